@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDateTime>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+#include "common/app_paths.h"
+#include "platform/dialogs.h"
+#include "platform/shell.h"
+#include "platform/variables.h"
+#include "store/json_file.h"
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace tulvex {
+
+// What the application needs from outside: the user-facing seams, where its files live and the
+// clock. Production passes the real ones; tests pass fakes and a temporary home.
+struct AppServices {
+    platform::Dialogs* dialogs = nullptr;
+    platform::Shell* shell = nullptr;
+    AppPaths paths;
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+};
+
+// The one application object: owns the main window's state, the settings record and the
+// form's variables, and holds every action of the program.
+class TulvexApp {
+public:
+    TulvexApp(QWidget* master, AppServices services);
+    ~TulvexApp();
+
+    TulvexApp(const TulvexApp&) = delete;
+    TulvexApp& operator=(const TulvexApp&) = delete;
+
+    // Creates the output and signature folders; on failure reports it and returns false.
+    bool ensure_app_folders();
+    // Gives a window of the program its icon.
+    void apply_window_icon(QWidget* window);
+    // Records a saved declaration in the history file.
+    void add_history_record(const QString& final_output_path, std::int64_t final_size);
+
+    const AppServices& services() const { return services_; }
+
+    bool is_first_run = false;
+    store::Json settings;
+    QWidget* master = nullptr;
+
+    QPointer<QPushButton> scan_button;
+    QPointer<QPushButton> generate_button;
+    QPointer<QPushButton> clear_button;
+    QPointer<QLabel> path_label;
+
+    QPixmap signature_preview_image;
+    QPixmap main_sign_thumb_photo;
+    QPixmap output_preview_image;
+
+    platform::TextVar name_var;
+    platform::TextVar father_or_husband_name_var;
+    platform::TextVar age_var;
+    platform::TextVar occupation_var;
+    platform::TextVar residence_var;
+    platform::TextVar place_var;
+    platform::TextVar date_var;
+    platform::BoolVar embed_sign_var;
+    platform::BoolVar save_to_default_var;
+    platform::BoolVar auto_copy_residence_var;
+    platform::TextVar scan_status_var;
+
+private:
+    AppServices services_;
+};
+
+}  // namespace tulvex

@@ -1,0 +1,123 @@
+// The start-up program: loads the application module, runs it, and turns any failure into a crash
+// log entry, a message box and exit status 1.
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QMessageBox>
+
+#include <array>
+#include <cstdlib>
+#include <exception>
+
+#include "app/entry.h"
+#include "platform/action_guard.h"
+#include "platform/system_paths.h"
+
+namespace {
+
+using EntryFunction = int (*)(char*, std::size_t);
+
+#if defined(Q_OS_WIN)
+const QString kCoreFile = QStringLiteral("tulvex_core.dll");
+#elif defined(Q_OS_MACOS)
+const QString kCoreFile = QStringLiteral("tulvex_core.dylib");
+#else
+const QString kCoreFile = QStringLiteral("tulvex_core.so");
+#endif
+
+QString launcher_dir()
+{
+    const QString dir = tulvex::platform::executable_dir();
+    return dir.isEmpty() ? QDir::currentPath() : dir;
+}
+
+// Beside the launcher (build tree, Windows), then ../lib (the Linux install layout).
+QString core_library_path(const QString& dir)
+{
+    const QStringList candidates{QDir(dir).filePath(kCoreFile),
+                                 QDir(dir).filePath(QStringLiteral("../lib/tulvex/") + kCoreFile),
+                                 QDir(dir).filePath(QStringLiteral("../lib/") + kCoreFile)};
+    for (const QString& candidate : candidates) {
+        if (QFileInfo(candidate).isFile())
+            return QDir::cleanPath(candidate);
+    }
+    return QDir::cleanPath(candidates.front());
+}
+
+// Runs the module; on failure fills `report` and returns false.
+bool run_core(const QString& dir, QString& report)
+{
+    QLibrary library(core_library_path(dir));
+    if (!library.load()) {
+        report = QStringLiteral("LibraryLoadError: ") + library.errorString();
+        return false;
+    }
+    const auto entry = reinterpret_cast<EntryFunction>(library.resolve(TULVEX_MAIN_SYMBOL));
+    if (entry == nullptr) {
+        report = QStringLiteral("EntryPointError: ") + library.errorString();
+        return false;
+    }
+    std::array<char, 16384> buffer{};
+    if (entry(buffer.data(), buffer.size()) == 0)
+        return true;
+    report = QString::fromUtf8(buffer.data());
+    if (report.isEmpty())
+        report = QStringLiteral("UnknownError: the application ended with an error");
+    return false;
+}
+
+void append_crash_log(const QString& dir, const QString& report)
+{
+    QFile log(QDir(dir).filePath(QStringLiteral("crash_launcher.log")));
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    const QString stamp = QDateTime::currentDateTime().toString(Qt::ISODate);
+    log.write((QStringLiteral("[") + stamp + QStringLiteral("] ") + report + QChar(u'\n')).toUtf8());
+}
+
+// A missing display makes Qt give up with a fatal message; that must not turn exit status 1 into
+// an abort, so a fatal message while showing the box ends the process quietly.
+void exit_on_fatal(QtMsgType type, const QMessageLogContext&, const QString&)
+{
+    if (type == QtFatalMsg)
+        std::_Exit(1);
+}
+
+void show_error_box(const QString& report)
+{
+    qInstallMessageHandler(exit_on_fatal);
+    static int argc = 1;
+    static char program_name[] = "tulvex";
+    static char* argv[] = {program_name, nullptr};
+    QApplication application(argc, argv);
+    QMessageBox::critical(nullptr, QStringLiteral("Application Error"),
+                          QStringLiteral("Failed to start application:\n\n") + report);
+}
+
+}  // namespace
+
+int main(int, char**)
+{
+    const QString dir = launcher_dir();
+    QString report;
+    try {
+        if (run_core(dir, report))
+            return 0;
+    } catch (...) {
+        report = QString::fromStdString(tulvex::platform::current_exception_kind() + ": " +
+                                        tulvex::platform::current_exception_message());
+    }
+    try {
+        append_crash_log(dir, report);
+    } catch (...) {
+    }
+    try {
+        show_error_box(report);
+    } catch (...) {
+    }
+    return 1;
+}

@@ -1,0 +1,40 @@
+#include "platform/dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace tulvex::platform {
+
+void QtDialogs::show_error(QWidget* owner, const QString& title, const QString& text)
+{
+    QMessageBox::critical(owner, title, text);
+}
+
+void QtDialogs::show_warning(QWidget* owner, const QString& title, const QString& text)
+{
+    QMessageBox::warning(owner, title, text);
+}
+
+void QtDialogs::show_info(QWidget* owner, const QString& title, const QString& text)
+{
+    QMessageBox::information(owner, title, text);
+}
+
+bool QtDialogs::ask_yes_no(QWidget* owner, const QString& title, const QString& text)
+{
+    return QMessageBox::question(owner, title, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString QtDialogs::choose_open_file(QWidget* owner, const QString& title, const QString& start_dir,
+                                    const QStringList& filters)
+{
+    return QFileDialog::getOpenFileName(owner, title, start_dir, filters.join(QStringLiteral(";;")));
+}
+
+QString QtDialogs::choose_folder(QWidget* owner, const QString& title, const QString& start_dir)
+{
+    return QFileDialog::getExistingDirectory(owner, title, start_dir);
+}
+
+}  // namespace tulvex::platform

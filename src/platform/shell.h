@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace tulvex::platform {
+
+// Hands files, folders and web addresses to the desktop's default programs.
+class Shell {
+public:
+    virtual ~Shell() = default;
+
+    // Opens a file or folder with its default program; false when the desktop refused.
+    virtual bool open_path(const QString& path) = 0;
+    // Prints a file with the desktop's print action; false when that is not possible.
+    virtual bool print_file(const QString& path) = 0;
+    // Opens a web address in the default browser.
+    virtual bool open_url(const QString& url) = 0;
+};
+
+// Production implementation: ShellExecuteW on Windows; QDesktopServices and `lp` elsewhere.
+class DesktopShell final : public Shell {
+public:
+    bool open_path(const QString& path) override;
+    bool print_file(const QString& path) override;
+    bool open_url(const QString& url) override;
+};
+
+}  // namespace tulvex::platform

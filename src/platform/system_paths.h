@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace tulvex::platform {
+
+// Full path of the running executable, found without a Q(Core)Application, so the launcher can
+// use it before the application module has created one. Empty when the platform cannot tell.
+QString executable_path();
+
+// Folder of the running executable; empty when unknown.
+QString executable_dir();
+
+// Folder of the shared library (or executable) that contains `address`; empty when unknown.
+QString module_dir_of(const void* address);
+
+}  // namespace tulvex::platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include "store/json_file.h"
+
+namespace tulvex::store {
+
+// The 16 keys of the settings record, in their stored order.
+inline constexpr const char* kSettingsKeys[] = {
+    "output_dir",       "last_selected_dir", "signature_dir",    "scanner_exe",
+    "scanner_profile",  "scanner_driver",    "scanner_device",   "scanner_dpi",
+    "scanner_bitdepth", "save_to_default",   "embed_signature",  "auto_copy_residence",
+    "date_format",      "max_output_kb",     "first_setup_complete", "last_values",
+};
+
+// The members of `last_values`, in their stored order.
+inline constexpr const char* kLastValueKeys[] = {
+    "name", "father_or_husband_name", "age", "occupation", "residence", "place", "date",
+};
+
+// The default record for a working folder and a signature folder.
+Json default_settings(const QString& cert_dir, const QString& sign_dir);
+
+// Reads the settings file over a copy of `defaults` and writes the result back at once.
+// Known keys are taken with whatever JSON type the file gives them; other keys are dropped.
+// A file that cannot be read or parsed is set aside as ".broken"; a parsed non-object is ignored.
+Json load_settings(const Json& defaults, const QString& settings_file);
+
+// Writes the whole record; false on failure, with the previous file left intact.
+bool save_settings(const Json& settings, const QString& settings_file);
+
+}  // namespace tulvex::store

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+
+#include "platform/dialogs.h"
+
+namespace tulvex::testing {
+
+// Records every dialog the program asks for and answers from a script, so no test ever blocks.
+class FakeDialogs final : public platform::Dialogs {
+public:
+    struct Shown {
+        QString kind;  // "error", "warning", "info", "yes_no", "open_file", "folder"
+        QWidget* owner = nullptr;
+        QString title;
+        QString text;  // message text, or the starting folder for choosers
+    };
+
+    QList<Shown> shown;
+    QQueue<bool> yes_no_answers;   // empty queue answers "no"
+    QQueue<QString> file_answers;  // empty queue answers "cancelled"
+    QQueue<QString> folder_answers;
+
+    void show_error(QWidget* owner, const QString& title, const QString& text) override;
+    void show_warning(QWidget* owner, const QString& title, const QString& text) override;
+    void show_info(QWidget* owner, const QString& title, const QString& text) override;
+    bool ask_yes_no(QWidget* owner, const QString& title, const QString& text) override;
+    QString choose_open_file(QWidget* owner, const QString& title, const QString& start_dir,
+                             const QStringList& filters) override;
+    QString choose_folder(QWidget* owner, const QString& title, const QString& start_dir) override;
+};
+
+}  // namespace tulvex::testing

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+
+#include "platform/shell.h"
+
+namespace tulvex::testing {
+
+// Records what the program hands to the desktop; each call answers `succeed`.
+class FakeShell final : public platform::Shell {
+public:
+    QStringList opened;
+    QStringList printed;
+    QStringList urls;
+    bool succeed = true;
+
+    bool open_path(const QString& path) override { opened << path; return succeed; }
+    bool print_file(const QString& path) override { printed << path; return succeed; }
+    bool open_url(const QString& url) override { urls << url; return succeed; }
+};
+
+}  // namespace tulvex::testing

@@ -1,0 +1,166 @@
+// Observable variables and their bindings, the action guard, resource lookup and window icons.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "common/resource_path.h"
+#include "common/window_icon.h"
+#include "platform/action_guard.h"
+#include "platform/variables.h"
+#include "support/files.h"
+
+using tulvex::platform::BoolVar;
+using tulvex::platform::TextVar;
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+
+private slots:
+    void text_var_notifies_only_on_change()
+    {
+        TextVar var(QStringLiteral("a"));
+        QSignalSpy spy(&var, &TextVar::changed);
+        var.set(QStringLiteral("a"));
+        var.set(QStringLiteral("b"));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("b"));
+    }
+
+    void entry_binding_is_two_way()
+    {
+        TextVar var(QStringLiteral("राम"));
+        QLineEdit entry;
+        tulvex::platform::bind(&entry, &var);
+        QCOMPARE(entry.text(), QStringLiteral("राम"));
+
+        var.set(QStringLiteral("सीता"));
+        QCOMPARE(entry.text(), QStringLiteral("सीता"));
+
+        entry.setFocus();
+        entry.end(false);
+        QTest::keyClicks(&entry, QStringLiteral("x"));
+        QCOMPARE(var.get(), QStringLiteral("सीताx"));
+    }
+
+    void label_and_check_box_bindings()
+    {
+        TextVar status(QStringLiteral("तैयार (Ready)"));
+        QLabel label;
+        tulvex::platform::bind(&label, &status);
+        QCOMPARE(label.text(), QStringLiteral("तैयार (Ready)"));
+        status.set(QStringLiteral("done"));
+        QCOMPARE(label.text(), QStringLiteral("done"));
+
+        BoolVar flag(true);
+        QCheckBox box;
+        tulvex::platform::bind(&box, &flag);
+        QVERIFY(box.isChecked());
+        box.click();
+        QVERIFY(!flag.get());
+        flag.set(true);
+        QVERIFY(box.isChecked());
+    }
+
+    void guard_contains_escaping_exceptions()
+    {
+        bool after = false;
+        tulvex::platform::run_guarded("throws", [] { throw std::runtime_error("boom"); });
+        tulvex::platform::run_guarded("throws int", [] { throw 7; });
+        tulvex::platform::run_guarded("fine", [&] { after = true; });
+        QVERIFY(after);
+    }
+
+    void exception_kind_and_message()
+    {
+        try {
+            throw std::out_of_range("index 9");
+        } catch (...) {
+            QCOMPARE(QString::fromStdString(tulvex::platform::current_exception_kind()),
+                     QStringLiteral("std::out_of_range"));
+            QCOMPARE(QString::fromStdString(tulvex::platform::current_exception_message()),
+                     QStringLiteral("index 9"));
+        }
+    }
+
+    void resource_lookup_order()
+    {
+        QTemporaryDir dir;
+        const QString first = QDir(dir.path()).filePath(QStringLiteral("first"));
+        const QString second = QDir(dir.path()).filePath(QStringLiteral("second"));
+        const QString fallback = QDir(dir.path()).filePath(QStringLiteral("fallback"));
+        QVERIFY(tulvex::testing::write_bytes(QDir(second).filePath(QStringLiteral("t.html")), "2"));
+
+        // Only in the later folder: found there.
+        QCOMPARE(tulvex::find_resource({first, second}, fallback, QStringLiteral("t.html")),
+                 QDir(second).filePath(QStringLiteral("t.html")));
+        // In both: the earlier folder wins.
+        QVERIFY(tulvex::testing::write_bytes(QDir(first).filePath(QStringLiteral("t.html")), "1"));
+        QCOMPARE(tulvex::find_resource({first, second}, fallback, QStringLiteral("t.html")),
+                 QDir(first).filePath(QStringLiteral("t.html")));
+        // Nowhere: the fallback path, unchecked.
+        QCOMPARE(tulvex::find_resource({first, second}, fallback, QStringLiteral("none.ico")),
+                 QDir(fallback).filePath(QStringLiteral("none.ico")));
+    }
+
+    void resource_found_in_current_folder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(tulvex::testing::write_bytes(QDir(dir.path()).filePath(QStringLiteral("only_here.txt")), "x"));
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        const QString found = tulvex::resource_path(QStringLiteral("only_here.txt"));
+        QDir::setCurrent(before);
+        QCOMPARE(found, QDir(dir.path()).filePath(QStringLiteral("only_here.txt")));
+    }
+
+    void shipped_icon_found_beside_core_library()
+    {
+        QCOMPARE(tulvex::resource_path(QStringLiteral("favicon.ico")),
+                 QDir(tulvex::core_module_dir()).filePath(QStringLiteral("favicon.ico")));
+        QCOMPARE(tulvex::resource_path(QStringLiteral("no_such_file.ico")),
+                 QDir(tulvex::core_module_dir()).filePath(QStringLiteral("no_such_file.ico")));
+    }
+
+    void icon_applied_from_every_size_of_the_ico()
+    {
+        QWidget window;
+        tulvex::apply_stable_icon(&window, QStringLiteral("favicon.ico"));
+        const QList<QSize> sizes = window.windowIcon().availableSizes();
+        QVERIFY2(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256)), "all icon sizes");
+    }
+
+    void missing_or_bad_icon_is_silent()
+    {
+        QWidget window;
+        tulvex::apply_stable_icon(&window, QStringLiteral("no_such_icon.ico"));
+        QVERIFY(window.windowIcon().availableSizes().isEmpty());
+
+        QTemporaryDir dir;
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        QVERIFY(tulvex::testing::write_bytes(QDir(dir.path()).filePath(QStringLiteral("garbage.ico")),
+                                             "not an icon"));
+        tulvex::apply_stable_icon(&window, QStringLiteral("garbage.ico"));
+        QVERIFY(window.windowIcon().availableSizes().isEmpty());
+
+        // A PNG under an .ico name is still taken, through the picture route.
+        QImage picture(24, 24, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(QDir(dir.path()).filePath(QStringLiteral("picture.ico")), "PNG"));
+        tulvex::apply_stable_icon(&window, QStringLiteral("picture.ico"));
+        QDir::setCurrent(before);
+        QVERIFY(!window.windowIcon().availableSizes().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPlatform)
+#include "test_platform.moc"
