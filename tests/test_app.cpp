@@ -78,7 +78,6 @@ private slots:
         QVERIFY(app->embed_sign_var.get());
         QVERIFY(app->save_to_default_var.get());
         QVERIFY(app->auto_copy_residence_var.get());
-        QVERIFY(app->generate_button.isNull());
         QVERIFY(dialogs_.shown.isEmpty());
     }
 

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 
 #include <filesystem>
@@ -12,6 +15,10 @@
 #include "common/constants.h"
 #include "common/window_icon.h"
 #include "form/date_format.h"
+#include "form/main_window.h"
+#include "form/validation.h"
+#include "platform/action_guard.h"
+#include "platform/key_release_hook.h"
 #include "form/text.h"
 #include "store/history_store.h"
 #include "store/settings_store.h"
@@ -21,20 +28,9 @@ namespace tulvex {
 
 namespace {
 
-const QString kDefaultDateFormat = QStringLiteral("%d-%m-%Y");
-
 QString last_value(const store::Json& last_values, const char* key)
 {
     return store::text_value(last_values, key, QString());
-}
-
-// Today's date in the configured format; the default format when the configured one is unusable.
-QString today_text(const store::Json& settings, const QDateTime& now)
-{
-    const QString format = store::text_value(settings, "date_format", kDefaultDateFormat);
-    if (auto text = form::format_date(format, now))
-        return *text;
-    return form::format_date(kDefaultDateFormat, now).value_or(QString());
 }
 
 // Creates a folder with its parents; on failure returns the system's error text.
@@ -82,7 +78,7 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
     residence_var.set(last_value(last_values, "residence"));
     place_var.set(last_value(last_values, "place"));
     const QString stored_date = last_value(last_values, "date");
-    date_var.set(stored_date.isEmpty() ? today_text(settings, services_.now()) : stored_date);
+    date_var.set(stored_date.isEmpty() ? today_text() : stored_date);
 
     embed_sign_var.set(store::truthy(settings, "embed_signature", true));
     save_to_default_var.set(store::truthy(settings, "save_to_default", true));
@@ -90,6 +86,7 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
     scan_status_var.set(QStringLiteral("तैयार (Ready)"));
 
     ensure_app_folders();
+    create_widgets();
 }
 
 TulvexApp::~TulvexApp() = default;
@@ -126,6 +123,139 @@ void TulvexApp::add_history_record(const QString& final_output_path, std::int64_
         created_at, form::normalize_text(name_var.get()), form::normalize_text(date_var.get()),
         final_output_path, final_size);
     store::append_history_entry(entry, services_.paths.history_file);
+}
+
+}  // namespace tulvex
+
+namespace tulvex {
+
+QString TulvexApp::date_format() const
+{
+    return form::date_format_setting(settings);
+}
+
+QString TulvexApp::today_text() const
+{
+    return form::format_date(date_format(), services_.now()).value_or(QString());
+}
+
+void TulvexApp::create_widgets()
+{
+    form::MainWindowModel model;
+    model.name = &name_var;
+    model.father_or_husband_name = &father_or_husband_name_var;
+    model.age = &age_var;
+    model.occupation = &occupation_var;
+    model.residence = &residence_var;
+    model.place = &place_var;
+    model.date = &date_var;
+    model.status = &scan_status_var;
+    model.auto_copy_residence = &auto_copy_residence_var;
+    model.embed_signature = &embed_sign_var;
+    model.save_to_default = &save_to_default_var;
+    model.date_example = QStringLiteral("उदाहरण: ") + today_text();
+    model.path_text = output_path_text();
+
+    const form::MainWindowWidgets w = form::build_main_window(master, model);
+    scan_button = w.scan_button;
+    generate_button = w.generate_button;
+    clear_button = w.clear_button;
+    path_label = w.path_label;
+    sign_card = w.sign_card;
+    main_sign_thumb_label = w.main_sign_thumb_label;
+    main_sign_name_label = w.main_sign_name_label;
+    residence_entry = w.residence_entry;
+
+    platform::on_key_release(w.residence_entry, [this] {
+        platform::run_guarded("copy_residence_to_place", [this] { copy_residence_to_place(); });
+    });
+    connect_action(w.clear_button, "clear_form_fields", [this] { clear_form_fields(); });
+}
+
+QString TulvexApp::output_path_text() const
+{
+    return QStringLiteral("Save: ") + store::text_value(settings, "output_dir", services_.paths.cert_dir);
+}
+
+void TulvexApp::connect_action(QPushButton* button, const char* name, std::function<void()> action)
+{
+    QObject::connect(button, &QPushButton::clicked, master,
+                     [name, action = std::move(action)] { platform::run_guarded(name, action); });
+}
+
+void TulvexApp::refresh_path_label()
+{
+    if (path_label)
+        path_label->setText(output_path_text());
+}
+
+void TulvexApp::copy_residence_to_place()
+{
+    if (auto_copy_residence_var.get())
+        place_var.set(residence_var.get());
+}
+
+void TulvexApp::clear_form_fields()
+{
+    name_var.set(QString());
+    father_or_husband_name_var.set(QString());
+    age_var.set(QString());
+    occupation_var.set(QString());
+    date_var.set(today_text());
+    scan_status_var.set(QStringLiteral("नया फ़ॉर्म तैयार (फ़ील्ड्स साफ़ किए गए)"));
+}
+
+bool TulvexApp::_validate_inputs()
+{
+    const form::FormValues values{name_var.get(),      father_or_husband_name_var.get(), age_var.get(),
+                                  occupation_var.get(), residence_var.get(), place_var.get(), date_var.get()};
+    const auto problem = form::validate_form(values, date_format(), services_.now());
+    if (!problem)
+        return true;
+    services_.dialogs->show_error(master, problem->title, problem->text);
+    return false;
+}
+
+void TulvexApp::update_runtime_settings()
+{
+    settings["save_to_default"] = save_to_default_var.get();
+    settings["embed_signature"] = embed_sign_var.get();
+    settings["auto_copy_residence"] = auto_copy_residence_var.get();
+    const platform::TextVar* fields[] = {&name_var,      &father_or_husband_name_var, &age_var, &occupation_var,
+                                         &residence_var, &place_var,                  &date_var};
+    store::Json last_values = store::Json::object();
+    for (std::size_t i = 0; i < std::size(fields); ++i)
+        last_values[store::kLastValueKeys[i]] = form::normalize_text(fields[i]->get()).toStdString();
+    settings["last_values"] = std::move(last_values);
+    store::save_settings(settings, services_.paths.settings_file);
+}
+
+void TulvexApp::open_config_file()
+{
+    if (QFileInfo::exists(services_.paths.settings_file))
+        services_.shell->open_path(services_.paths.settings_file);
+}
+
+void TulvexApp::open_config_folder()
+{
+    services_.shell->open_path(services_.paths.cert_dir);
+}
+
+void TulvexApp::reset_config(QWidget* parent_window)
+{
+    if (!services_.dialogs->ask_yes_no(parent_window != nullptr ? parent_window : master,
+                                       QStringLiteral("सेटिंग्स रीसेट"),
+                                       QStringLiteral("क्या आप सभी सेटिंग्स को डिफ़ॉल्ट पर रीसेट करना चाहते हैं?")))
+        return;
+    settings = store::default_settings(services_.paths.cert_dir, services_.paths.sign_dir);
+    store::save_settings(settings, services_.paths.settings_file);
+    save_to_default_var.set(store::truthy(settings, "save_to_default", true));
+    embed_sign_var.set(store::truthy(settings, "embed_signature", true));
+    auto_copy_residence_var.set(store::truthy(settings, "auto_copy_residence", true));
+    refresh_path_label();
+    scan_status_var.set(QStringLiteral("सेटिंग्स रीसेट हो गईं"));
+    if (parent_window != nullptr)
+        parent_window->close();
 }
 
 }  // namespace tulvex

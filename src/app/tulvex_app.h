@@ -14,7 +14,9 @@
 #include "platform/variables.h"
 #include "store/json_file.h"
 
+class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -46,6 +48,27 @@ public:
     // Records a saved declaration in the history file.
     void add_history_record(const QString& final_output_path, std::int64_t final_size);
 
+    // Builds the main window's content, bound to the variables.
+    void create_widgets();
+    // Shows the current output folder under the generate section.
+    void refresh_path_label();
+
+    // Field handling.
+    void copy_residence_to_place();
+    void clear_form_fields();
+    // Shows the first problem of the form in an error box; true when the form may be used.
+    bool _validate_inputs();
+
+    // Settings actions.
+    void update_runtime_settings();
+    void open_config_file();
+    void open_config_folder();
+    void reset_config(QWidget* parent_window = nullptr);
+
+    // The date format in force and today's date in it.
+    QString date_format() const;
+    QString today_text() const;
+
     const AppServices& services() const { return services_; }
 
     bool is_first_run = false;
@@ -56,6 +79,10 @@ public:
     QPointer<QPushButton> generate_button;
     QPointer<QPushButton> clear_button;
     QPointer<QLabel> path_label;
+    QPointer<QFrame> sign_card;
+    QPointer<QLabel> main_sign_thumb_label;
+    QPointer<QLabel> main_sign_name_label;
+    QPointer<QLineEdit> residence_entry;
 
     QPixmap signature_preview_image;
     QPixmap main_sign_thumb_photo;
@@ -74,6 +101,10 @@ public:
     platform::TextVar scan_status_var;
 
 private:
+    QString output_path_text() const;
+    // Runs `action` on every click, behind the action guard.
+    void connect_action(QPushButton* button, const char* name, std::function<void()> action);
+
     AppServices services_;
 };
 

@@ -12,4 +12,13 @@ namespace tulvex::form {
 // and day names. Any other directive, or a lone "%" at the end, makes the format invalid.
 std::optional<QString> format_date(const QString& format, const QDateTime& moment);
 
+// Parses `text` strictly with `format`: the whole text must match and name a real calendar date.
+// Numbers may lack leading zeros (except %Y, which takes four digits and %y two), digits of any
+// script count, names and AM/PM match without regard to case, and a blank in the format matches
+// any run of whitespace. Fields the format lacks default to 1900-01-01 00:00:00.
+std::optional<QDateTime> parse_date(const QString& format, const QString& text);
+
+// Whether `format` uses only supported directives.
+bool is_valid_date_format(const QString& format);
+
 }  // namespace tulvex::form

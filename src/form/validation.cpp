@@ -1,0 +1,91 @@
+#include "form/validation.h"
+
+#include <limits>
+
+#include "form/date_format.h"
+#include "form/text.h"
+
+namespace tulvex::form {
+
+namespace {
+const QString kDefaultFormat = QStringLiteral("%d-%m-%Y");
+
+FormProblem error(const QString& text, const QString& title = QStringLiteral("त्रुटि"))
+{
+    return {title, text};
+}
+}  // namespace
+
+QString date_format_setting(const store::Json& settings)
+{
+    const auto it = settings.is_object() ? settings.find("date_format") : settings.end();
+    if (it == settings.end() || !it->is_string())
+        return kDefaultFormat;
+    const QString format = QString::fromStdString(it->get_ref<const std::string&>());
+    return is_valid_date_format(format) ? format : kDefaultFormat;
+}
+
+std::optional<long long> parse_whole_number(const QString& text)
+{
+    const QList<uint> points = text.toUcs4();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < points.size() && (points[i] == U'+' || points[i] == U'-')) {
+        negative = points[i] == U'-';
+        ++i;
+    }
+    if (i == points.size())
+        return std::nullopt;
+    constexpr long long kLimit = std::numeric_limits<int>::max();
+    long long value = 0;
+    for (; i < points.size(); ++i) {
+        const int digit = QChar::digitValue(static_cast<char32_t>(points[i]));
+        if (digit < 0)
+            return std::nullopt;
+        value = std::min(kLimit, value * 10 + digit);
+    }
+    return negative ? -value : value;
+}
+
+std::optional<FormProblem> validate_form(const FormValues& values, const QString& date_format,
+                                         const QDateTime& now)
+{
+    const QString name = normalize_text(values.name);
+    const QString relative = normalize_text(values.father_or_husband_name);
+    const std::pair<QString, QString> required[] = {
+        {name, QStringLiteral("नाम (मैं,)")},
+        {relative, QStringLiteral("पुत्र/पुत्री/श्री का नाम")},
+        {normalize_text(values.occupation), QStringLiteral("व्यवसाय")},
+        {normalize_text(values.residence), QStringLiteral("निवासी")},
+        {normalize_text(values.place), QStringLiteral("स्थान")},
+        {normalize_text(values.date), QStringLiteral("दिनांक")},
+    };
+    for (const auto& [text, caption] : required) {
+        if (text.isEmpty())
+            return error(QStringLiteral("कृपया अनिवार्य फ़ील्ड भरें: '") + caption + QStringLiteral("'"));
+    }
+
+    // Lengths in code points: a consonant with its vowel sign counts as two.
+    if (name.toUcs4().size() < 2)
+        return error(QStringLiteral("कृपया आवेदक का पूरा नाम भरें।"), QStringLiteral("नाम अधूरा है"));
+    if (relative.toUcs4().size() < 2)
+        return error(QStringLiteral("कृपया पिता/पति का पूरा नाम भरें।"), QStringLiteral("नाम अधूरा है"));
+
+    const QString age_text = normalize_text(values.age);
+    if (age_text.isEmpty())
+        return error(QStringLiteral("कृपया उम्र भरें।"));
+    const auto age = parse_whole_number(age_text);
+    if (!age)
+        return error(QStringLiteral("उम्र केवल संख्यात्मक (Numbers) होनी चाहिए।"));
+    if (*age <= 0 || *age > 150)
+        return error(QStringLiteral("उम्र 1 से 150 के बीच होनी चाहिए।"));
+
+    if (!parse_date(date_format, values.date.trimmed())) {
+        return error(QStringLiteral("कृपया दिनांक इस format में भरें: ") +
+                         format_date(date_format, now).value_or(date_format),
+                     QStringLiteral("दिनांक गलत है"));
+    }
+    return std::nullopt;
+}
+
+}  // namespace tulvex::form

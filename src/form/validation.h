@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+#include "store/json_file.h"
+
+namespace tulvex::form {
+
+// The form's texts as typed.
+struct FormValues {
+    QString name;
+    QString father_or_husband_name;
+    QString age;
+    QString occupation;
+    QString residence;
+    QString place;
+    QString date;
+};
+
+// The first problem found, as the error box shows it.
+struct FormProblem {
+    QString title;
+    QString text;
+};
+
+// The date format in force: the stored one when it is usable text, otherwise "%d-%m-%Y", so a
+// hand-edited settings file cannot leave the operator with a date field nothing satisfies.
+QString date_format_setting(const store::Json& settings);
+
+// A whole decimal number with at most one leading sign, digits of any script and leading zeros
+// allowed. Values beyond the int range saturate, which keeps them out of any sane range check.
+std::optional<long long> parse_whole_number(const QString& text);
+
+// Checks the form in the fixed order and returns the first problem; nullopt when it may be used.
+std::optional<FormProblem> validate_form(const FormValues& values, const QString& date_format,
+                                         const QDateTime& now);
+
+}  // namespace tulvex::form

@@ -1,0 +1,172 @@
+// Form validation: the order of the checks and every message, ages, and strict date parsing.
+
+#include <QTest>
+
+#include "form/date_format.h"
+#include "form/validation.h"
+
+using tulvex::form::FormValues;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 5), QTime(10, 0));
+
+FormValues valid()
+{
+    return {QStringLiteral("सीता देवी"), QStringLiteral("राम प्रसाद"), QStringLiteral("45"), QStringLiteral("गृहिणी"),
+            QStringLiteral("लखनऊ"),     QStringLiteral("लखनऊ"),      QStringLiteral("05-03-2026")};
+}
+
+const QString kRequired = QStringLiteral("कृपया अनिवार्य फ़ील्ड भरें: '%1'");
+const QString kNumeric = QStringLiteral("उम्र केवल संख्यात्मक (Numbers) होनी चाहिए।");
+const QString kRange = QStringLiteral("उम्र 1 से 150 के बीच होनी चाहिए।");
+const QString kDate = QStringLiteral("कृपया दिनांक इस format में भरें: 05-03-2026");
+
+}  // namespace
+
+Q_DECLARE_METATYPE(FormValues)
+
+class TestFormValidation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void checks_in_order_data()
+    {
+        QTest::addColumn<FormValues>("values");
+        QTest::addColumn<QString>("title");  // empty: the form passes
+        QTest::addColumn<QString>("text");
+
+        auto row = [](const char* name, auto change, const QString& title, const QString& text) {
+            FormValues v = valid();
+            change(v);
+            QTest::newRow(name) << v << title << text;
+        };
+        const QString err = QStringLiteral("त्रुटि");
+        const QString incomplete = QStringLiteral("नाम अधूरा है");
+        const QString bad_date = QStringLiteral("दिनांक गलत है");
+
+        row("valid", [](FormValues&) {}, QString(), QString());
+        row("name of spaces is missing", [](FormValues& v) { v.name = QStringLiteral("   "); }, err,
+            kRequired.arg(QStringLiteral("नाम (मैं,)")));
+        row("name and occupation empty: name first",
+            [](FormValues& v) { v.name.clear(); v.occupation.clear(); }, err,
+            kRequired.arg(QStringLiteral("नाम (मैं,)")));
+        row("father missing", [](FormValues& v) { v.father_or_husband_name.clear(); }, err,
+            kRequired.arg(QStringLiteral("पुत्र/पुत्री/श्री का नाम")));
+        row("occupation missing", [](FormValues& v) { v.occupation = QStringLiteral("\t"); }, err,
+            kRequired.arg(QStringLiteral("व्यवसाय")));
+        row("residence missing", [](FormValues& v) { v.residence.clear(); }, err,
+            kRequired.arg(QStringLiteral("निवासी")));
+        row("place missing", [](FormValues& v) { v.place.clear(); }, err, kRequired.arg(QStringLiteral("स्थान")));
+        row("date missing before age", [](FormValues& v) { v.date.clear(); v.age.clear(); }, err,
+            kRequired.arg(QStringLiteral("दिनांक")));
+        row("one-letter name", [](FormValues& v) { v.name = QStringLiteral("क"); }, incomplete,
+            QStringLiteral("कृपया आवेदक का पूरा नाम भरें।"));
+        row("consonant with vowel sign passes", [](FormValues& v) { v.name = QStringLiteral("कि"); }, QString(),
+            QString());
+        row("one-letter father", [](FormValues& v) { v.father_or_husband_name = QStringLiteral(" R "); },
+            incomplete, QStringLiteral("कृपया पिता/पति का पूरा नाम भरें।"));
+        row("age missing", [](FormValues& v) { v.age = QStringLiteral("  "); }, err,
+            QStringLiteral("कृपया उम्र भरें।"));
+        row("age 0", [](FormValues& v) { v.age = QStringLiteral("0"); }, err, kRange);
+        row("age 1", [](FormValues& v) { v.age = QStringLiteral("1"); }, QString(), QString());
+        row("age 150", [](FormValues& v) { v.age = QStringLiteral("150"); }, QString(), QString());
+        row("age 151", [](FormValues& v) { v.age = QStringLiteral("151"); }, err, kRange);
+        row("age 007", [](FormValues& v) { v.age = QStringLiteral("007"); }, QString(), QString());
+        row("age +45", [](FormValues& v) { v.age = QStringLiteral("+45"); }, QString(), QString());
+        row("age -3 is out of range", [](FormValues& v) { v.age = QStringLiteral("-3"); }, err, kRange);
+        row("age 45.5", [](FormValues& v) { v.age = QStringLiteral("45.5"); }, err, kNumeric);
+        row("age 4 5", [](FormValues& v) { v.age = QStringLiteral("4 5"); }, err, kNumeric);
+        row("age Devanagari digits", [](FormValues& v) { v.age = QStringLiteral("४५"); }, QString(), QString());
+        row("age two signs", [](FormValues& v) { v.age = QStringLiteral("+-4"); }, err, kNumeric);
+        row("age sign only", [](FormValues& v) { v.age = QStringLiteral("-"); }, err, kNumeric);
+        row("age huge", [](FormValues& v) { v.age = QStringLiteral("99999999999999999999999"); }, err, kRange);
+        row("date without zeros", [](FormValues& v) { v.date = QStringLiteral("5-3-2026"); }, QString(), QString());
+        row("date padded", [](FormValues& v) { v.date = QStringLiteral("  05-03-2026 "); }, QString(), QString());
+        row("date in Devanagari digits", [](FormValues& v) { v.date = QStringLiteral("०५-०३-२०२६"); }, QString(),
+            QString());
+        row("31 February", [](FormValues& v) { v.date = QStringLiteral("31-02-2026"); }, bad_date, kDate);
+        row("slashes", [](FormValues& v) { v.date = QStringLiteral("05/03/2026"); }, bad_date, kDate);
+        row("two-digit year", [](FormValues& v) { v.date = QStringLiteral("05-03-26"); }, bad_date, kDate);
+        row("trailing letter", [](FormValues& v) { v.date = QStringLiteral("05-03-2026 x"); }, bad_date, kDate);
+        row("age checked before date", [](FormValues& v) { v.age = QStringLiteral("x"); v.date = QStringLiteral("?"); },
+            err, kNumeric);
+    }
+
+    void checks_in_order()
+    {
+        QFETCH(FormValues, values);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        const auto problem = tulvex::form::validate_form(values, QStringLiteral("%d-%m-%Y"), kNow);
+        QCOMPARE(problem.has_value(), !title.isEmpty());
+        if (problem) {
+            QCOMPARE(problem->title, title);
+            QCOMPARE(problem->text, text);
+        }
+    }
+
+    void date_message_uses_the_configured_format()
+    {
+        FormValues v = valid();
+        v.date = QStringLiteral("05-03-2026");
+        const auto problem = tulvex::form::validate_form(v, QStringLiteral("%d/%m/%Y"), kNow);
+        QVERIFY(problem.has_value());
+        QCOMPARE(problem->text, QStringLiteral("कृपया दिनांक इस format में भरें: 05/03/2026"));
+    }
+
+    void parse_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected");  // invalid: must not parse
+        const QDateTime none;
+        QTest::newRow("leap day") << QStringLiteral("%d-%m-%Y") << QStringLiteral("29-02-2024")
+                                  << QDateTime(QDate(2024, 2, 29), QTime(0, 0));
+        QTest::newRow("no leap day") << QStringLiteral("%d-%m-%Y") << QStringLiteral("29-02-2026") << none;
+        QTest::newRow("adjacent numbers") << QStringLiteral("%d%m%Y") << QStringLiteral("1112026")
+                                          << QDateTime(QDate(2026, 1, 11), QTime(0, 0));
+        QTest::newRow("month names any case") << QStringLiteral("%d %B %Y") << QStringLiteral("5 MARCH 2026")
+                                              << QDateTime(QDate(2026, 3, 5), QTime(0, 0));
+        QTest::newRow("blank matches a run") << QStringLiteral("%d %b %Y") << QStringLiteral("5  Mar\t2026")
+                                             << QDateTime(QDate(2026, 3, 5), QTime(0, 0));
+        QTest::newRow("blank needs one") << QStringLiteral("%d %b %Y") << QStringLiteral("5Mar 2026") << none;
+        QTest::newRow("12-hour clock") << QStringLiteral("%d-%m-%Y %I:%M %p") << QStringLiteral("05-03-2026 12:30 am")
+                                       << QDateTime(QDate(2026, 3, 5), QTime(0, 30));
+        QTest::newRow("short year") << QStringLiteral("%d.%m.%y") << QStringLiteral("5.3.68")
+                                    << QDateTime(QDate(2068, 3, 5), QTime(0, 0));
+        QTest::newRow("day of year") << QStringLiteral("%Y %j") << QStringLiteral("2026 64")
+                                     << QDateTime(QDate(2026, 3, 5), QTime(0, 0));
+        QTest::newRow("day 13") << QStringLiteral("%d-%m-%Y") << QStringLiteral("05-13-2026") << none;
+        QTest::newRow("three-digit day") << QStringLiteral("%d-%m-%Y") << QStringLiteral("005-03-2026") << none;
+        QTest::newRow("five-digit year") << QStringLiteral("%d-%m-%Y") << QStringLiteral("05-03-20260") << none;
+        QTest::newRow("second 61 is no time") << QStringLiteral("%S") << QStringLiteral("61") << none;
+        QTest::newRow("percent literal") << QStringLiteral("%d%%%m%%%Y") << QStringLiteral("5%3%2026")
+                                         << QDateTime(QDate(2026, 3, 5), QTime(0, 0));
+        QTest::newRow("unsupported directive") << QStringLiteral("%d-%Q") << QStringLiteral("05-x") << none;
+        QTest::newRow("empty text") << QStringLiteral("%d-%m-%Y") << QString() << none;
+    }
+
+    void parse()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        const auto parsed = tulvex::form::parse_date(format, text);
+        QCOMPARE(parsed.has_value(), expected.isValid());
+        if (parsed)
+            QCOMPARE(*parsed, expected);
+    }
+
+    void unusable_stored_format_falls_back()
+    {
+        using tulvex::store::Json;
+        QCOMPARE(tulvex::form::date_format_setting(Json::parse(R"({"date_format": "%Y/%m/%d"})")),
+                 QStringLiteral("%Y/%m/%d"));
+        for (const char* doc : {R"({"date_format": "%Q"})", R"({"date_format": 5})", R"({})"})
+            QCOMPARE(tulvex::form::date_format_setting(Json::parse(doc)), QStringLiteral("%d-%m-%Y"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFormValidation)
+#include "test_form_validation.moc"

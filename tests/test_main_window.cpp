@@ -1,0 +1,298 @@
+// The main window's content and its field and settings actions, driven as a user would.
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "app/tulvex_app.h"
+#include "store/settings_store.h"
+#include "support/fake_dialogs.h"
+#include "support/fake_shell.h"
+#include "support/files.h"
+#include "support/json_compare.h"
+
+using tulvex::store::Json;
+
+namespace {
+const QDateTime kNow(QDate(2026, 3, 5), QTime(9, 15));
+
+QPushButton* button_with_text(QWidget* root, const QString& text)
+{
+    for (auto* button : root->findChildren<QPushButton*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+QLabel* label_with_text(QWidget* root, const QString& text)
+{
+    for (auto* label : root->findChildren<QLabel*>()) {
+        if (label->text() == text)
+            return label;
+    }
+    return nullptr;
+}
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> home_;
+    tulvex::AppPaths paths_;
+    tulvex::testing::FakeDialogs dialogs_;
+    tulvex::testing::FakeShell shell_;
+    std::unique_ptr<QWidget> master_;
+    std::unique_ptr<tulvex::TulvexApp> app_;
+
+    void start(const QByteArray& settings = {})
+    {
+        if (!settings.isEmpty())
+            QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, settings));
+        tulvex::AppServices services;
+        services.dialogs = &dialogs_;
+        services.shell = &shell_;
+        services.paths = paths_;
+        services.now = [] { return kNow; };
+        master_ = std::make_unique<QWidget>();
+        app_ = std::make_unique<tulvex::TulvexApp>(master_.get(), std::move(services));
+        master_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(master_.get()));
+    }
+
+    QLineEdit* entry_of(const tulvex::platform::TextVar& var)
+    {
+        for (auto* entry : master_->findChildren<QLineEdit*>()) {
+            if (entry->text() == var.get())
+                return entry;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        home_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(home_->isValid());
+        paths_ = tulvex::AppPaths::for_home(home_->path());
+        dialogs_.shown.clear();
+        shell_.opened.clear();
+    }
+
+    void cleanup()
+    {
+        app_.reset();
+        master_.reset();
+    }
+
+    void every_section_and_control_is_there()
+    {
+        start();
+        QStringList sections;
+        for (auto* box : master_->findChildren<QGroupBox*>())
+            sections << box->title();
+        QCOMPARE(sections, (QStringList{QStringLiteral(" आवेदक का विवरण (Applicant Details) "),
+                                        QStringLiteral(" घोषणा विवरण (Declaration Details) "),
+                                        QStringLiteral(" हस्ताक्षर (Signature) "),
+                                        QStringLiteral(" सेव एवं जनरेट (Generate) ")}));
+        for (const char* text : {"सेटिंग (Settings)", "इतिहास (History)", "परिचय (About)", "हस्ताक्षर स्कैन करें",
+                                 "फ़ाइल चुनें", "बड़ा देखें", "घोषणा-पत्र जनरेट करें", "साफ़ करें"})
+            QVERIFY2(button_with_text(master_.get(), QString::fromUtf8(text)) != nullptr, text);
+        for (const char* text : {"Tulvex", "Tulvex (UP eDistrict Compliant JPEG < 95 KB)", "नाम (मैं,)",
+                                 "पुत्र/पुत्री/श्री", "उम्र (वर्ष)", "व्यवसाय", "निवासी", "स्थान", "दिनांक",
+                                 "उदाहरण: 05-03-2026", "तैयार (Ready)"})
+            QVERIFY2(label_with_text(master_.get(), QString::fromUtf8(text)) != nullptr, text);
+        QCOMPARE(master_->findChildren<QLineEdit*>().size(), 7);
+        QCOMPARE(master_->findChildren<QCheckBox*>().size(), 3);
+        QCOMPARE(app_->generate_button->text(), QStringLiteral("घोषणा-पत्र जनरेट करें"));
+        QCOMPARE(app_->scan_button->text(), QStringLiteral("हस्ताक्षर स्कैन करें"));
+        QCOMPARE(app_->path_label->text(), QStringLiteral("Save: ") + paths_.cert_dir);
+    }
+
+    void date_example_in_configured_format()
+    {
+        start(R"({"date_format": "%d/%m/%Y"})");
+        QVERIFY(label_with_text(master_.get(), QStringLiteral("उदाहरण: 05/03/2026")) != nullptr);
+        QCOMPARE(app_->date_var.get(), QStringLiteral("05/03/2026"));
+    }
+
+    void age_keeps_its_width_while_occupation_stretches()
+    {
+        start();
+        app_->age_var.set(QStringLiteral("age"));
+        app_->occupation_var.set(QStringLiteral("occupation"));
+        QLineEdit* age = entry_of(app_->age_var);
+        QLineEdit* occupation = entry_of(app_->occupation_var);
+        QVERIFY(age && occupation);
+        QCOMPARE(age->minimumWidth(), age->maximumWidth());
+        QVERIFY(occupation->width() > age->width());
+    }
+
+    void signature_card_and_wrapping_lines_keep_their_size()
+    {
+        const QString long_dir = QDir(QDir::tempPath()).filePath(QString(200, QChar(u'd')));
+        start(tulvex::store::to_file_bytes(Json::object({{"output_dir", long_dir.toStdString()}})));
+        const int right_column = app_->sign_card->parentWidget()->width();
+
+        app_->main_sign_thumb_label->setPixmap(QPixmap(2000, 900));
+        app_->scan_status_var.set(QString(300, QChar(u's')));
+        QApplication::processEvents();
+
+        QCOMPARE(app_->sign_card->size(), QSize(310, 85));
+        QCOMPARE(app_->path_label->width(), 310);
+        QVERIFY(app_->path_label->wordWrap());
+        QCOMPARE(app_->sign_card->parentWidget()->width(), right_column);
+        QCOMPARE(master_->size(), QSize(960, 780));
+    }
+
+    void residence_copies_on_key_release_only()
+    {
+        start();
+        QLineEdit* residence = app_->residence_entry;
+        app_->place_var.set(QStringLiteral("typed earlier"));
+
+        // Set without typing: nothing is copied.
+        app_->residence_var.set(QStringLiteral("लखनऊ"));
+        QCOMPARE(app_->place_var.get(), QStringLiteral("typed earlier"));
+
+        residence->setFocus();
+        residence->end(false);
+        QTest::keyClicks(residence, QStringLiteral(" x"));
+        QCOMPARE(app_->place_var.get(), QStringLiteral("लखनऊ x"));
+
+        app_->auto_copy_residence_var.set(false);
+        app_->place_var.set(QStringLiteral("kept"));
+        QTest::keyClicks(residence, QStringLiteral("y"));
+        QCOMPARE(app_->place_var.get(), QStringLiteral("kept"));
+    }
+
+    void clear_button_resets_for_next_customer()
+    {
+        start();
+        app_->name_var.set(QStringLiteral("a"));
+        app_->father_or_husband_name_var.set(QStringLiteral("b"));
+        app_->age_var.set(QStringLiteral("4"));
+        app_->occupation_var.set(QStringLiteral("c"));
+        app_->residence_var.set(QStringLiteral("res"));
+        app_->place_var.set(QStringLiteral("pl"));
+        app_->date_var.set(QStringLiteral("01-01-2000"));
+        app_->embed_sign_var.set(false);
+
+        QTest::mouseClick(app_->clear_button, Qt::LeftButton);
+
+        for (const auto* var : {&app_->name_var, &app_->father_or_husband_name_var, &app_->age_var,
+                                &app_->occupation_var})
+            QCOMPARE(var->get(), QString());
+        QCOMPARE(app_->residence_var.get(), QStringLiteral("res"));
+        QCOMPARE(app_->place_var.get(), QStringLiteral("pl"));
+        QCOMPARE(app_->date_var.get(), QStringLiteral("05-03-2026"));
+        QVERIFY(!app_->embed_sign_var.get());
+        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("नया फ़ॉर्म तैयार (फ़ील्ड्स साफ़ किए गए)"));
+        QCOMPARE(label_with_text(master_.get(), app_->scan_status_var.get()) != nullptr, true);
+    }
+
+    void validation_failure_shown_on_main_window_and_changes_nothing()
+    {
+        start();
+        app_->name_var.set(QStringLiteral("  "));
+        QVERIFY(!app_->_validate_inputs());
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("error"));
+        QCOMPARE(dialogs_.shown[0].owner, master_.get());
+        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("त्रुटि"));
+        QCOMPARE(app_->name_var.get(), QStringLiteral("  "));
+        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("तैयार (Ready)"));
+    }
+
+    void runtime_settings_keep_normalised_values_in_order()
+    {
+        start();
+        app_->name_var.set(QStringLiteral("  राम   प्रसाद "));
+        app_->father_or_husband_name_var.set(QStringLiteral("श्याम"));
+        app_->age_var.set(QStringLiteral("abc"));
+        app_->occupation_var.set(QStringLiteral("किसान\t\tमजदूर"));
+        app_->residence_var.set(QStringLiteral("लखनऊ"));
+        app_->place_var.set(QStringLiteral("लखनऊ "));
+        app_->date_var.set(QStringLiteral("05-03-2026"));
+        app_->embed_sign_var.set(false);
+        app_->update_runtime_settings();
+
+        const Json expected = Json::parse(R"({"name": "राम प्रसाद", "father_or_husband_name": "श्याम",
+            "age": "abc", "occupation": "किसान मजदूर", "residence": "लखनऊ", "place": "लखनऊ",
+            "date": "05-03-2026"})");
+        const Json stored = tulvex::store::load_settings(
+            tulvex::store::default_settings(paths_.cert_dir, paths_.sign_dir), paths_.settings_file);
+        TULVEX_COMPARE_JSON(stored, app_->settings);
+        TULVEX_COMPARE_JSON(app_->settings.at("last_values"), expected);
+        QCOMPARE(QString::fromStdString(app_->settings.at("last_values").begin().key()), QStringLiteral("name"));
+        TULVEX_COMPARE_JSON(app_->settings.at("embed_signature"), Json(false));
+        QVERIFY(tulvex::testing::read_bytes(paths_.settings_file).contains("\"occupation\": \"किसान मजदूर\""));
+    }
+
+    void config_file_and_folder_open_through_the_shell()
+    {
+        start();
+        app_->open_config_file();
+        app_->open_config_folder();
+        QCOMPARE(shell_.opened, (QStringList{paths_.settings_file, paths_.cert_dir}));
+
+        shell_.opened.clear();
+        QVERIFY(QFile::remove(paths_.settings_file));
+        app_->open_config_file();
+        QVERIFY(shell_.opened.isEmpty());
+        QVERIFY(dialogs_.shown.isEmpty());
+    }
+
+    void reset_declined_changes_nothing()
+    {
+        start(R"({"scanner_dpi": "600", "first_setup_complete": true, "save_to_default": false})");
+        const QByteArray before = tulvex::testing::read_bytes(paths_.settings_file);
+        dialogs_.yes_no_answers.enqueue(false);
+        app_->reset_config();
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("सेटिंग्स रीसेट"));
+        QCOMPARE(dialogs_.shown[0].text, QStringLiteral("क्या आप सभी सेटिंग्स को डिफ़ॉल्ट पर रीसेट करना चाहते हैं?"));
+        QCOMPARE(dialogs_.shown[0].owner, master_.get());
+        QCOMPARE(tulvex::testing::read_bytes(paths_.settings_file), before);
+        QVERIFY(!app_->save_to_default_var.get());
+    }
+
+    void reset_confirmed_restores_defaults_and_keeps_the_form()
+    {
+        const QString elsewhere = QDir(home_->path()).filePath(QStringLiteral("elsewhere"));
+        start(tulvex::store::to_file_bytes(Json::object(
+            {{"output_dir", elsewhere.toStdString()}, {"save_to_default", false}, {"embed_signature", false},
+             {"auto_copy_residence", 0}, {"first_setup_complete", true}})));
+        app_->name_var.set(QStringLiteral("सीता"));
+        QWidget settings_window;
+        settings_window.show();
+        dialogs_.yes_no_answers.enqueue(true);
+
+        app_->reset_config(&settings_window);
+
+        QCOMPARE(dialogs_.shown[0].owner, &settings_window);
+        const Json defaults = tulvex::store::default_settings(paths_.cert_dir, paths_.sign_dir);
+        TULVEX_COMPARE_JSON(app_->settings, defaults);
+        QCOMPARE(tulvex::testing::read_bytes(paths_.settings_file), tulvex::store::to_file_bytes(defaults));
+        QVERIFY(app_->save_to_default_var.get() && app_->embed_sign_var.get() && app_->auto_copy_residence_var.get());
+        for (auto* box : master_->findChildren<QCheckBox*>())
+            QVERIFY(box->isChecked());
+        QCOMPARE(app_->path_label->text(), QStringLiteral("Save: ") + paths_.cert_dir);
+        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("सेटिंग्स रीसेट हो गईं"));
+        QCOMPARE(app_->name_var.get(), QStringLiteral("सीता"));
+        QVERIFY(!settings_window.isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
