@@ -8,15 +8,22 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
+#include <stdexcept>
+#include <thread>
 #include <optional>
 #include <system_error>
 
 #include "common/constants.h"
 #include "common/window_icon.h"
 #include "form/date_format.h"
+#include "imaging/ladder.h"
+#include "imaging/new_file.h"
+#include "imaging/signature_clean.h"
 #include "form/main_window.h"
 #include "form/validation.h"
+#include "render/output_naming.h"
 #include "platform/action_guard.h"
 #include "platform/key_release_hook.h"
 #include "form/text.h"
@@ -62,6 +69,7 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
     settings = store::load_settings(store::default_settings(paths.cert_dir, paths.sign_dir),
                                     paths.settings_file);
 
+    max_output_size_bytes = MAX_OUTPUT_SIZE_BYTES;
     master = master_window;
     master->setWindowTitle(APP_VERSION);
     apply_window_icon(master);
@@ -256,6 +264,41 @@ void TulvexApp::reset_config(QWidget* parent_window)
     scan_status_var.set(QStringLiteral("सेटिंग्स रीसेट हो गईं"));
     if (parent_window != nullptr)
         parent_window->close();
+}
+
+}  // namespace tulvex
+
+namespace tulvex {
+
+std::optional<QString> TulvexApp::get_base64_image(const QString& file_path)
+{
+    QString error;
+    auto uri = imaging::signature_data_uri(file_path, &error);
+    if (!uri)
+        services_.dialogs->show_error(master, QStringLiteral("त्रुटि"),
+                                      QStringLiteral("हस्ताक्षर को प्रोसेस करने में त्रुटि: ") + error);
+    return uri;
+}
+
+std::int64_t TulvexApp::save_jpeg_under_limit(const imaging::Image& image, QString& output_path)
+{
+    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 4U));
+    const imaging::LadderResult result = imaging::encode_under_limit(image, max_output_size_bytes, threads);
+    const QFileInfo requested(output_path);
+    QString path = output_path;
+    for (;;) {
+        QString error;
+        switch (imaging::write_new_file(path, result.jpeg, &error)) {
+        case imaging::NewFileResult::Written:
+            output_path = path;
+            return QFileInfo(path).size();
+        case imaging::NewFileResult::Exists:
+            path = make_unique_output_path(requested.absolutePath(), requested.fileName());
+            break;
+        case imaging::NewFileResult::Failed:
+            throw std::runtime_error(error.toStdString());
+        }
+    }
 }
 
 }  // namespace tulvex

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "common/app_paths.h"
+#include "imaging/image.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "platform/variables.h"
@@ -64,6 +66,17 @@ public:
     void open_config_file();
     void open_config_folder();
     void reset_config(QWidget* parent_window = nullptr);
+
+    // Imaging.
+    // The cleaned signature in `file_path` as a data URI; nullopt after showing the error.
+    std::optional<QString> get_base64_image(const QString& file_path);
+    // Writes `image` as the best JPEG within MAX_OUTPUT_SIZE_BYTES (see the size ladder) to a new
+    // file at `output_path`. Should that name be taken meanwhile, the next free name of the same
+    // rule is used and `output_path` updated. Returns the size of the file on disk; throws
+    // std::runtime_error when it cannot be written.
+    std::int64_t save_jpeg_under_limit(const imaging::Image& image, QString& output_path);
+    // Size ceiling of the output; only tests change it.
+    std::int64_t max_output_size_bytes = 0;
 
     // The date format in force and today's date in it.
     QString date_format() const;

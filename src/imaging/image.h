@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace tulvex::imaging {
+
+// An 8-bit picture with interleaved channels: 1 (grey), 3 (RGB) or 4 (RGBA).
+struct Image {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    std::vector<std::uint8_t> pixels;
+
+    Image() = default;
+    Image(int w, int h, int c) : width(w), height(h), channels(c), pixels(std::size_t(w) * h * c) {}
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    std::size_t stride() const { return std::size_t(width) * channels; }
+    std::uint8_t* row(int y) { return pixels.data() + std::size_t(y) * stride(); }
+    const std::uint8_t* row(int y) const { return pixels.data() + std::size_t(y) * stride(); }
+};
+
+// Left, top, right, bottom; right and bottom exclusive.
+struct Box {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool operator==(const Box&) const = default;
+};
+
+// Keeps the picture's kind: grey stays grey, a picture with alpha keeps it, anything else is RGB.
+Image from_qimage(const QImage& image);
+QImage to_qimage(const Image& image);
+
+// Alpha dropped, not blended; grey repeated into the three channels.
+Image to_rgb(const Image& image);
+// Grey levels with the BT.601 weights in the integer form the common image libraries use.
+Image to_grey(const Image& image);
+
+Image crop(const Image& image, const Box& box);
+
+// Reads an image file of any format Qt can decode. On failure `error` says why.
+Image load_image(const QString& path, QString* error);
+
+}  // namespace tulvex::imaging

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "imaging/image.h"
+
+namespace tulvex::imaging {
+
+// One encoding the size ladder may try.
+struct Attempt {
+    int phase = 1;  // 1: full size and smaller, high qualities; 2: small widths; 3: last resort
+    int width = 0;
+    int height = 0;
+    int quality = 0;
+};
+
+// Every attempt in the order the ladder tries them, for a W x H picture.
+std::vector<Attempt> ladder_plan(int width, int height);
+
+struct LadderResult {
+    Attempt chosen;
+    QByteArray jpeg;
+    int attempts = 0;  // encodings made (with several threads, ones past the answer may be among them)
+    bool fits = false;
+};
+
+// Finds the first attempt of the plan whose progressive JPEG is at most `limit` bytes, or the
+// last resort when none is. `threads` encodings run at once; the answer is the same for any
+// number, because an attempt is only chosen once every earlier attempt is known not to fit.
+// `encoder` makes one attempt's file from the picture at that size and the quality; by default the
+// progressive, optimised JPEG encoder. It must be safe to call from several threads.
+using LadderEncoder = std::function<QByteArray(const Image& picture, int quality)>;
+LadderResult encode_under_limit(const Image& image, std::int64_t limit, int threads = 1,
+                                const LadderEncoder& encoder = {});
+
+}  // namespace tulvex::imaging

@@ -1,0 +1,34 @@
+#include "imaging/new_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace tulvex::imaging {
+
+NewFileResult write_new_file(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return NewFileResult::Exists;
+    QTemporaryFile temp(QDir(info.absolutePath()).filePath(QStringLiteral(".tulvex_out_XXXXXX")));
+    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush()) {
+        if (error != nullptr)
+            *error = temp.errorString();
+        return NewFileResult::Failed;
+    }
+    temp.close();
+    // QFile::rename never replaces an existing file.
+    if (QFile::rename(temp.fileName(), path)) {
+        temp.setAutoRemove(false);
+        return NewFileResult::Written;
+    }
+    if (QFileInfo::exists(path))
+        return NewFileResult::Exists;
+    if (error != nullptr)
+        *error = QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(path));
+    return NewFileResult::Failed;
+}
+
+}  // namespace tulvex::imaging

@@ -1,0 +1,395 @@
+// Resampling, trimming, the size ladder and signature cleaning.
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+#include "app/tulvex_app.h"
+#include "imaging/jpeg.h"
+#include "imaging/ladder.h"
+#include "imaging/resample.h"
+#include "imaging/signature_clean.h"
+#include "imaging/trim.h"
+#include "support/fake_dialogs.h"
+#include "support/fake_shell.h"
+#include "support/files.h"
+#include "support/lanczos_reference.h"
+
+using namespace tulvex::imaging;
+
+namespace {
+
+Image filled(int w, int h, int channels, std::uint8_t value)
+{
+    Image image(w, h, channels);
+    std::fill(image.pixels.begin(), image.pixels.end(), value);
+    return image;
+}
+
+void paint(Image& image, const Box& box, std::uint8_t value)
+{
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            for (int c = 0; c < image.channels; ++c)
+                image.row(y)[x * image.channels + c] = value;
+}
+
+Image pattern()
+{
+    Image image(13, 9, 3);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 13; ++x) {
+            std::uint8_t* p = image.row(y) + x * 3;
+            p[0] = static_cast<std::uint8_t>((x * 37 + y * 11) % 256);
+            p[1] = static_cast<std::uint8_t>((x * x + 3 * y) % 256);
+            p[2] = static_cast<std::uint8_t>((x * y * 7) % 256);
+        }
+    return image;
+}
+
+Image noise(int w, int h, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    Image image(w, h, 3);
+    for (auto& v : image.pixels)
+        v = static_cast<std::uint8_t>(random.bounded(256));
+    return image;
+}
+
+qint64 jpeg_size(const Image& image, int w, int h, int quality)
+{
+    return encode_jpeg(resize_lanczos(image, w, h), {quality, true, true}).size();
+}
+
+Image decode(const QByteArray& jpeg)
+{
+    return from_qimage(QImage::fromData(jpeg, "JPEG"));
+}
+
+}  // namespace
+
+class TestImaging : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lanczos_matches_reference_exactly_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<std::vector<std::uint8_t>>("expected");
+        QTest::newRow("shrink both") << 5 << 4 << reference::k5x4;
+        QTest::newRow("enlarge both") << 20 << 13 << reference::k20x13;
+        QTest::newRow("vertical only") << 13 << 4 << reference::k13x4;
+    }
+
+    void lanczos_matches_reference_exactly()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(std::vector<std::uint8_t>, expected);
+        const Image out = resize_lanczos(pattern(), width, height);
+        QCOMPARE(out.width, width);
+        QCOMPARE(out.height, height);
+        QVERIFY(out.pixels == expected);
+    }
+
+    void flat_picture_stays_flat()
+    {
+        const Image out = resize_lanczos(filled(800, 1050, 3, 173), 792, 1039);
+        QVERIFY(std::all_of(out.pixels.begin(), out.pixels.end(), [](std::uint8_t v) { return v == 173; }));
+    }
+
+    void fit_within_box_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("fitted");
+        QTest::newRow("fits already") << QSize(200, 60) << QSize(200, 60);
+        QTest::newRow("wide") << QSize(1200, 100) << QSize(300, 25);
+        QTest::newRow("closest proportion") << QSize(1000, 800) << QSize(119, 95);
+        QTest::newRow("tall") << QSize(324, 124) << QSize(248, 95);
+        QTest::newRow("never below one pixel") << QSize(5000, 1) << QSize(300, 1);
+    }
+
+    void fit_within_box()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QSize, fitted);
+        QCOMPARE(fit_within(size, QSize(300, 95)), fitted);
+    }
+
+    void trimming_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<Box>("content");  // painted grey; empty: all white
+        QTest::addColumn<QSize>("result");
+        QTest::newRow("content 20 rows above the bottom: nothing cut")
+            << 1050 << Box{100, 100, 700, 1030} << QSize(792, 1039);
+        QTest::newRow("all white") << 1050 << Box{} << QSize(792, 1039);
+        QTest::newRow("lowest row 599 at the right edge: 650 rows")
+            << 1050 << Box{799, 599, 800, 600} << QSize(792, 643);
+        QTest::newRow("content at the very top") << 1050 << Box{0, 0, 1, 1} << QSize(792, 50);
+    }
+
+    void trimming()
+    {
+        QFETCH(int, height);
+        QFETCH(Box, content);
+        QFETCH(QSize, result);
+        Image capture = filled(800, height, 4, 255);
+        paint(capture, content, 40);
+        const Image out = trim_and_shrink(capture);
+        QCOMPARE(QSize(out.width, out.height), result);
+        QCOMPARE(out.channels, 4);
+    }
+
+    void white_test_ignores_alpha()
+    {
+        Image capture = filled(10, 10, 4, 255);
+        capture.row(5)[3 * 4 + 3] = 0;  // transparent but white
+        QVERIFY(!non_white_box(capture).has_value());
+        capture.row(7)[2 * 4 + 1] = 254;
+        QCOMPARE(non_white_box(capture).value(), (Box{2, 7, 3, 8}));
+    }
+
+    void ladder_sizes_for_a_typical_capture()
+    {
+        const auto plan = ladder_plan(792, 1039);
+        QCOMPARE(plan.size(), std::size_t(120));
+        QList<QSize> sizes;
+        for (const Attempt& a : plan) {
+            if (sizes.isEmpty() || sizes.back() != QSize(a.width, a.height))
+                sizes << QSize(a.width, a.height);
+        }
+        QCOMPARE(sizes, (QList<QSize>{{792, 1039}, {728, 955}, {670, 879}, {616, 809}, {567, 744},
+                                      {521, 684}, {520, 630}, {520, 682}, {447, 586}, {384, 503},
+                                      {330, 432}, {283, 371}, {243, 318}, {208, 272}, {160, 209}}));
+        QCOMPARE(plan.front().quality, 88);
+        QCOMPARE(plan[10].quality, 28);
+        QCOMPARE(plan[77].phase, 2);
+        QCOMPARE(plan[77].quality, 24);
+        QCOMPARE(plan.back().quality, 4);
+    }
+
+    void narrow_picture_gets_one_pass_then_second_phase()
+    {
+        const auto plan = ladder_plan(400, 300);
+        QCOMPARE(plan[0].width, 400);
+        QCOMPARE(plan[11].phase, 2);
+        QCOMPARE(QSize(plan[11].width, plan[11].height), QSize(520, 390));
+    }
+
+    void exactly_the_ceiling_fits()
+    {
+        const Image image = noise(120, 90, 7);
+        const qint64 size = encode_jpeg(image, {88, true, true}).size();
+        LadderResult at = encode_under_limit(image, size);
+        QCOMPARE(at.chosen.quality, 88);
+        QCOMPARE(at.chosen.width, 120);
+        QCOMPARE(at.jpeg.size(), size);
+        LadderResult under = encode_under_limit(image, size - 1);
+        QCOMPARE(under.chosen.quality, 82);
+    }
+
+    void size_given_up_before_quality_drops_below_28()
+    {
+        // Sizes as a picture might give them: too large at full width at every quality, small
+        // enough once 728 wide. Real pictures rarely shrink that much, so the encoder is a stand-in.
+        QList<QPair<int, int>> tried;
+        QMutex mutex;
+        const LadderEncoder encoder = [&](const Image& picture, int quality) {
+            QMutexLocker lock(&mutex);
+            tried.append({picture.width, quality});
+            return QByteArray(picture.width == 792 ? 100000 : 90000, 'x');
+        };
+        const LadderResult result = encode_under_limit(filled(792, 1039, 3, 128), 97280, 1, encoder);
+        QCOMPARE(result.chosen.phase, 1);
+        QCOMPARE(QSize(result.chosen.width, result.chosen.height), QSize(728, 955));
+        QCOMPARE(result.chosen.quality, 88);
+        QCOMPARE(result.attempts, 12);
+        QCOMPARE(tried.size(), 12);
+        QCOMPARE(tried[10], qMakePair(792, 28));
+        QCOMPARE(tried[11], qMakePair(728, 88));
+    }
+
+    void narrow_picture_enlarged_in_second_phase()
+    {
+        const Image image = noise(400, 300, 11);
+        const qint64 limit = jpeg_size(image, 520, 390, 5);
+        QVERIFY2(encode_jpeg(image, {28, true, true}).size() > limit, "fixture: phase one must fail");
+        const LadderResult result = encode_under_limit(image, limit);
+        QCOMPARE(result.chosen.phase, 2);
+        QCOMPARE(QSize(result.chosen.width, result.chosen.height), QSize(520, 390));
+        QVERIFY(result.fits);
+        QCOMPARE(decode(result.jpeg).width, 520);
+    }
+
+    void last_resort_returned_above_the_ceiling()
+    {
+        const Image image = noise(792, 1039, 3);
+        const LadderResult result = encode_under_limit(image, 100, 2);
+        QCOMPARE(result.chosen.phase, 3);
+        QCOMPARE(QSize(result.chosen.width, result.chosen.height), QSize(160, 209));
+        QCOMPARE(result.chosen.quality, 4);
+        QVERIFY(!result.fits);
+        QVERIFY(result.jpeg.size() > 100);
+    }
+
+    void threads_give_the_sequential_answer()
+    {
+        const Image image = noise(300, 400, 5);
+        for (qint64 limit : {qint64(60000), qint64(20000), qint64(9000), qint64(3000), qint64(1500)}) {
+            const LadderResult one = encode_under_limit(image, limit, 1);
+            const LadderResult two = encode_under_limit(image, limit, 2);
+            const LadderResult four = encode_under_limit(image, limit, 4);
+            QCOMPARE(two.chosen.width, one.chosen.width);
+            QCOMPARE(two.chosen.quality, one.chosen.quality);
+            QCOMPARE(four.chosen.height, one.chosen.height);
+            QCOMPARE(four.chosen.phase, one.chosen.phase);
+            QVERIFY(two.jpeg == one.jpeg && four.jpeg == one.jpeg);
+        }
+    }
+
+    void alpha_dropped_not_blended()
+    {
+        Image image = filled(64, 64, 4, 0);
+        for (int i = 0; i < 64 * 64; ++i)
+            image.pixels[i * 4] = 255;  // red, fully transparent
+        const LadderResult result = encode_under_limit(image, 97280);
+        const Image back = decode(result.jpeg);
+        QCOMPARE(back.channels, 3);
+        const std::uint8_t* p = back.row(32) + 32 * 3;
+        QVERIFY(p[0] > 240 && p[1] < 15 && p[2] < 15);
+    }
+
+    void signature_cases_data()
+    {
+        QTest::addColumn<QSize>("page");
+        QTest::addColumn<Box>("ink");  // empty: blank
+        QTest::addColumn<QSize>("result");
+        QTest::newRow("blank scan: whole page shrunk") << QSize(1000, 800) << Box{} << QSize(119, 95);
+        QTest::newRow("ink at the edge: margin clamped") << QSize(200, 100) << Box{0, 0, 10, 10} << QSize(22, 22);
+        QTest::newRow("200 x 60 filled: not enlarged") << QSize(200, 60) << Box{0, 0, 200, 60} << QSize(200, 60);
+        QTest::newRow("corner signature on a full page")
+            << QSize(2480, 3508) << Box{2000, 3200, 2300, 3300} << QSize(248, 95);
+    }
+
+    void signature_cases()
+    {
+        QFETCH(QSize, page);
+        QFETCH(Box, ink);
+        QFETCH(QSize, result);
+        Image scan = filled(page.width(), page.height(), 1, 236);  // greyish paper
+        paint(scan, ink, 30);
+        const CleanedSignature cleaned = clean_signature(scan);
+        QCOMPARE(QSize(cleaned.picture.width, cleaned.picture.height), result);
+        QCOMPARE(cleaned.picture.channels, 3);
+        const Image back = decode(cleaned.jpeg);
+        QCOMPARE(QSize(back.width, back.height), result);
+        if (ink == Box{}) {  // paper turned white
+            QVERIFY(std::all_of(cleaned.picture.pixels.begin(), cleaned.picture.pixels.end(),
+                                [](std::uint8_t v) { return v == 255; }));
+        }
+    }
+
+    void cleaning_whitens_and_darkens_per_channel()
+    {
+        Image picture(3, 1, 3);
+        const std::uint8_t values[] = {216, 215, 100, 30, 219, 255, 0, 200, 220};
+        std::copy(std::begin(values), std::end(values), picture.pixels.begin());
+        const CleanedSignature cleaned = clean_signature(picture);
+        const std::vector<std::uint8_t> expected = {255, 197, 92, 27, 255, 255, 0, 184, 255};
+        QVERIFY(cleaned.picture.pixels == expected);
+    }
+
+    void transparent_background_stored_black_is_ink()
+    {
+        QTemporaryDir dir;
+        QImage png(400, 100, QImage::Format_ARGB32);
+        png.fill(QColor(0, 0, 0, 0));
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("t.png"));
+        QVERIFY(png.save(path, "PNG"));
+        QString error;
+        const Image loaded = load_image(path, &error);
+        QCOMPARE(loaded.channels, 4);
+        const CleanedSignature cleaned = clean_signature(loaded);
+        QCOMPARE(QSize(cleaned.picture.width, cleaned.picture.height), QSize(300, 75));
+        QVERIFY(std::all_of(cleaned.picture.pixels.begin(), cleaned.picture.pixels.end(),
+                            [](std::uint8_t v) { return v == 0; }));
+    }
+
+    void data_uri_and_error_through_the_application()
+    {
+        QTemporaryDir home;
+        tulvex::testing::FakeDialogs dialogs;
+        tulvex::testing::FakeShell shell;
+        tulvex::AppServices services;
+        services.dialogs = &dialogs;
+        services.shell = &shell;
+        services.paths = tulvex::AppPaths::for_home(home.path());
+        QWidget master;
+        tulvex::TulvexApp app(&master, std::move(services));
+
+        const QString good = QDir(home.path()).filePath(QStringLiteral("sign.jpg"));
+        QImage scan(600, 200, QImage::Format_RGB888);
+        scan.fill(Qt::white);
+        scan.setPixelColor(300, 100, Qt::black);
+        QVERIFY(scan.save(good, "JPEG"));
+        const auto uri = app.get_base64_image(good);
+        QVERIFY(uri.has_value());
+        QVERIFY(uri->startsWith(QStringLiteral("data:image/jpeg;base64,")));
+        const QByteArray jpeg = QByteArray::fromBase64(uri->mid(23).toLatin1());
+        QVERIFY(jpeg.startsWith("\xFF\xD8"));
+        QVERIFY(dialogs.shown.isEmpty());
+
+        const QString text = QDir(home.path()).filePath(QStringLiteral("not_an_image.png"));
+        QVERIFY(tulvex::testing::write_bytes(text, "plain text, not a picture"));
+        QVERIFY(!app.get_base64_image(text).has_value());
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].title, QStringLiteral("त्रुटि"));
+        QVERIFY(dialogs.shown[0].text.startsWith(QStringLiteral("हस्ताक्षर को प्रोसेस करने में त्रुटि: ")));
+        QVERIFY(dialogs.shown[0].text.size() > QStringLiteral("हस्ताक्षर को प्रोसेस करने में त्रुटि: ").size());
+    }
+
+    void output_written_once_and_never_over_another_file()
+    {
+        QTemporaryDir home;
+        tulvex::testing::FakeDialogs dialogs;
+        tulvex::testing::FakeShell shell;
+        tulvex::AppServices services;
+        services.dialogs = &dialogs;
+        services.shell = &shell;
+        services.paths = tulvex::AppPaths::for_home(home.path());
+        QWidget master;
+        tulvex::TulvexApp app(&master, std::move(services));
+
+        const Image page = noise(200, 150, 9);
+        const QString wanted = QDir(home.path()).filePath(QStringLiteral("Ram_35_05-06-2024_457.jpeg"));
+        QVERIFY(tulvex::testing::write_bytes(wanted, "someone else's file"));
+        QString path = wanted;
+        const qint64 size = app.save_jpeg_under_limit(page, path);
+        QCOMPARE(path, QDir(home.path()).filePath(QStringLiteral("Ram_35_05-06-2024_457_1.jpeg")));
+        QCOMPARE(tulvex::testing::read_bytes(wanted), QByteArray("someone else's file"));
+        QCOMPARE(QFileInfo(path).size(), size);
+        QVERIFY(tulvex::testing::read_bytes(path) == encode_under_limit(page, 97280).jpeg);
+        // No temporary file is left behind.
+        QCOMPARE(QDir(home.path()).entryList({QStringLiteral(".tulvex_out_*")}, QDir::Hidden | QDir::Files).size(), 0);
+
+        QString impossible = QDir(home.path()).filePath(QStringLiteral("no/such/folder/x.jpeg"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, app.save_jpeg_under_limit(page, impossible));
+        QVERIFY(!QFileInfo::exists(impossible));
+    }
+};
+
+Q_DECLARE_METATYPE(Box)
+Q_DECLARE_METATYPE(std::vector<std::uint8_t>)
+
+QTEST_MAIN(TestImaging)
+#include "test_imaging.moc"
