@@ -6,7 +6,10 @@ PACKAGES=(
     g++ cmake ninja-build
     qt6-base-dev
     nlohmann-json3-dev
+    libjpeg62-turbo-dev
+    libbenchmark-dev
     fonts-noto-core fonts-liberation2
+    python3-pil python3-numpy
 )
 
 missing=()

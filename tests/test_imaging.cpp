@@ -186,6 +186,17 @@ private slots:
         QCOMPARE(QSize(plan[11].width, plan[11].height), QSize(520, 390));
     }
 
+    void early_stop_only_when_over_the_limit()
+    {
+        // Large enough that the encoder fills its first 64 KiB chunk and stops inside the encoding.
+        const Image image = noise(640, 480, 4);
+        const QByteArray full = encode_jpeg(image, {90, true, true});
+        QVERIFY2(full.size() > 2 * 65536, "fixture: the picture must outgrow two output chunks");
+        QCOMPARE(encode_jpeg_within(image, {90, true, true}, full.size()).value(), full);
+        QVERIFY(!encode_jpeg_within(image, {90, true, true}, full.size() - 1).has_value());
+        QVERIFY(!encode_jpeg_within(image, {90, true, true}, 70000).has_value());
+    }
+
     void exactly_the_ceiling_fits()
     {
         const Image image = noise(120, 90, 7);
@@ -204,10 +215,10 @@ private slots:
         // enough once 728 wide. Real pictures rarely shrink that much, so the encoder is a stand-in.
         QList<QPair<int, int>> tried;
         QMutex mutex;
-        const LadderEncoder encoder = [&](const Image& picture, int quality) {
+        const LadderEncoder encoder = [&](const Image& picture, int quality, std::int64_t) {
             QMutexLocker lock(&mutex);
             tried.append({picture.width, quality});
-            return QByteArray(picture.width == 792 ? 100000 : 90000, 'x');
+            return std::optional<QByteArray>(QByteArray(picture.width == 792 ? 100000 : 90000, 'x'));
         };
         const LadderResult result = encode_under_limit(filled(792, 1039, 3, 128), 97280, 1, encoder);
         QCOMPARE(result.chosen.phase, 1);

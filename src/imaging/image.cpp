@@ -11,6 +11,21 @@ Image from_qimage(const QImage& source)
 {
     if (source.isNull())
         return {};
+    // The usual decoder output for opaque pictures: unpack straight into RGB, without an
+    // intermediate converted copy.
+    if (source.format() == QImage::Format_RGB32) {
+        Image out(source.width(), source.height(), 3);
+        for (int y = 0; y < out.height; ++y) {
+            const auto* src = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+            std::uint8_t* dst = out.row(y);
+            for (int x = 0; x < out.width; ++x) {
+                dst[3 * x] = static_cast<std::uint8_t>(qRed(src[x]));
+                dst[3 * x + 1] = static_cast<std::uint8_t>(qGreen(src[x]));
+                dst[3 * x + 2] = static_cast<std::uint8_t>(qBlue(src[x]));
+            }
+        }
+        return out;
+    }
     QImage converted;
     int channels = 3;
     if (source.format() == QImage::Format_Grayscale8 || source.format() == QImage::Format_Grayscale16 ||

@@ -6,6 +6,7 @@
 #include <jpeglib.h>
 
 #include <csetjmp>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -28,18 +29,52 @@ void on_error(j_common_ptr cinfo)
 
 void silence(j_common_ptr, int) {}
 
+// A growing memory destination that gives up once the output passes a size limit.
+struct Destination {
+    jpeg_destination_mgr base{};
+    std::string bytes;
+    std::int64_t max_bytes = 0;
+    bool over_limit = false;
+    std::jmp_buf* jump = nullptr;
+};
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+void init_destination(j_compress_ptr cinfo)
+{
+    auto* d = reinterpret_cast<Destination*>(cinfo->dest);
+    d->bytes.resize(kChunk);
+    d->base.next_output_byte = reinterpret_cast<JOCTET*>(d->bytes.data());
+    d->base.free_in_buffer = d->bytes.size();
+}
+
+boolean empty_destination(j_compress_ptr cinfo)
+{
+    auto* d = reinterpret_cast<Destination*>(cinfo->dest);
+    const std::size_t used = d->bytes.size();  // the whole buffer is full when this is called
+    if (static_cast<std::int64_t>(used) > d->max_bytes) {
+        d->over_limit = true;
+        std::longjmp(*d->jump, 1);
+    }
+    d->bytes.resize(used * 2);
+    d->base.next_output_byte = reinterpret_cast<JOCTET*>(d->bytes.data() + used);
+    d->base.free_in_buffer = d->bytes.size() - used;
+    return TRUE;
+}
+
+void term_destination(j_compress_ptr cinfo)
+{
+    auto* d = reinterpret_cast<Destination*>(cinfo->dest);
+    d->bytes.resize(d->bytes.size() - d->base.free_in_buffer);
+}
+
 // Everything that owns memory lives outside the setjmp frame, so a longjmp skips no destructor.
 struct Encoder {
     jpeg_compress_struct cinfo{};
     ErrorManager err{};
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
+    Destination dest{};
 
-    ~Encoder()
-    {
-        jpeg_destroy_compress(&cinfo);
-        std::free(buffer);
-    }
+    ~Encoder() { jpeg_destroy_compress(&cinfo); }
 };
 
 bool run(Encoder& e, const Image& image, const JpegOptions& options)
@@ -51,7 +86,11 @@ bool run(Encoder& e, const Image& image, const JpegOptions& options)
         return false;
 
     jpeg_create_compress(&e.cinfo);
-    jpeg_mem_dest(&e.cinfo, &e.buffer, &e.size);
+    e.dest.jump = &e.err.jump;
+    e.dest.base.init_destination = init_destination;
+    e.dest.base.empty_output_buffer = empty_destination;
+    e.dest.base.term_destination = term_destination;
+    e.cinfo.dest = &e.dest.base;
     e.cinfo.image_width = static_cast<JDIMENSION>(image.width);
     e.cinfo.image_height = static_cast<JDIMENSION>(image.height);
     e.cinfo.input_components = image.channels == 1 ? 1 : 3;
@@ -75,14 +114,26 @@ bool run(Encoder& e, const Image& image, const JpegOptions& options)
 
 }  // namespace
 
-QByteArray encode_jpeg(const Image& image, const JpegOptions& options)
+std::optional<QByteArray> encode_jpeg_within(const Image& image, const JpegOptions& options,
+                                             std::int64_t max_bytes)
 {
     if (image.empty() || (image.channels != 1 && image.channels != 3))
         throw std::runtime_error("JPEG encoding needs a grey or RGB picture");
     Encoder encoder;
-    if (!run(encoder, image, options))
+    encoder.dest.max_bytes = max_bytes;
+    if (!run(encoder, image, options)) {
+        if (encoder.dest.over_limit)
+            return std::nullopt;
         throw std::runtime_error(std::string("JPEG encoding failed: ") + encoder.err.message);
-    return QByteArray(reinterpret_cast<const char*>(encoder.buffer), static_cast<qsizetype>(encoder.size));
+    }
+    if (static_cast<std::int64_t>(encoder.dest.bytes.size()) > max_bytes)
+        return std::nullopt;
+    return QByteArray(encoder.dest.bytes.data(), static_cast<qsizetype>(encoder.dest.bytes.size()));
+}
+
+QByteArray encode_jpeg(const Image& image, const JpegOptions& options)
+{
+    return *encode_jpeg_within(image, options, std::numeric_limits<std::int64_t>::max());
 }
 
 }  // namespace tulvex::imaging

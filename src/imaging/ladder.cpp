@@ -90,9 +90,11 @@ std::vector<Attempt> ladder_plan(int w, int h)
 LadderResult encode_under_limit(const Image& image, std::int64_t limit, int threads,
                                 const LadderEncoder& custom_encoder)
 {
-    const LadderEncoder encode = custom_encoder ? custom_encoder : [](const Image& picture, int quality) {
-        return encode_jpeg(picture, {quality, true, true});
-    };
+    const LadderEncoder encode = custom_encoder ? custom_encoder
+                                                : [](const Image& picture, int quality, std::int64_t max_bytes) {
+                                                      return encode_jpeg_within(picture, {quality, true, true},
+                                                                                max_bytes);
+                                                  };
     const Image rgb = to_rgb(image);
     const std::vector<Attempt> plan = ladder_plan(rgb.width, rgb.height);
     const std::size_t last_resort = plan.size() - 1;
@@ -114,14 +116,14 @@ LadderResult encode_under_limit(const Image& image, std::int64_t limit, int thre
                     return;
                 const Attempt& a = plan[i];
                 const auto picture = cache.get(a.width, a.height);
-                QByteArray bytes = encode(*picture, a.quality);
+                std::optional<QByteArray> bytes = encode(*picture, a.quality, limit);
                 encodings.fetch_add(1);
-                if (bytes.size() > limit)
+                if (!bytes || bytes->size() > limit)
                     continue;
                 std::lock_guard lock(result_mutex);
                 if (i < best.load()) {
                     best.store(i);
-                    best_bytes = std::move(bytes);
+                    best_bytes = std::move(*bytes);
                 }
             }
         } catch (...) {
@@ -153,7 +155,9 @@ LadderResult encode_under_limit(const Image& image, std::int64_t limit, int thre
     }
     const Attempt& tiny = plan[last_resort];
     result.chosen = tiny;
-    result.jpeg = encode(*cache.get(tiny.width, tiny.height), tiny.quality);
+    result.jpeg = encode(*cache.get(tiny.width, tiny.height), tiny.quality,
+                         std::numeric_limits<std::int64_t>::max())
+                      .value_or(QByteArray());
     result.attempts += 1;
     result.fits = result.jpeg.size() <= limit;
     return result;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "imaging/image.h"
@@ -31,9 +32,11 @@ struct LadderResult {
 // Finds the first attempt of the plan whose progressive JPEG is at most `limit` bytes, or the
 // last resort when none is. `threads` encodings run at once; the answer is the same for any
 // number, because an attempt is only chosen once every earlier attempt is known not to fit.
-// `encoder` makes one attempt's file from the picture at that size and the quality; by default the
-// progressive, optimised JPEG encoder. It must be safe to call from several threads.
-using LadderEncoder = std::function<QByteArray(const Image& picture, int quality)>;
+// `encoder` makes one attempt's file from the picture at that size and the quality, or nullopt once
+// it is known to exceed `max_bytes`; by default the progressive, optimised JPEG encoder, which
+// stops writing at the limit. It must be safe to call from several threads.
+using LadderEncoder =
+    std::function<std::optional<QByteArray>(const Image& picture, int quality, std::int64_t max_bytes)>;
 LadderResult encode_under_limit(const Image& image, std::int64_t limit, int threads = 1,
                                 const LadderEncoder& encoder = {});
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 namespace tulvex::imaging {
@@ -28,11 +30,15 @@ double lanczos(double x)
     return 0.0;
 }
 
-// Fixed-point weights of every output position along one axis.
+// Fixed-point weights of every output position along one axis. Every window has the same length
+// (ksize) and lies inside the input: where the filter reaches past an edge, the window is moved
+// inwards and padded with zero weights, which add nothing to the sums. The horizontal pass walks
+// only the weights that are set; the vertical pass skips zero rows.
 struct Coefficients {
     int ksize = 0;
-    std::vector<int> first;  // first input index per output position
-    std::vector<int> count;  // number of inputs used
+    std::vector<int> first;  // first input index of each window
+    std::vector<int> lead;   // zero weights at the start of each window
+    std::vector<int> count;  // weights that follow them, the rest being zero
     std::vector<std::int32_t> weights;
 };
 
@@ -42,30 +48,33 @@ Coefficients precompute(int in_size, int out_size)
     const double filterscale = std::max(scale, 1.0);
     const double support = kSupport * filterscale;
     Coefficients c;
-    c.ksize = static_cast<int>(std::ceil(support)) * 2 + 1;
+    c.ksize = std::min(static_cast<int>(std::ceil(support)) * 2 + 1, in_size);
     c.first.resize(out_size);
+    c.lead.resize(out_size);
     c.count.resize(out_size);
     c.weights.assign(std::size_t(out_size) * c.ksize, 0);
-    std::vector<double> k(c.ksize);
+    std::vector<double> k(static_cast<std::size_t>(std::ceil(support)) * 2 + 1);
     const double ss = 1.0 / filterscale;
     for (int xx = 0; xx < out_size; ++xx) {
         const double center = (xx + 0.5) * scale;
         // Truncation toward zero after adding 0.5 is the rounding the reference uses.
         const int xmin = std::max(static_cast<int>(center - support + 0.5), 0);
-        const int xmax = std::min(static_cast<int>(center + support + 0.5), in_size) - xmin;
+        const int count = std::min(static_cast<int>(center + support + 0.5), in_size) - xmin;
         double total = 0.0;
-        for (int x = 0; x < xmax; ++x) {
+        for (int x = 0; x < count; ++x) {
             k[x] = lanczos((x + xmin - center + 0.5) * ss);
             total += k[x];
         }
-        std::int32_t* w = &c.weights[std::size_t(xx) * c.ksize];
-        for (int x = 0; x < xmax; ++x) {
+        const int window = std::min(xmin, in_size - c.ksize);
+        std::int32_t* w = &c.weights[std::size_t(xx) * c.ksize] + (xmin - window);
+        for (int x = 0; x < count; ++x) {
             const double v = total != 0.0 ? k[x] / total : k[x];
             w[x] = static_cast<std::int32_t>(v < 0 ? -0.5 + v * (1 << kPrecisionBits)
                                                    : 0.5 + v * (1 << kPrecisionBits));
         }
-        c.first[xx] = xmin;
-        c.count[xx] = xmax;
+        c.first[xx] = window;
+        c.lead[xx] = xmin - window;
+        c.count[xx] = count;
     }
     return c;
 }
@@ -79,19 +88,53 @@ inline std::uint8_t clip8(std::int32_t v)
     return static_cast<std::uint8_t>(v >> kPrecisionBits);
 }
 
-template <int C>
-void horizontal(const Image& in, int row_offset, const Coefficients& c, Image& out)
+// Runs fn(first_row, end_row) over [0, rows) on up to `hardware_concurrency` threads. Each row's
+// arithmetic is the same whichever thread does it, so the result does not depend on the split.
+template <typename Fn>
+void for_row_ranges(int rows, std::size_t work, Fn fn)
 {
-    for (int y = 0; y < out.height; ++y) {
+    constexpr std::size_t kWorkPerThread = 1 << 20;
+    const unsigned cores = std::max(1U, std::min(std::thread::hardware_concurrency(), 8U));
+    const int threads = static_cast<int>(std::min<std::size_t>({cores, work / kWorkPerThread + 1,
+                                                                 static_cast<std::size_t>(rows)}));
+    if (threads <= 1) {
+        fn(0, rows);
+        return;
+    }
+    std::vector<std::thread> pool;
+    const int chunk = (rows + threads - 1) / threads;
+    for (int t = 1; t < threads; ++t) {
+        const int begin = std::min(rows, t * chunk);
+        const int end = std::min(rows, begin + chunk);
+        pool.emplace_back([=] { fn(begin, end); });
+    }
+    fn(0, std::min(rows, chunk));
+    for (auto& thread : pool)
+        thread.join();
+}
+
+#if defined(__GNUC__) || defined(__clang__)
+#define TULVEX_INLINE [[gnu::always_inline]] inline
+#else
+#define TULVEX_INLINE inline
+#endif
+
+template <int C>
+TULVEX_INLINE void horizontal_rows(const Image& in, int row_offset, const Coefficients& c, Image& out,
+                                   int y_begin, int y_end)
+{
+    for (int y = y_begin; y < y_end; ++y) {
         const std::uint8_t* src = in.row(y + row_offset);
         std::uint8_t* dst = out.row(y);
         for (int xx = 0; xx < out.width; ++xx) {
-            const std::int32_t* w = &c.weights[std::size_t(xx) * c.ksize];
-            const std::uint8_t* s = src + std::size_t(c.first[xx]) * C;
+            const int lead = c.lead[xx];
+            const std::int32_t* w = &c.weights[std::size_t(xx) * c.ksize] + lead;
+            const std::uint8_t* s = src + std::size_t(c.first[xx] + lead) * C;
+            const int count = c.count[xx];
             std::int32_t acc[C];
             for (int ch = 0; ch < C; ++ch)
                 acc[ch] = 1 << (kPrecisionBits - 1);
-            for (int x = 0; x < c.count[xx]; ++x) {
+            for (int x = 0; x < count; ++x) {
                 for (int ch = 0; ch < C; ++ch)
                     acc[ch] += s[x * C + ch] * w[x];
             }
@@ -102,17 +145,20 @@ void horizontal(const Image& in, int row_offset, const Coefficients& c, Image& o
 }
 
 // Row-wise accumulation keeps the inner loop over contiguous bytes, which vectorises.
-void vertical(const Image& in, const Coefficients& c, int row_shift, Image& out)
+TULVEX_INLINE void vertical_rows(const Image& in, const Coefficients& c, int row_shift, Image& out, int y_begin,
+                                 int y_end)
 {
     const std::size_t n = out.stride();
     std::vector<std::int32_t> acc(n);
-    for (int yy = 0; yy < out.height; ++yy) {
+    for (int yy = y_begin; yy < y_end; ++yy) {
         std::fill(acc.begin(), acc.end(), 1 << (kPrecisionBits - 1));
         const std::int32_t* w = &c.weights[std::size_t(yy) * c.ksize];
         const int first = c.first[yy] - row_shift;
-        for (int y = 0; y < c.count[yy]; ++y) {
+        for (int y = 0; y < c.ksize; ++y) {
             const std::uint8_t* src = in.row(first + y);
             const std::int32_t k = w[y];
+            if (k == 0)
+                continue;
             for (std::size_t i = 0; i < n; ++i)
                 acc[i] += src[i] * k;
         }
@@ -120,6 +166,109 @@ void vertical(const Image& in, const Coefficients& c, int row_shift, Image& out)
         for (std::size_t i = 0; i < n; ++i)
             dst[i] = clip8(acc[i]);
     }
+}
+
+void horizontal_plain(const Image& in, int offset, const Coefficients& c, Image& out, int begin, int end)
+{
+    switch (in.channels) {
+    case 1: horizontal_rows<1>(in, offset, c, out, begin, end); break;
+    case 3: horizontal_rows<3>(in, offset, c, out, begin, end); break;
+    default: horizontal_rows<4>(in, offset, c, out, begin, end); break;
+    }
+}
+
+void vertical_plain(const Image& in, const Coefficients& c, int shift, Image& out, int begin, int end)
+{
+    vertical_rows(in, c, shift, out, begin, end);
+}
+
+// The same loops compiled for SSE4.1, whose 32-bit multiply lets the compiler vectorise them.
+// Chosen at run time, so the program still runs on processors without it.
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#define TULVEX_HAVE_SSE41_PATH 1
+#include <immintrin.h>
+// Three or four channels of one pixel are widened into one vector of 32-bit lanes and multiplied
+// by the tap's weight at once; lane 4 of an RGB pixel (the next pixel's red) is computed and dropped.
+// The sums are the scalar loop's sums, term for term.
+template <int C>
+[[gnu::target("sse4.1")]] void horizontal_vector_rows(const Image& in, int row_offset, const Coefficients& c,
+                                                      Image& out, int y_begin, int y_end)
+{
+    const std::uint8_t* buffer_end = in.pixels.data() + in.pixels.size();
+    const __m128i half = _mm_set1_epi32(1 << (kPrecisionBits - 1));
+    for (int y = y_begin; y < y_end; ++y) {
+        const std::uint8_t* src = in.row(y + row_offset);
+        std::uint8_t* dst = out.row(y);
+        for (int xx = 0; xx < out.width; ++xx) {
+            const int lead = c.lead[xx];
+            const std::int32_t* w = &c.weights[std::size_t(xx) * c.ksize] + lead;
+            const std::uint8_t* s = src + std::size_t(c.first[xx] + lead) * C;
+            const int count = c.count[xx];
+            // A four-byte load of the last RGB pixel of the picture would read past the buffer.
+            if (C == 3 && s + std::size_t(count) * 3 + 1 > buffer_end) {
+                std::int32_t acc[3] = {1 << (kPrecisionBits - 1), 1 << (kPrecisionBits - 1),
+                                       1 << (kPrecisionBits - 1)};
+                for (int x = 0; x < count; ++x)
+                    for (int ch = 0; ch < 3; ++ch)
+                        acc[ch] += s[x * 3 + ch] * w[x];
+                for (int ch = 0; ch < 3; ++ch)
+                    dst[xx * 3 + ch] = clip8(acc[ch]);
+                continue;
+            }
+            __m128i acc = half;
+            for (int x = 0; x < count; ++x) {
+                std::int32_t word;
+                std::memcpy(&word, s + x * C, 4);
+                const __m128i pixel = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(word));
+                acc = _mm_add_epi32(acc, _mm_mullo_epi32(pixel, _mm_set1_epi32(w[x])));
+            }
+            alignas(16) std::int32_t lanes[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc);
+            for (int ch = 0; ch < C; ++ch)
+                dst[xx * C + ch] = clip8(lanes[ch]);
+        }
+    }
+}
+
+[[gnu::target("sse4.1")]] void horizontal_sse41(const Image& in, int offset, const Coefficients& c, Image& out,
+                                                 int begin, int end)
+{
+    switch (in.channels) {
+    case 1: horizontal_rows<1>(in, offset, c, out, begin, end); break;
+    case 3: horizontal_vector_rows<3>(in, offset, c, out, begin, end); break;
+    default: horizontal_vector_rows<4>(in, offset, c, out, begin, end); break;
+    }
+}
+
+[[gnu::target("sse4.1")]] void vertical_sse41(const Image& in, const Coefficients& c, int shift, Image& out,
+                                               int begin, int end)
+{
+    vertical_rows(in, c, shift, out, begin, end);
+}
+
+bool has_sse41()
+{
+    static const bool supported = __builtin_cpu_supports("sse4.1");
+    return supported;
+}
+#endif
+
+void horizontal(const Image& in, int offset, const Coefficients& c, Image& out, int begin, int end)
+{
+#ifdef TULVEX_HAVE_SSE41_PATH
+    if (has_sse41())
+        return horizontal_sse41(in, offset, c, out, begin, end);
+#endif
+    horizontal_plain(in, offset, c, out, begin, end);
+}
+
+void vertical(const Image& in, const Coefficients& c, int shift, Image& out, int begin, int end)
+{
+#ifdef TULVEX_HAVE_SSE41_PATH
+    if (has_sse41())
+        return vertical_sse41(in, c, shift, out, begin, end);
+#endif
+    vertical_plain(in, c, shift, out, begin, end);
 }
 
 }  // namespace
@@ -138,7 +287,7 @@ Image resize_lanczos(const Image& image, int width, int height)
 
     // Only the rows the vertical pass reads go through the horizontal pass.
     const int first_row = vert.first.front();
-    const int last_row = vert.first.back() + vert.count.back();
+    const int last_row = vert.first.back() + vert.ksize;
 
     const Image* source = &image;
     Image temp;
@@ -146,18 +295,18 @@ Image resize_lanczos(const Image& image, int width, int height)
     if (need_horizontal) {
         temp = Image(width, need_vertical ? last_row - first_row : image.height, image.channels);
         const int offset = need_vertical ? first_row : 0;
-        switch (image.channels) {
-        case 1: horizontal<1>(image, offset, horiz, temp); break;
-        case 3: horizontal<3>(image, offset, horiz, temp); break;
-        default: horizontal<4>(image, offset, horiz, temp); break;
-        }
+        const std::size_t work = std::size_t(temp.width) * temp.height * temp.channels * horiz.ksize;
+        for_row_ranges(temp.height, work,
+                       [&](int begin, int end) { horizontal(image, offset, horiz, temp, begin, end); });
         if (!need_vertical)
             return temp;
         source = &temp;
         row_shift = first_row;
     }
     Image out(width, height, image.channels);
-    vertical(*source, vert, row_shift, out);
+    const std::size_t work = out.stride() * out.height * vert.ksize;
+    for_row_ranges(out.height, work,
+                   [&](int begin, int end) { vertical(*source, vert, row_shift, out, begin, end); });
     return out;
 }
 

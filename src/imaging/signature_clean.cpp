@@ -59,17 +59,22 @@ std::array<std::uint8_t, 256> cleaning_table()
 
 CleanedSignature clean_signature(const Image& picture)
 {
-    Image rgb = to_rgb(picture);
-    if (const auto box = ink_box(to_grey(picture))) {
-        rgb = crop(rgb, Box{std::max(box->left - kPad, 0), std::max(box->top - kPad, 0),
-                            std::min(box->right + kPad, picture.width),
-                            std::min(box->bottom + kPad, picture.height)});
-    }
+    // The ink is found on the grey levels, and the crop made in the picture's own channels, so
+    // only the signature itself is ever converted.
+    const auto box = picture.channels == 1 ? ink_box(picture) : ink_box(to_grey(picture));
+    Image cleaned = box ? crop(picture, Box{std::max(box->left - kPad, 0), std::max(box->top - kPad, 0),
+                                            std::min(box->right + kPad, picture.width),
+                                            std::min(box->bottom + kPad, picture.height)})
+                        : picture;
+    // A grey picture's three RGB channels would be equal at every step (cleaning and resampling
+    // work per channel), so it is cleaned and shrunk as grey and widened to RGB at the end.
+    if (cleaned.channels != 1)
+        cleaned = to_rgb(cleaned);
     static const std::array<std::uint8_t, 256> table = cleaning_table();
-    for (auto& v : rgb.pixels)
+    for (auto& v : cleaned.pixels)
         v = table[v];
     CleanedSignature result;
-    result.picture = fit_lanczos(rgb, kBox);
+    result.picture = to_rgb(fit_lanczos(cleaned, kBox));
     result.jpeg = encode_jpeg(result.picture, {kQuality, false, true});
     return result;
 }

@@ -1,6 +1,8 @@
 #include "imaging/trim.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "imaging/resample.h"
 
@@ -13,26 +15,31 @@ constexpr double kShrink = 0.99;
 
 std::optional<Box> non_white_box(const Image& image)
 {
-    const int colour_channels = image.channels == 4 ? 3 : image.channels;
+    const int c = image.channels;
+    const int colour_channels = c == 4 ? 3 : c;
+    auto white = [&](const std::uint8_t* p) {
+        for (int k = 0; k < colour_channels; ++k) {
+            if (p[k] != 255)
+                return false;
+        }
+        return true;
+    };
+    // Most rows of a capture are blank paper: a whole-row comparison settles them.
+    const std::vector<std::uint8_t> blank(image.stride(), 255);
     Box box{image.width, image.height, 0, 0};
     bool found = false;
     for (int y = 0; y < image.height; ++y) {
         const std::uint8_t* row = image.row(y);
-        int first = -1;
-        int last = -1;
-        for (int x = 0; x < image.width; ++x) {
-            const std::uint8_t* p = row + std::size_t(x) * image.channels;
-            bool white = true;
-            for (int c = 0; c < colour_channels; ++c)
-                white = white && p[c] == 255;
-            if (!white) {
-                if (first < 0)
-                    first = x;
-                last = x;
-            }
-        }
-        if (first < 0)
+        if (c != 4 && std::memcmp(row, blank.data(), blank.size()) == 0)
             continue;
+        int first = 0;
+        while (first < image.width && white(row + std::size_t(first) * c))
+            ++first;
+        if (first == image.width)
+            continue;
+        int last = image.width - 1;
+        while (white(row + std::size_t(last) * c))
+            --last;
         found = true;
         box.left = std::min(box.left, first);
         box.right = std::max(box.right, last + 1);

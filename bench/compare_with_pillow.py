@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""Side-by-side comparison of the program's image stage with the same steps written with Pillow.
+
+For every input it prints both decisions, the largest per-channel difference of the shrunk (or
+cleaned) picture, both times in milliseconds (best of --runs in one warm process each: the program's
+measured by its image_stage tool, Pillow's here) and the speed-up, and the peak memory of the
+program's tool. With --check it exits 1 when a decision differs or a picture is more than one level
+off; timings are never checked.
+"""
+import argparse
+import base64
+import io
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+from PIL import Image, ImageChops
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LIMIT = 97280
+PAGES = ["page_plain.png", "page_frame.png", "page_photo.png", "page_blocks.png"]
+SIGNATURES = ["sign_a4_scan.png", "sign_small.png", "sign_transparent.png"]
+
+
+# --- The steps written with Pillow, from the program's description ---------------------------
+
+def pillow_trim_and_shrink(path):
+    with Image.open(path) as opened:
+        raw = opened.copy()
+    white = Image.new("RGB", raw.size, (255, 255, 255))
+    bbox = ImageChops.difference(raw.convert("RGB"), white).getbbox()
+    if bbox:
+        new_bottom = min(bbox[3] + 50, raw.height)
+        raw = raw.crop((0, 0, raw.width, new_bottom))
+    return raw.resize((int(raw.width * 0.99), int(raw.height * 0.99)), Image.LANCZOS)
+
+
+def pillow_save_under_limit(image, out, limit):
+    img = image.convert("RGB")
+    w, h = img.size
+    attempts = 0
+
+    def write(picture, quality):
+        nonlocal attempts
+        attempts += 1
+        picture.save(out, "JPEG", quality=quality, optimize=True, progressive=True)
+        return os.path.getsize(out)
+
+    scale = 1.0
+    for _ in range(16):
+        working = img
+        if scale < 1.0:
+            working = img.resize((max(int(w * scale), 520), max(int(h * scale), 1)), Image.LANCZOS)
+        for quality in (88, 82, 76, 70, 64, 58, 52, 46, 40, 34, 28):
+            size = write(working, quality)
+            if size <= limit:
+                return [1, working.width, working.height, quality, size], attempts
+        if int(w * scale) <= 520:
+            break
+        scale *= 0.92
+    final_width = 520
+    while final_width >= 180:
+        final_height = max(int(h * (final_width / w)), 1)
+        final = img.resize((final_width, final_height), Image.LANCZOS)
+        for quality in (24, 20, 16, 12, 8, 5):
+            size = write(final, quality)
+            if size <= limit:
+                return [2, final_width, final_height, quality, size], attempts
+        final_width = int(final_width * 0.86)
+    tiny_height = max(int(h * (160 / w)), 1)
+    size = write(img.resize((160, tiny_height), Image.LANCZOS), 4)
+    return [3, 160, tiny_height, 4, size], attempts
+
+
+def fit_size(size, box):
+    """The largest size within box with the picture's proportions, never enlarging."""
+    (w, h), (x, y) = size, box
+    if x >= w and y >= h:
+        return size
+    aspect = w / h
+
+    def round_aspect(number, key):
+        return max(min(int(np.floor(number)), int(np.ceil(number)), key=key), 1)
+
+    if x / y >= aspect:
+        x = round_aspect(y * aspect, key=lambda n: abs(aspect - n / y))
+    else:
+        y = round_aspect(x / aspect, key=lambda n: 0 if n == 0 else abs(aspect - x / n))
+    return x, y
+
+
+def pillow_clean_signature(path):
+    with Image.open(path) as opened:
+        gray = opened.convert("L")
+        mask = gray.point([255 if v < 220 else 0 for v in range(256)], mode="1")
+        bbox = mask.getbbox()
+        picture = opened
+        if bbox:
+            left, top, right, bottom = bbox
+            picture = opened.crop((max(left - 12, 0), max(top - 12, 0),
+                                   min(right + 12, opened.width), min(bottom + 12, opened.height)))
+        rgb = picture.convert("RGB")
+    enhanced = rgb.point(lambda v: 255 if v > 215 else int(v * 0.92))
+    target = fit_size(enhanced.size, (300, 95))
+    if target != enhanced.size:
+        enhanced = enhanced.resize(target, Image.LANCZOS)
+    buffer = io.BytesIO()
+    enhanced.save(buffer, "JPEG", quality=88, optimize=True)
+    uri = "data:image/jpeg;base64," + base64.b64encode(buffer.getvalue()).decode("ascii")
+    return enhanced, len(buffer.getvalue()), uri
+
+
+# --- Running both ----------------------------------------------------------------------------
+
+def run_tool(args):
+    """Runs the program's tool; returns its JSON line."""
+    proc = subprocess.run(args, capture_output=True, check=False)
+    if proc.returncode != 0:
+        raise RuntimeError(f"{' '.join(args)} failed: {proc.stderr.decode(errors='replace')}")
+    return json.loads(proc.stdout.decode().strip().splitlines()[-1])
+
+
+def max_difference(ours_png, theirs):
+    a = np.asarray(Image.open(ours_png).convert("RGB"), dtype=np.int16)
+    b = np.asarray(theirs.convert("RGB"), dtype=np.int16)
+    if a.shape != b.shape:
+        return 999
+    return int(np.abs(a - b).max()) if a.size else 0
+
+
+def compare_page(tool, folder, name, work, runs, threads):
+    path = os.path.join(folder, name)
+    ours_best = run_tool([tool, "page", path, os.path.join(work, "ours.jpeg"), "--threads", str(threads),
+                          "--repeat", str(runs), "--dump-shrunk", os.path.join(work, "ours.png")])
+    pillow_ms, decision, attempts, shrunk = None, None, None, None
+    for _ in range(runs):
+        start = time.perf_counter()
+        shrunk = pillow_trim_and_shrink(path)
+        decision, attempts = pillow_save_under_limit(shrunk, os.path.join(work, "pillow.jpeg"), LIMIT)
+        elapsed = (time.perf_counter() - start) * 1000
+        pillow_ms = elapsed if pillow_ms is None else min(pillow_ms, elapsed)
+    ours_decision = [ours_best["phase"], ours_best["width"], ours_best["height"], ours_best["quality"],
+                     ours_best["bytes"]]
+    return {
+        "input": name,
+        "ours": ours_decision,
+        "pillow": decision,
+        "same": ours_decision == decision,
+        "max_diff": max_difference(os.path.join(work, "ours.png"), shrunk),
+        "ours_ms": ours_best["ms"]["total"],
+        "pillow_ms": pillow_ms,
+        "attempts": f"{ours_best['attempts']}/{attempts}",
+        "peak_mb": ours_best["peak_mb"],
+    }
+
+
+def compare_signature(tool, folder, name, work, runs):
+    path = os.path.join(folder, name)
+    ours_best = run_tool([tool, "signature", path, "--repeat", str(runs),
+                          "--dump-cleaned", os.path.join(work, "sig.png")])
+    pillow_ms, cleaned, size = None, None, None
+    for _ in range(runs):
+        start = time.perf_counter()
+        cleaned, size, _ = pillow_clean_signature(path)
+        elapsed = (time.perf_counter() - start) * 1000
+        pillow_ms = elapsed if pillow_ms is None else min(pillow_ms, elapsed)
+    ours_decision = [ours_best["width"], ours_best["height"], ours_best["bytes"]]
+    decision = [cleaned.width, cleaned.height, size]
+    return {
+        "input": name,
+        "ours": ours_decision,
+        "pillow": decision,
+        "same": ours_decision == decision,
+        "max_diff": max_difference(os.path.join(work, "sig.png"), cleaned),
+        "ours_ms": ours_best["ms"]["total"],
+        "pillow_ms": pillow_ms,
+        "attempts": "",
+        "peak_mb": ours_best["peak_mb"],
+    }
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tool", required=True, help="path of the image_stage program")
+    parser.add_argument("--inputs", help="folder with the inputs (made with make_inputs.py when absent)")
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--threads", type=int, default=os.cpu_count() or 1)
+    parser.add_argument("--check", action="store_true", help="exit 1 unless decisions and pixels agree")
+    args = parser.parse_args()
+
+    with tempfile.TemporaryDirectory(prefix="tulvex_compare_") as work:
+        folder = args.inputs
+        if not folder:
+            folder = os.path.join(work, "inputs")
+            subprocess.run([sys.executable, os.path.join(HERE, "make_inputs.py"), folder], check=True)
+        rows = [compare_page(args.tool, folder, n, work, args.runs, args.threads) for n in PAGES]
+        rows += [compare_signature(args.tool, folder, n, work, args.runs) for n in SIGNATURES]
+
+    header = "| input | program: decision | Pillow: decision | same | max diff | encodings | program ms | Pillow ms | speed-up | peak MB |"
+    print(header)
+    print("|" + "---|" * (header.count("|") - 1))
+    for r in rows:
+        speedup = r["pillow_ms"] / r["ours_ms"] if r["ours_ms"] > 0 else float("inf")
+        print(f"| {r['input']} | {r['ours']} | {r['pillow']} | {'yes' if r['same'] else 'NO'} | {r['max_diff']} | "
+              f"{r['attempts']} | {r['ours_ms']:.1f} | {r['pillow_ms']:.1f} | {speedup:.2f}x | {r['peak_mb']:.0f} |")
+    print("\nPage decisions are [phase, width, height, quality, bytes]; signature decisions [width, height, bytes].")
+
+    failures = [r["input"] for r in rows if not r["same"] or r["max_diff"] > 1]
+    if failures:
+        print("disagreement: " + ", ".join(failures))
+    if args.check:
+        print(f"{len(rows) - len(failures)} passed, {len(failures)} failed")
+        return 1 if failures else 0
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
