@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -24,6 +25,8 @@
 #include "form/main_window.h"
 #include "form/validation.h"
 #include "render/output_naming.h"
+#include "signature/latest_image.h"
+#include "signature/signature_views.h"
 #include "platform/action_guard.h"
 #include "platform/key_release_hook.h"
 #include "form/text.h"
@@ -95,6 +98,9 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
 
     ensure_app_folders();
     create_widgets();
+    QTimer::singleShot(200, master, [this] {
+        platform::run_guarded("refresh_main_signature_preview", [this] { refresh_main_signature_preview(); });
+    });
 }
 
 TulvexApp::~TulvexApp() = default;
@@ -178,6 +184,8 @@ void TulvexApp::create_widgets()
         platform::run_guarded("copy_residence_to_place", [this] { copy_residence_to_place(); });
     });
     connect_action(w.clear_button, "clear_form_fields", [this] { clear_form_fields(); });
+    connect_action(w.choose_button, "choose_signature_image", [this] { choose_signature_image(); });
+    connect_action(w.enlarge_button, "preview_latest_signature", [this] { preview_latest_signature(); });
 }
 
 QString TulvexApp::output_path_text() const
@@ -299,6 +307,117 @@ std::int64_t TulvexApp::save_jpeg_under_limit(const imaging::Image& image, QStri
             throw std::runtime_error(error.toStdString());
         }
     }
+}
+
+}  // namespace tulvex
+
+namespace tulvex {
+
+namespace {
+const QString kPlaceholder = QStringLiteral("हस्ताक्षर उपलब्ध नहीं है\n(स्कैन करें या फ़ाइल चुनें)");
+
+void show_thumbnail_text(QLabel* label, const QString& text, const QString& colour)
+{
+    label->setPixmap(QPixmap());
+    label->setText(text);
+    label->setStyleSheet(QStringLiteral("color: %1; background-color: #F1F5F9;").arg(colour));
+}
+}  // namespace
+
+QString TulvexApp::signature_dir() const
+{
+    return store::text_value(settings, "signature_dir", services_.paths.sign_dir);
+}
+
+std::optional<QString> TulvexApp::get_latest_sign_image() const
+{
+    return signature::latest_sign_image(signature_dir());
+}
+
+void TulvexApp::choose_signature_image()
+{
+    ensure_app_folders();
+    const QString folder = signature_dir();
+    const QString picked = services_.dialogs->choose_open_file(
+        master, QStringLiteral("हस्ताक्षर इमेज चुनें"), folder,
+        {QStringLiteral("Image files (*.jpg *.jpeg *.png)"), QStringLiteral("All files (*.*)")});
+    if (picked.isEmpty())
+        return;
+
+    const QString suffix = QFileInfo(picked).suffix().toLower();
+    const QString name = QStringLiteral("selected_signature_%1%2")
+                             .arg(services_.now().toSecsSinceEpoch())
+                             .arg(suffix.isEmpty() ? QStringLiteral(".jpg") : QStringLiteral(".") + suffix);
+    const QString destination = QDir::toNativeSeparators(QDir(folder).filePath(name));
+    try {
+        namespace fs = std::filesystem;
+#ifdef Q_OS_WIN
+        const fs::path from(picked.toStdWString()), to(destination.toStdWString());
+#else
+        const fs::path from(QFile::encodeName(picked).toStdString()), to(QFile::encodeName(destination).toStdString());
+#endif
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+        // The copy must be the newest candidate, whatever the original's time.
+        fs::last_write_time(to, fs::file_time_type::clock::now());
+        scan_status_var.set(QStringLiteral("हस्ताक्षर चुना गया: ") + name);
+        update_main_signature_preview(destination);
+    } catch (const std::exception& e) {
+        services_.dialogs->show_error(master, QStringLiteral("कॉपी विफल"),
+                                      QStringLiteral("हस्ताक्षर फ़ाइल कॉपी नहीं हो पाई:\n") +
+                                          QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TulvexApp::preview_latest_signature()
+{
+    const auto latest = get_latest_sign_image();
+    if (!latest) {
+        services_.dialogs->show_warning(master, QStringLiteral("हस्ताक्षर नहीं मिला"),
+                                        QStringLiteral("हस्ताक्षर फ़ोल्डर में कोई इमेज नहीं मिली।"));
+        return;
+    }
+    preview_signature_image(*latest);
+}
+
+void TulvexApp::preview_signature_image(const QString& path)
+{
+    QString error;
+    QWidget* window = signature::open_signature_popup(master, path, &error);
+    if (window == nullptr) {
+        services_.dialogs->show_error(master, QStringLiteral("त्रुटि"),
+                                      QStringLiteral("हस्ताक्षर नहीं दिख पाया:\n") + error);
+        return;
+    }
+    if (auto* image = window->findChild<QLabel*>(QStringLiteral("signature_image")))
+        signature_preview_image = image->pixmap();
+}
+
+void TulvexApp::update_main_signature_preview(const QString& image_path)
+{
+    if (!main_sign_thumb_label)
+        return;
+    if (image_path.isEmpty() || !QFileInfo::exists(image_path)) {
+        show_thumbnail_text(main_sign_thumb_label, kPlaceholder, QStringLiteral("#64748B"));
+        return;
+    }
+    QString error;
+    const QPixmap thumbnail = signature::fitted_pixmap(image_path, signature::kThumbnailBox, &error);
+    if (thumbnail.isNull()) {
+        show_thumbnail_text(main_sign_thumb_label, QStringLiteral("हस्ताक्षर लोड करने में समस्या"),
+                            QStringLiteral("#EF4444"));
+        return;
+    }
+    main_sign_thumb_photo = thumbnail;
+    main_sign_thumb_label->setText(QString());
+    main_sign_thumb_label->setPixmap(thumbnail);
+    if (main_sign_name_label)
+        main_sign_name_label->setText(QFileInfo(image_path).fileName());
+}
+
+void TulvexApp::refresh_main_signature_preview()
+{
+    if (const auto latest = get_latest_sign_image())
+        update_main_signature_preview(*latest);
 }
 
 }  // namespace tulvex

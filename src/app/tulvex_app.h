@@ -78,6 +78,16 @@ public:
     // Size ceiling of the output; only tests change it.
     std::int64_t max_output_size_bytes = 0;
 
+    // Signature sources and previews.
+    std::optional<QString> get_latest_sign_image() const;
+    void choose_signature_image();
+    void preview_latest_signature();
+    void preview_signature_image(const QString& path);
+    void update_main_signature_preview(const QString& image_path);
+    void refresh_main_signature_preview();
+    // The folder holding the signature images.
+    QString signature_dir() const;
+
     // The date format in force and today's date in it.
     QString date_format() const;
     QString today_text() const;

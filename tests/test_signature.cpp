@@ -1,0 +1,266 @@
+// Finding the signature in use, choosing one, and the thumbnail and pop-up previews.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+#include "app/tulvex_app.h"
+#include "signature/latest_image.h"
+#include "support/fake_dialogs.h"
+#include "support/fake_shell.h"
+#include "support/files.h"
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 5), QTime(10, 30), Qt::UTC);
+
+bool write_picture(const QString& path, QSize size, const char* format = "PNG")
+{
+    QImage image(size, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    for (int x = 0; x < size.width(); ++x)
+        image.setPixelColor(x, size.height() / 2, Qt::black);
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && image.save(path, format);
+}
+
+bool set_mtime(const QString& path, QTime time)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) &&
+           file.setFileTime(QDateTime(QDate(2026, 3, 5), time), QFileDevice::FileModificationTime);
+}
+
+}  // namespace
+
+class TestSignature : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> home_;
+    tulvex::AppPaths paths_;
+    tulvex::testing::FakeDialogs dialogs_;
+    tulvex::testing::FakeShell shell_;
+    std::unique_ptr<QWidget> master_;
+    std::unique_ptr<tulvex::TulvexApp> app_;
+
+    QString sign(const QString& name) const { return QDir(paths_.sign_dir).filePath(name); }
+    QString outside(const QString& name) const { return QDir(home_->path()).filePath(name); }
+
+    void start()
+    {
+        tulvex::AppServices services;
+        services.dialogs = &dialogs_;
+        services.shell = &shell_;
+        services.paths = paths_;
+        services.now = [] { return kNow; };
+        master_ = std::make_unique<QWidget>();
+        app_ = std::make_unique<tulvex::TulvexApp>(master_.get(), std::move(services));
+    }
+
+    QSize thumbnail_size() const { return app_->main_sign_thumb_label->pixmap().size(); }
+
+private slots:
+    void init()
+    {
+        home_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(home_->isValid());
+        paths_ = tulvex::AppPaths::for_home(home_->path());
+        dialogs_.shown.clear();
+    }
+
+    void cleanup()
+    {
+        app_.reset();
+        master_.reset();
+    }
+
+    void newest_by_modification_time()
+    {
+        QVERIFY(write_picture(sign(QStringLiteral("a.png")), {40, 20}));
+        QVERIFY(write_picture(sign(QStringLiteral("b.jpg")), {40, 20}, "JPEG"));
+        QVERIFY(set_mtime(sign(QStringLiteral("a.png")), QTime(10, 0)));
+        QVERIFY(set_mtime(sign(QStringLiteral("b.jpg")), QTime(10, 5)));
+        QCOMPARE(tulvex::signature::latest_sign_image(paths_.sign_dir).value(), sign(QStringLiteral("b.jpg")));
+        QVERIFY(set_mtime(sign(QStringLiteral("a.png")), QTime(10, 10)));
+        QCOMPARE(tulvex::signature::latest_sign_image(paths_.sign_dir).value(), sign(QStringLiteral("a.png")));
+    }
+
+    void tie_goes_to_the_earlier_pattern()
+    {
+        for (const char* name : {"z.png", "y.jpeg", "x.jpg"}) {
+            QVERIFY(write_picture(sign(QString::fromLatin1(name)), {10, 10}));
+            QVERIFY(set_mtime(sign(QString::fromLatin1(name)), QTime(9, 0)));
+        }
+        QCOMPARE(tulvex::signature::latest_sign_image(paths_.sign_dir).value(), sign(QStringLiteral("x.jpg")));
+    }
+
+    void what_is_never_a_candidate()
+    {
+        QCOMPARE(tulvex::signature::latest_sign_image(paths_.sign_dir), std::nullopt);  // no folder
+        QVERIFY(QDir().mkpath(paths_.sign_dir));
+        QCOMPARE(tulvex::signature::latest_sign_image(paths_.sign_dir), std::nullopt);  // empty
+        QVERIFY(write_picture(sign(QStringLiteral("scan.bmp")), {10, 10}, "BMP"));
+        QVERIFY(write_picture(sign(QStringLiteral("old/inner.png")), {10, 10}));
+        QVERIFY(write_picture(sign(QStringLiteral(".hidden.png")), {10, 10}));
+        QVERIFY(QDir().mkpath(sign(QStringLiteral("folder.png"))));
+        QCOMPARE(tulvex::signature::latest_sign_image(paths_.sign_dir), std::nullopt);
+
+        QVERIFY(write_picture(sign(QStringLiteral("UPPER.PNG")), {10, 10}));
+        QCOMPARE(tulvex::signature::latest_sign_image(paths_.sign_dir).value(), sign(QStringLiteral("UPPER.PNG")));
+    }
+
+    void enlarge_without_signature_warns()
+    {
+        start();
+        app_->preview_latest_signature();
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("warning"));
+        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("हस्ताक्षर नहीं मिला"));
+        QCOMPARE(dialogs_.shown[0].text, QStringLiteral("हस्ताक्षर फ़ोल्डर में कोई इमेज नहीं मिली।"));
+    }
+
+    void choosing_copies_into_the_folder_data()
+    {
+        QTest::addColumn<QString>("picked_name");
+        QTest::addColumn<QString>("copy_name");
+        QTest::newRow("upper-case extension") << QStringLiteral("X.PNG") << QStringLiteral("selected_signature_%1.png");
+        QTest::newRow("no extension") << QStringLiteral("scan") << QStringLiteral("selected_signature_%1.jpg");
+    }
+
+    void choosing_copies_into_the_folder()
+    {
+        QFETCH(QString, picked_name);
+        QFETCH(QString, copy_name);
+        start();
+        const QString picked = outside(picked_name);
+        QVERIFY(write_picture(picked, {1200, 300}));
+        dialogs_.file_answers.enqueue(picked);
+
+        app_->choose_signature_image();
+
+        const QString name = copy_name.arg(kNow.toSecsSinceEpoch());
+        QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("open_file"));
+        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("हस्ताक्षर इमेज चुनें"));
+        QCOMPARE(dialogs_.shown[0].text, paths_.sign_dir);
+        QCOMPARE(tulvex::testing::read_bytes(sign(name)), tulvex::testing::read_bytes(picked));
+        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("हस्ताक्षर चुना गया: ") + name);
+        QCOMPARE(app_->main_sign_name_label->text(), name);
+        QCOMPARE(thumbnail_size(), QSize(260, 65));
+        QVERIFY(QFileInfo(sign(name)).lastModified().secsTo(QDateTime::currentDateTime()) < 60);
+    }
+
+    void picking_a_file_already_there_makes_a_newer_copy()
+    {
+        start();
+        const QString existing = sign(QStringLiteral("old.jpg"));
+        QVERIFY(write_picture(existing, {50, 20}, "JPEG"));
+        QVERIFY(set_mtime(existing, QTime(8, 0)));
+        dialogs_.file_answers.enqueue(existing);
+        app_->choose_signature_image();
+        const QString copy = sign(QStringLiteral("selected_signature_%1.jpg").arg(kNow.toSecsSinceEpoch()));
+        QVERIFY(QFileInfo::exists(existing));
+        QCOMPARE(app_->get_latest_sign_image().value(), copy);
+    }
+
+    void cancel_changes_nothing()
+    {
+        start();
+        app_->choose_signature_image();
+        QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files).size(), 0);
+        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("तैयार (Ready)"));
+        QVERIFY(app_->main_sign_thumb_label->pixmap().isNull());
+    }
+
+    void copy_failure_reported()
+    {
+        start();
+        dialogs_.file_answers.enqueue(outside(QStringLiteral("vanished.png")));
+        app_->choose_signature_image();
+        QCOMPARE(dialogs_.shown.back().kind, QStringLiteral("error"));
+        QCOMPARE(dialogs_.shown.back().title, QStringLiteral("कॉपी विफल"));
+        QVERIFY(dialogs_.shown.back().text.startsWith(QStringLiteral("हस्ताक्षर फ़ाइल कॉपी नहीं हो पाई:\n")));
+        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("तैयार (Ready)"));
+    }
+
+    void preview_sizes_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("thumbnail");
+        QTest::addColumn<QSize>("popup");
+        QTest::newRow("wide") << QSize(1200, 300) << QSize(260, 65) << QSize(360, 90);
+        QTest::newRow("small, never enlarged") << QSize(100, 40) << QSize(100, 40) << QSize(100, 40);
+    }
+
+    void preview_sizes()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, thumbnail);
+        QFETCH(QSize, popup);
+        QVERIFY(write_picture(sign(QStringLiteral("s.png")), picture));
+        start();
+        // The start-up refresh shows the newest signature after 200 ms.
+        QTRY_COMPARE_WITH_TIMEOUT(thumbnail_size(), thumbnail, 5000);
+        QCOMPARE(app_->main_sign_name_label->text(), QStringLiteral("s.png"));
+        QCOMPARE(app_->sign_card->size(), QSize(310, 85));
+
+        app_->preview_latest_signature();
+        QWidget* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowTitle() == QStringLiteral("हस्ताक्षर देखें"))
+                window = w;
+        }
+        QVERIFY(window != nullptr);
+        QCOMPARE(window->size(), QSize(420, 220));
+        QCOMPARE(window->parentWidget(), master_.get());
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("signature_image"))->pixmap().size(), popup);
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("signature_name"))->text(), QStringLiteral("s.png"));
+        QCOMPARE(app_->signature_preview_image.size(), popup);
+        window->close();
+    }
+
+    void thumbnail_for_missing_and_broken_files()
+    {
+        start();
+        const QString good = sign(QStringLiteral("good.png"));
+        QVERIFY(write_picture(good, {300, 100}));
+        app_->update_main_signature_preview(good);
+        QCOMPARE(app_->main_sign_name_label->text(), QStringLiteral("good.png"));
+
+        app_->update_main_signature_preview(sign(QStringLiteral("gone.png")));
+        QVERIFY(app_->main_sign_thumb_label->pixmap().isNull());
+        QCOMPARE(app_->main_sign_thumb_label->text(),
+                 QStringLiteral("हस्ताक्षर उपलब्ध नहीं है\n(स्कैन करें या फ़ाइल चुनें)"));
+        QVERIFY(app_->main_sign_thumb_label->styleSheet().contains(QStringLiteral("#64748B")));
+        QCOMPARE(app_->main_sign_name_label->text(), QStringLiteral("good.png"));
+
+        const QString broken = sign(QStringLiteral("broken.png"));
+        QVERIFY(tulvex::testing::write_bytes(broken, "not a picture"));
+        app_->update_main_signature_preview(broken);
+        QCOMPARE(app_->main_sign_thumb_label->text(), QStringLiteral("हस्ताक्षर लोड करने में समस्या"));
+        QVERIFY(app_->main_sign_thumb_label->styleSheet().contains(QStringLiteral("#EF4444")));
+        QCOMPARE(app_->main_sign_name_label->text(), QStringLiteral("good.png"));
+    }
+
+    void popup_of_a_broken_file_closes_and_reports()
+    {
+        start();
+        const QString broken = sign(QStringLiteral("broken.png"));
+        QVERIFY(tulvex::testing::write_bytes(broken, "not a picture"));
+        const int windows_before = QApplication::topLevelWidgets().size();
+        app_->preview_signature_image(broken);
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("त्रुटि"));
+        QVERIFY(dialogs_.shown[0].text.startsWith(QStringLiteral("हस्ताक्षर नहीं दिख पाया:\n")));
+        QCOMPARE(QApplication::topLevelWidgets().size(), windows_before);
+    }
+};
+
+QTEST_MAIN(TestSignature)
+#include "test_signature.moc"
