@@ -76,6 +76,9 @@ Image decode(const QByteArray& jpeg)
 
 }  // namespace
 
+Q_DECLARE_METATYPE(tulvex::imaging::Box)
+Q_DECLARE_METATYPE(std::vector<std::uint8_t>)
+
 class TestImaging : public QObject {
     Q_OBJECT
 
@@ -398,9 +401,6 @@ private slots:
         QVERIFY(!QFileInfo::exists(impossible));
     }
 };
-
-Q_DECLARE_METATYPE(Box)
-Q_DECLARE_METATYPE(std::vector<std::uint8_t>)
 
 QTEST_MAIN(TestImaging)
 #include "test_imaging.moc"
