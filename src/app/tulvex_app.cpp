@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "common/constants.h"
+#include "common/resource_path.h"
 #include "common/window_icon.h"
 #include "form/date_format.h"
 #include "imaging/ladder.h"
@@ -24,6 +25,7 @@
 #include "imaging/signature_clean.h"
 #include "form/main_window.h"
 #include "form/validation.h"
+#include "render/browser_discovery.h"
 #include "render/output_naming.h"
 #include "signature/latest_image.h"
 #include "signature/signature_views.h"
@@ -66,6 +68,10 @@ std::optional<QString> make_folder(const QString& folder)
 
 TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(std::move(services))
 {
+    if (!services_.browsers)
+        services_.browsers = render::get_available_system_browsers;
+    if (!services_.template_path)
+        services_.template_path = [] { return resource_path(TEMPLATE_FILE); };
     const AppPaths& paths = services_.paths;
     // Decided before loading, which creates the file.
     is_first_run = !QFileInfo::exists(paths.settings_file);
@@ -179,11 +185,13 @@ void TulvexApp::create_widgets()
     main_sign_thumb_label = w.main_sign_thumb_label;
     main_sign_name_label = w.main_sign_name_label;
     residence_entry = w.residence_entry;
+    status_label = w.status_label;
 
     platform::on_key_release(w.residence_entry, [this] {
         platform::run_guarded("copy_residence_to_place", [this] { copy_residence_to_place(); });
     });
     connect_action(w.clear_button, "clear_form_fields", [this] { clear_form_fields(); });
+    connect_action(w.generate_button, "generate_image_form", [this] { generate_image_form(); });
     connect_action(w.choose_button, "choose_signature_image", [this] { choose_signature_image(); });
     connect_action(w.enlarge_button, "preview_latest_signature", [this] { preview_latest_signature(); });
 }

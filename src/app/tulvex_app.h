@@ -31,6 +31,12 @@ struct AppServices {
     platform::Shell* shell = nullptr;
     AppPaths paths;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    // The installed browsers in order of preference, asked afresh at every generation.
+    std::function<QStringList()> browsers;
+    // Time-out of one browser run.
+    int browser_timeout_ms = 20000;
+    // Where the page template is read from; by default the shipped file.
+    std::function<QString()> template_path;
 };
 
 // The one application object: owns the main window's state, the settings record and the
@@ -88,6 +94,15 @@ public:
     // The folder holding the signature images.
     QString signature_dir() const;
 
+    // Generation.
+    void generate_image_form();
+    // The folder to save in, or nullopt when the operator cancelled the folder chooser.
+    std::optional<QString> get_output_directory();
+    // Photographs the page; throws with the operator's message when no browser managed.
+    void capture_screenshot_with_system_browser(const QString& html_path, const QString& output_png_path);
+    void show_output_preview(const QString& image_path, const QString& output_dir, std::int64_t final_size);
+    void print_file(const QString& image_path);
+
     // The date format in force and today's date in it.
     QString date_format() const;
     QString today_text() const;
@@ -106,6 +121,7 @@ public:
     QPointer<QLabel> main_sign_thumb_label;
     QPointer<QLabel> main_sign_name_label;
     QPointer<QLineEdit> residence_entry;
+    QPointer<QLabel> status_label;
 
     QPixmap signature_preview_image;
     QPixmap main_sign_thumb_photo;
@@ -125,6 +141,10 @@ public:
 
 private:
     QString output_path_text() const;
+    // The steps of a generation between the button's disabling and the clean-up.
+    void run_generation(QString& temp_raw_file, QString& temp_html_path);
+    // Repaints what changed (the status line, the button) without handling any input.
+    void repaint_now();
     // Runs `action` on every click, behind the action guard.
     void connect_action(QPushButton* button, const char* name, std::function<void()> action);
 

@@ -11,8 +11,9 @@ public:
 
     // Opens a file or folder with its default program; false when the desktop refused.
     virtual bool open_path(const QString& path) = 0;
-    // Prints a file with the desktop's print action; false when that is not possible.
-    virtual bool print_file(const QString& path) = 0;
+    // Hands a file to the desktop's print action without waiting for the printer; returns the
+    // system's error text, empty on success.
+    virtual QString print_file(const QString& path) = 0;
     // Opens a web address in the default browser.
     virtual bool open_url(const QString& url) = 0;
 };
@@ -21,7 +22,7 @@ public:
 class DesktopShell final : public Shell {
 public:
     bool open_path(const QString& path) override;
-    bool print_file(const QString& path) override;
+    QString print_file(const QString& path) override;
     bool open_url(const QString& url) override;
 };
 

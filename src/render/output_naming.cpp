@@ -23,3 +23,18 @@ QString make_unique_output_path(const QString& output_dir, const QString& filena
 }
 
 }  // namespace tulvex
+
+namespace tulvex {
+
+QString make_safe_filename_part(const QString& value, const QString& fallback)
+{
+    QString kept;
+    for (const char32_t c : value.trimmed().toUcs4()) {
+        if (QChar::isLetterOrNumber(c) || c == U' ' || c == U'-' || c == U'_')
+            kept.append(QString::fromUcs4(&c, 1));
+    }
+    const QString joined = kept.split(QChar(u' '), Qt::SkipEmptyParts).join(QChar(u'_'));
+    return joined.isEmpty() ? fallback : joined;
+}
+
+}  // namespace tulvex

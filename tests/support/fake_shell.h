@@ -13,9 +13,10 @@ public:
     QStringList printed;
     QStringList urls;
     bool succeed = true;
+    QString print_error;  // what print_file answers
 
     bool open_path(const QString& path) override { opened << path; return succeed; }
-    bool print_file(const QString& path) override { printed << path; return succeed; }
+    QString print_file(const QString& path) override { printed << path; return print_error; }
     bool open_url(const QString& url) override { urls << url; return succeed; }
 };
 

@@ -1,0 +1,131 @@
+#include "render/browser_capture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "platform/process_runner.h"
+
+namespace tulvex::render {
+
+namespace {
+
+bool has_screenshot(const QString& png_path)
+{
+    const QFileInfo info(png_path);
+    return info.isFile() && info.size() > 0;
+}
+
+}  // namespace
+
+QString page_file_uri(const QString& html_path)
+{
+    const QFileInfo info(html_path);
+    const QString canonical = info.canonicalFilePath();
+    const QString absolute = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+    return QString::fromLatin1(QUrl::fromLocalFile(absolute).toEncoded(QUrl::FullyEncoded));
+}
+
+QStringList main_capture_arguments(const QString& profile_dir, const QString& png_path, const QString& uri)
+{
+    return {QStringLiteral("--headless=new"),
+            QStringLiteral("--user-data-dir=") + profile_dir,
+            QStringLiteral("--no-first-run"),
+            QStringLiteral("--no-default-browser-check"),
+            QStringLiteral("--disable-background-networking"),
+            QStringLiteral("--disable-sync"),
+            QStringLiteral("--disable-extensions"),
+            QStringLiteral("--disable-gpu"),
+            QStringLiteral("--no-sandbox"),
+            QStringLiteral("--disable-dev-shm-usage"),
+            QStringLiteral("--hide-scrollbars"),
+            QStringLiteral("--run-all-compositor-stages-before-draw"),
+            QStringLiteral("--virtual-time-budget=3000"),
+            QStringLiteral("--window-size=800,1050"),
+            QStringLiteral("--screenshot=") + png_path,
+            uri};
+}
+
+QStringList fallback_capture_arguments(const QString& profile_dir, const QString& png_path, const QString& uri)
+{
+    return {QStringLiteral("--headless"),
+            QStringLiteral("--user-data-dir=") + profile_dir,
+            QStringLiteral("--no-first-run"),
+            QStringLiteral("--no-default-browser-check"),
+            QStringLiteral("--disable-gpu"),
+            QStringLiteral("--no-sandbox"),
+            QStringLiteral("--hide-scrollbars"),
+            QStringLiteral("--window-size=800,1050"),
+            QStringLiteral("--screenshot=") + png_path,
+            uri};
+}
+
+QProcessEnvironment browser_environment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_PLUGIN_PATH"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH"));
+    return environment;
+}
+
+void capture_page(const QString& html_path, const QString& png_path, const CaptureOptions& options)
+{
+    if (options.browsers.isEmpty()) {
+        throw CaptureError(
+            "कोई भी कंपैटिबल वेब ब्राउज़र (Microsoft Edge, Google Chrome, Brave) नहीं मिला!\n\n"
+            "कृपया कंप्यूटर में Google Chrome या Microsoft Edge इंस्टॉल करें।");
+    }
+    const QString uri = page_file_uri(html_path);
+    const QString png = QDir::toNativeSeparators(QFileInfo(png_path).absoluteFilePath());
+    QFile::remove(png);
+    const QProcessEnvironment environment = browser_environment();
+
+    QString last_error;
+    for (const QString& browser : options.browsers) {
+        // Removed with everything in it when this iteration ends, whatever happens.
+        QTemporaryDir profile(QDir(QDir::tempPath()).filePath(QStringLiteral("decl_browser_prof_XXXXXX")));
+        if (!profile.isValid()) {
+            last_error = profile.errorString();
+            continue;
+        }
+        const QString profile_dir = QDir::toNativeSeparators(profile.path());
+
+        const platform::ProcessResult first = platform::run_process(
+            browser, main_capture_arguments(profile_dir, png, uri), environment, options.timeout_ms,
+            options.while_waiting);
+        if (!first.started || first.timed_out) {
+            last_error = first.error;
+            continue;
+        }
+        if (has_screenshot(png))
+            return;
+
+        const platform::ProcessResult fallback = platform::run_process(
+            browser, fallback_capture_arguments(profile_dir, png, uri), environment, options.timeout_ms,
+            options.while_waiting);
+        if (!fallback.started || fallback.timed_out) {
+            last_error = fallback.error;
+            continue;
+        }
+        if (has_screenshot(png))
+            return;
+
+        last_error.clear();
+        for (const QString& text : {first.standard_error, first.standard_output, fallback.standard_error,
+                                    fallback.standard_output}) {
+            if (!text.trimmed().isEmpty()) {
+                last_error = text.trimmed();
+                break;
+            }
+        }
+    }
+    if (has_screenshot(png))
+        return;
+    const QString details = last_error.isEmpty() ? QStringLiteral(" (ब्राउज़र रेंडरिंग टाइमआउट या फ़ाइल लॉक)")
+                                                 : QStringLiteral(":\n") + last_error;
+    throw CaptureError((QStringLiteral("Browser screenshot लेने में असमर्थ रहा") + details).toStdString());
+}
+
+}  // namespace tulvex::render

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <stdexcept>
+
+namespace tulvex::render {
+
+// A capture that failed, with the text the operator sees.
+class CaptureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The page's address for the browser: absolute, links resolved, percent-encoded.
+QString page_file_uri(const QString& html_path);
+
+// The browser's arguments (the executable not included): the current headless mode, and the
+// older one for browsers that do not know it.
+QStringList main_capture_arguments(const QString& profile_dir, const QString& png_path, const QString& uri);
+QStringList fallback_capture_arguments(const QString& profile_dir, const QString& png_path, const QString& uri);
+
+// The program's environment without the variables that point Qt at its own plugins, which must
+// not reach the browser.
+QProcessEnvironment browser_environment();
+
+struct CaptureOptions {
+    QStringList browsers;          // in order of preference
+    int timeout_ms = 20000;        // per browser run
+    std::function<void()> while_waiting;  // called while a browser runs
+};
+
+// Has the browsers photograph the page at `html_path` into `png_path`, trying each browser with
+// the main and then the fallback arguments and a fresh private profile folder. Returns when a
+// non-empty PNG exists; throws CaptureError with the operator's message otherwise.
+void capture_page(const QString& html_path, const QString& png_path, const CaptureOptions& options);
+
+}  // namespace tulvex::render

@@ -1,0 +1,118 @@
+#include "render/browser_discovery.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include "platform/registry.h"
+
+namespace tulvex::render {
+
+QStringList browser_candidates()
+{
+#ifdef Q_OS_WIN
+    return {
+        QStringLiteral("C:\\Program Files (x86)\\Microsoft\\Edge\\Application\\msedge.exe"),
+        QStringLiteral("C:\\Program Files\\Microsoft\\Edge\\Application\\msedge.exe"),
+        QStringLiteral("%USERPROFILE%\\AppData\\Local\\Microsoft\\Edge\\Application\\msedge.exe"),
+        QStringLiteral("C:\\Program Files\\Google\\Chrome\\Application\\chrome.exe"),
+        QStringLiteral("C:\\Program Files (x86)\\Google\\Chrome\\Application\\chrome.exe"),
+        QStringLiteral("%USERPROFILE%\\AppData\\Local\\Google\\Chrome\\Application\\chrome.exe"),
+        QStringLiteral("C:\\Program Files\\BraveSoftware\\Brave-Browser\\Application\\brave.exe"),
+        QStringLiteral("%USERPROFILE%\\AppData\\Local\\BraveSoftware\\Brave-Browser\\Application\\brave.exe"),
+        QStringLiteral("C:\\Program Files\\Opera\\launcher.exe"),
+        QStringLiteral("%USERPROFILE%\\AppData\\Local\\Programs\\Opera\\launcher.exe"),
+    };
+#else
+    // The same families in the same order of preference: Edge, Chrome, Chromium, Brave.
+    QStringList candidates;
+    for (const char* name : {"microsoft-edge", "microsoft-edge-stable", "google-chrome", "google-chrome-stable",
+                             "chromium", "chromium-browser", "brave-browser"}) {
+        for (const char* folder : {"/usr/bin/", "/snap/bin/"})
+            candidates << QString::fromLatin1(folder) + QString::fromLatin1(name);
+    }
+    return candidates;
+#endif
+}
+
+QString expand_percent_references(const QString& text,
+                                  const std::function<std::optional<QString>(const QString&)>& lookup)
+{
+    QString out;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype open = text.indexOf(QChar(u'%'), i);
+        if (open < 0) {
+            out += text.mid(i);
+            break;
+        }
+        const qsizetype close = text.indexOf(QChar(u'%'), open + 1);
+        if (close < 0) {
+            out += text.mid(i);
+            break;
+        }
+        out += text.mid(i, open - i);
+        const QString name = text.mid(open + 1, close - open - 1);
+        const auto value = name.isEmpty() ? std::nullopt : lookup(name);
+        if (value) {
+            out += *value;
+            i = close + 1;
+        } else {
+            // Unknown: keep the first "%" and go on from the second, which may open a reference.
+            out += text.mid(open, close - open);
+            i = close;
+        }
+    }
+    return out;
+}
+
+QString path_comparison_key(const QString& path)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+#ifdef Q_OS_WIN
+    return QDir::toNativeSeparators(absolute).toLower();
+#else
+    return absolute;
+#endif
+}
+
+QStringList discover_browsers(const QStringList& candidates, const QStringList& registry_values,
+                              const std::function<bool(const QString&)>& exists,
+                              const std::function<std::optional<QString>(const QString&)>& lookup)
+{
+    QStringList browsers;
+    QSet<QString> seen;
+    auto add = [&](const QString& path) {
+        if (path.isEmpty() || !exists(path))
+            return;
+        const QString key = path_comparison_key(path);
+        if (seen.contains(key))
+            return;
+        seen.insert(key);
+        browsers << path;
+    };
+    for (const QString& candidate : candidates)
+        add(expand_percent_references(candidate, lookup));
+    for (const QString& value : registry_values)
+        add(value);
+    return browsers;
+}
+
+QStringList get_available_system_browsers()
+{
+    return discover_browsers(
+        browser_candidates(), platform::browser_app_paths(), [](const QString& path) { return QFileInfo::exists(path); },
+        [](const QString& name) -> std::optional<QString> {
+            if (!qEnvironmentVariableIsSet(name.toLocal8Bit().constData()))
+                return std::nullopt;
+            return qEnvironmentVariable(name.toLocal8Bit().constData());
+        });
+}
+
+QString find_system_browser()
+{
+    const QStringList browsers = get_available_system_browsers();
+    return browsers.isEmpty() ? QString() : browsers.front();
+}
+
+}  // namespace tulvex::render

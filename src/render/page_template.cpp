@@ -1,0 +1,50 @@
+#include "render/page_template.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <kainjow/mustache.hpp>
+
+#include <stdexcept>
+
+namespace tulvex::render {
+
+std::optional<PageTemplate> PageTemplate::load(const QString& folder, const QString& file_name, QString* error)
+{
+    QFile file(QDir(folder.isEmpty() ? QStringLiteral(".") : folder).filePath(file_name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error != nullptr)
+            *error = QStringLiteral("%1: %2").arg(file_name, file.errorString());
+        return std::nullopt;
+    }
+    std::string text = file.readAll().toStdString();
+    kainjow::mustache::mustache parsed(text);
+    if (!parsed.is_valid()) {
+        if (error != nullptr)
+            *error = QString::fromStdString(parsed.error_message());
+        return std::nullopt;
+    }
+    return PageTemplate(std::move(text));
+}
+
+QString PageTemplate::render(const RenderContext& context) const
+{
+    kainjow::mustache::mustache page(text_);
+    kainjow::mustache::data values;
+    values.set("name", context.name.toStdString());
+    values.set("father_or_husband_name", context.father_or_husband_name.toStdString());
+    values.set("age", context.age.toStdString());
+    values.set("occupation", context.occupation.toStdString());
+    values.set("residence", context.residence.toStdString());
+    values.set("place", context.place.toStdString());
+    values.set("date", context.date.toStdString());
+    // Left out when there is none: an empty text would still count as set in a section.
+    if (context.sign_base64)
+        values.set("sign_base64", context.sign_base64->toStdString());
+    const std::string html = page.render(values);
+    if (!page.is_valid())
+        throw std::runtime_error(page.error_message());
+    return QString::fromStdString(html);
+}
+
+}  // namespace tulvex::render

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace tulvex::render {
+
+// The eight values the declaration page is filled with.
+struct RenderContext {
+    QString name;
+    QString father_or_husband_name;
+    QString age;
+    QString occupation;
+    QString residence;
+    QString place;
+    QString date;
+    std::optional<QString> sign_base64;  // a data URI, or none: the page then shows no signature
+};
+
+// A page template read from a folder by its file name.
+class PageTemplate {
+public:
+    // Reads and parses `file_name` inside `folder`. On failure `error` holds the reason and the
+    // template is not usable.
+    static std::optional<PageTemplate> load(const QString& folder, const QString& file_name, QString* error);
+
+    // The page text. The seven text values are HTML-escaped, so typed "&" or "<" show as typed;
+    // the signature's data URI goes in as it is. Throws std::runtime_error on a rendering error.
+    QString render(const RenderContext& context) const;
+
+private:
+    explicit PageTemplate(std::string text) : text_(std::move(text)) {}
+    std::string text_;
+};
+
+}  // namespace tulvex::render

@@ -1,0 +1,287 @@
+// The rendering parts that need no browser: file naming, the page template, browser discovery,
+// the browser's command lines and environment, and the preview window.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QWidget>
+
+#include <map>
+
+#include "common/resource_path.h"
+#include "render/browser_capture.h"
+#include "render/browser_discovery.h"
+#include "render/output_naming.h"
+#include "render/output_preview.h"
+#include "render/page_template.h"
+#include "support/files.h"
+
+using namespace tulvex;
+
+namespace {
+
+std::function<std::optional<QString>(const QString&)> env_of(std::map<QString, QString> vars)
+{
+    return [vars](const QString& name) -> std::optional<QString> {
+        const auto it = vars.find(name);
+        return it == vars.end() ? std::nullopt : std::optional<QString>(it->second);
+    };
+}
+
+render::RenderContext sample_context()
+{
+    return {QStringLiteral("सीता देवी"), QStringLiteral("राम प्रसाद"), QStringLiteral("42"), QStringLiteral("गृहिणी"),
+            QStringLiteral("लखनऊ"), QStringLiteral("लखनऊ"), QStringLiteral("05-03-2026"), std::nullopt};
+}
+
+}  // namespace
+
+class TestRenderParts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void safe_filename_parts_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two blanks") << QStringLiteral("Ram  Kumar") << QStringLiteral("Ram_Kumar");
+        QTest::newRow("punctuation dropped") << QStringLiteral("Sita Devi (W/o Ram)") << QStringLiteral("Sita_Devi_Wo_Ram");
+        QTest::newRow("vowel signs dropped") << QStringLiteral("राम कुमार") << QStringLiteral("रम_कमर");
+        QTest::newRow("slashes in a date") << QStringLiteral("05/06/2024") << QStringLiteral("05062024");
+        QTest::newRow("blanks around") << QStringLiteral("  05-06-2024 ") << QStringLiteral("05-06-2024");
+        QTest::newRow("age with a blank") << QStringLiteral("35 ") << QStringLiteral("35");
+        QTest::newRow("Devanagari digits kept") << QStringLiteral("४५") << QStringLiteral("४५");
+        QTest::newRow("path tricks dropped") << QStringLiteral("../..\\x:y") << QStringLiteral("xy");
+        QTest::newRow("only punctuation") << QStringLiteral("?!.") << QStringLiteral("FALLBACK");
+        QTest::newRow("only blanks") << QStringLiteral("   ") << QStringLiteral("FALLBACK");
+    }
+
+    void safe_filename_parts()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        QCOMPARE(make_safe_filename_part(value, QStringLiteral("FALLBACK")), expected);
+    }
+
+    void unique_output_path()
+    {
+        QTemporaryDir dir;
+        const QString name = QStringLiteral("Ram_Kumar_35_05-06-2024_457.jpeg");
+        QCOMPARE(make_unique_output_path(dir.path(), name), QDir(dir.path()).filePath(name));
+        QVERIFY(testing::write_bytes(QDir(dir.path()).filePath(name), "x"));
+        QCOMPARE(make_unique_output_path(dir.path(), name),
+                 QDir(dir.path()).filePath(QStringLiteral("Ram_Kumar_35_05-06-2024_457_1.jpeg")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Ram_Kumar_35_05-06-2024_457_1.jpeg")));
+        QCOMPARE(make_unique_output_path(dir.path(), name),
+                 QDir(dir.path()).filePath(QStringLiteral("Ram_Kumar_35_05-06-2024_457_2.jpeg")));
+        QVERIFY(testing::write_bytes(QDir(dir.path()).filePath(QStringLiteral(".jpeg")), "x"));
+        QCOMPARE(make_unique_output_path(dir.path(), QStringLiteral(".jpeg")),
+                 QDir(dir.path()).filePath(QStringLiteral(".jpeg_1")));
+    }
+
+    void template_escapes_typed_text_and_shows_signature_only_when_set()
+    {
+        const QFileInfo shipped(resource_path(QStringLiteral("my_custom_form_template.html")));
+        QVERIFY2(shipped.isFile(), qPrintable(shipped.filePath()));
+        QString error;
+        const auto page = render::PageTemplate::load(shipped.path(), shipped.fileName(), &error);
+        QVERIFY2(page.has_value(), qPrintable(error));
+
+        render::RenderContext context = sample_context();
+        context.name = QStringLiteral("A & B <C>");
+        const QString without = page->render(context);
+        QVERIFY(without.contains(QStringLiteral("A &amp; B &lt;C&gt;")));
+        QVERIFY(!without.contains(QStringLiteral("<C>")));
+        QVERIFY(without.contains(QStringLiteral("राम प्रसाद")));
+        QVERIFY(without.contains(QStringLiteral("05-03-2026")));
+        QVERIFY(!without.contains(QStringLiteral("<img")));
+
+        context.sign_base64 = QStringLiteral("data:image/jpeg;base64,/9j/4AAQ+abc=");
+        const QString with = page->render(context);
+        QVERIFY(with.contains(QStringLiteral("<img src=\"data:image/jpeg;base64,/9j/4AAQ+abc=\"")));
+        QVERIFY(with.contains(QStringLiteral("Content-Security-Policy")));
+    }
+
+    void template_failures_data()
+    {
+        QTest::addColumn<QByteArray>("text");  // empty: no file at all
+        QTest::addColumn<QString>("error_part");
+        QTest::newRow("missing") << QByteArray() << QStringLiteral("page.html");
+        QTest::newRow("unclosed section") << QByteArray("<p>{{#name}}x</p>") << QStringLiteral("name");
+        QTest::newRow("unclosed tag") << QByteArray("<p>{{name</p>") << QStringLiteral("");
+    }
+
+    void template_failures()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, error_part);
+        QTemporaryDir dir;
+        if (!text.isEmpty())
+            QVERIFY(testing::write_bytes(QDir(dir.path()).filePath(QStringLiteral("page.html")), text));
+        QString error;
+        QVERIFY(!render::PageTemplate::load(dir.path(), QStringLiteral("page.html"), &error).has_value());
+        QVERIFY(!error.isEmpty());
+        QVERIFY2(error.contains(error_part), qPrintable(error));
+    }
+
+    void discovery_order_and_duplicates()
+    {
+        const QStringList candidates{QStringLiteral("/opt/edge/msedge"), QStringLiteral("%HOMEDIR%/chrome"),
+                                     QStringLiteral("%NOPE%/brave"), QStringLiteral("/opt/edge/../edge/msedge")};
+        const QStringList registry{QStringLiteral("/opt/edge/msedge"), QStringLiteral("/opt/gone/chrome"),
+                                   QStringLiteral("/opt/reg/brave"), QString()};
+        const QSet<QString> existing{QStringLiteral("/opt/edge/msedge"), QStringLiteral("/home/op/chrome"),
+                                     QStringLiteral("/opt/edge/../edge/msedge"), QStringLiteral("/opt/reg/brave"),
+                                     QStringLiteral("%NOPE%/brave")};
+        QStringList checked;
+        const auto exists = [&](const QString& path) {
+            checked << path;
+            return existing.contains(path);
+        };
+        const QStringList found = render::discover_browsers(
+            candidates, registry, exists, env_of({{QStringLiteral("HOMEDIR"), QStringLiteral("/home/op")}}));
+        // An unset variable stays literal (and here even "exists"), the same file twice is listed once.
+        QCOMPARE(found, (QStringList{QStringLiteral("/opt/edge/msedge"), QStringLiteral("/home/op/chrome"),
+                                     QStringLiteral("%NOPE%/brave"), QStringLiteral("/opt/reg/brave")}));
+        QVERIFY(!checked.contains(QString()));
+        QVERIFY(render::discover_browsers({}, {}, exists, env_of({})).isEmpty());
+    }
+
+    void percent_references_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("set") << QStringLiteral("%USERPROFILE%\\AppData") << QStringLiteral("C:\\Users\\op\\AppData");
+        QTest::newRow("unset stays") << QStringLiteral("%MISSING%\\x") << QStringLiteral("%MISSING%\\x");
+        QTest::newRow("lone percent") << QStringLiteral("50% done") << QStringLiteral("50% done");
+        QTest::newRow("unset then set") << QStringLiteral("%A%USERPROFILE%") << QStringLiteral("%AC:\\Users\\op");
+    }
+
+    void percent_references()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(render::expand_percent_references(
+                     text, env_of({{QStringLiteral("USERPROFILE"), QStringLiteral("C:\\Users\\op")}})),
+                 expected);
+    }
+
+    void linux_candidates_follow_the_family_order()
+    {
+        const QStringList candidates = render::browser_candidates();
+#ifndef Q_OS_WIN
+        QVERIFY(candidates.indexOf(QStringLiteral("/usr/bin/microsoft-edge")) <
+                candidates.indexOf(QStringLiteral("/usr/bin/google-chrome")));
+        QVERIFY(candidates.indexOf(QStringLiteral("/usr/bin/google-chrome-stable")) <
+                candidates.indexOf(QStringLiteral("/usr/bin/chromium")));
+        QVERIFY(candidates.indexOf(QStringLiteral("/snap/bin/chromium")) <
+                candidates.indexOf(QStringLiteral("/usr/bin/brave-browser")));
+#else
+        QCOMPARE(candidates.size(), 10);
+#endif
+    }
+
+    void command_lines_exact()
+    {
+        const QString profile = QStringLiteral("/tmp/decl_browser_prof_ab12");
+        const QString png = QStringLiteral("/home/op/Desktop/certificates/sign/raw_decl_1_123.png");
+        const QString uri = QStringLiteral("file:///x.html");
+        const QStringList main = render::main_capture_arguments(profile, png, uri);
+        QCOMPARE(main.size(), 16);
+        QCOMPARE(main.front(), QStringLiteral("--headless=new"));
+        QCOMPARE(main[1], QStringLiteral("--user-data-dir=") + profile);
+        QCOMPARE(main[12], QStringLiteral("--virtual-time-budget=3000"));
+        QCOMPARE(main[13], QStringLiteral("--window-size=800,1050"));
+        QCOMPARE(main[14], QStringLiteral("--screenshot=") + png);
+        QCOMPARE(main.back(), uri);
+        const QStringList fallback = render::fallback_capture_arguments(profile, png, uri);
+        QCOMPARE(fallback, (QStringList{QStringLiteral("--headless"), QStringLiteral("--user-data-dir=") + profile,
+                                        QStringLiteral("--no-first-run"), QStringLiteral("--no-default-browser-check"),
+                                        QStringLiteral("--disable-gpu"), QStringLiteral("--no-sandbox"),
+                                        QStringLiteral("--hide-scrollbars"), QStringLiteral("--window-size=800,1050"),
+                                        QStringLiteral("--screenshot=") + png, uri}));
+    }
+
+    void file_uri_is_absolute_and_encoded()
+    {
+        QTemporaryDir dir;
+        const QString page = QDir(dir.path()).filePath(QStringLiteral("मेरा फ़ोल्डर/temp decl.html"));
+        QVERIFY(testing::write_bytes(page, "<p></p>"));
+        const QString uri = render::page_file_uri(page);
+        QVERIFY(uri.startsWith(QStringLiteral("file:///")));
+        QVERIFY(uri.contains(QStringLiteral("temp%20decl.html")));
+        QVERIFY(uri.contains(QStringLiteral("%E0%A4%AE")));  // म in UTF-8
+        QVERIFY(!uri.contains(QChar(u' ')));
+        QCOMPARE(QUrl(uri).toLocalFile(), QFileInfo(page).canonicalFilePath());
+    }
+
+    void browser_environment_drops_qt_lookups()
+    {
+        qputenv("QT_PLUGIN_PATH", "/somewhere");
+        qputenv("QT_QPA_PLATFORM_PLUGIN_PATH", "/elsewhere");
+        qputenv("TULVEX_KEEP_ME", "1");
+        const QProcessEnvironment env = render::browser_environment();
+        QVERIFY(!env.contains(QStringLiteral("QT_PLUGIN_PATH")));
+        QVERIFY(!env.contains(QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH")));
+        QCOMPARE(env.value(QStringLiteral("TULVEX_KEEP_ME")), QStringLiteral("1"));
+        qunsetenv("QT_PLUGIN_PATH");
+        qunsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
+    }
+
+    void preview_headline_by_the_ceiling_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("kb");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("at the ceiling") << qint64(97280) << QStringLiteral("95") << QStringLiteral("#059669");
+        QTest::newRow("one byte over") << qint64(97281) << QStringLiteral("95") << QStringLiteral("#DC2626");
+        QTest::newRow("1023 bytes") << qint64(1023) << QStringLiteral("0") << QStringLiteral("#059669");
+    }
+
+    void preview_headline_by_the_ceiling()
+    {
+        QFETCH(qint64, size);
+        QFETCH(QString, kb);
+        QFETCH(QString, colour);
+        QTemporaryDir dir;
+        const QString jpeg = QDir(dir.path()).filePath(QStringLiteral("out.jpeg"));
+        QImage picture(792, 1039, QImage::Format_RGB888);
+        picture.fill(Qt::white);
+        QVERIFY(picture.save(jpeg, "JPEG"));
+        QWidget owner;
+        QPixmap shown;
+        int opened = 0;
+        QWidget* window = render::show_output_preview_window(&owner, jpeg, size, 97280,
+                                                             {[&] { ++opened; }, {}, {}}, &shown);
+        QCOMPARE(window->size(), QSize(540, 640));
+        QCOMPARE(window->windowTitle(), QStringLiteral("घोषणा-पत्र प्रीव्यू (Preview)"));
+        auto* headline = window->findChild<QLabel*>(QStringLiteral("headline"));
+        QCOMPARE(headline->text(), QStringLiteral("घोषणा-पत्र तैयार है (%1 KB - UP eDistrict Compliant)").arg(kb));
+        QVERIFY(headline->styleSheet().contains(colour));
+        QCOMPARE(shown.size(), QSize(351, 460));  // 792 x 1039 fitted, 350.7 rounded to the closer proportion
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("path"))->text(), QDir::toNativeSeparators(jpeg));
+        const auto buttons = window->findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), 3);
+        buttons[0]->click();
+        QCOMPARE(opened, 1);
+        window->close();
+    }
+
+    void preview_of_a_missing_file_shows_its_name()
+    {
+        QWidget owner;
+        QPixmap shown(5, 5);
+        QWidget* window = render::show_output_preview_window(
+            &owner, QStringLiteral("/nonexistent/Ram_35.jpeg"), 5000, 97280, {}, &shown);
+        QVERIFY(shown.isNull());
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("picture_name"))->text(), QStringLiteral("Ram_35.jpeg"));
+        window->close();
+    }
+};
+
+QTEST_MAIN(TestRenderParts)
+#include "test_render_parts.moc"
