@@ -5,8 +5,9 @@ set -euo pipefail
 PACKAGES=(
     g++ cmake ninja-build
     qt6-base-dev
-    nlohmann-json3-dev
+    nlohmann-json3-dev libkainjow-mustache-dev
     libjpeg62-turbo-dev
+    chromium
     libbenchmark-dev
     fonts-noto-core fonts-liberation2
     python3-pil python3-numpy

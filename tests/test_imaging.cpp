@@ -392,6 +392,7 @@ private slots:
         QCOMPARE(path, QDir(home.path()).filePath(QStringLiteral("Ram_35_05-06-2024_457_1.jpeg")));
         QCOMPARE(tulvex::testing::read_bytes(wanted), QByteArray("someone else's file"));
         QCOMPARE(QFileInfo(path).size(), size);
+        QVERIFY(QFileInfo(path).permissions().testFlag(QFileDevice::ReadOther));
         QVERIFY(tulvex::testing::read_bytes(path) == encode_under_limit(page, 97280).jpeg);
         // No temporary file is left behind.
         QCOMPARE(QDir(home.path()).entryList({QStringLiteral(".tulvex_out_*")}, QDir::Hidden | QDir::Files).size(), 0);

@@ -18,6 +18,9 @@ NewFileResult write_new_file(const QString& path, const QByteArray& bytes, QStri
             *error = temp.errorString();
         return NewFileResult::Failed;
     }
+    // A temporary file is private to its owner; the declaration is an ordinary document.
+    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                        QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     temp.close();
     // QFile::rename never replaces an existing file.
     if (QFile::rename(temp.fileName(), path)) {

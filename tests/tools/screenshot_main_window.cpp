@@ -6,8 +6,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPainter>
-#include <QPainterPath>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -17,6 +15,7 @@
 #include "app/tulvex_app.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
+#include "support/sample_signature.h"
 
 int main(int argc, char** argv)
 {
@@ -38,23 +37,8 @@ int main(int argc, char** argv)
     services.paths = tulvex::AppPaths::for_home(home.path());
 
     if (with_signature) {
-        // A handwritten-looking stroke on slightly grey paper.
-        QImage scan(900, 260, QImage::Format_RGB888);
-        scan.fill(QColor(238, 238, 236));
-        QPainter painter(&scan);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(20, 30, 90), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        QPainterPath stroke(QPointF(60, 170));
-        stroke.cubicTo(120, 40, 170, 230, 230, 120);
-        stroke.cubicTo(280, 30, 320, 200, 380, 140);
-        stroke.cubicTo(430, 90, 470, 190, 540, 130);
-        stroke.cubicTo(600, 80, 660, 170, 720, 150);
-        stroke.moveTo(150, 200);
-        stroke.cubicTo(350, 215, 600, 205, 840, 185);
-        painter.drawPath(stroke);
-        painter.end();
-        QDir().mkpath(services.paths.sign_dir);
-        scan.save(QDir(services.paths.sign_dir).filePath(QStringLiteral("scan_20260305_101500.jpg")), "JPEG", 92);
+        tulvex::testing::write_sample_signature(
+            QDir(services.paths.sign_dir).filePath(QStringLiteral("scan_20260305_101500.jpg")));
     }
 
     QWidget root;

@@ -1,0 +1,362 @@
+// Whole generations: with Debian's real Chromium end to end, and with small stand-in browser
+// scripts for every way a capture can fail.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+#include "app/tulvex_app.h"
+#include "store/history_store.h"
+#include "support/fake_dialogs.h"
+#include "support/fake_shell.h"
+#include "support/files.h"
+
+namespace {
+
+const QString kChromium = QStringLiteral("/usr/bin/chromium");
+const QString kRenderFailed = QStringLiteral("रेंडरिंग विफल");
+
+// A stand-in browser: a shell script that records its arguments, then acts out `behaviour`
+// with $shot set to the --screenshot= path and $fixture to a real PNG.
+QString write_browser(const QString& folder, const QString& name, const QString& behaviour, const QString& fixture,
+                      bool executable = true)
+{
+    const QString path = QDir(folder).filePath(name);
+    const QString script = QStringLiteral(
+                               "#!/bin/bash\n"
+                               "printf '%s\\n' \"$@\" >> \"%1.args\"\n"
+                               "echo --- >> \"%1.args\"\n"
+                               "fixture='%2'\n"
+                               "shot=''\n"
+                               "for a in \"$@\"; do case \"$a\" in --screenshot=*) shot=\"${a#--screenshot=}\";; esac; done\n")
+                               .arg(path, fixture) +
+                           behaviour + QStringLiteral("\n");
+    tulvex::testing::write_bytes(path, script.toUtf8());
+    if (executable)
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+    return path;
+}
+
+QStringList runs_of(const QString& browser)
+{
+    const QString text = QString::fromUtf8(tulvex::testing::read_bytes(browser + QStringLiteral(".args")));
+    return text.split(QStringLiteral("---\n"), Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+class TestGeneration : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp_;  // the system temporary folder of this test, to look for profile folders
+    std::unique_ptr<QTemporaryDir> home_;
+    tulvex::AppPaths paths_;
+    tulvex::testing::FakeDialogs dialogs_;
+    tulvex::testing::FakeShell shell_;
+    std::unique_ptr<QWidget> master_;
+    std::unique_ptr<tulvex::TulvexApp> app_;
+    QStringList browsers_;
+    QString template_path_;
+    QString fixture_;
+
+    void start()
+    {
+        tulvex::AppServices services;
+        services.dialogs = &dialogs_;
+        services.shell = &shell_;
+        services.paths = paths_;
+        services.browsers = [this] { return browsers_; };
+        services.browser_timeout_ms = 3000;
+        if (!template_path_.isEmpty())
+            services.template_path = [this] { return template_path_; };
+        master_ = std::make_unique<QWidget>();
+        app_ = std::make_unique<tulvex::TulvexApp>(master_.get(), std::move(services));
+        app_->name_var.set(QStringLiteral("सुनीता देवी"));
+        app_->father_or_husband_name_var.set(QStringLiteral("रामकृष्ण प्रसाद"));
+        app_->age_var.set(QStringLiteral("42"));
+        app_->occupation_var.set(QStringLiteral("गृहिणी"));
+        app_->residence_var.set(QStringLiteral("ग्राम क्षेत्रपाल, प्रयागराज"));
+        app_->place_var.set(QStringLiteral("प्रयागराज"));
+        app_->date_var.set(QStringLiteral("05-03-2026"));
+        app_->embed_sign_var.set(false);
+    }
+
+    void put_signature()
+    {
+        QImage scan(900, 260, QImage::Format_RGB888);
+        scan.fill(QColor(236, 236, 236));
+        for (int x = 80; x < 820; ++x)
+            for (int d = -3; d <= 3; ++d)
+                scan.setPixelColor(x, 130 + int(40 * std::sin(x / 37.0)) + d, QColor(20, 30, 90));
+        QVERIFY(QDir().mkpath(paths_.sign_dir));
+        QVERIFY(scan.save(QDir(paths_.sign_dir).filePath(QStringLiteral("scan_20260305_101500.jpg")), "JPEG"));
+    }
+
+    QStringList leftovers() const
+    {
+        QStringList found = QDir(paths_.sign_dir).entryList({QStringLiteral("temp_decl_*"), QStringLiteral("raw_decl_*")});
+        found += QDir(tmp_.path()).entryList({QStringLiteral("decl_browser_prof_*")}, QDir::Dirs);
+        return found;
+    }
+
+    QStringList outputs() const { return QDir(paths_.cert_dir).entryList({QStringLiteral("*.jpeg")}, QDir::Files); }
+
+    const tulvex::testing::FakeDialogs::Shown* shown(const QString& title) const
+    {
+        for (const auto& box : dialogs_.shown) {
+            if (box.title == title)
+                return &box;
+        }
+        return nullptr;
+    }
+
+    QWidget* preview_window() const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowTitle() == QStringLiteral("घोषणा-पत्र प्रीव्यू (Preview)") && w->isVisible())
+                return w;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(tmp_.isValid());
+        qputenv("TMPDIR", tmp_.path().toLocal8Bit());
+        fixture_ = QDir(tmp_.path()).filePath(QStringLiteral("fixture.png"));
+        QImage page(800, 1050, QImage::Format_RGB888);
+        page.fill(Qt::white);
+        for (int y = 100; y < 400; y += 30)
+            for (int x = 60; x < 740; ++x)
+                page.setPixelColor(x, y, Qt::black);
+        QVERIFY(page.save(fixture_, "PNG"));
+    }
+
+    void init()
+    {
+        home_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(home_->isValid());
+        paths_ = tulvex::AppPaths::for_home(home_->path());
+        dialogs_.shown.clear();
+        dialogs_.folder_answers.clear();
+        browsers_.clear();
+        template_path_.clear();
+    }
+
+    void cleanup()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w != master_.get())
+                w->close();
+        }
+        app_.reset();
+        master_.reset();
+    }
+
+    void real_chromium_end_to_end_data()
+    {
+        QTest::addColumn<bool>("with_signature");
+        QTest::newRow("without signature") << false;
+        QTest::newRow("with signature") << true;
+    }
+
+    void real_chromium_end_to_end()
+    {
+        QFETCH(bool, with_signature);
+        QVERIFY2(QFileInfo(kChromium).isExecutable(), "Debian's chromium is needed (scripts/deps.sh installs it)");
+        browsers_ = {kChromium};
+        start();
+        if (with_signature) {
+            put_signature();
+            app_->embed_sign_var.set(true);
+        }
+
+        QTest::mouseClick(app_->generate_button, Qt::LeftButton);
+
+        QVERIFY2(dialogs_.shown.isEmpty(),
+                 qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].title + QChar(u':') + dialogs_.shown[0].text));
+        const QStringList files = outputs();
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^सनत_दव_42_05-03-2026_\\d{3}\\.jpeg$")).match(files[0]).hasMatch(),
+                 qPrintable(files[0]));
+        const QString output = QDir(paths_.cert_dir).filePath(files[0]);
+        QVERIFY(QFileInfo(output).size() <= 97280);
+        const QImage result(output);
+        QCOMPARE(result.width(), 792);
+        QVERIFY(result.height() > 300 && result.height() <= 1039);
+
+        const auto history = tulvex::store::load_history(paths_.history_file);
+        QCOMPARE(history.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(history[0].at("path").get<std::string>()), QDir::toNativeSeparators(output));
+        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("सेव हुआ: %1 KB").arg(QFileInfo(output).size() / 1024));
+
+        QWidget* preview = preview_window();
+        QVERIFY(preview != nullptr);
+        QVERIFY(preview->findChild<QLabel*>(QStringLiteral("headline"))->styleSheet().contains(QStringLiteral("#059669")));
+        QVERIFY(leftovers().isEmpty());
+        QVERIFY(app_->generate_button->isEnabled());
+        QCOMPARE(app_->generate_button->text(), QStringLiteral("घोषणा-पत्र जनरेट करें"));
+
+        if (with_signature) {
+            // The signature box, lower right of the letter, holds dark ink.
+            const QImage grey = result.convertToFormat(QImage::Format_Grayscale8);
+            int dark = 0;
+            for (int y = grey.height() / 2; y < grey.height(); ++y)
+                for (int x = grey.width() / 2; x < grey.width(); ++x)
+                    dark += qGray(grey.pixel(x, y)) < 120;
+            QVERIFY2(dark > 300, qPrintable(QString::number(dark)));
+        }
+    }
+
+    void browser_failures_data()
+    {
+        QTest::addColumn<QStringList>("behaviours");  // one stand-in browser each, in order
+        QTest::addColumn<QString>("message");        // start of the error text; empty: success
+        QTest::addColumn<int>("runs_of_first");
+        QTest::newRow("none found") << QStringList{} << QStringLiteral("कोई भी कंपैटिबल वेब ब्राउज़र") << 0;
+        QTest::newRow("first broken, second good")
+            << QStringList{QStringLiteral("NOT-EXECUTABLE"), QStringLiteral("cp \"$fixture\" \"$shot\"")} << QString()
+            << 0;
+        QTest::newRow("new headless ignored, legacy works")
+            << QStringList{QStringLiteral("[ \"$1\" = --headless=new ] && exit 0\ncp \"$fixture\" \"$shot\"")}
+            << QString() << 2;
+        QTest::newRow("empty PNG then all silent")
+            << QStringList{QStringLiteral(": > \"$shot\""), QStringLiteral("exit 0")}
+            << QStringLiteral("Browser screenshot लेने में असमर्थ रहा (ब्राउज़र रेंडरिंग टाइमआउट या फ़ाइल लॉक)") << 2;
+        QTest::newRow("error text reported")
+            << QStringList{QStringLiteral("echo 'GPU process crashed' >&2; exit 1")}
+            << QStringLiteral("Browser screenshot लेने में असमर्थ रहा:\nGPU process crashed") << 2;
+        QTest::newRow("hanging browser killed") << QStringList{QStringLiteral("exec sleep 30")}
+                                                << QStringLiteral("Browser screenshot लेने में असमर्थ रहा:\n") << 1;
+    }
+
+    void browser_failures()
+    {
+        QFETCH(QStringList, behaviours);
+        QFETCH(QString, message);
+        QFETCH(int, runs_of_first);
+        for (int i = 0; i < behaviours.size(); ++i) {
+            const bool broken = behaviours[i] == QStringLiteral("NOT-EXECUTABLE");
+            browsers_ << write_browser(home_->path(), QStringLiteral("browser%1").arg(i), broken ? QString() : behaviours[i],
+                                       fixture_, !broken);
+        }
+        start();
+        QElapsedTimer timer;
+        timer.start();
+        app_->generate_image_form();
+
+        if (message.isEmpty()) {
+            QVERIFY2(dialogs_.shown.isEmpty(), qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
+            QCOMPARE(outputs().size(), 1);
+        } else {
+            const auto* box = shown(kRenderFailed);
+            QVERIFY(box != nullptr);
+            QVERIFY2(box->text.startsWith(message), qPrintable(box->text));
+            QCOMPARE(outputs().size(), 0);
+            QCOMPARE(app_->scan_status_var.get(), QStringLiteral("ब्राउज़र द्वारा फ़ॉर्म रेंडर हो रहा है..."));
+        }
+        if (!browsers_.isEmpty())
+            QCOMPARE(runs_of(browsers_.front()).size(), runs_of_first);
+        if (runs_of_first == 2) {
+            // The fallback run uses the same private profile folder as the first.
+            const QStringList first = runs_of(browsers_.front())[0].split(QChar(u'\n'));
+            const QStringList second = runs_of(browsers_.front())[1].split(QChar(u'\n'));
+            QCOMPARE(first[0], QStringLiteral("--headless=new"));
+            QCOMPARE(second[0], QStringLiteral("--headless"));
+            QCOMPARE(first[1], second[1]);
+            QVERIFY(first[1].startsWith(QStringLiteral("--user-data-dir=") + tmp_.path() +
+                                        QStringLiteral("/decl_browser_prof_")));
+        }
+        QVERIFY(timer.elapsed() < 15000);
+        QVERIFY(leftovers().isEmpty());
+        QVERIFY(app_->generate_button->isEnabled());
+    }
+
+    void embed_on_without_signature_starts_no_browser()
+    {
+        browsers_ << write_browser(home_->path(), QStringLiteral("browser"), QStringLiteral("cp \"$fixture\" \"$shot\""),
+                                   fixture_);
+        start();
+        app_->embed_sign_var.set(true);
+        app_->generate_image_form();
+        const auto* box = shown(QStringLiteral("हस्ताक्षर नहीं मिला"));
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->kind, QStringLiteral("warning"));
+        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("हस्ताक्षर गायब"));
+        QVERIFY(runs_of(browsers_.front()).isEmpty());
+        QVERIFY(outputs().isEmpty());
+        QVERIFY(leftovers().isEmpty());
+        QVERIFY(app_->generate_button->isEnabled());
+    }
+
+    void chooser_cancelled()
+    {
+        start();
+        app_->save_to_default_var.set(false);
+        app_->generate_image_form();
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("folder"));
+        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("घोषणा-पत्र सेव करने के लिए फ़ोल्डर चुनें"));
+        QCOMPARE(dialogs_.shown[0].text, paths_.cert_dir);
+        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("सेव रद्द किया गया"));
+        QVERIFY(outputs().isEmpty());
+    }
+
+    void chosen_folder_is_created_and_remembered()
+    {
+        browsers_ << write_browser(home_->path(), QStringLiteral("browser"), QStringLiteral("cp \"$fixture\" \"$shot\""),
+                                   fixture_);
+        start();
+        app_->save_to_default_var.set(false);
+        const QString chosen = QDir(home_->path()).filePath(QStringLiteral("new folder/march"));
+        dialogs_.folder_answers.enqueue(chosen);
+        app_->generate_image_form();
+        QCOMPARE(QDir(chosen).entryList({QStringLiteral("*.jpeg")}).size(), 1);
+        QVERIFY(tulvex::testing::read_bytes(paths_.settings_file).contains("march"));
+        QCOMPARE(QString::fromStdString(app_->settings.at("last_selected_dir").get<std::string>()), chosen);
+        QVERIFY(!app_->settings.at("save_to_default").get<bool>());
+    }
+
+    void template_missing_names_the_file()
+    {
+        template_path_ = QDir(home_->path()).filePath(QStringLiteral("nowhere/my_custom_form_template.html"));
+        start();
+        app_->generate_image_form();
+        const auto* box = shown(QStringLiteral("Template missing"));
+        QVERIFY(box != nullptr);
+        QVERIFY(box->text.startsWith(QStringLiteral("फ़ॉर्म टेम्पलेट फ़ाइल नहीं मिली:\nmy_custom_form_template.html\n\nDetails: ")));
+        QVERIFY(leftovers().isEmpty());
+    }
+
+    void unwritable_signature_folder_is_a_file_error()
+    {
+        // /proc exists as a folder, so the folder check passes, but not even root may create a
+        // file in it: the page cannot be written.
+        browsers_ << write_browser(home_->path(), QStringLiteral("browser"), QStringLiteral("cp \"$fixture\" \"$shot\""),
+                                   fixture_);
+        QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, R"({"signature_dir": "/proc"})"));
+        start();
+        app_->generate_image_form();
+        const auto* box = shown(QStringLiteral("File error"));
+        QVERIFY(box != nullptr);
+        QVERIFY2(box->text.startsWith(QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n")), qPrintable(box->text));
+        QVERIFY(box->text.size() > QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n").size());
+        QVERIFY(runs_of(browsers_.front()).isEmpty());
+        QVERIFY(outputs().isEmpty());
+        QVERIFY(app_->generate_button->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestGeneration)
+#include "test_generation.moc"

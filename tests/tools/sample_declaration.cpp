@@ -1,0 +1,55 @@
+// Generates one real declaration with a drawn signature through the installed browser, headless,
+// and copies it to the given path:
+//   QT_QPA_PLATFORM=offscreen sample_declaration OUT.jpeg
+// Uses a throw-away home folder, so the operator's real files are never touched.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <cstdio>
+
+#include "app/tulvex_app.h"
+#include "support/fake_dialogs.h"
+#include "support/fake_shell.h"
+#include "support/sample_signature.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fputs("usage: sample_declaration OUT.jpeg\n", stderr);
+        return 2;
+    }
+    QApplication application(argc, argv);
+    QTemporaryDir home;
+    tulvex::testing::FakeDialogs dialogs;
+    tulvex::testing::FakeShell shell;
+    tulvex::AppServices services;
+    services.dialogs = &dialogs;
+    services.shell = &shell;
+    services.paths = tulvex::AppPaths::for_home(home.path());
+    tulvex::testing::write_sample_signature(
+        QDir(services.paths.sign_dir).filePath(QStringLiteral("scan_20260305_101500.jpg")));
+
+    QWidget root;
+    tulvex::TulvexApp app(&root, services);
+    app.name_var.set(QStringLiteral("सुनीता देवी"));
+    app.father_or_husband_name_var.set(QStringLiteral("रामकृष्ण प्रसाद"));
+    app.age_var.set(QStringLiteral("42"));
+    app.occupation_var.set(QStringLiteral("गृहिणी"));
+    app.residence_var.set(QStringLiteral("ग्राम क्षेत्रपाल, तहसील सदर, ज़िला प्रयागराज"));
+    app.place_var.set(QStringLiteral("प्रयागराज"));
+    app.date_var.set(QStringLiteral("05-03-2026"));
+    app.embed_sign_var.set(true);
+    app.generate_image_form();
+    for (const auto& box : dialogs.shown)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(box.title), qPrintable(box.text));
+
+    const QStringList made = QDir(services.paths.cert_dir).entryList({QStringLiteral("*.jpeg")}, QDir::Files);
+    if (made.size() != 1)
+        return 1;
+    QFile::remove(QString::fromLocal8Bit(argv[1]));
+    return QFile::copy(QDir(services.paths.cert_dir).filePath(made.front()), QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+}
