@@ -9,7 +9,7 @@ PACKAGES=(
     libjpeg62-turbo-dev
     chromium
     libbenchmark-dev
-    fonts-noto-core fonts-liberation2
+    fonts-noto-core fonts-liberation2 fonts-noto-color-emoji
     python3-pil python3-numpy
 )
 

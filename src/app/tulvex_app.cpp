@@ -28,6 +28,8 @@
 #include "render/browser_discovery.h"
 #include "render/output_naming.h"
 #include "signature/latest_image.h"
+#include "windows/about_window.h"
+#include "windows/history_window.h"
 #include "signature/signature_views.h"
 #include "platform/action_guard.h"
 #include "platform/key_release_hook.h"
@@ -192,6 +194,8 @@ void TulvexApp::create_widgets()
     });
     connect_action(w.clear_button, "clear_form_fields", [this] { clear_form_fields(); });
     connect_action(w.generate_button, "generate_image_form", [this] { generate_image_form(); });
+    connect_action(w.history_button, "open_history_window", [this] { open_history_window(); });
+    connect_action(w.about_button, "open_about_window", [this] { open_about_window(); });
     connect_action(w.choose_button, "choose_signature_image", [this] { choose_signature_image(); });
     connect_action(w.enlarge_button, "preview_latest_signature", [this] { preview_latest_signature(); });
 }
@@ -426,6 +430,25 @@ void TulvexApp::refresh_main_signature_preview()
 {
     if (const auto latest = get_latest_sign_image())
         update_main_signature_preview(*latest);
+}
+
+}  // namespace tulvex
+
+namespace tulvex {
+
+void TulvexApp::open_history_window()
+{
+    windows::HistoryWindowContext context;
+    context.dialogs = services_.dialogs;
+    context.shell = services_.shell;
+    context.history_file = services_.paths.history_file;
+    context.fallback_folder = store::text_value(settings, "output_dir", services_.paths.cert_dir);
+    apply_window_icon(windows::open_history_window(master, context));
+}
+
+void TulvexApp::open_about_window()
+{
+    apply_window_icon(windows::open_about_window(master, *services_.shell));
 }
 
 }  // namespace tulvex

@@ -103,6 +103,10 @@ public:
     void show_output_preview(const QString& image_path, const QString& output_dir, std::int64_t final_size);
     void print_file(const QString& image_path);
 
+    // History and About windows.
+    void open_history_window();
+    void open_about_window();
+
     // The date format in force and today's date in it.
     QString date_format() const;
     QString today_text() const;

@@ -12,12 +12,13 @@ public:
     QStringList opened;
     QStringList printed;
     QStringList urls;
-    bool succeed = true;
+    bool succeed = true;      // what open_path answers
+    bool url_succeed = true;  // what open_url answers
     QString print_error;  // what print_file answers
 
     bool open_path(const QString& path) override { opened << path; return succeed; }
     QString print_file(const QString& path) override { printed << path; return print_error; }
-    bool open_url(const QString& url) override { urls << url; return succeed; }
+    bool open_url(const QString& url) override { urls << url; return url_succeed; }
 };
 
 }  // namespace tulvex::testing

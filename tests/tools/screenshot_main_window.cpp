@@ -1,6 +1,7 @@
 // Renders the main window with a sample customer into a PNG, headless:
-//   QT_QPA_PLATFORM=offscreen screenshot_main_window OUT.png [--with-signature]
-// With --with-signature a drawn signature is put in the signature folder first, so the card shows it.
+//   QT_QPA_PLATFORM=offscreen screenshot_main_window OUT.png [--with-signature | --history | --about]
+// With --with-signature a drawn signature is put in the signature folder first, so the card shows it;
+// --history and --about render those windows instead, the history with sample records.
 // Uses a throw-away home folder, so the operator's real settings are never touched.
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/sample_signature.h"
+#include "store/history_store.h"
 
 int main(int argc, char** argv)
 {
@@ -23,7 +25,8 @@ int main(int argc, char** argv)
         std::fputs("usage: screenshot_main_window OUT.png [--with-signature]\n", stderr);
         return 2;
     }
-    const bool with_signature = argc > 2 && std::strcmp(argv[2], "--with-signature") == 0;
+    const QString mode = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const bool with_signature = mode == QStringLiteral("--with-signature");
     QApplication application(argc, argv);
     QTemporaryDir home;
     if (!home.isValid())
@@ -41,6 +44,19 @@ int main(int argc, char** argv)
             QDir(services.paths.sign_dir).filePath(QStringLiteral("scan_20260305_101500.jpg")));
     }
 
+    if (mode == QStringLiteral("--history")) {
+        const char* names[] = {"सुनीता देवी", "Ramesh Kumar Yadav", "मोहम्मद आरिफ़", "गीता", "Anita Singh"};
+        tulvex::store::Json list = tulvex::store::Json::array();
+        for (int i = 0; i < 5; ++i) {
+            const QString name = QString::fromUtf8(names[i]);
+            list.push_back(tulvex::store::make_history_entry(
+                QStringLiteral("0%1-03-2026 1%2:2%3").arg(i + 1).arg(i).arg(i), name, QStringLiteral("05-03-2026"),
+                QDir(services.paths.cert_dir).filePath(QStringLiteral("%1_4%2_05-03-2026_31%3.jpeg").arg(name).arg(i).arg(i)),
+                52000 + 3000 * i));
+        }
+        tulvex::store::save_history(list, services.paths.history_file);
+    }
+
     QWidget root;
     tulvex::TulvexApp app(&root, std::move(services));
     app.name_var.set(QStringLiteral("सुनीता देवी"));
@@ -55,5 +71,17 @@ int main(int argc, char** argv)
     waited.start();
     while (waited.elapsed() < 400)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    return root.grab().save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
+    QWidget* shot = &root;
+    if (mode == QStringLiteral("--history") || mode == QStringLiteral("--about")) {
+        const QWidgetList before = QApplication::topLevelWidgets();
+        if (mode == QStringLiteral("--history"))
+            app.open_history_window();
+        else
+            app.open_about_window();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!before.contains(w) && w->isVisible())
+                shot = w;
+        QApplication::processEvents();
+    }
+    return shot->grab().save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace tulvex::platform {
+class Shell;
+}
+
+namespace tulvex::windows {
+
+// Opens a web address in the default browser, or else through the desktop's default handler
+// for it; false when neither took it. Shows nothing in any case.
+bool open_url_safely(platform::Shell& shell, const QString& url);
+
+// Whether a fact value is drawn in link colour: a web address, or one naming the brand.
+bool is_link_value(const QString& value);
+
+// Opens an About window owned by `owner`.
+QWidget* open_about_window(QWidget* owner, platform::Shell& shell);
+
+}  // namespace tulvex::windows

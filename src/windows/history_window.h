@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include "store/json_file.h"
+
+class QWidget;
+
+namespace tulvex::platform {
+class Dialogs;
+class Shell;
+}  // namespace tulvex::platform
+
+namespace tulvex::windows {
+
+// How many of the newest records the window lists.
+inline constexpr std::size_t kHistoryRows = 60;
+
+// The row text of one history element: time, name padded to 18 code points (never cut), size in
+// KB and file name, joined by "  |  ". Missing members or members of another type show as empty.
+QString history_row_text(const store::Json& entry);
+
+struct HistoryWindowContext {
+    platform::Dialogs* dialogs = nullptr;
+    platform::Shell* shell = nullptr;
+    QString history_file;
+    QString fallback_folder;  // the output folder, for records without a path
+};
+
+// Opens a History window owned by `owner`: the newest 60 records, newest first, with open file
+// (also by double click), open folder and delete record.
+QWidget* open_history_window(QWidget* owner, const HistoryWindowContext& context);
+
+}  // namespace tulvex::windows
