@@ -111,7 +111,16 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
     });
 }
 
-TulvexApp::~TulvexApp() = default;
+TulvexApp::~TulvexApp()
+{
+    // Running scans are stopped (their console program killed) and waited for, so no worker
+    // outlives the objects it posts to.
+    closing_->store(true);
+    for (Worker& worker : workers_) {
+        if (worker.thread.joinable())
+            worker.thread.join();
+    }
+}
 
 bool TulvexApp::ensure_app_folders()
 {
@@ -194,6 +203,7 @@ void TulvexApp::create_widgets()
     });
     connect_action(w.clear_button, "clear_form_fields", [this] { clear_form_fields(); });
     connect_action(w.generate_button, "generate_image_form", [this] { generate_image_form(); });
+    connect_action(w.scan_button, "trigger_scan", [this] { trigger_scan(); });
     connect_action(w.history_button, "open_history_window", [this] { open_history_window(); });
     connect_action(w.about_button, "open_about_window", [this] { open_about_window(); });
     connect_action(w.choose_button, "choose_signature_image", [this] { choose_signature_image(); });

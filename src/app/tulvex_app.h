@@ -6,11 +6,17 @@
 #include <QString>
 
 #include <cstdint>
+#include <atomic>
 #include <functional>
+#include <list>
+#include <memory>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "common/app_paths.h"
 #include "imaging/image.h"
+#include "scanner/devices.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "platform/variables.h"
@@ -37,6 +43,11 @@ struct AppServices {
     int browser_timeout_ms = 20000;
     // Where the page template is read from; by default the shipped file.
     std::function<QString()> template_path;
+    // Time-outs of the scanner console program and the wait for a scanned file.
+    int scan_timeout_ms = 90000;
+    int listing_timeout_ms = 20000;
+    int scan_wait_ms = 20000;
+    int scan_poll_ms = 800;
 };
 
 // The one application object: owns the main window's state, the settings record and the
@@ -103,6 +114,23 @@ public:
     void show_output_preview(const QString& image_path, const QString& output_dir, std::int64_t final_size);
     void print_file(const QString& image_path);
 
+    // Scanner.
+    void trigger_scan();
+    void handle_scan_success(const QString& latest_file);
+    void handle_scan_failure(const QString& message);
+    // Starts a test scan with the values entered in a settings window; its outcome is shown there
+    // and dropped when that window has closed meanwhile.
+    void run_test_scan_async(const QString& scanner_exe, const QString& driver, const QString& device,
+                             const QString& profile, QWidget* parent_window, QPushButton* test_button,
+                             QLabel* status_label);
+    std::vector<scanner::DeviceEntry> list_naps2_devices(const QString& scanner_exe) const;
+    // Runs `work` on a worker thread that the application ends and joins when it closes; the
+    // worker may ask `closing()` to stop early.
+    void start_worker(std::function<void()> work);
+    bool closing() const { return closing_->load(); }
+    // Runs `fn` on the GUI thread later; dropped when the application is gone by then.
+    void post_to_gui(std::function<void()> fn);
+
     // History and About windows.
     void open_history_window();
     void open_about_window();
@@ -153,6 +181,15 @@ private:
     void connect_action(QPushButton* button, const char* name, std::function<void()> action);
 
     AppServices services_;
+
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::list<Worker> workers_;
+    std::shared_ptr<std::atomic<bool>> closing_ = std::make_shared<std::atomic<bool>>(false);
+    // Receives the outcomes that workers post; deleted only after every worker has ended.
+    std::unique_ptr<QObject> outcome_context_ = std::make_unique<QObject>();
 };
 
 }  // namespace tulvex

@@ -15,7 +15,8 @@ constexpr int kPollMs = 40;
 
 ProcessResult run_process(const QString& program, const QStringList& arguments,
                           const QProcessEnvironment& environment, int timeout_ms,
-                          const std::function<void()>& while_waiting)
+                          const std::function<void()>& while_waiting,
+                          const std::function<bool()>& should_stop)
 {
     ProcessResult result;
     QProcess process;
@@ -42,6 +43,13 @@ ProcessResult run_process(const QString& program, const QStringList& arguments,
             break;
         if (while_waiting)
             while_waiting();
+        if (should_stop && should_stop()) {
+            process.kill();
+            process.waitForFinished(5000);
+            result.timed_out = true;
+            result.error = QStringLiteral("stopped");
+            break;
+        }
         if (deadline.hasExpired()) {
             process.kill();
             process.waitForFinished(5000);

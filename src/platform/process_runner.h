@@ -22,8 +22,11 @@ struct ProcessResult {
 // capturing both outputs as text, and kills it after `timeout_ms`. Blocks the calling thread; no
 // console window opens on Windows. `while_waiting` is called every few milliseconds while the
 // program runs, for example to let the caller's window repaint.
+// `should_stop`, when given, is asked as often; when it answers true the program is killed and the
+// result counts as not finished (error "stopped").
 ProcessResult run_process(const QString& program, const QStringList& arguments,
                           const QProcessEnvironment& environment, int timeout_ms,
-                          const std::function<void()>& while_waiting = {});
+                          const std::function<void()>& while_waiting = {},
+                          const std::function<bool()>& should_stop = {});
 
 }  // namespace tulvex::platform

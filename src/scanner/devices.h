@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+#include <vector>
+
+namespace tulvex::scanner {
+
+// One scanner the console program reported, or one driver whose listing failed.
+struct DeviceEntry {
+    QString driver;
+    QString device;  // empty in an error entry
+    QString label;   // "WIA | name", or "WIA: error - why"
+    bool error = false;
+
+    bool operator==(const DeviceEntry&) const = default;
+};
+
+// The drivers asked, in order.
+inline const QStringList kDrivers{QStringLiteral("wia"), QStringLiteral("twain"), QStringLiteral("escl")};
+
+// The device lines of one driver's listing: both outputs (standard output first), split at any
+// line break, trimmed; empty lines, echoes starting with ">" and usage lines naming
+// "listdevices" are not devices.
+std::vector<DeviceEntry> parse_listing(const QString& driver, const QString& standard_output,
+                                       const QString& standard_error);
+
+// Drops later entries with the same driver and device.
+std::vector<DeviceEntry> without_duplicates(const std::vector<DeviceEntry>& entries);
+
+class ScannerMissing : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Lists the scanners of every driver, one run each with `timeout_ms`; a run that fails becomes an
+// error entry of its driver. Throws ScannerMissing when nothing exists at `scanner_exe`. Blocks.
+std::vector<DeviceEntry> list_naps2_devices(const QString& scanner_exe, int timeout_ms);
+
+}  // namespace tulvex::scanner

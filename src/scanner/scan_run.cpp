@@ -1,0 +1,111 @@
+#include "scanner/scan_run.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <chrono>
+#include <system_error>
+#include <thread>
+
+#include "platform/process_runner.h"
+#include "signature/latest_image.h"
+
+namespace tulvex::scanner {
+
+namespace {
+
+std::filesystem::path to_path(const QString& text)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(text.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(text).toStdString());
+#endif
+}
+
+}  // namespace
+
+QString failure_text(const QString& standard_error, const QString& standard_output)
+{
+    // Whitespace-only error output still counts as given, and trims to nothing.
+    if (!standard_error.isEmpty())
+        return standard_error.trimmed();
+    if (!standard_output.isEmpty())
+        return standard_output.trimmed();
+    return QStringLiteral("Scanner command failed.");
+}
+
+bool has_content(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > 0;
+}
+
+std::optional<QString> wait_for_new_signature(const QString& folder, std::filesystem::file_time_type started_at,
+                                              int timeout_ms, int poll_ms, const std::function<bool()>& should_stop)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (should_stop && should_stop())
+            return std::nullopt;
+        if (const auto latest = signature::latest_sign_image(folder)) {
+            std::error_code ec;
+            const auto modified = std::filesystem::last_write_time(to_path(*latest), ec);
+            if (!ec && modified >= started_at)
+                return latest;
+        }
+        // Short naps, so a closing program is not held up by a long one.
+        const auto wake = std::chrono::steady_clock::now() + std::chrono::milliseconds(poll_ms);
+        while (std::chrono::steady_clock::now() < wake && !(should_stop && should_stop()))
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(poll_ms, 50)));
+    }
+    return std::nullopt;
+}
+
+ScanOutcome run_signature_scan(const ScanJob& job)
+{
+    const auto started_at = std::filesystem::file_time_type::clock::now();
+    const QString output_file = QDir::toNativeSeparators(QDir(job.signature_dir).filePath(
+        QStringLiteral("scan_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+        QStringLiteral(".jpg")));
+    const QStringList command =
+        build_scan_command(job.scanner_exe, output_file, job.driver, job.device, job.profile, job.scan_settings);
+    const platform::ProcessResult run = platform::run_process(
+        command.front(), command.mid(1), QProcessEnvironment::systemEnvironment(), job.scan_timeout_ms, {},
+        job.should_stop);
+    if (!run.started)
+        return {false, run.error};
+    if (run.timed_out)
+        return {false, QStringLiteral("Scanner ने समय पर उत्तर नहीं दिया। कृपया स्कैनर जांचें।")};
+    if (run.exit_code != 0)
+        return {false, failure_text(run.standard_error, run.standard_output)};
+    if (has_content(output_file))
+        return {true, output_file};
+    if (const auto latest =
+            wait_for_new_signature(job.signature_dir, started_at, job.wait_timeout_ms, job.poll_ms, job.should_stop))
+        return {true, *latest};
+    return {false, QStringLiteral("Scan पूरा हुआ, लेकिन नई signature फ़ाइल नहीं मिली।")};
+}
+
+TestScanResult run_test_scan(const ScanJob& job, const QString& output_file)
+{
+    TestScanResult result;
+    const QStringList command =
+        build_scan_command(job.scanner_exe, output_file, job.driver, job.device, job.profile, job.scan_settings);
+    const platform::ProcessResult run = platform::run_process(
+        command.front(), command.mid(1), QProcessEnvironment::systemEnvironment(), job.scan_timeout_ms, {},
+        job.should_stop);
+    if (!run.started) {
+        result.message = run.error;
+        return result;
+    }
+    result.kind = run.timed_out ? TestScanResult::Kind::TimedOut : TestScanResult::Kind::Finished;
+    result.exit_code = run.exit_code;
+    result.standard_output = run.standard_output;
+    result.standard_error = run.standard_error;
+    return result;
+}
+
+}  // namespace tulvex::scanner

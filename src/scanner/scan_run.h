@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "scanner/scan_command.h"
+
+namespace tulvex::scanner {
+
+// Everything a scan worker needs, copied on the GUI thread before it starts.
+struct ScanJob {
+    QString scanner_exe;
+    QString signature_dir;
+    QString driver;
+    QString device;
+    QString profile;
+    ScanSettings scan_settings;
+    int scan_timeout_ms = 90000;
+    int wait_timeout_ms = 20000;
+    int poll_ms = 800;
+    // Asked while waiting; true ends the scan at once (the program is closing).
+    std::function<bool()> should_stop;
+};
+
+// A scanned signature's path, or the message the operator sees.
+struct ScanOutcome {
+    bool success = false;
+    QString text;
+};
+
+// The newest signature image in `folder` once its modification time is at or after `started_at`,
+// looking every `poll_ms` for `timeout_ms`; nullopt when none turns up (or when stopped).
+std::optional<QString> wait_for_new_signature(const QString& folder, std::filesystem::file_time_type started_at,
+                                              int timeout_ms, int poll_ms, const std::function<bool()>& should_stop);
+
+// One signature scan, blocking: runs the console program into "scan_<local time>.jpg" in the
+// signature folder and decides success (a non-empty file, or a new image within the wait) or the
+// failure message.
+ScanOutcome run_signature_scan(const ScanJob& job);
+
+// How a test scan's run ended.
+struct TestScanResult {
+    enum class Kind { Finished, TimedOut, Error };
+    Kind kind = Kind::Error;
+    int exit_code = -1;
+    QString standard_output;
+    QString standard_error;
+    QString message;  // for Error
+};
+
+// One test scan into `output_file`, blocking.
+TestScanResult run_test_scan(const ScanJob& job, const QString& output_file);
+
+// The message of a failed run: standard error if any, else standard output, else a fixed
+// sentence; trimmed.
+QString failure_text(const QString& standard_error, const QString& standard_output);
+
+// Whether a non-empty file exists at `path`.
+bool has_content(const QString& path);
+
+}  // namespace tulvex::scanner

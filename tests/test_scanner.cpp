@@ -1,0 +1,402 @@
+// Scanning through the scanner console program, against a stand-in that plays its behaviours:
+// the command, device listing, signature scans, test scans and closing during a scan.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+#include "app/tulvex_app.h"
+#include "scanner/devices.h"
+#include "scanner/scan_command.h"
+#include "support/fake_dialogs.h"
+#include "support/fake_shell.h"
+#include "support/files.h"
+
+using tulvex::scanner::DeviceEntry;
+using tulvex::scanner::ScanSettings;
+
+Q_DECLARE_METATYPE(ScanSettings)
+
+class TestScanner : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> home_;
+    tulvex::AppPaths paths_;
+    tulvex::testing::FakeDialogs dialogs_;
+    tulvex::testing::FakeShell shell_;
+    std::unique_ptr<QWidget> master_;
+    std::unique_ptr<tulvex::TulvexApp> app_;
+    QString exe_;
+
+    QString beside(const QString& name) const { return QDir(QFileInfo(exe_).path()).filePath(name); }
+
+    void behave(const QString& scan) { QVERIFY(tulvex::testing::write_bytes(beside(QStringLiteral("standin.scan")), scan.toUtf8())); }
+
+    QList<QStringList> runs() const
+    {
+        QList<QStringList> list;
+        for (const QByteArray& line : tulvex::testing::read_bytes(beside(QStringLiteral("standin.log"))).split('\n'))
+            if (!line.isEmpty())
+                list << QString::fromUtf8(line).split(QChar(0x1f));
+        return list;
+    }
+
+    void start(const QByteArray& extra_settings = {})
+    {
+        tulvex::store::Json settings = tulvex::store::Json::object();
+        settings["scanner_exe"] = exe_.toStdString();
+        settings["scanner_device"] = "Brother DCP-B7640DW";
+        settings["first_setup_complete"] = true;
+        if (!extra_settings.isEmpty())
+            settings.update(tulvex::store::Json::parse(extra_settings.toStdString()));
+        QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, tulvex::store::to_file_bytes(settings)));
+        tulvex::AppServices services;
+        services.dialogs = &dialogs_;
+        services.shell = &shell_;
+        services.paths = paths_;
+        services.scan_timeout_ms = 1500;
+        services.listing_timeout_ms = 1500;
+        services.scan_wait_ms = 2500;
+        services.scan_poll_ms = 100;
+        master_ = std::make_unique<QWidget>();
+        app_ = std::make_unique<tulvex::TulvexApp>(master_.get(), std::move(services));
+    }
+
+    // Presses scan and waits for the outcome on the GUI thread.
+    void scan_and_wait()
+    {
+        QTest::mouseClick(app_->scan_button, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(app_->scan_button->isEnabled(), 10000);
+    }
+
+private slots:
+    void init()
+    {
+        home_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(home_->isValid());
+        paths_ = tulvex::AppPaths::for_home(home_->path());
+        exe_ = QDir(home_->path()).filePath(QStringLiteral("naps2/NAPS2.Console"));
+        QVERIFY(QDir().mkpath(QFileInfo(exe_).path()));
+        QVERIFY(QFile::copy(QStringLiteral(NAPS2_STAND_IN), exe_));
+        dialogs_.shown.clear();
+    }
+
+    void cleanup()
+    {
+        app_.reset();
+        master_.reset();
+    }
+
+    void scan_command_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<ScanSettings>("values");
+        QTest::addColumn<QStringList>("tail");  // after exe, -o, output, --jpegquality, 92, --dpi
+        const ScanSettings standard;
+        QTest::newRow("device with spaces")
+            << QStringLiteral("Brother DCP B7640") << QString() << standard
+            << QStringList{QStringLiteral("300"), QStringLiteral("--bitdepth"), QStringLiteral("gray"),
+                           QStringLiteral("--noprofile"), QStringLiteral("--driver"), QStringLiteral("wia"),
+                           QStringLiteral("--device"), QStringLiteral("Brother DCP B7640")};
+        QTest::newRow("profile only") << QString() << QStringLiteral("My Profile") << standard
+                                      << QStringList{QStringLiteral("300"), QStringLiteral("--bitdepth"),
+                                                     QStringLiteral("gray"), QStringLiteral("-p"),
+                                                     QStringLiteral("My Profile")};
+        QTest::newRow("device wins over profile")
+            << QStringLiteral("Canon") << QStringLiteral("P") << standard
+            << QStringList{QStringLiteral("300"), QStringLiteral("--bitdepth"), QStringLiteral("gray"),
+                           QStringLiteral("--noprofile"), QStringLiteral("--driver"), QStringLiteral("wia"),
+                           QStringLiteral("--device"), QStringLiteral("Canon")};
+        QTest::newRow("empty colour mode") << QStringLiteral("Canon") << QString()
+                                           << ScanSettings{QStringLiteral("300"), QString()}
+                                           << QStringList{QStringLiteral("300"), QStringLiteral("--noprofile"),
+                                                          QStringLiteral("--driver"), QStringLiteral("wia"),
+                                                          QStringLiteral("--device"), QStringLiteral("Canon")};
+        QTest::newRow("neither") << QString() << QString() << ScanSettings{QString(), QStringLiteral("bw")}
+                                 << QStringList{QString(), QStringLiteral("--bitdepth"), QStringLiteral("bw")};
+    }
+
+    void scan_command()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, profile);
+        QFETCH(ScanSettings, values);
+        QFETCH(QStringList, tail);
+        const QStringList command = tulvex::scanner::build_scan_command(
+            QStringLiteral("C:\\NAPS2\\NAPS2.Console.exe"), QStringLiteral("C:\\s\\scan_1.jpg"), QStringLiteral("wia"),
+            device, profile, values);
+        QCOMPARE(command.mid(0, 6), (QStringList{QStringLiteral("C:\\NAPS2\\NAPS2.Console.exe"), QStringLiteral("-o"),
+                                                 QStringLiteral("C:\\s\\scan_1.jpg"), QStringLiteral("--jpegquality"),
+                                                 QStringLiteral("92"), QStringLiteral("--dpi")}));
+        QCOMPARE(command.mid(6), tail);
+    }
+
+    void scan_values_from_settings()
+    {
+        using tulvex::store::Json;
+        const ScanSettings stored = ScanSettings::from(Json::parse(R"({"scanner_dpi": 600, "scanner_bitdepth": "color"})"));
+        QCOMPARE(stored.dpi, QStringLiteral("600"));
+        QCOMPARE(stored.bitdepth, QStringLiteral("color"));
+        const ScanSettings absent = ScanSettings::from(Json::object());
+        QCOMPARE(absent.dpi, QStringLiteral("300"));
+        QCOMPARE(absent.bitdepth, QStringLiteral("gray"));
+    }
+
+    void listing_lines()
+    {
+        const auto entries = tulvex::scanner::parse_listing(
+            QStringLiteral("wia"), QStringLiteral("> echo --listdevices\r\nHP One\r\n  \r\nHP One\n"),
+            QStringLiteral("usage: --LISTDEVICES\rCanon Two"));
+        QCOMPARE(tulvex::scanner::without_duplicates(entries),
+                 (std::vector<DeviceEntry>{{QStringLiteral("wia"), QStringLiteral("HP One"), QStringLiteral("WIA | HP One"), false},
+                                           {QStringLiteral("wia"), QStringLiteral("Canon Two"),
+                                            QStringLiteral("WIA | Canon Two"), false}}));
+    }
+
+    void listing_through_the_console_program()
+    {
+        QVERIFY(tulvex::testing::write_bytes(beside(QStringLiteral("standin.list")),
+                                             "wia two\ntwain hang\nescl dup\n"));
+        const auto devices = tulvex::scanner::list_naps2_devices(exe_, 1500);
+        QCOMPARE(devices.size(), std::size_t(4));
+        QCOMPARE(devices[0].label, QStringLiteral("WIA | Brother DCP-B7640DW"));
+        QCOMPARE(devices[1].label, QStringLiteral("WIA | Canon LiDE 300"));
+        QCOMPARE(devices[2].driver, QStringLiteral("twain"));
+        QVERIFY(devices[2].error);
+        QVERIFY(devices[2].device.isEmpty());
+        QVERIFY(devices[2].label.startsWith(QStringLiteral("TWAIN: error - ")));
+        QCOMPARE(devices[3], (DeviceEntry{QStringLiteral("escl"), QStringLiteral("Epson Perfection V39"),
+                                          QStringLiteral("ESCL | Epson Perfection V39"), false}));
+        QCOMPARE(runs().size(), 3);
+        QCOMPARE(runs()[1], (QStringList{QStringLiteral("--listdevices"), QStringLiteral("--driver"), QStringLiteral("twain")}));
+    }
+
+    void listing_noise_and_status()
+    {
+        QVERIFY(tulvex::testing::write_bytes(beside(QStringLiteral("standin.list")), "wia noise\ntwain status1\n"));
+        const auto devices = tulvex::scanner::list_naps2_devices(exe_, 1500);
+        QCOMPARE(devices.size(), std::size_t(2));
+        QCOMPARE(devices[0].label, QStringLiteral("WIA | HP ScanJet Pro"));
+        QCOMPARE(devices[1].label, QStringLiteral("TWAIN | The driver is not available."));
+    }
+
+    void listing_without_the_program()
+    {
+        const QString missing = QDir(home_->path()).filePath(QStringLiteral("nowhere.exe"));
+        QVERIFY_THROWS_EXCEPTION(tulvex::scanner::ScannerMissing, tulvex::scanner::list_naps2_devices(missing, 1000));
+        try {
+            tulvex::scanner::list_naps2_devices(missing, 1000);
+        } catch (const tulvex::scanner::ScannerMissing& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("NAPS2.Console.exe नहीं मिला: ") + missing);
+        }
+    }
+
+    void checks_before_a_scan_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("no program") << QByteArray(R"({"scanner_exe": ""})") << QStringLiteral("Scanner नहीं मिला")
+                                    << QStringLiteral("Scanner path missing");
+        QTest::newRow("nothing chosen") << QByteArray(R"({"scanner_device": "", "scanner_profile": ""})")
+                                        << QStringLiteral("Scanner चुनें") << QStringLiteral("Scanner not selected");
+    }
+
+    void checks_before_a_scan()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, title);
+        QFETCH(QString, status);
+        start(settings);
+        app_->trigger_scan();
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(dialogs_.shown[0].title, title);
+        QCOMPARE(dialogs_.shown[0].owner, nullptr);
+        QCOMPARE(app_->scan_status_var.get(), status);
+        QVERIFY(app_->scan_button->isEnabled());
+        QVERIFY(runs().isEmpty());
+        if (title == QStringLiteral("Scanner नहीं मिला"))
+            QCOMPARE(dialogs_.shown[0].text, QStringLiteral("NAPS2 scanner app इस path पर नहीं मिला:\n\n\nसेटिंग्स में जाकर scanner_exe का सही path चुनें।"));
+    }
+
+    void scan_failures_data()
+    {
+        QTest::addColumn<QString>("behaviour");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("offline, on standard output")
+            << QStringLiteral("offline") << QStringLiteral("The selected scanner is offline.\r\nNo scanned pages to export.");
+        QTest::newRow("busy") << QStringLiteral("busy") << QStringLiteral("The scanner is busy.");
+        QTest::newRow("standard error only") << QStringLiteral("stderr_only") << QStringLiteral("Device communication error.");
+        QTest::newRow("both empty") << QStringLiteral("empty_fail") << QStringLiteral("Scanner command failed.");
+        QTest::newRow("blank standard error") << QStringLiteral("blank_stderr") << QString();
+        QTest::newRow("time-out") << QStringLiteral("hang")
+                                  << QStringLiteral("Scanner ने समय पर उत्तर नहीं दिया। कृपया स्कैनर जांचें।");
+        QTest::newRow("exit 0 without a file")
+            << QStringLiteral("exit0_nofile") << QStringLiteral("Scan पूरा हुआ, लेकिन नई signature फ़ाइल नहीं मिली।");
+    }
+
+    void scan_failures()
+    {
+        QFETCH(QString, behaviour);
+        QFETCH(QString, message);
+        behave(behaviour);
+        start();
+        QTest::mouseClick(app_->scan_button, Qt::LeftButton);
+        QVERIFY(!app_->scan_button->isEnabled());
+        QCOMPARE(app_->scan_button->text(), QStringLiteral("स्कैनिंग..."));
+        QVERIFY(!app_->generate_button->isEnabled());
+        QCOMPARE(app_->generate_button->text(), QStringLiteral("स्कैन पूरा होने की प्रतीक्षा..."));
+        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("हस्ताक्षर स्कैन हो रहा है..."));
+        QTRY_VERIFY_WITH_TIMEOUT(app_->scan_button->isEnabled(), 10000);
+
+        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("स्कैन विफल"));
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("स्कैन नहीं हो पाया"));
+        QCOMPARE(dialogs_.shown[0].text, message);
+        QCOMPARE(app_->scan_button->text(), QStringLiteral("हस्ताक्षर स्कैन करें"));
+        QVERIFY(app_->generate_button->isEnabled());
+        QCOMPARE(app_->generate_button->text(), QStringLiteral("घोषणा-पत्र जनरेट करें"));
+    }
+
+    void scan_successes_data()
+    {
+        QTest::addColumn<QString>("behaviour");
+        QTest::newRow("file written") << QStringLiteral("success");
+        QTest::newRow("late file found by the wait") << QStringLiteral("late_file");
+        QTest::newRow("zero-byte file accepted by the wait") << QStringLiteral("zero_byte");
+    }
+
+    void scan_successes()
+    {
+        QFETCH(QString, behaviour);
+        behave(behaviour);
+        start(R"({"scanner_device": "Brother DCP B7640", "scanner_dpi": 600})");
+        scan_and_wait();
+        QVERIFY2(dialogs_.shown.isEmpty(), qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
+        const QString status = app_->scan_status_var.get();
+        QVERIFY2(QRegularExpression(QStringLiteral("^हस्ताक्षर तैयार: scan_\\d{8}_\\d{6}\\.jpg$")).match(status).hasMatch(),
+                 qPrintable(status));
+        if (behaviour == QStringLiteral("zero_byte")) {
+            // Reported as the signature, but an empty file cannot be shown.
+            QCOMPARE(app_->main_sign_thumb_label->text(), QStringLiteral("हस्ताक्षर लोड करने में समस्या"));
+        } else {
+            QCOMPARE(app_->main_sign_name_label->text(), status.mid(QStringLiteral("हस्ताक्षर तैयार: ").size()));
+            QVERIFY(!app_->main_sign_thumb_label->pixmap().isNull());
+        }
+
+        const QStringList argv = runs().front();
+        QCOMPARE(argv[0], QStringLiteral("-o"));
+        QVERIFY(argv[1].startsWith(paths_.sign_dir));
+        QCOMPARE(argv.mid(2), (QStringList{QStringLiteral("--jpegquality"), QStringLiteral("92"), QStringLiteral("--dpi"),
+                                           QStringLiteral("600"), QStringLiteral("--bitdepth"), QStringLiteral("gray"),
+                                           QStringLiteral("--noprofile"), QStringLiteral("--driver"), QStringLiteral("wia"),
+                                           QStringLiteral("--device"), QStringLiteral("Brother DCP B7640")}));
+    }
+
+    void test_scan_outcomes_data()
+    {
+        QTest::addColumn<QString>("behaviour");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("success") << QStringLiteral("success") << QStringLiteral("info") << QStringLiteral("Test scan सफल") << QString();
+        QTest::newRow("failure") << QStringLiteral("offline") << QStringLiteral("error") << QStringLiteral("Test scan failed") << QString();
+        QTest::newRow("no image") << QStringLiteral("exit0_nofile") << QStringLiteral("warning") << QStringLiteral("Test scan") << QString();
+        QTest::newRow("time-out") << QStringLiteral("hang") << QStringLiteral("error") << QStringLiteral("Timeout")
+                                  << QStringLiteral("स्कैनर टाइमआउट");
+    }
+
+    void test_scan_outcomes()
+    {
+        QFETCH(QString, behaviour);
+        QFETCH(QString, kind);
+        QFETCH(QString, title);
+        QFETCH(QString, label);
+        behave(behaviour);
+        start(R"({"scanner_bitdepth": "bw"})");
+        QWidget window;
+        QPushButton button(QStringLiteral("जांच करें"), &window);
+        QLabel feedback(&window);
+        app_->run_test_scan_async(exe_, QStringLiteral("twain"), QString(), QStringLiteral("Office"), &window, &button, &feedback);
+        QVERIFY(!button.isEnabled());
+        QCOMPARE(button.text(), QStringLiteral("जांच जारी है..."));
+        QCOMPARE(feedback.text(), QStringLiteral("स्कैनर की जांच की जा रही है, कृपया प्रतीक्षा करें..."));
+        QTRY_VERIFY_WITH_TIMEOUT(button.isEnabled(), 10000);
+
+        QCOMPARE(button.text(), QStringLiteral("जांच करें"));
+        QCOMPARE(feedback.text(), label);
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(dialogs_.shown[0].kind, kind);
+        QCOMPARE(dialogs_.shown[0].title, title);
+        QCOMPARE(dialogs_.shown[0].owner, &window);
+        const QStringList argv = runs().front();
+        QCOMPARE(argv.mid(5), (QStringList{QStringLiteral("300"), QStringLiteral("--bitdepth"), QStringLiteral("bw"),
+                                           QStringLiteral("-p"), QStringLiteral("Office")}));
+        QVERIFY(QFileInfo(argv[1]).fileName().startsWith(QStringLiteral("test_scan_")));
+        if (behaviour == QStringLiteral("success")) {
+            QCOMPARE(dialogs_.shown[0].text, QStringLiteral("स्कैनर ठीक काम कर रहा है:\n") + argv[1]);
+            QCOMPARE(app_->scan_status_var.get(), QStringLiteral("Test scan सफल"));
+            QCOMPARE(app_->main_sign_name_label->text(), QFileInfo(argv[1]).fileName());
+        }
+        if (behaviour == QStringLiteral("offline"))
+            QCOMPARE(dialogs_.shown[0].text, QStringLiteral("The selected scanner is offline.\r\nNo scanned pages to export."));
+    }
+
+    void test_scan_checks()
+    {
+        start();
+        QWidget window;
+        QPushButton button(&window);
+        QLabel feedback(&window);
+        app_->run_test_scan_async(QDir(home_->path()).filePath(QStringLiteral("none")), QStringLiteral("wia"),
+                                  QStringLiteral("X"), QString(), &window, &button, &feedback);
+        app_->run_test_scan_async(exe_, QStringLiteral("wia"), QString(), QString(), &window, &button, &feedback);
+        QCOMPARE(dialogs_.shown.size(), 2);
+        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("NAPS2 missing"));
+        QCOMPARE(dialogs_.shown[1].title, QStringLiteral("Scanner missing"));
+        QVERIFY(button.isEnabled());
+        QVERIFY(runs().isEmpty());
+    }
+
+    void test_outcome_for_a_closed_window_is_dropped()
+    {
+        behave(QStringLiteral("success"));
+        start();
+        auto* window = new QWidget;
+        auto* button = new QPushButton(window);
+        auto* feedback = new QLabel(window);
+        app_->run_test_scan_async(exe_, QStringLiteral("wia"), QStringLiteral("Canon"), QString(), window, button, feedback);
+        delete window;
+        QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 1, 10000);
+        QTest::qWait(500);
+        QVERIFY(dialogs_.shown.isEmpty());
+    }
+
+    void closing_during_a_scan_ends_promptly()
+    {
+        behave(QStringLiteral("hang"));
+        start();
+        QTest::mouseClick(app_->scan_button, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 1, 5000);
+        QElapsedTimer timer;
+        timer.start();
+        app_.reset();
+        master_.reset();
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QTest::qWait(200);
+        QVERIFY(dialogs_.shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestScanner)
+#include "test_scanner.moc"
