@@ -30,7 +30,7 @@ class TestApp : public QObject {
     tulvex::AppPaths paths_;
     tulvex::testing::FakeDialogs dialogs_;
     tulvex::testing::FakeShell shell_;
-    QWidget master_;
+    std::unique_ptr<QWidget> master_;
 
     std::unique_ptr<tulvex::TulvexApp> make_app()
     {
@@ -39,7 +39,8 @@ class TestApp : public QObject {
         services.shell = &shell_;
         services.paths = paths_;
         services.now = [] { return kNow; };
-        return std::make_unique<tulvex::TulvexApp>(&master_, std::move(services));
+        master_ = std::make_unique<QWidget>();
+        return std::make_unique<tulvex::TulvexApp>(master_.get(), std::move(services));
     }
 
     void write_settings(const QByteArray& json)
@@ -67,10 +68,10 @@ private slots:
                  tulvex::store::to_file_bytes(
                      tulvex::store::default_settings(paths_.cert_dir, paths_.sign_dir)));
 
-        QCOMPARE(master_.windowTitle(), QStringLiteral("Tulvex v2.1"));
-        QCOMPARE(master_.minimumSize(), QSize(960, 780));
-        QCOMPARE(master_.maximumSize(), QSize(960, 780));
-        QVERIFY(!master_.windowIcon().isNull());
+        QCOMPARE(master_->windowTitle(), QStringLiteral("Tulvex v2.1"));
+        QCOMPARE(master_->minimumSize(), QSize(960, 780));
+        QCOMPARE(master_->maximumSize(), QSize(960, 780));
+        QVERIFY(!master_->windowIcon().isNull());
 
         QCOMPARE(app->scan_status_var.get(), QStringLiteral("तैयार (Ready)"));
         QCOMPARE(app->date_var.get(), QStringLiteral("05-03-2026"));
@@ -158,13 +159,13 @@ private slots:
         QCOMPARE(dialogs_.shown.size(), 1);
         const auto& box = dialogs_.shown.front();
         QCOMPARE(box.kind, QStringLiteral("error"));
-        QCOMPARE(box.owner, &master_);
+        QCOMPARE(box.owner, master_.get());
         QCOMPARE(box.title, QStringLiteral("फ़ोल्डर नहीं बन पाया"));
         QVERIFY(box.text.startsWith(QStringLiteral("डिफ़ॉल्ट फ़ोल्डर नहीं बन पाया:\n[Errno ")));
         QVERIFY(box.text.endsWith(QStringLiteral("\n\nकृपया अनुमतियाँ जांचें या दूसरा फ़ोल्डर चुनें।")));
         // The signature folder is not attempted after the output folder failed.
         QVERIFY(!QFileInfo::exists(sign));
-        QCOMPARE(master_.windowTitle(), QStringLiteral("Tulvex v2.1"));
+        QCOMPARE(master_->windowTitle(), QStringLiteral("Tulvex v2.1"));
     }
 
     void existing_folders_are_fine()
