@@ -106,6 +106,11 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
 
     ensure_app_folders();
     create_widgets();
+    if (is_first_run || !store::truthy(settings, "first_setup_complete", false)) {
+        QTimer::singleShot(400, master, [this] {
+            platform::run_guarded("open_settings_window", [this] { open_settings_window(true); });
+        });
+    }
     QTimer::singleShot(200, master, [this] {
         platform::run_guarded("refresh_main_signature_preview", [this] { refresh_main_signature_preview(); });
     });
@@ -206,6 +211,7 @@ void TulvexApp::create_widgets()
     connect_action(w.scan_button, "trigger_scan", [this] { trigger_scan(); });
     connect_action(w.history_button, "open_history_window", [this] { open_history_window(); });
     connect_action(w.about_button, "open_about_window", [this] { open_about_window(); });
+    connect_action(w.settings_button, "open_settings_window", [this] { open_settings_window(false); });
     connect_action(w.choose_button, "choose_signature_image", [this] { choose_signature_image(); });
     connect_action(w.enlarge_button, "preview_latest_signature", [this] { preview_latest_signature(); });
 }
@@ -292,8 +298,10 @@ void TulvexApp::reset_config(QWidget* parent_window)
     auto_copy_residence_var.set(store::truthy(settings, "auto_copy_residence", true));
     refresh_path_label();
     scan_status_var.set(QStringLiteral("सेटिंग्स रीसेट हो गईं"));
-    if (parent_window != nullptr)
+    if (parent_window != nullptr) {
         parent_window->close();
+        open_settings_window(true);
+    }
 }
 
 }  // namespace tulvex

@@ -131,6 +131,9 @@ public:
     // Runs `fn` on the GUI thread later; dropped when the application is gone by then.
     void post_to_gui(std::function<void()> fn);
 
+    // Settings window; `first_run` changes its title and header.
+    QWidget* open_settings_window(bool first_run = false);
+
     // History and About windows.
     void open_history_window();
     void open_about_window();

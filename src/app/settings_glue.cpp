@@ -1,0 +1,89 @@
+// The settings window wired to the application: its values from the settings record, and what
+// saving, scanning, detection and the configuration buttons do.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "app/tulvex_app.h"
+#include "store/settings_store.h"
+#include "store/settings_values.h"
+#include "windows/settings_window.h"
+
+namespace tulvex {
+
+QWidget* TulvexApp::open_settings_window(bool first_run)
+{
+    const AppPaths& paths = services_.paths;
+    windows::SettingsValues initial{
+        store::text_value(settings, "scanner_exe", QString()),
+        store::text_value(settings, "scanner_profile", QString()),
+        store::text_value(settings, "scanner_driver", QStringLiteral("wia")),
+        store::text_value(settings, "scanner_device", QString()),
+        store::text_value(settings, "scanner_dpi", QStringLiteral("300")),
+        store::text_value(settings, "scanner_bitdepth", QStringLiteral("gray")),
+        store::text_value(settings, "output_dir", paths.cert_dir),
+        store::text_value(settings, "signature_dir", paths.sign_dir),
+        store::text_value(settings, "date_format", QStringLiteral("%d-%m-%Y")),
+    };
+
+    windows::SettingsWindowHooks hooks;
+    hooks.dialogs = services_.dialogs;
+    hooks.default_cert_dir = paths.cert_dir;
+    hooks.default_sign_dir = paths.sign_dir;
+    hooks.now = services_.now;
+    hooks.save = [this](const windows::SettingsValues& v) {
+        settings["scanner_exe"] = v.scanner_exe.toStdString();
+        settings["scanner_profile"] = v.scanner_profile.toStdString();
+        settings["scanner_driver"] = v.scanner_driver.toStdString();
+        settings["scanner_device"] = v.scanner_device.toStdString();
+        settings["scanner_dpi"] = v.scanner_dpi.toStdString();
+        settings["scanner_bitdepth"] = v.scanner_bitdepth.toStdString();
+        settings["output_dir"] = v.output_dir.toStdString();
+        settings["signature_dir"] = v.signature_dir.toStdString();
+        settings["date_format"] = v.date_format.toStdString();
+        settings["first_setup_complete"] = true;
+        store::save_settings(settings, services_.paths.settings_file);
+        ensure_app_folders();
+        refresh_path_label();
+        scan_status_var.set(QStringLiteral("सेटिंग्स सेव हो गईं"));
+    };
+    hooks.test_scan = [this](const QString& exe, const QString& driver, const QString& device, const QString& profile,
+                             QWidget* window, QPushButton* button, QLabel* label) {
+        run_test_scan_async(exe, driver, device, profile, window, button, label);
+    };
+    hooks.detect = [this](const QString& exe, QWidget* window,
+                          std::function<void(std::vector<scanner::DeviceEntry>)> done,
+                          std::function<void(QString)> failed) {
+        const QPointer<QWidget> guard(window);
+        const int timeout_ms = services_.listing_timeout_ms;
+        start_worker([this, exe, timeout_ms, guard, done, failed] {
+            std::vector<scanner::DeviceEntry> devices;
+            QString error;
+            try {
+                devices = scanner::list_naps2_devices(exe, timeout_ms);
+            } catch (const std::exception& e) {
+                error = QString::fromUtf8(e.what());
+            }
+            if (closing())
+                return;
+            // The window is looked at on the GUI thread only; a closed one gets nothing.
+            post_to_gui([guard, devices, error, done, failed] {
+                if (!guard)
+                    return;
+                if (error.isEmpty())
+                    done(devices);
+                else
+                    failed(error);
+            });
+        });
+    };
+    hooks.open_config_file = [this] { open_config_file(); };
+    hooks.open_config_folder = [this] { open_config_folder(); };
+    hooks.reset = [this](QWidget* window) { reset_config(window); };
+
+    QWidget* window = windows::open_settings_window(master, first_run, initial, hooks);
+    apply_window_icon(window);
+    return window;
+}
+
+}  // namespace tulvex

@@ -1,0 +1,336 @@
+// The settings window: its values, saving and its checks, device detection with the console
+// stand-in, and the first-run opening.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+#include "app/tulvex_app.h"
+#include "store/settings_store.h"
+#include "support/fake_dialogs.h"
+#include "support/fake_shell.h"
+#include "support/files.h"
+#include "windows/option_menu.h"
+#include "windows/settings_window.h"
+
+using tulvex::store::Json;
+using tulvex::windows::OptionMenu;
+
+class TestSettingsWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> home_;
+    tulvex::AppPaths paths_;
+    tulvex::testing::FakeDialogs dialogs_;
+    tulvex::testing::FakeShell shell_;
+    std::unique_ptr<QWidget> master_;
+    std::unique_ptr<tulvex::TulvexApp> app_;
+    QString exe_;
+
+    void start(const Json& stored = Json::object())
+    {
+        Json settings = stored;
+        if (!settings.contains("first_setup_complete"))
+            settings["first_setup_complete"] = true;
+        QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, tulvex::store::to_file_bytes(settings)));
+        tulvex::AppServices services;
+        services.dialogs = &dialogs_;
+        services.shell = &shell_;
+        services.paths = paths_;
+        services.listing_timeout_ms = 1500;
+        services.now = [] { return QDateTime(QDate(2026, 3, 5), QTime(9, 0)); };
+        master_ = std::make_unique<QWidget>();
+        app_ = std::make_unique<tulvex::TulvexApp>(master_.get(), std::move(services));
+    }
+
+    QList<QLineEdit*> entries(QWidget* window) const { return window->findChildren<QLineEdit*>(); }
+    OptionMenu* menu(QWidget* window, const char* name) const
+    {
+        return window->findChild<OptionMenu*>(QString::fromLatin1(name));
+    }
+    QPushButton* button(QWidget* window, const QString& text) const
+    {
+        for (auto* b : window->findChildren<QPushButton*>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+    QByteArray file() const { return tulvex::testing::read_bytes(paths_.settings_file); }
+    Json saved() const { return Json::parse(file().toStdString()); }
+
+    void list_as(const QByteArray& behaviour)
+    {
+        QVERIFY(tulvex::testing::write_bytes(QDir(QFileInfo(exe_).path()).filePath(QStringLiteral("standin.list")), behaviour));
+    }
+
+private slots:
+    void init()
+    {
+        home_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(home_->isValid());
+        paths_ = tulvex::AppPaths::for_home(home_->path());
+        exe_ = QDir(home_->path()).filePath(QStringLiteral("naps2/NAPS2.Console"));
+        QVERIFY(QDir().mkpath(QFileInfo(exe_).path()));
+        QVERIFY(QFile::copy(QStringLiteral(NAPS2_STAND_IN), exe_));
+        dialogs_.shown.clear();
+        dialogs_.yes_no_answers.clear();
+        dialogs_.file_answers.clear();
+        dialogs_.folder_answers.clear();
+    }
+
+    void cleanup()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != master_.get())
+                w->close();
+        app_.reset();
+        master_.reset();
+    }
+
+    void first_run_opens_by_itself_with_the_placeholder()
+    {
+        start(Json::object({{"first_setup_complete", false}}));
+        QWidget* window = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((window = [&]() -> QWidget* {
+                                     for (QWidget* w : QApplication::topLevelWidgets())
+                                         if (w->windowTitle() == QStringLiteral("पहली बार सेटअप") && w->isVisible())
+                                             return w;
+                                     return nullptr;
+                                 }()) != nullptr,
+                                 3000);
+        QCOMPARE(window->size(), QSize(820, 620));
+        QCOMPARE(window->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("header"))->text(), QStringLiteral("पहली बार सेटअप करें"));
+        OptionMenu* device = menu(window, "device_menu");
+        QCOMPARE(device->text(), QString());
+        QCOMPARE(device->entry_labels(), QStringList{tulvex::windows::kNoScannerChosen});
+        QVERIFY(device->choose(tulvex::windows::kNoScannerChosen));
+        QCOMPARE(device->text(), QString());
+    }
+
+    void no_first_run_window_once_set_up()
+    {
+        start();
+        QTest::qWait(700);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(w == master_.get() || !w->isVisible());
+    }
+
+    void saved_twain_device_is_its_one_entry()
+    {
+        start(Json::object({{"scanner_driver", "twain"}, {"scanner_device", "Canon LiDE 300"}}));
+        QWidget* window = app_->open_settings_window();
+        QCOMPARE(window->windowTitle(), QStringLiteral("सेटिंग"));
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("header"))->text(), QStringLiteral("सॉफ्टवेयर सेटिंग्स"));
+        QCOMPARE(menu(window, "device_menu")->entry_labels(), QStringList{QStringLiteral("TWAIN | Canon LiDE 300")});
+        QCOMPARE(menu(window, "device_menu")->text(), QStringLiteral("Canon LiDE 300"));
+        QCOMPARE(menu(window, "driver_menu")->text(), QStringLiteral("twain"));
+    }
+
+    void empty_values_saved_as_defaults()
+    {
+        start(Json::object({{"scanner_driver", ""}, {"scanner_dpi", ""}, {"scanner_bitdepth", ""}, {"output_dir", ""},
+                            {"signature_dir", ""}, {"scanner_device", "  HP One  "}, {"date_format", " %d/%m/%Y "},
+                            {"scanner_exe", "  /opt/naps2/NAPS2.Console  "}}));
+        QWidget* window = app_->open_settings_window();
+        button(window, QStringLiteral("सेटिंग सेव करें"))->click();
+        const Json s = saved();
+        QCOMPARE(QString::fromStdString(s.at("scanner_driver").get<std::string>()), QStringLiteral("wia"));
+        QCOMPARE(QString::fromStdString(s.at("scanner_dpi").get<std::string>()), QStringLiteral("300"));
+        QCOMPARE(QString::fromStdString(s.at("scanner_bitdepth").get<std::string>()), QStringLiteral("gray"));
+        QCOMPARE(QString::fromStdString(s.at("output_dir").get<std::string>()), paths_.cert_dir);
+        QCOMPARE(QString::fromStdString(s.at("signature_dir").get<std::string>()), paths_.sign_dir);
+        QCOMPARE(QString::fromStdString(s.at("scanner_device").get<std::string>()), QStringLiteral("HP One"));
+        QCOMPARE(QString::fromStdString(s.at("date_format").get<std::string>()), QStringLiteral("%d/%m/%Y"));
+        QCOMPARE(QString::fromStdString(s.at("scanner_exe").get<std::string>()), QStringLiteral("/opt/naps2/NAPS2.Console"));
+        QVERIFY(s.at("first_setup_complete").get<bool>());
+        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("सेटिंग्स सेव हो गईं"));
+        QTRY_VERIFY(!window->isVisible() || QApplication::topLevelWidgets().indexOf(window) < 0);
+    }
+
+    void profile_only_accepted_and_dpi_from_the_menu()
+    {
+        start(Json::object({{"scanner_profile", "Office"}}));
+        QWidget* window = app_->open_settings_window();
+        QVERIFY(menu(window, "dpi_menu")->choose(QStringLiteral("600")));
+        QVERIFY(menu(window, "bitdepth_menu")->choose(QStringLiteral("bw")));
+        const QString out = QDir(home_->path()).filePath(QStringLiteral("declarations"));
+        entries(window)[1]->setText(out);
+        button(window, QStringLiteral("सेटिंग सेव करें"))->click();
+        QVERIFY(dialogs_.shown.isEmpty());
+        QCOMPARE(QString::fromStdString(saved().at("scanner_dpi").get<std::string>()), QStringLiteral("600"));
+        QCOMPARE(QString::fromStdString(saved().at("scanner_bitdepth").get<std::string>()), QStringLiteral("bw"));
+        QCOMPARE(app_->path_label->text(), QStringLiteral("Save: ") + out);
+        QVERIFY(QFileInfo(out).isDir());
+    }
+
+    void refusals_save_nothing_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("neither device nor profile") << QByteArray(R"({"scanner_profile": "   "})")
+                                                    << QStringLiteral("Scanner missing");
+        QTest::newRow("unusable date format") << QByteArray(R"({"scanner_profile": "P", "date_format": "%d-%Q"})")
+                                              << QStringLiteral("दिनांक प्रारूप अमान्य");
+    }
+
+    void refusals_save_nothing()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, title);
+        start(Json::parse(stored.toStdString()));
+        const QByteArray before = file();
+        QWidget* window = app_->open_settings_window();
+        button(window, QStringLiteral("सेटिंग सेव करें"))->click();
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(dialogs_.shown[0].title, title);
+        QCOMPARE(dialogs_.shown[0].owner, window);
+        if (title == QStringLiteral("दिनांक प्रारूप अमान्य"))
+            QVERIFY(dialogs_.shown[0].text.contains(QStringLiteral("%d-%m-%Y")));
+        QCOMPARE(file(), before);
+        QVERIFY(window->isVisible());
+    }
+
+    void close_discards()
+    {
+        start(Json::object({{"scanner_profile", "Office"}}));
+        const QByteArray before = file();
+        QWidget* window = app_->open_settings_window();
+        entries(window)[0]->setText(QStringLiteral("/somewhere/else"));
+        button(window, QStringLiteral("बंद करें"))->click();
+        QCOMPARE(file(), before);
+        QCOMPARE(QString::fromStdString(app_->settings.at("scanner_exe").get<std::string>()),
+                 QStringLiteral("C:\\Program Files\\NAPS2\\NAPS2.Console.exe"));
+    }
+
+    void browse_starting_folders()
+    {
+        const QString gone = QDir(home_->path()).filePath(QStringLiteral("gone"));
+        start(Json::object({{"scanner_exe", ""}, {"output_dir", gone.toStdString()}}));
+        QVERIFY(QDir(gone).removeRecursively());  // made at start-up, removed since
+        QWidget* window = app_->open_settings_window();
+        dialogs_.file_answers.enqueue(exe_);
+        button(window, QStringLiteral("चुनें"))->click();
+        QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("open_file"));
+        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("NAPS2.Console.exe चुनें"));
+        QCOMPARE(dialogs_.shown[0].text, QDir::homePath());
+        QCOMPARE(entries(window)[0]->text(), exe_);
+        window->findChildren<QPushButton*>()[1]->click();  // the output folder's "चुनें"
+        QCOMPARE(dialogs_.shown[1].kind, QStringLiteral("folder"));
+        QCOMPARE(dialogs_.shown[1].title, QStringLiteral("फ़ोल्डर चुनें"));
+        QCOMPARE(dialogs_.shown[1].text, paths_.cert_dir);
+        QCOMPARE(entries(window)[1]->text(), gone);  // cancelled
+    }
+
+    void detection_selects_keeps_and_switches()
+    {
+        list_as("wia two\ntwain dup\n");
+        start(Json::object({{"scanner_exe", exe_.toStdString()}, {"scanner_device", ""}}));
+        QWidget* window = app_->open_settings_window();
+        auto* detect = window->findChild<QPushButton*>(QStringLiteral("detect_btn"));
+        detect->click();
+        QVERIFY(!detect->isEnabled());
+        QCOMPARE(detect->text(), QStringLiteral("खोज रहे हैं..."));
+        QTRY_VERIFY_WITH_TIMEOUT(detect->isEnabled(), 10000);
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("scan_feedback_label"))->text(), QStringLiteral("3 स्कैनर मिले"));
+        OptionMenu* device = menu(window, "device_menu");
+        QCOMPARE(device->entry_labels(), (QStringList{QStringLiteral("WIA | Brother DCP-B7640DW"),
+                                                      QStringLiteral("WIA | Canon LiDE 300"),
+                                                      QStringLiteral("TWAIN | Epson Perfection V39")}));
+        QCOMPARE(device->text(), QStringLiteral("Brother DCP-B7640DW"));
+        QCOMPARE(menu(window, "driver_menu")->text(), QStringLiteral("wia"));
+
+        QVERIFY(device->choose(QStringLiteral("TWAIN | Epson Perfection V39")));
+        QCOMPARE(menu(window, "driver_menu")->text(), QStringLiteral("twain"));
+        QCOMPARE(device->text(), QStringLiteral("Epson Perfection V39"));
+
+        // A second detection keeps the choice.
+        detect->click();
+        QTRY_VERIFY_WITH_TIMEOUT(detect->isEnabled(), 10000);
+        QCOMPARE(device->text(), QStringLiteral("Epson Perfection V39"));
+        QVERIFY(dialogs_.shown.isEmpty());
+    }
+
+    void detection_finding_nothing_clears_and_warns_data()
+    {
+        QTest::addColumn<QByteArray>("listing");
+        QTest::newRow("no scanner") << QByteArray("");
+        QTest::newRow("only error entries") << QByteArray("wia hang\ntwain hang\nescl hang\n");
+    }
+
+    void detection_finding_nothing_clears_and_warns()
+    {
+        QFETCH(QByteArray, listing);
+        list_as(listing);
+        start(Json::object({{"scanner_exe", exe_.toStdString()}, {"scanner_driver", "twain"}, {"scanner_device", "Old"}}));
+        QWidget* window = app_->open_settings_window();
+        auto* detect = window->findChild<QPushButton*>(QStringLiteral("detect_btn"));
+        detect->click();
+        QTRY_VERIFY_WITH_TIMEOUT(detect->isEnabled(), 15000);
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("scan_feedback_label"))->text(), QStringLiteral("0 स्कैनर मिले"));
+        QCOMPARE(menu(window, "device_menu")->entry_labels(), QStringList{QStringLiteral("Scanner नहीं मिला")});
+        QCOMPARE(menu(window, "device_menu")->text(), QString());
+        QCOMPARE(menu(window, "driver_menu")->text(), QStringLiteral("twain"));
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("warning"));
+        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("Scanner नहीं मिला"));
+    }
+
+    void detection_checks_the_path_and_drops_late_outcomes()
+    {
+        list_as("wia two\n");
+        start(Json::object({{"scanner_exe", "  " + exe_.toStdString() + "  "}}));
+        QWidget* window = app_->open_settings_window();
+        auto* detect = window->findChild<QPushButton*>(QStringLiteral("detect_btn"));
+        detect->click();  // surrounding blanks are removed before the path is tested
+        QVERIFY(!detect->isEnabled());
+        window->close();
+        QTest::qWait(1500);
+        QVERIFY(dialogs_.shown.isEmpty());
+
+        QWidget* second = app_->open_settings_window();
+        const QString missing = QDir(home_->path()).filePath(QStringLiteral("no/naps2"));
+        entries(second)[0]->setText(missing);
+        second->findChild<QPushButton*>(QStringLiteral("detect_btn"))->click();
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("NAPS2 नहीं मिला"));
+        QCOMPARE(dialogs_.shown[0].text, QStringLiteral("सही NAPS2.Console.exe पाथ चुनें:\n") + missing);
+    }
+
+    void reset_reopens_in_first_run_mode()
+    {
+        start(Json::object({{"scanner_profile", "Office"}}));
+        QWidget* window = app_->open_settings_window();
+        dialogs_.yes_no_answers.enqueue(true);
+        button(window, QStringLiteral("Reset Config"))->click();
+        QCOMPARE(dialogs_.shown[0].owner, window);
+        QWidget* reopened = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == QStringLiteral("पहली बार सेटअप") && w->isVisible())
+                reopened = w;
+        QVERIFY(reopened != nullptr);
+        QVERIFY(!app_->settings.at("first_setup_complete").get<bool>());
+        QCOMPARE(QString::fromStdString(app_->settings.at("scanner_profile").get<std::string>()),
+                 QStringLiteral("Brother DCP-B7640DW"));
+    }
+
+    void config_buttons_use_the_shell()
+    {
+        start(Json::object({{"scanner_profile", "Office"}}));
+        QWidget* window = app_->open_settings_window();
+        button(window, QStringLiteral("Open Config"))->click();
+        button(window, QStringLiteral("Open Folder"))->click();
+        QCOMPARE(shell_.opened, (QStringList{paths_.settings_file, paths_.cert_dir}));
+    }
+};
+
+QTEST_MAIN(TestSettingsWindow)
+#include "test_settings_window.moc"
