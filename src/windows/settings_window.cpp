@@ -234,7 +234,7 @@ QWidget* open_settings_window(QWidget* owner, bool first_run, const SettingsValu
     auto* grid = new QGridLayout(window);
     grid->setContentsMargins(16, 14, 16, 14);
     grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(12);
+    grid->setVerticalSpacing(10);
     auto* header = label(window, first_run ? QStringLiteral("पहली बार सेटअप करें") : QStringLiteral("सॉफ्टवेयर सेटिंग्स"),
                          arial(14, true));
     header->setObjectName(QStringLiteral("header"));
@@ -331,8 +331,8 @@ QWidget* open_settings_window(QWidget* owner, bool first_run, const SettingsValu
                        QStringLiteral("पहले 'Scanner खोजें' दबाएं, फिर लिस्ट से अपना प्रिंटर/स्कैनर चुनें और 'जांच करें' से टेस्ट करें।"),
                        arial(9));
     hint->setStyleSheet(QStringLiteral("color: #4B5563;"));
-    hint->setWordWrap(true);
-    grid->addWidget(hint, 6, 1, Qt::AlignLeft);
+    hint->setMinimumHeight(hint->sizeHint().height());
+    grid->addWidget(hint, 6, 0, 1, 3, Qt::AlignLeft);
 
     if (!initial.scanner_device.isEmpty()) {
         state->refresh_device_menu({{initial.scanner_driver, initial.scanner_device,

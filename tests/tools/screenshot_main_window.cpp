@@ -1,7 +1,8 @@
 // Renders the main window with a sample customer into a PNG, headless:
-//   QT_QPA_PLATFORM=offscreen screenshot_main_window OUT.png [--with-signature | --history | --about]
+//   QT_QPA_PLATFORM=offscreen screenshot_main_window OUT.png [--with-signature | --history | --about | --settings | --first-run]
 // With --with-signature a drawn signature is put in the signature folder first, so the card shows it;
-// --history and --about render those windows instead, the history with sample records.
+// --history, --about, --settings and --first-run render those windows instead, the history with
+// sample records.
 // Uses a throw-away home folder, so the operator's real settings are never touched.
 
 #include <QApplication>
@@ -44,6 +45,14 @@ int main(int argc, char** argv)
             QDir(services.paths.sign_dir).filePath(QStringLiteral("scan_20260305_101500.jpg")));
     }
 
+    // Set up already, so the first-run settings window does not open over the picture.
+    tulvex::store::Json settings = tulvex::store::Json::object();
+    settings["first_setup_complete"] = mode != QStringLiteral("--first-run");
+    if (mode == QStringLiteral("--settings")) {
+        settings["scanner_driver"] = "wia";
+        settings["scanner_device"] = "Brother DCP-B7640DW";
+    }
+    tulvex::store::write_json_file(services.paths.settings_file, settings);
     if (mode == QStringLiteral("--history")) {
         const char* names[] = {"सुनीता देवी", "Ramesh Kumar Yadav", "मोहम्मद आरिफ़", "गीता", "Anita Singh"};
         tulvex::store::Json list = tulvex::store::Json::array();
@@ -72,12 +81,15 @@ int main(int argc, char** argv)
     while (waited.elapsed() < 400)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     QWidget* shot = &root;
-    if (mode == QStringLiteral("--history") || mode == QStringLiteral("--about")) {
+    if (mode == QStringLiteral("--history") || mode == QStringLiteral("--about") ||
+        mode == QStringLiteral("--settings") || mode == QStringLiteral("--first-run")) {
         const QWidgetList before = QApplication::topLevelWidgets();
         if (mode == QStringLiteral("--history"))
             app.open_history_window();
-        else
+        else if (mode == QStringLiteral("--about"))
             app.open_about_window();
+        else
+            app.open_settings_window(mode == QStringLiteral("--first-run"));
         for (QWidget* w : QApplication::topLevelWidgets())
             if (!before.contains(w) && w->isVisible())
                 shot = w;
