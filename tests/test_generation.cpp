@@ -150,6 +150,8 @@ private slots:
         paths_ = tulvex::AppPaths::for_home(home_->path());
         dialogs_.shown.clear();
         dialogs_.folder_answers.clear();
+        shell_.opened.clear();
+        shell_.printed.clear();
         browsers_.clear();
         template_path_.clear();
     }
@@ -337,6 +339,35 @@ private slots:
         QVERIFY(box != nullptr);
         QVERIFY(box->text.startsWith(QStringLiteral("फ़ॉर्म टेम्पलेट फ़ाइल नहीं मिली:\nmy_custom_form_template.html\n\nDetails: ")));
         QVERIFY(leftovers().isEmpty());
+    }
+
+    void preview_buttons_and_printing()
+    {
+        start();
+        const QString jpeg = QDir(paths_.cert_dir).filePath(QStringLiteral("Ram_35_05-03-2026_457.jpeg"));
+        QVERIFY(QImage(fixture_).save(jpeg, "JPEG"));
+        app_->show_output_preview(jpeg, paths_.cert_dir, 50000);
+        QWidget* preview = preview_window();
+        QVERIFY(preview != nullptr);
+        QCOMPARE(app_->output_preview_image.size(), QSize(350, 460));
+        auto buttons = preview->findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), 3);
+        buttons[0]->click();
+        buttons[1]->click();
+        QCOMPARE(shell_.opened, (QStringList{jpeg, paths_.cert_dir}));
+
+        buttons[2]->click();
+        QCOMPARE(shell_.printed, QStringList{jpeg});
+        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("प्रिंट कमांड भेजी गई"));
+
+        shell_.print_error = QStringLiteral("lp: Error - No default destination.");
+        app_->scan_status_var.set(QStringLiteral("before"));
+        buttons[2]->click();
+        const auto* box = shown(QStringLiteral("Print failed"));
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->text, QStringLiteral("प्रिंट नहीं हो पाया:\nlp: Error - No default destination."));
+        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("before"));
+        shell_.print_error.clear();
     }
 
     void unwritable_signature_folder_is_a_file_error()
