@@ -147,8 +147,7 @@ void TulvexApp::run_generation(QString& temp_raw_file, QString& temp_html_path)
         scan_status_var.set(QStringLiteral("सेव रद्द किया गया"));
         return;
     }
-    const QString file_name =
-        QStringLiteral("%1_%2_%3_%4.jpeg").arg(name_clean, age_clean, date_clean).arg(random_digits);
+    const QString file_name = compose_output_file_name(name_clean, age_clean, date_clean, random_digits);
     QString final_output_path = make_unique_output_path(*output_dir, file_name);
 
     const QString gen_id = QStringLiteral("%1_%2").arg(now.toMSecsSinceEpoch()).arg(random_three_digits());

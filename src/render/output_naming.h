@@ -13,4 +13,10 @@ QString make_unique_output_path(const QString& output_dir, const QString& filena
 // "_"; `fallback` when nothing is left.
 QString make_safe_filename_part(const QString& value, const QString& fallback);
 
+// The declaration's file name, name_age_date_digits.jpeg. Parts are cut (the name first, then the
+// age, then the date), at whole characters, so the name stays within 250 bytes of UTF-8: file
+// systems allow 255, and a "_N" suffix for uniqueness must still fit.
+QString compose_output_file_name(const QString& name_part, const QString& age_part, const QString& date_part,
+                                 int random_digits);
+
 }  // namespace tulvex

@@ -1,0 +1,33 @@
+#include "support/store_contents.h"
+
+#include "store/history_store.h"
+#include "store/settings_store.h"
+
+namespace tulvex::testing {
+
+store::Json settings_content(bool first)
+{
+    store::Json settings =
+        store::default_settings(QStringLiteral("/home/op/Desktop/certificates"), QStringLiteral("/home/op/Desktop/certificates/sign"));
+    store::Json last = store::Json::object();
+    last["name"] = first ? "सीता देवी" : std::string(3000, 'x');
+    last["date"] = first ? "05-03-2026" : "06-03-2026";
+    settings["last_values"] = last;
+    settings["scanner_dpi"] = first ? "300" : "600";
+    return settings;
+}
+
+store::Json history_content(bool first)
+{
+    store::Json list = store::Json::array();
+    const int count = first ? 100 : 37;
+    for (int i = 0; i < count; ++i) {
+        list.push_back(store::make_history_entry(QStringLiteral("05-03-2026 10:%1").arg(i % 60, 2, 10, QChar(u'0')),
+                                                 first ? QStringLiteral("राम %1").arg(i) : QStringLiteral("Sita %1").arg(i),
+                                                 QStringLiteral("05-03-2026"),
+                                                 QStringLiteral("/out/%1_%2.jpeg").arg(first).arg(i), 50000 + i));
+    }
+    return list;
+}
+
+}  // namespace tulvex::testing

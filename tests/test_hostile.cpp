@@ -1,0 +1,276 @@
+// Hostile inputs end to end: settings of every JSON type, broken history records, damaged and
+// oversized pictures, a huge device list and very long names. The program must start, stay usable
+// and say what is wrong, never crash.
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+#include "app/tulvex_app.h"
+#include "render/output_naming.h"
+#include "scanner/devices.h"
+#include "store/history_store.h"
+#include "store/settings_store.h"
+#include "support/fake_dialogs.h"
+#include "support/fake_shell.h"
+#include "support/files.h"
+#include "windows/history_window.h"
+
+using tulvex::store::Json;
+
+namespace {
+
+quint32 crc32(const QByteArray& data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : data) {
+        crc ^= static_cast<quint8>(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray chunk(const char* type, const QByteArray& data)
+{
+    QByteArray out;
+    const quint32 length = static_cast<quint32>(data.size());
+    out.append(char(length >> 24)).append(char(length >> 16)).append(char(length >> 8)).append(char(length));
+    const QByteArray body = QByteArray(type) + data;
+    out += body;
+    const quint32 crc = crc32(body);
+    out.append(char(crc >> 24)).append(char(crc >> 16)).append(char(crc >> 8)).append(char(crc));
+    return out;
+}
+
+// A PNG that declares 40000 x 40000 pixels (6.4 GB as RGBA) with almost no data behind it.
+QByteArray png_bomb()
+{
+    QByteArray header;
+    for (quint32 v : {40000u, 40000u})
+        header.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+    header.append(char(8)).append(char(6)).append(char(0)).append(char(0)).append(char(0));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) +
+           chunk("IEND", {});
+}
+
+}  // namespace
+
+class TestHostile : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> home_;
+    tulvex::AppPaths paths_;
+    tulvex::testing::FakeDialogs dialogs_;
+    tulvex::testing::FakeShell shell_;
+    std::unique_ptr<QWidget> master_;
+    std::unique_ptr<tulvex::TulvexApp> app_;
+
+    void start()
+    {
+        tulvex::AppServices services;
+        services.dialogs = &dialogs_;
+        services.shell = &shell_;
+        services.paths = paths_;
+        services.browsers = [] { return QStringList{}; };
+        services.scan_timeout_ms = 1500;
+        services.listing_timeout_ms = 1500;
+        services.scan_wait_ms = 500;
+        services.scan_poll_ms = 100;
+        master_ = std::make_unique<QWidget>();
+        app_ = std::make_unique<tulvex::TulvexApp>(master_.get(), std::move(services));
+    }
+
+    QStringList titles() const
+    {
+        QStringList list;
+        for (const auto& box : dialogs_.shown)
+            list << box.title;
+        return list;
+    }
+
+private slots:
+    void init()
+    {
+        home_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(home_->isValid());
+        paths_ = tulvex::AppPaths::for_home(home_->path());
+        dialogs_.shown.clear();
+    }
+
+    void cleanup()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != master_.get())
+                w->close();
+        app_.reset();
+        master_.reset();
+    }
+
+    void settings_of_every_type_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("number") << QByteArray("7");
+        QTest::newRow("float") << QByteArray("-1.5e300");
+        QTest::newRow("array") << QByteArray(R"([1, "x", null])");
+        QTest::newRow("object") << QByteArray(R"({"a": {"b": []}})");
+        QTest::newRow("null") << QByteArray("null");
+        QTest::newRow("true") << QByteArray("true");
+        QTest::newRow("text") << QByteArray(R"("%Q<&>")");
+    }
+
+    void settings_of_every_type()
+    {
+        QFETCH(QByteArray, value);
+        Json settings = Json::object();
+        for (const char* key : tulvex::store::kSettingsKeys)
+            settings[key] = Json::parse(value.toStdString());
+        QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, tulvex::store::to_file_bytes(settings)));
+        start();
+        QCOMPARE(master_->windowTitle(), QStringLiteral("Tulvex v2.1"));
+        QVERIFY(!app_->date_var.get().isEmpty());  // today's date in the default format stands in
+
+        // Every window opens and every action ends with a message at most.
+        app_->name_var.set(QStringLiteral("सीता देवी"));
+        app_->father_or_husband_name_var.set(QStringLiteral("राम"));
+        app_->age_var.set(QStringLiteral("40"));
+        app_->occupation_var.set(QStringLiteral("x"));
+        app_->residence_var.set(QStringLiteral("y"));
+        app_->place_var.set(QStringLiteral("z"));
+        app_->embed_sign_var.set(false);
+        app_->generate_image_form();
+        QVERIFY(app_->generate_button->isEnabled());
+        app_->trigger_scan();
+        QTRY_VERIFY_WITH_TIMEOUT(app_->scan_button->isEnabled(), 5000);
+        app_->open_history_window();
+        app_->open_about_window();
+        QWidget* settings_window = app_->open_settings_window();
+        QVERIFY(settings_window != nullptr);
+        for (auto* b : settings_window->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("सेटिंग सेव करें"))
+                b->click();
+        app_->preview_latest_signature();
+        app_->choose_signature_image();
+        QVERIFY(QFileInfo(paths_.settings_file).isFile());
+    }
+
+    void history_of_broken_records()
+    {
+        QVERIFY(tulvex::testing::write_bytes(
+            paths_.history_file,
+            R"([5, "text", null, [], {"created_at": 1, "name": {"x": 1}, "path": 3, "size_kb": "9"},
+                {"name": "राम", "size_kb": -4}, {"created_at": "t", "path": "/nowhere/x.jpeg", "size_kb": 1e300}])"));
+        start();
+        app_->open_history_window();
+        QListWidget* list = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* found = w->findChild<QListWidget*>(QStringLiteral("history_list")))
+                list = found;
+        QVERIFY(list != nullptr);
+        QCOMPARE(list->count(), 7);
+        QWidget* window = list->window();
+        for (int row = 0; row < 7; ++row) {
+            list->setCurrentRow(0);
+            for (auto* b : window->findChildren<QPushButton*>())
+                if (b->text() != QStringLiteral("रिकॉर्ड हटाएं"))
+                    b->click();
+            dialogs_.yes_no_answers.enqueue(true);
+            for (auto* b : window->findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("रिकॉर्ड हटाएं"))
+                    b->click();
+        }
+        QCOMPARE(list->count(), 0);
+        QVERIFY(tulvex::store::load_history(paths_.history_file).empty());
+    }
+
+    void damaged_pictures_in_the_signature_folder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QImage big(1200, 900, QImage::Format_RGB888);
+        big.fill(Qt::white);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        big.save(&buffer, "PNG");
+        QTest::newRow("truncated PNG") << QStringLiteral("cut.png") << png.left(png.size() / 3);
+        QTest::newRow("PNG bomb") << QStringLiteral("bomb.png") << png_bomb();
+        QTest::newRow("zero-byte JPEG") << QStringLiteral("empty.jpg") << QByteArray();
+        QTest::newRow("text named .png") << QStringLiteral("note.png") << QByteArray("not a picture");
+    }
+
+    void damaged_pictures_in_the_signature_folder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QVERIFY(tulvex::testing::write_bytes(QDir(paths_.sign_dir).filePath(name), bytes));
+        start();
+        QTRY_COMPARE_WITH_TIMEOUT(app_->main_sign_thumb_label->text(), QStringLiteral("हस्ताक्षर लोड करने में समस्या"), 3000);
+
+        app_->name_var.set(QStringLiteral("सीता देवी"));
+        app_->father_or_husband_name_var.set(QStringLiteral("राम"));
+        app_->age_var.set(QStringLiteral("40"));
+        app_->occupation_var.set(QStringLiteral("x"));
+        app_->residence_var.set(QStringLiteral("y"));
+        app_->place_var.set(QStringLiteral("z"));
+        app_->embed_sign_var.set(true);
+        app_->generate_image_form();
+        QCOMPARE(titles(), QStringList{QStringLiteral("त्रुटि")});
+        QVERIFY(dialogs_.shown[0].text.startsWith(QStringLiteral("हस्ताक्षर को प्रोसेस करने में त्रुटि: ")));
+
+        dialogs_.shown.clear();
+        app_->preview_latest_signature();
+        QCOMPARE(titles(), QStringList{QStringLiteral("त्रुटि")});
+        QVERIFY(dialogs_.shown[0].text.startsWith(QStringLiteral("हस्ताक्षर नहीं दिख पाया:\n")));
+    }
+
+    void ten_thousand_device_lines()
+    {
+        QString lines;
+        for (int i = 0; i < 10000; ++i)
+            lines += QStringLiteral("Scanner %1\r\n").arg(i);
+        const auto entries = tulvex::scanner::without_duplicates(
+            tulvex::scanner::parse_listing(QStringLiteral("wia"), lines + lines, QString()));
+        QCOMPARE(entries.size(), std::size_t(10000));
+        QCOMPARE(entries.back().label, QStringLiteral("WIA | Scanner 9999"));
+    }
+
+    void very_long_names_are_cut_to_fit_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("5000 ASCII letters") << QString(5000, QChar(u'a'));
+        QTest::newRow("5000 Devanagari letters") << QString(5000, QChar(0x0915));
+        QTest::newRow("letters outside the basic plane") << QString::fromUcs4(std::u32string(3000, U'\U0001D49C').data(), 3000);
+    }
+
+    void very_long_names_are_cut_to_fit()
+    {
+        QFETCH(QString, name);
+        const QString file = tulvex::compose_output_file_name(
+            tulvex::make_safe_filename_part(name, QStringLiteral("Applicant")), QString(500, QChar(u'9')),
+            QStringLiteral("05-03-2026"), 457);
+        QVERIFY2(file.toUtf8().size() <= 250, qPrintable(QString::number(file.toUtf8().size())));
+        QVERIFY(file.endsWith(QStringLiteral("_05-03-2026_457.jpeg")));
+        QVERIFY(file.isValidUtf16());
+        // A real file of that name can be made, with room for a uniqueness suffix.
+        QVERIFY(tulvex::testing::write_bytes(QDir(home_->path()).filePath(file), "x"));
+        const QString unique = tulvex::make_unique_output_path(home_->path(), file);
+        QVERIFY(tulvex::testing::write_bytes(unique, "y"));
+        QCOMPARE(tulvex::compose_output_file_name(QStringLiteral("Ram"), QStringLiteral("35"),
+                                                  QStringLiteral("05-06-2024"), 457),
+                 QStringLiteral("Ram_35_05-06-2024_457.jpeg"));
+    }
+};
+
+QTEST_MAIN(TestHostile)
+#include "test_hostile.moc"
