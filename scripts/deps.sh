@@ -11,6 +11,7 @@ PACKAGES=(
     libbenchmark-dev
     fonts-noto-core fonts-liberation2 fonts-noto-color-emoji
     python3-pil python3-numpy
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds twice (normal, and with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test in both builds, headless.
+# Installs what is missing, then builds and runs every test headless:
+#   1. the normal build, all tests;
+#   2. an AddressSanitizer + UndefinedBehaviorSanitizer build, all tests;
+#   3. a ThreadSanitizer build, the tests of the worker threads (scanner, settings window);
+#   4. every libFuzzer target for FUZZ_SECONDS (default 60) seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,8 +22,21 @@ build_and_test() {
 echo "== normal build"
 build_and_test build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-echo "== sanitizer build"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-build_and_test build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTULVEX_SANITIZE=ON
+echo "== address and undefined-behaviour sanitizer build"
+(
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+    export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    build_and_test build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTULVEX_SANITIZE=ON
+)
+
+echo "== thread sanitizer build"
+(
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
+    cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTULVEX_TSAN=ON
+    cmake --build build/tsan --parallel "$jobs" --target test_scanner test_settings_window naps2_stand_in
+    ctest --test-dir build/tsan --output-on-failure -R 'test_scanner|test_settings_window'
+)
+
+echo "== fuzzing"
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"

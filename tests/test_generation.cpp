@@ -69,14 +69,15 @@ class TestGeneration : public QObject {
     QString template_path_;
     QString fixture_;
 
-    void start()
+    // Stand-in browsers answer at once; the real one gets the product's time-out.
+    void start(int browser_timeout_ms = 3000)
     {
         tulvex::AppServices services;
         services.dialogs = &dialogs_;
         services.shell = &shell_;
         services.paths = paths_;
         services.browsers = [this] { return browsers_; };
-        services.browser_timeout_ms = 3000;
+        services.browser_timeout_ms = browser_timeout_ms;
         if (!template_path_.isEmpty())
             services.template_path = [this] { return template_path_; };
         master_ = std::make_unique<QWidget>();
@@ -178,7 +179,7 @@ private slots:
         QFETCH(bool, with_signature);
         QVERIFY2(QFileInfo(kChromium).isExecutable(), "Debian's chromium is needed (scripts/deps.sh installs it)");
         browsers_ = {kChromium};
-        start();
+        start(20000);
         if (with_signature) {
             put_signature();
             app_->embed_sign_var.set(true);

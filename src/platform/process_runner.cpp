@@ -5,13 +5,31 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <signal.h>
+#include <unistd.h>
 #endif
 
 namespace tulvex::platform {
 
 namespace {
+
 constexpr int kPollMs = 40;
+
+// Ends the program and, where the platform allows, everything it started: a browser leaves
+// renderer and helper processes behind that would otherwise keep its profile folder busy.
+void kill_tree(QProcess& process)
+{
+#ifndef Q_OS_WIN
+    const qint64 pid = process.processId();
+    if (pid > 0)
+        ::kill(-static_cast<pid_t>(pid), SIGKILL);
+#endif
+    process.kill();
+    process.waitForFinished(5000);
 }
+
+}  // namespace
 
 ProcessResult run_process(const QString& program, const QStringList& arguments,
                           const QProcessEnvironment& environment, int timeout_ms,
@@ -30,6 +48,9 @@ ProcessResult run_process(const QString& program, const QStringList& arguments,
         args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
         args->startupInfo->wShowWindow = SW_HIDE;
     });
+#else
+    // A process group of its own, so a time-out can end the program's helpers with it.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
 #endif
     process.start();
     if (!process.waitForStarted(timeout_ms)) {
@@ -44,15 +65,13 @@ ProcessResult run_process(const QString& program, const QStringList& arguments,
         if (while_waiting)
             while_waiting();
         if (should_stop && should_stop()) {
-            process.kill();
-            process.waitForFinished(5000);
+            kill_tree(process);
             result.timed_out = true;
             result.error = QStringLiteral("stopped");
             break;
         }
         if (deadline.hasExpired()) {
-            process.kill();
-            process.waitForFinished(5000);
+            kill_tree(process);
             result.timed_out = true;
             result.error = QStringLiteral("%1 did not finish within %2 seconds and was stopped")
                                .arg(program)

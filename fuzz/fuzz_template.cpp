@@ -1,0 +1,36 @@
+// Any template text and values: loading reports its errors and rendering never crashes.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <exception>
+
+#include "render/page_template.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static QTemporaryDir dir;
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const qsizetype split = bytes.indexOf('\0');
+    const QByteArray page = split < 0 ? bytes : bytes.left(split);
+    const QString value = split < 0 ? QStringLiteral("<b>&") : QString::fromUtf8(bytes.mid(split + 1));
+    {
+        QFile out(QDir(dir.path()).filePath(QStringLiteral("t.html")));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            std::abort();
+        out.write(page);
+    }
+    QString error;
+    const auto loaded = tulvex::render::PageTemplate::load(dir.path(), QStringLiteral("t.html"), &error);
+    if (!loaded)
+        return 0;
+    tulvex::render::RenderContext context{value, value, value, value, value, value, value, std::nullopt};
+    try {
+        loaded->render(context);
+    } catch (const std::exception&) {
+        // A rendering error is reported to the operator as such.
+    }
+    return 0;
+}
