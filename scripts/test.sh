@@ -32,7 +32,7 @@ echo "== address and undefined-behaviour sanitizer build"
 
 echo "== thread sanitizer build"
 (
-    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
+    export TSAN_OPTIONS="halt_on_error=1:die_after_fork=0:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
     cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTULVEX_TSAN=ON
     cmake --build build/tsan --parallel "$jobs" --target test_scanner test_settings_window naps2_stand_in
     ctest --test-dir build/tsan --output-on-failure -R 'test_scanner|test_settings_window'
