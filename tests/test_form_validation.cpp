@@ -143,6 +143,9 @@ private slots:
         QTest::newRow("second 61 is no time") << QStringLiteral("%S") << QStringLiteral("61") << none;
         QTest::newRow("percent literal") << QStringLiteral("%d%%%m%%%Y") << QStringLiteral("5%3%2026")
                                          << QDateTime(QDate(2026, 3, 5), QTime(0, 0));
+        QTest::newRow("literal outside the basic plane")
+            << QStringLiteral("%d \U0001F642 %m %Y") << QStringLiteral("5 \U0001F642 3 2026")
+            << QDateTime(QDate(2026, 3, 5), QTime(0, 0));
         QTest::newRow("unsupported directive") << QStringLiteral("%d-%Q") << QStringLiteral("05-x") << none;
         QTest::newRow("empty text") << QStringLiteral("%d-%m-%Y") << QString() << none;
     }

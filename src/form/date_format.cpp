@@ -113,7 +113,8 @@ QList<std::pair<QString, int>> name_candidates(char16_t directive)
 
 class Matcher {
 public:
-    Matcher(const QString& format, std::u32string text) : format_(format), text_(std::move(text)) {}
+    // Both sides as code points, so a character outside the basic plane matches itself.
+    Matcher(const QString& format, std::u32string text) : format_(code_points(format)), text_(std::move(text)) {}
 
     std::optional<Fields> run()
     {
@@ -125,14 +126,14 @@ public:
 
 private:
     // Backtracking over the candidates of each directive, so "%d%m" reads "1112" as 11 and 12.
-    bool match(qsizetype fi, std::size_t ti, Fields& fields) const
+    bool match(std::size_t fi, std::size_t ti, Fields& fields) const
     {
         if (fi == format_.size())
             return ti == text_.size();
-        const QChar fc = format_.at(fi);
-        if (fc.isSpace()) {
-            qsizetype next = fi;
-            while (next < format_.size() && format_.at(next).isSpace())
+        const char32_t fc = format_[fi];
+        if (is_blank(fc)) {
+            std::size_t next = fi;
+            while (next < format_.size() && is_blank(format_[next]))
                 ++next;
             std::size_t end = ti;
             while (end < text_.size() && is_blank(text_[end]))
@@ -143,12 +144,12 @@ private:
             }
             return false;
         }
-        if (fc != u'%') {
-            return ti < text_.size() && same_letter(fc.unicode(), text_[ti]) && match(fi + 1, ti + 1, fields);
+        if (fc != U'%') {
+            return ti < text_.size() && same_letter(fc, text_[ti]) && match(fi + 1, ti + 1, fields);
         }
-        if (fi + 1 >= format_.size())
+        if (fi + 1 >= format_.size() || format_[fi + 1] > 0x7F)
             return false;
-        const char16_t directive = format_.at(fi + 1).unicode();
+        const auto directive = static_cast<char16_t>(format_[fi + 1]);
         if (directive == u'%')
             return ti < text_.size() && text_[ti] == U'%' && match(fi + 2, ti + 1, fields);
 
@@ -202,7 +203,7 @@ private:
         return false;
     }
 
-    const QString& format_;
+    std::u32string format_;
     std::u32string text_;
 };
 
