@@ -140,7 +140,9 @@ int main(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() == 2 && args[0] == QStringLiteral("--write-late")) {
         QThread::msleep(600);
-        return write_jpeg(args[1]) ? 0 : 3;
+        // Whole or not at all, so the test sees the page arrive, not a half-written file.
+        const QString part = args[1] + QStringLiteral(".part");
+        return write_jpeg(part) && QFile::rename(part, args[1]) ? 0 : 3;
     }
     record(args);
     if (args.size() == 3 && args[0] == QStringLiteral("--listdevices") && args[1] == QStringLiteral("--driver"))
