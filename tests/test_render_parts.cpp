@@ -106,6 +106,19 @@ private slots:
         QVERIFY(with.contains(QStringLiteral("Content-Security-Policy")));
     }
 
+    void typed_values_are_never_template_text()
+    {
+        QTemporaryDir dir;
+        QVERIFY(testing::write_bytes(QDir(dir.path()).filePath(QStringLiteral("p.html")),
+                                     "<p>{{place}}|{{>place}}|{{{place}}}</p>"));
+        QString error;
+        const auto page = render::PageTemplate::load(dir.path(), QStringLiteral("p.html"), &error);
+        QVERIFY(page.has_value());
+        render::RenderContext context = sample_context();
+        context.place = QStringLiteral("{{>place}}{{name}}");
+        QCOMPARE(page->render(context), QStringLiteral("<p>{{&gt;place}}{{name}}||{{>place}}{{name}}</p>"));
+    }
+
     void template_failures_data()
     {
         QTest::addColumn<QByteArray>("text");  // empty: no file at all

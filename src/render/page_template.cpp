@@ -9,6 +9,21 @@
 
 namespace tulvex::render {
 
+namespace {
+
+// The engine would render a value named by a partial tag ({{>place}}) as template text, so typed
+// text could rewrite the page or recurse without end. Values are data only: partials find nothing.
+class DataOnlyContext final : public kainjow::mustache::context<std::string> {
+public:
+    using kainjow::mustache::context<std::string>::context;
+    const kainjow::mustache::basic_data<std::string>* get_partial(const std::string&) const override
+    {
+        return nullptr;
+    }
+};
+
+}  // namespace
+
 std::optional<PageTemplate> PageTemplate::load(const QString& folder, const QString& file_name, QString* error)
 {
     QFile file(QDir(folder.isEmpty() ? QStringLiteral(".") : folder).filePath(file_name));
@@ -41,7 +56,8 @@ QString PageTemplate::render(const RenderContext& context) const
     // Left out when there is none: an empty text would still count as set in a section.
     if (context.sign_base64)
         values.set("sign_base64", context.sign_base64->toStdString());
-    const std::string html = page.render(values);
+    DataOnlyContext context_values(&values);
+    const std::string html = page.render(context_values);
     if (!page.is_valid())
         throw std::runtime_error(page.error_message());
     return QString::fromStdString(html);
