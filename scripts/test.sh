@@ -3,7 +3,9 @@
 #   1. the normal build, all tests;
 #   2. an AddressSanitizer + UndefinedBehaviorSanitizer build, all tests;
 #   3. a ThreadSanitizer build, the tests of the worker threads (scanner, settings window);
-#   4. every libFuzzer target for FUZZ_SECONDS (default 60) seconds.
+#   4. the Windows side: the Win32 units cross compiled and run under Wine, every source compiled
+#      for Windows;
+#   5. every libFuzzer target for FUZZ_SECONDS (default 60) seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,6 +39,9 @@ echo "== thread sanitizer build"
     cmake --build build/tsan --parallel "$jobs" --target test_scanner test_settings_window naps2_stand_in
     ctest --test-dir build/tsan --output-on-failure -R 'test_scanner|test_settings_window'
 )
+
+echo "== windows check"
+bash scripts/windows_check.sh
 
 echo "== fuzzing"
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"

@@ -13,12 +13,14 @@
 #include <map>
 
 #include "common/resource_path.h"
+#include "platform/environment.h"
 #include "render/browser_capture.h"
 #include "render/browser_discovery.h"
 #include "render/output_naming.h"
 #include "render/output_preview.h"
 #include "render/page_template.h"
 #include "support/files.h"
+#include "support/percent_reference_cases.h"
 
 using namespace tulvex;
 
@@ -29,6 +31,13 @@ std::function<std::optional<QString>(const QString&)> env_of(std::map<QString, Q
     return [vars](const QString& name) -> std::optional<QString> {
         const auto it = vars.find(name);
         return it == vars.end() ? std::nullopt : std::optional<QString>(it->second);
+    };
+}
+
+std::function<QString(const QString&)> expand_with(std::map<QString, QString> vars)
+{
+    return [lookup = env_of(std::move(vars))](const QString& text) {
+        return platform::expand_percent_references(text, lookup);
     };
 }
 
@@ -156,30 +165,29 @@ private slots:
             return existing.contains(path);
         };
         const QStringList found = render::discover_browsers(
-            candidates, registry, exists, env_of({{QStringLiteral("HOMEDIR"), QStringLiteral("/home/op")}}));
+            candidates, registry, exists, expand_with({{QStringLiteral("HOMEDIR"), QStringLiteral("/home/op")}}));
         // An unset variable stays literal (and here even "exists"), the same file twice is listed once.
         QCOMPARE(found, (QStringList{QStringLiteral("/opt/edge/msedge"), QStringLiteral("/home/op/chrome"),
                                      QStringLiteral("%NOPE%/brave"), QStringLiteral("/opt/reg/brave")}));
         QVERIFY(!checked.contains(QString()));
-        QVERIFY(render::discover_browsers({}, {}, exists, env_of({})).isEmpty());
+        QVERIFY(render::discover_browsers({}, {}, exists, expand_with({})).isEmpty());
     }
 
+    // The same table is held against Windows' own expansion under Wine (tests/win32).
     void percent_references_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("set") << QStringLiteral("%USERPROFILE%\\AppData") << QStringLiteral("C:\\Users\\op\\AppData");
-        QTest::newRow("unset stays") << QStringLiteral("%MISSING%\\x") << QStringLiteral("%MISSING%\\x");
-        QTest::newRow("lone percent") << QStringLiteral("50% done") << QStringLiteral("50% done");
-        QTest::newRow("unset then set") << QStringLiteral("%A%USERPROFILE%") << QStringLiteral("%AC:\\Users\\op");
+        for (const auto& row : testing::kPercentReferenceCases)
+            QTest::newRow(row.name) << QString::fromUtf16(row.text) << QString::fromUtf16(row.expected);
     }
 
     void percent_references()
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(render::expand_percent_references(
-                     text, env_of({{QStringLiteral("USERPROFILE"), QStringLiteral("C:\\Users\\op")}})),
+        QCOMPARE(platform::expand_percent_references(
+                     text, env_of({{QStringLiteral("USERPROFILE"), QString::fromUtf16(testing::kUserProfile)}})),
                  expected);
     }
 

@@ -4,7 +4,7 @@
 #include <QProcess>
 
 #ifdef Q_OS_WIN
-#include <windows.h>
+#include "platform/win32/hidden_child.h"
 #else
 #include <signal.h>
 #include <unistd.h>
@@ -44,9 +44,7 @@ ProcessResult run_process(const QString& program, const QStringList& arguments,
     process.setStandardInputFile(QProcess::nullDevice());
 #ifdef Q_OS_WIN
     process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* args) {
-        args->flags |= CREATE_NO_WINDOW;
-        args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
-        args->startupInfo->wShowWindow = SW_HIDE;
+        win32::request_hidden_window(*args->startupInfo, args->flags);
     });
 #else
     // A process group of its own, so a time-out can end the program's helpers with it.

@@ -7,21 +7,16 @@
 #include <QUrl>
 
 #ifdef Q_OS_WIN
-#include <windows.h>
-#include <shellapi.h>
+#include "platform/win32/shell_verbs.h"
 #endif
 
 namespace tulvex::platform {
 
 #ifdef Q_OS_WIN
 namespace {
-bool shell_execute(const wchar_t* verb, const QString& target)
+win32::ShellOutcome shell_execute_path(const wchar_t* verb, const QString& path, bool visible)
 {
-    const std::wstring file = QDir::toNativeSeparators(target).toStdWString();
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, verb, file.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    // ShellExecuteW reports success with a value above 32.
-    return result > 32;
+    return win32::shell_execute(verb, QDir::toNativeSeparators(path).toStdWString(), visible);
 }
 }  // namespace
 #endif
@@ -29,7 +24,7 @@ bool shell_execute(const wchar_t* verb, const QString& target)
 bool DesktopShell::open_path(const QString& path)
 {
 #ifdef Q_OS_WIN
-    return shell_execute(L"open", path);
+    return shell_execute_path(L"open", path, true).ok;
 #else
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 #endif
@@ -40,19 +35,9 @@ QString DesktopShell::print_file(const QString& path)
     if (!QFileInfo::exists(path))
         return QStringLiteral("File not found: %1").arg(QDir::toNativeSeparators(path));
 #ifdef Q_OS_WIN
-    const std::wstring file = QDir::toNativeSeparators(path).toStdWString();
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"print", file.c_str(), nullptr, nullptr, SW_HIDE));
-    if (result > 32)
-        return {};
-    // ShellExecuteW's small error numbers share their meaning with GetLastError's.
-    wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-    const QString message = text != nullptr ? QString::fromWCharArray(text).trimmed()
-                                            : QStringLiteral("error %1").arg(result);
-    LocalFree(text);
-    return message;
+    // The printing program gets no window of its own; the verb returns once it has started.
+    const win32::ShellOutcome outcome = shell_execute_path(L"print", path, false);
+    return outcome.ok ? QString() : QString::fromStdWString(outcome.error);
 #else
     // The CUPS client queues the file on the default printer and returns at once.
     QProcess lp;
@@ -71,7 +56,8 @@ QString DesktopShell::print_file(const QString& path)
 bool DesktopShell::open_url(const QString& url)
 {
 #ifdef Q_OS_WIN
-    return shell_execute(L"open", url);
+    // A web address, not a path: its slashes stay as they are.
+    return win32::shell_execute(L"open", url.toStdWString(), true).ok;
 #else
     return QDesktopServices::openUrl(QUrl(url));
 #endif

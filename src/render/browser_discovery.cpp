@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "platform/environment.h"
 #include "platform/registry.h"
 
 namespace tulvex::render {
@@ -35,37 +36,6 @@ QStringList browser_candidates()
 #endif
 }
 
-QString expand_percent_references(const QString& text,
-                                  const std::function<std::optional<QString>(const QString&)>& lookup)
-{
-    QString out;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const qsizetype open = text.indexOf(QChar(u'%'), i);
-        if (open < 0) {
-            out += text.mid(i);
-            break;
-        }
-        const qsizetype close = text.indexOf(QChar(u'%'), open + 1);
-        if (close < 0) {
-            out += text.mid(i);
-            break;
-        }
-        out += text.mid(i, open - i);
-        const QString name = text.mid(open + 1, close - open - 1);
-        const auto value = name.isEmpty() ? std::nullopt : lookup(name);
-        if (value) {
-            out += *value;
-            i = close + 1;
-        } else {
-            // Unknown: keep the first "%" and go on from the second, which may open a reference.
-            out += text.mid(open, close - open);
-            i = close;
-        }
-    }
-    return out;
-}
-
 QString path_comparison_key(const QString& path)
 {
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -78,7 +48,7 @@ QString path_comparison_key(const QString& path)
 
 QStringList discover_browsers(const QStringList& candidates, const QStringList& registry_values,
                               const std::function<bool(const QString&)>& exists,
-                              const std::function<std::optional<QString>(const QString&)>& lookup)
+                              const std::function<QString(const QString&)>& expand)
 {
     QStringList browsers;
     QSet<QString> seen;
@@ -92,7 +62,7 @@ QStringList discover_browsers(const QStringList& candidates, const QStringList& 
         browsers << path;
     };
     for (const QString& candidate : candidates)
-        add(expand_percent_references(candidate, lookup));
+        add(expand(candidate));
     for (const QString& value : registry_values)
         add(value);
     return browsers;
@@ -100,13 +70,9 @@ QStringList discover_browsers(const QStringList& candidates, const QStringList& 
 
 QStringList get_available_system_browsers()
 {
-    return discover_browsers(
-        browser_candidates(), platform::browser_app_paths(), [](const QString& path) { return QFileInfo::exists(path); },
-        [](const QString& name) -> std::optional<QString> {
-            if (!qEnvironmentVariableIsSet(name.toLocal8Bit().constData()))
-                return std::nullopt;
-            return qEnvironmentVariable(name.toLocal8Bit().constData());
-        });
+    return discover_browsers(browser_candidates(), platform::browser_app_paths(),
+                             [](const QString& path) { return QFileInfo::exists(path); },
+                             platform::expand_environment_references);
 }
 
 QString find_system_browser()

@@ -4,7 +4,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 
 namespace tulvex::render {
 
@@ -12,18 +11,16 @@ namespace tulvex::render {
 // references such as %USERPROFILE% not yet expanded).
 QStringList browser_candidates();
 
-// Replaces each %NAME% by the variable's value; a reference to an unset variable stays as written.
-QString expand_percent_references(const QString& text, const std::function<std::optional<QString>(const QString&)>& lookup);
 
 // How two paths are compared: absolute and clean, and on Windows without regard to case or
 // separator.
 QString path_comparison_key(const QString& path);
 
-// The existing browsers: the candidates that exist (expanded), then the registry values that
+// The existing browsers: the candidates that exist (after `expand`), then the registry values that
 // exist (as read), each path once by its comparison key.
 QStringList discover_browsers(const QStringList& candidates, const QStringList& registry_values,
                               const std::function<bool(const QString&)>& exists,
-                              const std::function<std::optional<QString>(const QString&)>& lookup);
+                              const std::function<QString(const QString&)>& expand);
 
 // The installed browsers of this machine, found afresh.
 QStringList get_available_system_browsers();

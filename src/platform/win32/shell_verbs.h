@@ -1,0 +1,23 @@
+#pragma once
+
+// Windows only, and free of Qt so that it can be built and tested with a plain cross compiler.
+
+#include <string>
+
+namespace tulvex::platform::win32 {
+
+struct ShellOutcome {
+    bool ok = false;
+    unsigned long code = 0;  // the system's error number of a failure
+    std::wstring error;      // the system's text for it
+};
+
+// Hands `file` to the shell's `verb` ("open", "print") without waiting for the program it starts.
+// `visible` false asks the started program for a hidden window (printing). The calling thread
+// must have COM initialised, as a GUI thread has.
+ShellOutcome shell_execute(const std::wstring& verb, const std::wstring& file, bool visible);
+
+// The system's text for an error number, or "error N" when it has none.
+std::wstring system_error_text(unsigned long code);
+
+}  // namespace tulvex::platform::win32
