@@ -12,7 +12,8 @@ PACKAGES=(
     fonts-noto-core fonts-liberation2 fonts-noto-color-emoji
     python3-pil python3-numpy
     clang libclang-rt-14-dev
-    g++-mingw-w64-x86-64-posix wine64
+    g++-mingw-w64-x86-64-posix wine64 nsis
+    dpkg-dev desktop-file-utils xvfb xdotool
 )
 
 missing=()

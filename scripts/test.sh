@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test headless:
-#   1. the normal build, all tests;
+#   1. the normal build, all tests; then its Debian package installed, run and removed;
 #   2. an AddressSanitizer + UndefinedBehaviorSanitizer build, all tests;
 #   3. a ThreadSanitizer build, the tests of the worker threads (scanner, settings window);
 #   4. the Windows side: the Win32 units cross compiled and run under Wine, every source compiled
@@ -23,6 +23,9 @@ build_and_test() {
 
 echo "== normal build"
 build_and_test build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+echo "== debian package"
+bash scripts/package_check.sh build/test
 
 echo "== address and undefined-behaviour sanitizer build"
 (

@@ -2,7 +2,9 @@
 # The Windows side, checked from Linux:
 #   1. the Win32 units and the executable's resource script, cross compiled with MinGW-w64 and
 #      tested under Wine in a fresh Wine prefix;
-#   2. every source file compiled (syntax and types only) for Windows against the Qt headers, so
+#   2. the installer script: an installer made by CPack with a stand-in payload, installed and
+#      uninstalled silently under Wine as an ordinary user would (per user, no HKLM, shortcuts);
+#   3. every source file compiled (syntax and types only) for Windows against the Qt headers, so
 #      the code behind Windows-only branches cannot rot unseen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +14,40 @@ rm -rf "$build/wine-prefix"
 cmake -S tests/win32 -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake"
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure --verbose
+
+echo "== installer"
+rm -f "$build"/tulvex-*-setup.exe
+(cd "$build" && cpack -G NSIS)
+installer=$(ls "$PWD/$build"/tulvex-*-setup.exe)
+(
+    # A home and prefix of its own: Wine links the prefix's Desktop to $HOME.
+    home=$(mktemp -d /tmp/tvx-wine.XXXXXX)
+    trap 'wineserver -k 2>/dev/null || true; rm -rf "$home"' EXIT
+    export HOME=$home WINEPREFIX=$home/prefix WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+    user_dir="$WINEPREFIX/drive_c/users/$(id -un)"
+    app_dir="$user_dir/AppData/Local/Programs/Tulvex"
+    menu_dir="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tulvex"
+    key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tulvex'
+    fail() { echo "installer check FAILED: $*" >&2; exit 1; }
+
+    wine "$installer" /S
+    wineserver -w
+    for file in "$app_dir/tulvex.exe" "$app_dir/favicon.ico" "$app_dir/my_custom_form_template.html" \
+                "$app_dir/Uninstall.exe" "$menu_dir/Tulvex.lnk" "$menu_dir/Uninstall Tulvex.lnk" "$home/Tulvex.lnk"; do
+        [ -f "$file" ] || fail "missing after install: ${file#"$home"/}"
+    done
+    wine reg query "$key" /v UninstallString | grep -q 'Programs\\Tulvex\\Uninstall.exe' ||
+        fail "no uninstall entry for the user"
+    ! wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tulvex' >/dev/null 2>&1 ||
+        fail "the installer wrote to HKEY_LOCAL_MACHINE"
+
+    wine "C:\\users\\$(id -un)\\AppData\\Local\\Programs\\Tulvex\\Uninstall.exe" /S
+    wineserver -w
+    [ ! -e "$app_dir" ] && [ ! -e "$menu_dir" ] && [ ! -e "$home/Tulvex.lnk" ] || fail "files left after uninstall"
+    ! wine reg query "$key" >/dev/null 2>&1 || fail "uninstall entry left behind"
+    echo "installer check passed"
+)
 
 # Qt and the header-only libraries from the Linux packages; the Linux-only include folder itself
 # must stay out of sight of the Windows compiler, so the few headers needed are linked in.
