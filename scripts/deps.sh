@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need, when any is missing.
+# Installs the Debian 12 packages that building and running need, when any is missing;
+# with --test also those the test command needs (sanitizers, fuzzing, the Windows check under
+# Wine, the package check under a virtual display).
 set -euo pipefail
 
 PACKAGES=(
@@ -8,13 +10,17 @@ PACKAGES=(
     nlohmann-json3-dev libkainjow-mustache-dev
     libjpeg62-turbo-dev
     chromium
-    libbenchmark-dev
     fonts-noto-core fonts-liberation2 fonts-noto-color-emoji
-    python3-pil python3-numpy
-    clang libclang-rt-14-dev
-    g++-mingw-w64-x86-64-posix wine64 nsis
-    dpkg-dev desktop-file-utils xvfb xdotool
 )
+if [ "${1:-}" = "--test" ]; then
+    PACKAGES+=(
+        libbenchmark-dev
+        python3-pil python3-numpy
+        clang libclang-rt-14-dev
+        g++-mingw-w64-x86-64-posix wine wine64 nsis
+        dpkg-dev desktop-file-utils xvfb xdotool
+    )
+fi
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 
-bash scripts/deps.sh
+bash scripts/deps.sh --test
 export QT_QPA_PLATFORM=offscreen
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTULVEX_FUZZ=ON -DTULVEX_BUILD_TESTS=OFF

@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh
+bash scripts/deps.sh --test
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
