@@ -33,6 +33,7 @@
 #include "signature/signature_views.h"
 #include "platform/action_guard.h"
 #include "platform/key_release_hook.h"
+#include "platform/system_paths.h"
 #include "form/text.h"
 #include "store/history_store.h"
 #include "store/settings_store.h"
@@ -50,11 +51,7 @@ QString last_value(const store::Json& last_values, const char* key)
 // Creates a folder with its parents; on failure returns the system's error text.
 std::optional<QString> make_folder(const QString& folder)
 {
-#ifdef Q_OS_WIN
-    const std::filesystem::path path(folder.toStdWString());
-#else
-    const std::filesystem::path path(QFile::encodeName(folder).toStdString());
-#endif
+    const std::filesystem::path path = platform::to_fs_path(folder);
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (!ec && !std::filesystem::is_directory(path, ec) && !ec)
@@ -381,11 +378,7 @@ void TulvexApp::choose_signature_image()
     const QString destination = QDir::toNativeSeparators(QDir(folder).filePath(name));
     try {
         namespace fs = std::filesystem;
-#ifdef Q_OS_WIN
-        const fs::path from(picked.toStdWString()), to(destination.toStdWString());
-#else
-        const fs::path from(QFile::encodeName(picked).toStdString()), to(QFile::encodeName(destination).toStdString());
-#endif
+        const fs::path from = platform::to_fs_path(picked), to = platform::to_fs_path(destination);
         fs::copy_file(from, to, fs::copy_options::overwrite_existing);
         // The copy must be the newest candidate, whatever the original's time.
         fs::last_write_time(to, fs::file_time_type::clock::now());

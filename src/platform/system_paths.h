@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <filesystem>
+
 namespace tulvex::platform {
 
 // Full path of the running executable, found without a Q(Core)Application, so the launcher can
@@ -13,5 +15,10 @@ QString executable_dir();
 
 // Folder of the shared library (or executable) that contains `address`; empty when unknown.
 QString module_dir_of(const void* address);
+
+// A path as std::filesystem takes it: UTF-16 on Windows, the file-name encoding elsewhere.
+std::filesystem::path to_fs_path(const QString& path);
+// And back, with the platform's separators.
+QString from_fs_path(const std::filesystem::path& path);
 
 }  // namespace tulvex::platform

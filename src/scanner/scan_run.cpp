@@ -10,22 +10,10 @@
 #include <thread>
 
 #include "platform/process_runner.h"
+#include "platform/system_paths.h"
 #include "signature/latest_image.h"
 
 namespace tulvex::scanner {
-
-namespace {
-
-std::filesystem::path to_path(const QString& text)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(text.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(text).toStdString());
-#endif
-}
-
-}  // namespace
 
 QString failure_text(const QString& standard_error, const QString& standard_output)
 {
@@ -52,7 +40,7 @@ std::optional<QString> wait_for_new_signature(const QString& folder, std::filesy
             return std::nullopt;
         if (const auto latest = signature::latest_sign_image(folder)) {
             std::error_code ec;
-            const auto modified = std::filesystem::last_write_time(to_path(*latest), ec);
+            const auto modified = std::filesystem::last_write_time(platform::to_fs_path(*latest), ec);
             if (!ec && modified >= started_at)
                 return latest;
         }

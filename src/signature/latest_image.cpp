@@ -9,29 +9,13 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/system_paths.h"
+
 namespace tulvex::signature {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path to_path(const QString& text)
-{
-#ifdef Q_OS_WIN
-    return fs::path(text.toStdWString());
-#else
-    return fs::path(QFile::encodeName(text).toStdString());
-#endif
-}
-
-QString from_path(const fs::path& path)
-{
-#ifdef Q_OS_WIN
-    return QDir::toNativeSeparators(QString::fromStdWString(path.wstring()));
-#else
-    return QFile::decodeName(QByteArray::fromStdString(path.string()));
-#endif
-}
 
 bool ends_with(const std::string& name, const std::string& suffix, bool ignore_case)
 {
@@ -59,7 +43,7 @@ std::optional<QString> latest_sign_image(const QString& folder)
     static const char* const kPatterns[] = {".jpg", ".jpeg", ".png", ".JPG", ".JPEG", ".PNG"};
 
     std::error_code ec;
-    const fs::path dir = to_path(folder);
+    const fs::path dir = platform::to_fs_path(folder);
     if (folder.isEmpty() || !fs::exists(dir, ec))
         return std::nullopt;
 
@@ -82,7 +66,7 @@ std::optional<QString> latest_sign_image(const QString& folder)
             if (time_ec)
                 continue;  // removed since the listing
             if (!newest || time > newest_time) {
-                newest = from_path(path);
+                newest = platform::from_fs_path(path);
                 newest_time = time;
             }
         }

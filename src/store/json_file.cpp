@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/system_paths.h"
+
 namespace tulvex::store {
 
 namespace {
@@ -40,15 +42,6 @@ bool nesting_within_limit(const QByteArray& bytes)
         }
     }
     return true;
-}
-
-std::filesystem::path to_fs_path(const QString& path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
 }
 
 }  // namespace
@@ -105,7 +98,7 @@ void set_aside_broken(const QString& path)
 {
     std::error_code ignored;
     // std::filesystem::rename replaces an existing target on both platforms.
-    std::filesystem::rename(to_fs_path(path), to_fs_path(path + QStringLiteral(".broken")), ignored);
+    std::filesystem::rename(platform::to_fs_path(path), platform::to_fs_path(path + QStringLiteral(".broken")), ignored);
 }
 
 }  // namespace tulvex::store
