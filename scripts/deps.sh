@@ -18,7 +18,7 @@ if [ "${1:-}" = "--test" ]; then
         python3-pil python3-numpy
         clang libclang-rt-14-dev
         g++-mingw-w64-x86-64-posix wine wine64 nsis
-        dpkg-dev desktop-file-utils xvfb xdotool
+        dpkg-dev file desktop-file-utils xvfb xdotool
     )
 fi
 
