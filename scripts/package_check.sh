@@ -90,7 +90,9 @@ wait_for_file "$work/display" 10 || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
 (cd "$work" && HOME="$home2" exec tulvex >"$work/gen.log" 2>&1) &
 app_pid=$!
-window=$(timeout 20 xdotool search --sync --name '^Tulvex v2\.1$' | head -n 1) || fail "main window not shown"
+# Generous: the first start on a fresh machine may still be filling font caches.
+window=$(timeout 90 xdotool search --sync --name '^Tulvex v2\.1$' | head -n 1) ||
+    fail "main window not shown; program said: $(cat "$work/gen.log")"
 sleep 1
 # The generate button's place in the fixed-size main window.
 xdotool mousemove --window "$window" 727 478 click 1
@@ -101,7 +103,8 @@ for _ in $(seq 1 150); do
     sleep 0.4
 done
 if [ -z "$jpeg" ]; then
-    fail "no declaration made; windows open: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
+    fail "no declaration made; windows open: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|');" \
+        "program said: $(cat "$work/gen.log")"
 fi
 size=$(stat -c %s "$jpeg")
 echo "made $(basename "$jpeg"), $size bytes"
