@@ -88,11 +88,14 @@ xvfb_pid=$!
 exec 5>&-
 wait_for_file "$work/display" 10 || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
-(cd "$work" && HOME="$home2" exec tulvex >"$work/gen.log" 2>&1) &
+# On the X display, whatever platform the caller's environment names (the test command runs
+# everything else offscreen).
+(cd "$work" && HOME="$home2" QT_QPA_PLATFORM=xcb exec tulvex >"$work/gen.log" 2>&1) &
 app_pid=$!
-# Generous: the first start on a fresh machine may still be filling font caches.
-window=$(timeout 90 xdotool search --sync --name '^Tulvex v2\.1$' | head -n 1) ||
-    fail "main window not shown; program said: $(cat "$work/gen.log")"
+# All matches are read before the first is taken: a pipe into `head` could end xdotool early.
+windows=$(timeout 90 xdotool search --sync --onlyvisible --name '^Tulvex v2\.1$' 2>"$work/xdotool.log") ||
+    fail "main window not shown; xdotool said: $(cat "$work/xdotool.log"); program said: $(cat "$work/gen.log")"
+window=${windows%%$'\n'*}
 sleep 1
 # The generate button's place in the fixed-size main window.
 xdotool mousemove --window "$window" 727 478 click 1
