@@ -64,7 +64,7 @@ echo "== compiling every source file for Windows (syntax and types)"
 find src -name '*.cpp' -not -path 'src/platform/win32/*' -print0 | sort -z |
     xargs -0 -n 1 -P "$(nproc)" sh -c '
         x86_64-w64-mingw32-g++ -std=c++20 -fsyntax-only -Wall -Wextra -Werror -Wno-attributes \
-            -DUNICODE -D_UNICODE -DQT_NO_CONTEXTLESS_CONNECT -DQT_NO_CAST_FROM_ASCII \
+            -DNOMINMAX -DUNICODE -D_UNICODE -DQT_NO_CONTEXTLESS_CONNECT -DQT_NO_CAST_FROM_ASCII \
             -I"$qt" -I"$qt/QtCore" -I"$qt/QtGui" -I"$qt/QtWidgets" -I"$qt/QtConcurrent" \
             -Isrc -I"$extra" "$0" || { echo "failed: $0" >&2; exit 255; }'
 echo "windows check passed"
