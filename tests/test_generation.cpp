@@ -17,6 +17,7 @@
 
 #include "app/tulvex_app.h"
 #include "store/history_store.h"
+#include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
@@ -55,16 +56,10 @@ QStringList runs_of(const QString& browser)
 
 }  // namespace
 
-class TestGeneration : public QObject {
+class TestGeneration : public tulvex::testing::AppFixture {
     Q_OBJECT
 
     QTemporaryDir tmp_;  // the system temporary folder of this test, to look for profile folders
-    std::unique_ptr<QTemporaryDir> home_;
-    tulvex::AppPaths paths_;
-    tulvex::testing::FakeDialogs dialogs_;
-    tulvex::testing::FakeShell shell_;
-    std::unique_ptr<QWidget> master_;
-    std::unique_ptr<tulvex::TulvexApp> app_;
     QStringList browsers_;
     QString template_path_;
     QString fixture_;
@@ -72,16 +67,12 @@ class TestGeneration : public QObject {
     // Stand-in browsers answer at once; the real one gets the product's time-out.
     void start(int browser_timeout_ms = 3000)
     {
-        tulvex::AppServices services;
-        services.dialogs = &dialogs_;
-        services.shell = &shell_;
-        services.paths = paths_;
+        tulvex::AppServices services = base_services();
         services.browsers = [this] { return browsers_; };
         services.browser_timeout_ms = browser_timeout_ms;
         if (!template_path_.isEmpty())
             services.template_path = [this] { return template_path_; };
-        master_ = std::make_unique<QWidget>();
-        app_ = std::make_unique<tulvex::TulvexApp>(master_.get(), std::move(services));
+        create_app(std::move(services));
         app_->name_var.set(QStringLiteral("सुनीता देवी"));
         app_->father_or_husband_name_var.set(QStringLiteral("रामकृष्ण प्रसाद"));
         app_->age_var.set(QStringLiteral("42"));
@@ -146,25 +137,14 @@ private slots:
 
     void init()
     {
-        home_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(home_->isValid());
-        paths_ = tulvex::AppPaths::for_home(home_->path());
-        dialogs_.shown.clear();
-        dialogs_.folder_answers.clear();
-        shell_.opened.clear();
-        shell_.printed.clear();
+        QVERIFY(fresh_home());
         browsers_.clear();
         template_path_.clear();
     }
 
     void cleanup()
     {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w != master_.get())
-                w->close();
-        }
-        app_.reset();
-        master_.reset();
+        close_app();
     }
 
     void real_chromium_end_to_end_data()

@@ -13,6 +13,7 @@
 
 #include "app/tulvex_app.h"
 #include "store/history_store.h"
+#include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
@@ -37,33 +38,18 @@ Json entry(const QString& created_at, const QString& name, const QString& path, 
 
 QPushButton* button(QWidget* window, const QString& text)
 {
-    for (auto* b : window->findChildren<QPushButton*>()) {
-        if (b->text() == text)
-            return b;
-    }
-    return nullptr;
+    return tulvex::testing::child_with_text<QPushButton>(window, text);
 }
 
 }  // namespace
 
-class TestHistoryAbout : public QObject {
+class TestHistoryAbout : public tulvex::testing::AppFixture {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> home_;
-    tulvex::AppPaths paths_;
-    tulvex::testing::FakeDialogs dialogs_;
-    tulvex::testing::FakeShell shell_;
-    std::unique_ptr<QWidget> master_;
-    std::unique_ptr<tulvex::TulvexApp> app_;
 
     void start()
     {
-        tulvex::AppServices services;
-        services.dialogs = &dialogs_;
-        services.shell = &shell_;
-        services.paths = paths_;
-        master_ = std::make_unique<QWidget>();
-        app_ = std::make_unique<tulvex::TulvexApp>(master_.get(), std::move(services));
+        tulvex::AppServices services = base_services();
+        create_app(std::move(services));
     }
 
     void write_history(const Json& list) { QVERIFY(tulvex::store::save_history(list, paths_.history_file)); }
@@ -83,23 +69,12 @@ class TestHistoryAbout : public QObject {
 private slots:
     void init()
     {
-        home_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(home_->isValid());
-        paths_ = tulvex::AppPaths::for_home(home_->path());
-        dialogs_.shown.clear();
-        dialogs_.yes_no_answers.clear();
-        shell_.opened.clear();
-        shell_.urls.clear();
-        shell_.succeed = shell_.url_succeed = true;
+        QVERIFY(fresh_home());
     }
 
     void cleanup()
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != master_.get())
-                w->close();
-        app_.reset();
-        master_.reset();
+        close_app();
     }
 
     void row_text_data()

@@ -21,6 +21,7 @@
 #include "scanner/devices.h"
 #include "store/history_store.h"
 #include "store/settings_store.h"
+#include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
@@ -66,29 +67,18 @@ QByteArray png_bomb()
 
 }  // namespace
 
-class TestHostile : public QObject {
+class TestHostile : public tulvex::testing::AppFixture {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> home_;
-    tulvex::AppPaths paths_;
-    tulvex::testing::FakeDialogs dialogs_;
-    tulvex::testing::FakeShell shell_;
-    std::unique_ptr<QWidget> master_;
-    std::unique_ptr<tulvex::TulvexApp> app_;
 
     void start()
     {
-        tulvex::AppServices services;
-        services.dialogs = &dialogs_;
-        services.shell = &shell_;
-        services.paths = paths_;
+        tulvex::AppServices services = base_services();
         services.browsers = [] { return QStringList{}; };
         services.scan_timeout_ms = 1500;
         services.listing_timeout_ms = 1500;
         services.scan_wait_ms = 500;
         services.scan_poll_ms = 100;
-        master_ = std::make_unique<QWidget>();
-        app_ = std::make_unique<tulvex::TulvexApp>(master_.get(), std::move(services));
+        create_app(std::move(services));
     }
 
     QStringList titles() const
@@ -102,19 +92,12 @@ class TestHostile : public QObject {
 private slots:
     void init()
     {
-        home_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(home_->isValid());
-        paths_ = tulvex::AppPaths::for_home(home_->path());
-        dialogs_.shown.clear();
+        QVERIFY(fresh_home());
     }
 
     void cleanup()
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != master_.get())
-                w->close();
-        app_.reset();
-        master_.reset();
+        close_app();
     }
 
     void settings_of_every_type_data()

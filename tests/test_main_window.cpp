@@ -16,6 +16,7 @@
 
 #include "app/tulvex_app.h"
 #include "store/settings_store.h"
+#include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
@@ -25,47 +26,18 @@ using tulvex::store::Json;
 
 namespace {
 const QDateTime kNow(QDate(2026, 3, 5), QTime(9, 15));
-
-QPushButton* button_with_text(QWidget* root, const QString& text)
-{
-    for (auto* button : root->findChildren<QPushButton*>()) {
-        if (button->text() == text)
-            return button;
-    }
-    return nullptr;
-}
-
-QLabel* label_with_text(QWidget* root, const QString& text)
-{
-    for (auto* label : root->findChildren<QLabel*>()) {
-        if (label->text() == text)
-            return label;
-    }
-    return nullptr;
-}
 }  // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public tulvex::testing::AppFixture {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> home_;
-    tulvex::AppPaths paths_;
-    tulvex::testing::FakeDialogs dialogs_;
-    tulvex::testing::FakeShell shell_;
-    std::unique_ptr<QWidget> master_;
-    std::unique_ptr<tulvex::TulvexApp> app_;
 
     void start(const QByteArray& settings = {})
     {
         if (!settings.isEmpty())
             QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, settings));
-        tulvex::AppServices services;
-        services.dialogs = &dialogs_;
-        services.shell = &shell_;
-        services.paths = paths_;
+        tulvex::AppServices services = base_services();
         services.now = [] { return kNow; };
-        master_ = std::make_unique<QWidget>();
-        app_ = std::make_unique<tulvex::TulvexApp>(master_.get(), std::move(services));
+        create_app(std::move(services));
         master_->show();
         QVERIFY(QTest::qWaitForWindowExposed(master_.get()));
     }
@@ -82,18 +54,10 @@ class TestMainWindow : public QObject {
 private slots:
     void init()
     {
-        home_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(home_->isValid());
-        paths_ = tulvex::AppPaths::for_home(home_->path());
-        dialogs_.shown.clear();
-        shell_.opened.clear();
+        QVERIFY(fresh_home());
     }
 
-    void cleanup()
-    {
-        app_.reset();
-        master_.reset();
-    }
+    void cleanup() { close_app(); }
 
     void every_section_and_control_is_there()
     {
@@ -107,11 +71,11 @@ private slots:
                                         QStringLiteral(" सेव एवं जनरेट (Generate) ")}));
         for (const char* text : {"सेटिंग (Settings)", "इतिहास (History)", "परिचय (About)", "हस्ताक्षर स्कैन करें",
                                  "फ़ाइल चुनें", "बड़ा देखें", "घोषणा-पत्र जनरेट करें", "साफ़ करें"})
-            QVERIFY2(button_with_text(master_.get(), QString::fromUtf8(text)) != nullptr, text);
+            QVERIFY2(tulvex::testing::child_with_text<QPushButton>(master_.get(), QString::fromUtf8(text)) != nullptr, text);
         for (const char* text : {"Tulvex", "Tulvex (UP eDistrict Compliant JPEG < 95 KB)", "नाम (मैं,)",
                                  "पुत्र/पुत्री/श्री", "उम्र (वर्ष)", "व्यवसाय", "निवासी", "स्थान", "दिनांक",
                                  "उदाहरण: 05-03-2026", "तैयार (Ready)"})
-            QVERIFY2(label_with_text(master_.get(), QString::fromUtf8(text)) != nullptr, text);
+            QVERIFY2(tulvex::testing::child_with_text<QLabel>(master_.get(), QString::fromUtf8(text)) != nullptr, text);
         QCOMPARE(master_->findChildren<QLineEdit*>().size(), 7);
         QCOMPARE(master_->findChildren<QCheckBox*>().size(), 3);
         QCOMPARE(app_->generate_button->text(), QStringLiteral("घोषणा-पत्र जनरेट करें"));
@@ -122,7 +86,7 @@ private slots:
     void date_example_in_configured_format()
     {
         start(R"({"date_format": "%d/%m/%Y"})");
-        QVERIFY(label_with_text(master_.get(), QStringLiteral("उदाहरण: 05/03/2026")) != nullptr);
+        QVERIFY(tulvex::testing::child_with_text<QLabel>(master_.get(), QStringLiteral("उदाहरण: 05/03/2026")) != nullptr);
         QCOMPARE(app_->date_var.get(), QStringLiteral("05/03/2026"));
     }
 
@@ -198,7 +162,7 @@ private slots:
         QCOMPARE(app_->date_var.get(), QStringLiteral("05-03-2026"));
         QVERIFY(!app_->embed_sign_var.get());
         QCOMPARE(app_->scan_status_var.get(), QStringLiteral("नया फ़ॉर्म तैयार (फ़ील्ड्स साफ़ किए गए)"));
-        QCOMPARE(label_with_text(master_.get(), app_->scan_status_var.get()) != nullptr, true);
+        QCOMPARE(tulvex::testing::child_with_text<QLabel>(master_.get(), app_->scan_status_var.get()) != nullptr, true);
     }
 
     void validation_failure_shown_on_main_window_and_changes_nothing()

@@ -17,6 +17,7 @@
 #include "app/tulvex_app.h"
 #include "scanner/devices.h"
 #include "scanner/scan_command.h"
+#include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
@@ -26,15 +27,9 @@ using tulvex::scanner::ScanSettings;
 
 Q_DECLARE_METATYPE(ScanSettings)
 
-class TestScanner : public QObject {
+class TestScanner : public tulvex::testing::AppFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> home_;
-    tulvex::AppPaths paths_;
-    tulvex::testing::FakeDialogs dialogs_;
-    tulvex::testing::FakeShell shell_;
-    std::unique_ptr<QWidget> master_;
-    std::unique_ptr<tulvex::TulvexApp> app_;
     QString exe_;
 
     QString beside(const QString& name) const { return QDir(QFileInfo(exe_).path()).filePath(name); }
@@ -59,16 +54,12 @@ class TestScanner : public QObject {
         if (!extra_settings.isEmpty())
             settings.update(tulvex::store::Json::parse(extra_settings.toStdString()));
         QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, tulvex::store::to_file_bytes(settings)));
-        tulvex::AppServices services;
-        services.dialogs = &dialogs_;
-        services.shell = &shell_;
-        services.paths = paths_;
+        tulvex::AppServices services = base_services();
         services.scan_timeout_ms = 1500;
         services.listing_timeout_ms = 1500;
         services.scan_wait_ms = 2500;
         services.scan_poll_ms = 100;
-        master_ = std::make_unique<QWidget>();
-        app_ = std::make_unique<tulvex::TulvexApp>(master_.get(), std::move(services));
+        create_app(std::move(services));
     }
 
     // Presses scan and waits for the outcome on the GUI thread.
@@ -81,20 +72,13 @@ class TestScanner : public QObject {
 private slots:
     void init()
     {
-        home_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(home_->isValid());
-        paths_ = tulvex::AppPaths::for_home(home_->path());
+        QVERIFY(fresh_home());
         exe_ = QDir(home_->path()).filePath(QStringLiteral("naps2/NAPS2.Console"));
         QVERIFY(QDir().mkpath(QFileInfo(exe_).path()));
         QVERIFY(QFile::copy(QStringLiteral(NAPS2_STAND_IN), exe_));
-        dialogs_.shown.clear();
     }
 
-    void cleanup()
-    {
-        app_.reset();
-        master_.reset();
-    }
+    void cleanup() { close_app(); }
 
     void scan_command_data()
     {

@@ -15,6 +15,7 @@
 
 #include "app/tulvex_app.h"
 #include "store/settings_store.h"
+#include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
@@ -24,15 +25,9 @@
 using tulvex::store::Json;
 using tulvex::windows::OptionMenu;
 
-class TestSettingsWindow : public QObject {
+class TestSettingsWindow : public tulvex::testing::AppFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> home_;
-    tulvex::AppPaths paths_;
-    tulvex::testing::FakeDialogs dialogs_;
-    tulvex::testing::FakeShell shell_;
-    std::unique_ptr<QWidget> master_;
-    std::unique_ptr<tulvex::TulvexApp> app_;
     QString exe_;
 
     void start(const Json& stored = Json::object())
@@ -41,14 +36,10 @@ class TestSettingsWindow : public QObject {
         if (!settings.contains("first_setup_complete"))
             settings["first_setup_complete"] = true;
         QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, tulvex::store::to_file_bytes(settings)));
-        tulvex::AppServices services;
-        services.dialogs = &dialogs_;
-        services.shell = &shell_;
-        services.paths = paths_;
+        tulvex::AppServices services = base_services();
         services.listing_timeout_ms = 1500;
         services.now = [] { return QDateTime(QDate(2026, 3, 5), QTime(9, 0)); };
-        master_ = std::make_unique<QWidget>();
-        app_ = std::make_unique<tulvex::TulvexApp>(master_.get(), std::move(services));
+        create_app(std::move(services));
     }
 
     QList<QLineEdit*> entries(QWidget* window) const { return window->findChildren<QLineEdit*>(); }
@@ -58,10 +49,7 @@ class TestSettingsWindow : public QObject {
     }
     QPushButton* button(QWidget* window, const QString& text) const
     {
-        for (auto* b : window->findChildren<QPushButton*>())
-            if (b->text() == text)
-                return b;
-        return nullptr;
+        return tulvex::testing::child_with_text<QPushButton>(window, text);
     }
     QByteArray file() const { return tulvex::testing::read_bytes(paths_.settings_file); }
     Json saved() const { return Json::parse(file().toStdString()); }
@@ -74,25 +62,15 @@ class TestSettingsWindow : public QObject {
 private slots:
     void init()
     {
-        home_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(home_->isValid());
-        paths_ = tulvex::AppPaths::for_home(home_->path());
+        QVERIFY(fresh_home());
         exe_ = QDir(home_->path()).filePath(QStringLiteral("naps2/NAPS2.Console"));
         QVERIFY(QDir().mkpath(QFileInfo(exe_).path()));
         QVERIFY(QFile::copy(QStringLiteral(NAPS2_STAND_IN), exe_));
-        dialogs_.shown.clear();
-        dialogs_.yes_no_answers.clear();
-        dialogs_.file_answers.clear();
-        dialogs_.folder_answers.clear();
     }
 
     void cleanup()
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != master_.get())
-                w->close();
-        app_.reset();
-        master_.reset();
+        close_app();
     }
 
     void first_run_opens_by_itself_with_the_placeholder()

@@ -14,6 +14,7 @@
 
 #include "app/tulvex_app.h"
 #include "signature/latest_image.h"
+#include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
@@ -40,28 +41,17 @@ bool set_mtime(const QString& path, QTime time)
 
 }  // namespace
 
-class TestSignature : public QObject {
+class TestSignature : public tulvex::testing::AppFixture {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> home_;
-    tulvex::AppPaths paths_;
-    tulvex::testing::FakeDialogs dialogs_;
-    tulvex::testing::FakeShell shell_;
-    std::unique_ptr<QWidget> master_;
-    std::unique_ptr<tulvex::TulvexApp> app_;
 
     QString sign(const QString& name) const { return QDir(paths_.sign_dir).filePath(name); }
     QString outside(const QString& name) const { return QDir(home_->path()).filePath(name); }
 
     void start()
     {
-        tulvex::AppServices services;
-        services.dialogs = &dialogs_;
-        services.shell = &shell_;
-        services.paths = paths_;
+        tulvex::AppServices services = base_services();
         services.now = [] { return kNow; };
-        master_ = std::make_unique<QWidget>();
-        app_ = std::make_unique<tulvex::TulvexApp>(master_.get(), std::move(services));
+        create_app(std::move(services));
     }
 
     QSize thumbnail_size() const { return app_->main_sign_thumb_label->pixmap().size(); }
@@ -69,17 +59,10 @@ class TestSignature : public QObject {
 private slots:
     void init()
     {
-        home_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(home_->isValid());
-        paths_ = tulvex::AppPaths::for_home(home_->path());
-        dialogs_.shown.clear();
+        QVERIFY(fresh_home());
     }
 
-    void cleanup()
-    {
-        app_.reset();
-        master_.reset();
-    }
+    void cleanup() { close_app(); }
 
     void newest_by_modification_time()
     {

@@ -23,6 +23,15 @@ public:
     QQueue<QString> file_answers;  // empty queue answers "cancelled"
     QQueue<QString> folder_answers;
 
+    // Nothing recorded, nothing queued.
+    void reset()
+    {
+        shown.clear();
+        yes_no_answers.clear();
+        file_answers.clear();
+        folder_answers.clear();
+    }
+
     void show_error(QWidget* owner, const QString& title, const QString& text) override;
     void show_warning(QWidget* owner, const QString& title, const QString& text) override;
     void show_info(QWidget* owner, const QString& title, const QString& text) override;

@@ -16,6 +16,16 @@ public:
     bool url_succeed = true;  // what open_url answers
     QString print_error;  // what print_file answers
 
+    // Nothing recorded, every call succeeding.
+    void reset()
+    {
+        opened.clear();
+        printed.clear();
+        urls.clear();
+        succeed = url_succeed = true;
+        print_error.clear();
+    }
+
     bool open_path(const QString& path) override { opened << path; return succeed; }
     QString print_file(const QString& path) override { printed << path; return print_error; }
     bool open_url(const QString& url) override { urls << url; return url_succeed; }

@@ -1,0 +1,52 @@
+#pragma once
+
+// The fixture the GUI tests share: a TulvexApp on a temporary home folder, with recording fakes
+// for the dialogs and the desktop shell. A test class derives from it and calls these from its
+// own init(), start() and cleanup().
+
+#include <QObject>
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
+
+#include "app/tulvex_app.h"
+#include "common/app_paths.h"
+#include "support/fake_dialogs.h"
+#include "support/fake_shell.h"
+
+namespace tulvex::testing {
+
+class AppFixture : public QObject {
+protected:
+    std::unique_ptr<QTemporaryDir> home_;
+    AppPaths paths_;
+    FakeDialogs dialogs_;
+    FakeShell shell_;
+    std::unique_ptr<QWidget> master_;
+    std::unique_ptr<TulvexApp> app_;
+
+    // A new temporary home folder, and fakes with nothing recorded or queued; false when the
+    // folder could not be made.
+    bool fresh_home();
+    // Services wired to the fakes and the home folder; a test changes what it needs.
+    AppServices base_services();
+    // The application on a new master window.
+    void create_app(AppServices services);
+    // Every other top-level window closed, then the application and its master ended.
+    void close_app();
+};
+
+// The first widget of type W below `root` whose text is `text`, or null.
+template <class W>
+W* child_with_text(QWidget* root, const QString& text)
+{
+    for (W* widget : root->findChildren<W*>()) {
+        if (widget->text() == text)
+            return widget;
+    }
+    return nullptr;
+}
+
+}  // namespace tulvex::testing
