@@ -81,6 +81,17 @@ class TestHostile : public tulvex::testing::AppFixture {
         create_app(std::move(services));
     }
 
+    // A customer whose particulars pass every check.
+    void fill_customer()
+    {
+        app_->name_var.set(QStringLiteral("सीता देवी"));
+        app_->father_or_husband_name_var.set(QStringLiteral("राम"));
+        app_->age_var.set(QStringLiteral("40"));
+        app_->occupation_var.set(QStringLiteral("x"));
+        app_->residence_var.set(QStringLiteral("y"));
+        app_->place_var.set(QStringLiteral("z"));
+    }
+
     QStringList titles() const
     {
         QStringList list;
@@ -124,12 +135,7 @@ private slots:
         QVERIFY(!app_->date_var.get().isEmpty());  // today's date in the default format stands in
 
         // Every window opens and every action ends with a message at most.
-        app_->name_var.set(QStringLiteral("सीता देवी"));
-        app_->father_or_husband_name_var.set(QStringLiteral("राम"));
-        app_->age_var.set(QStringLiteral("40"));
-        app_->occupation_var.set(QStringLiteral("x"));
-        app_->residence_var.set(QStringLiteral("y"));
-        app_->place_var.set(QStringLiteral("z"));
+        fill_customer();
         app_->embed_sign_var.set(false);
         app_->generate_image_form();
         QVERIFY(app_->generate_button->isEnabled());
@@ -200,12 +206,7 @@ private slots:
         start();
         QTRY_COMPARE_WITH_TIMEOUT(app_->main_sign_thumb_label->text(), QStringLiteral("हस्ताक्षर लोड करने में समस्या"), 3000);
 
-        app_->name_var.set(QStringLiteral("सीता देवी"));
-        app_->father_or_husband_name_var.set(QStringLiteral("राम"));
-        app_->age_var.set(QStringLiteral("40"));
-        app_->occupation_var.set(QStringLiteral("x"));
-        app_->residence_var.set(QStringLiteral("y"));
-        app_->place_var.set(QStringLiteral("z"));
+        fill_customer();
         app_->embed_sign_var.set(true);
         app_->generate_image_form();
         QCOMPARE(titles(), QStringList{QStringLiteral("त्रुटि")});

@@ -73,9 +73,8 @@ private slots:
     void init()
     {
         QVERIFY(fresh_home());
-        exe_ = QDir(home_->path()).filePath(QStringLiteral("naps2/NAPS2.Console"));
-        QVERIFY(QDir().mkpath(QFileInfo(exe_).path()));
-        QVERIFY(QFile::copy(QStringLiteral(NAPS2_STAND_IN), exe_));
+        exe_ = install_in_home(QStringLiteral(NAPS2_STAND_IN), QStringLiteral("naps2/NAPS2.Console"));
+        QVERIFY(!exe_.isEmpty());
     }
 
     void cleanup() { close_app(); }

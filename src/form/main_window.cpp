@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/ui_font.h"
 #include "platform/variables.h"
 
 namespace tulvex::form {
@@ -20,13 +21,6 @@ namespace {
 // Sizes of the signature column: the card and the wrap width of its texts.
 constexpr int kCardWidth = 310;
 constexpr int kCardHeight = 85;
-
-QFont arial(int points, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"), points);
-    font.setBold(bold);
-    return font;
-}
 
 QString colours(const QString& fg, const QString& bg)
 {

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "common/constants.h"
+#include "common/ui_font.h"
 #include "common/window_icon.h"
 #include "imaging/image.h"
 #include "imaging/resample.h"
@@ -18,13 +19,6 @@
 namespace tulvex::render {
 
 namespace {
-
-QFont arial(int points, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"), points);
-    font.setBold(bold);
-    return font;
-}
 
 QPushButton* action_button(QWidget* parent, const QString& text, int chars, const QString& style, const QFont& font,
                            const char* name, const std::function<void()>& action)

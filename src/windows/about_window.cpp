@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "common/constants.h"
+#include "common/ui_font.h"
 #include "common/window_icon.h"
 #include "platform/action_guard.h"
 #include "platform/shell.h"
@@ -17,14 +18,6 @@
 namespace tulvex::windows {
 
 namespace {
-
-QFont arial(int points, bool bold = false, bool italic = false)
-{
-    QFont font(QStringLiteral("Arial"), points);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
 
 QLabel* label(QWidget* parent, const QString& text, const QFont& font, const QString& colour,
               const QString& background = QStringLiteral("transparent"))

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "common/constants.h"
+#include "common/ui_font.h"
 #include "common/window_icon.h"
 #include "form/date_format.h"
 #include "platform/action_guard.h"
@@ -23,14 +24,6 @@
 namespace tulvex::windows {
 
 namespace {
-
-QFont arial(int points, bool bold = false, bool italic = false)
-{
-    QFont font(QStringLiteral("Arial"), points);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
 
 int chars(const QFont& font, int count)
 {

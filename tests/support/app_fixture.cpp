@@ -1,6 +1,9 @@
 #include "support/app_fixture.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace tulvex::testing {
 
@@ -38,6 +41,14 @@ void AppFixture::close_app()
     }
     app_.reset();
     master_.reset();
+}
+
+QString AppFixture::install_in_home(const QString& program, const QString& relative_path)
+{
+    const QString target = QDir(home_->path()).filePath(relative_path);
+    if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(program, target))
+        return {};
+    return target;
 }
 
 }  // namespace tulvex::testing

@@ -36,6 +36,8 @@ protected:
     void create_app(AppServices services);
     // Every other top-level window closed, then the application and its master ended.
     void close_app();
+    // A copy of `program` at `relative_path` in the home folder; its path, or empty on failure.
+    QString install_in_home(const QString& program, const QString& relative_path);
 };
 
 // The first widget of type W below `root` whose text is `text`, or null.
