@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <thread>
 
 #include "common/constants.h"
@@ -139,10 +140,17 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() >= 4 && args.at(1) == QStringLiteral("page"))
-        return page(args);
-    if (args.size() >= 3 && args.at(1) == QStringLiteral("signature"))
-        return signature(args);
+    try {
+        if (args.size() >= 4 && args.at(1) == QStringLiteral("page"))
+            return page(args);
+        if (args.size() >= 3 && args.at(1) == QStringLiteral("signature"))
+            return signature(args);
+    } catch (const std::exception& e) {
+        // A picture the stage refuses (too small to shrink, too large to decode) is an answer,
+        // not a crash.
+        std::fprintf(stderr, "cannot process %s: %s\n", qPrintable(args.at(2)), e.what());
+        return 1;
+    }
     std::fputs("usage: image_stage page CAPTURE.png OUT.jpeg [--threads N] [--limit BYTES] [--dump-shrunk PNG]\n"
                "       image_stage signature FILE [--dump-cleaned PNG]\n",
                stderr);

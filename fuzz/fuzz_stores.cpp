@@ -40,7 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         history_file);
     if (tulvex::store::load_history(history_file).empty())
         std::abort();
-    QFile::remove(settings_file + QStringLiteral(".broken"));
-    QFile::remove(history_file + QStringLiteral(".broken"));
+    // Set-aside copies and the archive accumulate otherwise.
+    for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("*.broken*"), QStringLiteral("history_archive_*")},
+                                                          QDir::Files | QDir::Dirs | QDir::System))
+        QDir(QDir(dir.path()).filePath(name)).exists() ? void(QDir(QDir(dir.path()).filePath(name)).removeRecursively())
+                                                        : void(QFile::remove(QDir(dir.path()).filePath(name)));
     return 0;
 }

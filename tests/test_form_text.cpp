@@ -24,6 +24,13 @@ private slots:
             << QStringLiteral(" क्\u200Dष \u200C") << QStringLiteral("क्\u200Dष \u200C");
         QTest::newRow("zero-width space is not whitespace") << QStringLiteral("a\u200Bb") << QStringLiteral("a\u200Bb");
         QTest::newRow("only whitespace") << QStringLiteral(" \t\u00A0 ") << QString();
+        QTest::newRow("right-to-left override dropped")
+            << QStringLiteral("राम\u202E कुमार") << QStringLiteral("राम कुमार");
+        QTest::newRow("every direction control dropped")
+            << QStringLiteral("\u202Aa\u202Bb\u202Cc\u202Dd\u2066e\u2067f\u2068g\u2069h\u200Ei\u200Fj\u061Ck")
+            << QStringLiteral("abcdefghijk");
+        QTest::newRow("control between blanks leaves one blank")
+            << QStringLiteral("a \u202E b") << QStringLiteral("a b");
         QTest::newRow("empty") << QString() << QString();
     }
 
@@ -47,6 +54,9 @@ private slots:
         QTest::newRow("literal Devanagari") << QStringLiteral("दिनांक %d") << QStringLiteral("दिनांक 05");
         QTest::newRow("unsupported directive") << QStringLiteral("%d-%Q") << QStringLiteral("<invalid>");
         QTest::newRow("dangling percent") << QStringLiteral("%d-%") << QStringLiteral("<invalid>");
+        QTest::newRow("64 characters") << QString(16, QChar(u'-')) + QStringLiteral("%d") + QString(46, QChar(u'-'))
+                                       << QString(16, QChar(u'-')) + QStringLiteral("05") + QString(46, QChar(u'-'));
+        QTest::newRow("65 characters") << QString(63, QChar(u'-')) + QStringLiteral("%d") << QStringLiteral("<invalid>");
     }
 
     void format()

@@ -148,6 +148,17 @@ private slots:
             << QDateTime(QDate(2026, 3, 5), QTime(0, 0));
         QTest::newRow("unsupported directive") << QStringLiteral("%d-%Q") << QStringLiteral("05-x") << none;
         QTest::newRow("empty text") << QStringLiteral("%d-%m-%Y") << QString() << none;
+        // Every split of a row of digits among repeated numbers is tried only once: before, 28
+        // of them against 57 digits took minutes, 32 several more.
+        QTest::newRow("32 numbers, one digit too many")
+            << QString(QStringLiteral("%d")).repeated(32) << QString(65, QChar(u'1')) << none;
+        QTest::newRow("32 numbers, found")
+            << QString(QStringLiteral("%d")).repeated(32) << QString(64, QChar(u'1'))
+            << QDateTime(QDate(1900, 1, 11), QTime(0, 0));
+        QTest::newRow("blank runs and numbers")
+            << QString(QStringLiteral("%d %m ")).repeated(10).trimmed() << QString(QStringLiteral("1 1    ")).repeated(10) + QStringLiteral("x")
+            << none;
+        QTest::newRow("text longer than any date") << QStringLiteral("%d") << QString(300, QChar(u'1')) << none;
     }
 
     void parse()

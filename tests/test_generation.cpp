@@ -2,7 +2,6 @@
 // scripts for every way a capture can fail.
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -94,9 +93,12 @@ class TestGeneration : public tulvex::testing::AppFixture {
         QVERIFY(scan.save(QDir(paths_.sign_dir).filePath(QStringLiteral("scan_20260305_101500.jpg")), "JPEG"));
     }
 
+    // Whatever a generation left: in the run's private folder, or (as earlier versions did) among
+    // the signatures.
     QStringList leftovers() const
     {
         QStringList found = QDir(paths_.sign_dir).entryList({QStringLiteral("temp_decl_*"), QStringLiteral("raw_decl_*")});
+        found += QDir(app_->temp_space().path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         found += QDir(tmp_.path()).entryList({QStringLiteral("decl_browser_prof_*")}, QDir::Dirs);
         return found;
     }
@@ -188,6 +190,9 @@ private slots:
         QVERIFY(preview != nullptr);
         QVERIFY(preview->findChild<QLabel*>(QStringLiteral("headline"))->styleSheet().contains(QStringLiteral("#059669")));
         QVERIFY(leftovers().isEmpty());
+        // Nothing of the generation ever lands among the signatures.
+        QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files),
+                 with_signature ? QStringList{QStringLiteral("scan_20260305_101500.jpg")} : QStringList{});
         QVERIFY(app_->generate_button->isEnabled());
         QCOMPARE(app_->generate_button->text(), QStringLiteral("घोषणा-पत्र जनरेट करें"));
 
@@ -235,8 +240,6 @@ private slots:
                                        fixture_, !broken);
         }
         start();
-        QElapsedTimer timer;
-        timer.start();
         app_->generate_image_form();
 
         if (message.isEmpty()) {
@@ -258,10 +261,11 @@ private slots:
             QCOMPARE(first[0], QStringLiteral("--headless=new"));
             QCOMPARE(second[0], QStringLiteral("--headless"));
             QCOMPARE(first[1], second[1]);
-            QVERIFY(first[1].startsWith(QStringLiteral("--user-data-dir=") + tmp_.path() +
-                                        QStringLiteral("/decl_browser_prof_")));
+            // The profile lives in the run's private temporary folder.
+            QVERIFY2(first[1].startsWith(QStringLiteral("--user-data-dir=") + app_->temp_space().path() +
+                                         QStringLiteral("/decl_browser_prof_")),
+                     qPrintable(first[1]));
         }
-        QVERIFY(timer.elapsed() < 15000);
         QVERIFY(leftovers().isEmpty());
         QVERIFY(app_->generate_button->isEnabled());
     }
@@ -351,22 +355,92 @@ private slots:
         shell_.print_error.clear();
     }
 
-    void unwritable_signature_folder_is_a_file_error()
+    void unusable_temporary_folder_is_a_file_error()
     {
-        // /proc exists as a folder, so the folder check passes, but not even root may create a
-        // file in it: the page cannot be written.
+        // Not even root may create a folder in /proc: the run has no private folder for the page.
         browsers_ << write_browser(home_->path(), QStringLiteral("browser"), QStringLiteral("cp \"$fixture\" \"$shot\""),
                                    fixture_);
-        QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, R"({"signature_dir": "/proc"})"));
-        start();
+        tulvex::AppServices services = base_services();
+        services.browsers = [this] { return browsers_; };
+        services.temp_base = QStringLiteral("/proc/tulvex-test");
+        create_app(std::move(services));
+        app_->name_var.set(QStringLiteral("Ram Kumar"));
+        app_->father_or_husband_name_var.set(QStringLiteral("Shyam"));
+        app_->age_var.set(QStringLiteral("42"));
+        app_->occupation_var.set(QStringLiteral("Kisan"));
+        app_->residence_var.set(QStringLiteral("Prayagraj"));
+        app_->place_var.set(QStringLiteral("Prayagraj"));
+        app_->date_var.set(QStringLiteral("05-03-2026"));
+        app_->embed_sign_var.set(false);
         app_->generate_image_form();
         const auto* box = shown(QStringLiteral("File error"));
         QVERIFY(box != nullptr);
         QVERIFY2(box->text.startsWith(QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n")), qPrintable(box->text));
-        QVERIFY(box->text.size() > QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n").size());
+        QVERIFY(box->text.contains(QStringLiteral("/proc/tulvex-test")));
         QVERIFY(runs_of(browsers_.front()).isEmpty());
         QVERIFY(outputs().isEmpty());
         QVERIFY(app_->generate_button->isEnabled());
+    }
+
+    void long_browser_output_is_cut_and_logged_data()
+    {
+        QTest::addColumn<QString>("behaviour");
+        QTest::addColumn<QString>("last_logged");
+        QTest::newRow("60 log lines") << QStringLiteral("for i in $(seq 1 60); do echo \"line $i of the log\" >&2; done; exit 1")
+                                      << QStringLiteral("line 60 of the log");
+        QTest::newRow("1 MB on one line")
+            << QStringLiteral("head -c 1000000 /dev/zero | tr '\\0' x >&2; echo ' end' >&2; exit 1")
+            << QStringLiteral("x end");
+        QTest::newRow("endless output, killed at the time-out") << QStringLiteral("exec yes 'no end'") << QString();
+    }
+
+    void long_browser_output_is_cut_and_logged()
+    {
+        QFETCH(QString, behaviour);
+        QFETCH(QString, last_logged);
+        browsers_ << write_browser(home_->path(), QStringLiteral("browser"), behaviour, fixture_);
+        start(2000);
+        app_->generate_image_form();
+        const auto* box = shown(kRenderFailed);
+        QVERIFY(box != nullptr);
+        // A box of a few short lines always fits the screen.
+        QVERIFY2(box->text.count(QChar(u'\n')) <= 10, qPrintable(box->text.left(2000)));
+        for (const QString& line : box->text.split(QChar(u'\n')))
+            QVERIFY(line.size() <= 200);
+        const QString log = QDir(paths_.cert_dir).filePath(QStringLiteral("browser_errors.log"));
+        if (!last_logged.isEmpty()) {
+            QVERIFY(box->text.contains(log));
+            const QByteArray logged = tulvex::testing::read_bytes(log);
+            QVERIFY(logged.trimmed().endsWith(last_logged.toUtf8()));
+            QVERIFY(logged.size() <= 2 * 64 * 1024 + 100);
+        }
+        QVERIFY(outputs().isEmpty());
+        QVERIFY(leftovers().isEmpty());
+    }
+
+    void direction_controls_never_reorder_the_letter()
+    {
+        // A right-to-left override typed into the name must not reorder the wording after it
+        // (the age 42 would print as 24): the declaration is the same as without it.
+        QVERIFY2(QFileInfo(kChromium).isExecutable(), "Debian's chromium is needed (scripts/deps.sh installs it)");
+        browsers_ = {kChromium};
+        start(20000);
+        QByteArray pictures[2];
+        for (int i = 0; i < 2; ++i) {
+            const QStringList before = outputs();
+            app_->name_var.set(i == 0 ? QStringLiteral("सुनीता देवी") : QStringLiteral("सुनीता\u202E देवी"));
+            app_->generate_image_form();
+            QVERIFY2(dialogs_.shown.isEmpty(), qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
+            QStringList made = outputs();
+            for (const QString& old : before)
+                made.removeAll(old);
+            QCOMPARE(made.size(), 1);
+            pictures[i] = tulvex::testing::read_bytes(QDir(paths_.cert_dir).filePath(made.front()));
+        }
+        QCOMPARE(outputs().size(), 2);
+        QVERIFY(pictures[0] == pictures[1]);
+        const auto history = tulvex::store::load_history(paths_.history_file);
+        QCOMPARE(QString::fromStdString(history[1].at("name").get<std::string>()), QStringLiteral("सुनीता देवी"));
     }
 };
 

@@ -31,38 +31,10 @@ using tulvex::store::Json;
 
 namespace {
 
-quint32 crc32(const QByteArray& data)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : data) {
-        crc ^= static_cast<quint8>(byte);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-QByteArray chunk(const char* type, const QByteArray& data)
-{
-    QByteArray out;
-    const quint32 length = static_cast<quint32>(data.size());
-    out.append(char(length >> 24)).append(char(length >> 16)).append(char(length >> 8)).append(char(length));
-    const QByteArray body = QByteArray(type) + data;
-    out += body;
-    const quint32 crc = crc32(body);
-    out.append(char(crc >> 24)).append(char(crc >> 16)).append(char(crc >> 8)).append(char(crc));
-    return out;
-}
-
 // A PNG that declares 40000 x 40000 pixels (6.4 GB as RGBA) with almost no data behind it.
 QByteArray png_bomb()
 {
-    QByteArray header;
-    for (quint32 v : {40000u, 40000u})
-        header.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
-    header.append(char(8)).append(char(6)).append(char(0)).append(char(0)).append(char(0));
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) +
-           chunk("IEND", {});
+    return tulvex::testing::png_declaring(40000, 40000);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMutex>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,6 +152,70 @@ private slots:
         const Image out = trim_and_shrink(capture);
         QCOMPARE(QSize(out.width, out.height), result);
         QCOMPARE(out.channels, 4);
+    }
+
+    void captures_that_would_shrink_to_nothing_are_refused_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("one pixel wide") << QSize(1, 1050) << true;
+        QTest::newRow("one pixel high") << QSize(800, 1) << true;
+        QTest::newRow("one pixel") << QSize(1, 1) << true;
+        QTest::newRow("two by two") << QSize(2, 2) << false;
+    }
+
+    void captures_that_would_shrink_to_nothing_are_refused()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, refused);
+        const Image capture = filled(size.width(), size.height(), 3, 0);
+        if (refused) {
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, trim_and_shrink(capture));
+        } else {
+            const Image out = trim_and_shrink(capture);
+            QCOMPARE(QSize(out.width, out.height), QSize(1, 1));
+        }
+    }
+
+    void image_stage_tool_refuses_a_one_pixel_capture()
+    {
+        QTemporaryDir dir;
+        const QString png = QDir(dir.path()).filePath(QStringLiteral("line.png"));
+        QImage line(1, 1050, QImage::Format_RGB888);
+        line.fill(Qt::black);
+        QVERIFY(line.save(png, "PNG"));
+        QProcess tool;
+        tool.start(QStringLiteral(IMAGE_STAGE), {QStringLiteral("page"), png, QDir(dir.path()).filePath(QStringLiteral("o.jpeg"))});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(tool.exitCode(), 1);
+        QVERIFY(tool.readAllStandardError().contains("too small"));
+    }
+
+    void oversized_pictures_refused_before_decoding_data()
+    {
+        QTest::addColumn<quint32>("width");
+        QTest::addColumn<quint32>("height");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("refused_as_too_large");
+        QTest::newRow("signature of 100 megapixels") << 10000u << 10000u << kMaxSignaturePixels << true;
+        QTest::newRow("capture of 36 megapixels") << 6000u << 6000u << kMaxCapturePixels << true;
+        QTest::newRow("A4 at 600 dpi as a signature") << 4960u << 7016u << kMaxSignaturePixels << false;
+    }
+
+    void oversized_pictures_refused_before_decoding()
+    {
+        QFETCH(quint32, width);
+        QFETCH(quint32, height);
+        QFETCH(qint64, limit);
+        QFETCH(bool, refused_as_too_large);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("big.png"));
+        QVERIFY(tulvex::testing::write_bytes(path, tulvex::testing::png_declaring(width, height)));
+        QString error;
+        QVERIFY(load_image(path, &error, limit).empty());  // the file has no real data either way
+        QCOMPARE(error.startsWith(QStringLiteral("image too large: %1 x %2 pixels").arg(width).arg(height)),
+                 refused_as_too_large);
     }
 
     void white_test_ignores_alpha()

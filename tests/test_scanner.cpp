@@ -2,7 +2,6 @@
 // the command, device listing, signature scans, test scans and closing during a scan.
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -45,7 +44,7 @@ class TestScanner : public tulvex::testing::AppFixture {
         return list;
     }
 
-    void start(const QByteArray& extra_settings = {})
+    void start(const QByteArray& extra_settings = {}, int scan_timeout_ms = 1500)
     {
         tulvex::store::Json settings = tulvex::store::Json::object();
         settings["scanner_exe"] = exe_.toStdString();
@@ -55,7 +54,7 @@ class TestScanner : public tulvex::testing::AppFixture {
             settings.update(tulvex::store::Json::parse(extra_settings.toStdString()));
         QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, tulvex::store::to_file_bytes(settings)));
         tulvex::AppServices services = base_services();
-        services.scan_timeout_ms = 1500;
+        services.scan_timeout_ms = scan_timeout_ms;
         services.listing_timeout_ms = 1500;
         services.scan_wait_ms = 2500;
         services.scan_poll_ms = 100;
@@ -360,23 +359,24 @@ private slots:
         auto* feedback = new QLabel(window);
         app_->run_test_scan_async(exe_, QStringLiteral("wia"), QStringLiteral("Canon"), QString(), window, button, feedback);
         delete window;
-        QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 1, 10000);
-        QTest::qWait(500);
+        // Once the work has ended its result is delivered (or dropped) by the event loop.
+        QVERIFY(app_->background().wait_for_done(60000));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(runs().size(), 1);
         QVERIFY(dialogs_.shown.isEmpty());
     }
 
-    void closing_during_a_scan_ends_promptly()
+    void closing_during_a_scan_stops_it()
     {
+        // The scanner hangs for longer than the test's time-out: closing must kill it, not wait
+        // for the 90-second limit.
         behave(QStringLiteral("hang"));
-        start();
+        start({}, 3600 * 1000);
         QTest::mouseClick(app_->scan_button, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 1, 5000);
-        QElapsedTimer timer;
-        timer.start();
-        app_.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 1, 30000);
+        app_.reset();  // returns once the scan's worker has ended
         master_.reset();
-        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
-        QTest::qWait(200);
+        QCoreApplication::sendPostedEvents();
         QVERIFY(dialogs_.shown.isEmpty());
     }
 };

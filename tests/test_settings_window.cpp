@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -96,7 +97,11 @@ private slots:
     void no_first_run_window_once_set_up()
     {
         start();
-        QTest::qWait(700);
+        // A timer scheduled after the start-up ones, and later than the first-run window's 400 ms,
+        // has fired: the window would be open by then.
+        bool later_timer_fired = false;
+        QTimer::singleShot(500, Qt::PreciseTimer, master_.get(), [&] { later_timer_fired = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(later_timer_fired, 30000);
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY(w == master_.get() || !w->isVisible());
     }
@@ -157,6 +162,14 @@ private slots:
                                                     << QStringLiteral("Scanner missing");
         QTest::newRow("unusable date format") << QByteArray(R"({"scanner_profile": "P", "date_format": "%d-%Q"})")
                                               << QStringLiteral("दिनांक प्रारूप अमान्य");
+        QTest::newRow("date format too long")
+            << QByteArray("{\"scanner_profile\": \"P\", \"date_format\": \"") + QByteArray(40, 'x') +
+                   QByteArray("%d-%m-%Y") + QByteArray(40, 'x') + QByteArray("\"}")
+            << QStringLiteral("दिनांक प्रारूप अमान्य");
+        // Declarations saved among the signatures would be taken for a signature.
+        QTest::newRow("signature folder is the output folder")
+            << QByteArray("{\"scanner_profile\": \"P\", \"output_dir\": \"/tmp/same/\", \"signature_dir\": \"/tmp/./same\"}")
+            << QStringLiteral("फ़ोल्डर अमान्य");
     }
 
     void refusals_save_nothing()
@@ -270,7 +283,8 @@ private slots:
         detect->click();  // surrounding blanks are removed before the path is tested
         QVERIFY(!detect->isEnabled());
         window->close();
-        QTest::qWait(1500);
+        QVERIFY(app_->background().wait_for_done(60000));
+        QCoreApplication::sendPostedEvents();
         QVERIFY(dialogs_.shown.isEmpty());
 
         QWidget* second = app_->open_settings_window();

@@ -93,10 +93,24 @@ private slots:
         QVERIFY(write_picture(sign(QStringLiteral("old/inner.png")), {10, 10}));
         QVERIFY(write_picture(sign(QStringLiteral(".hidden.png")), {10, 10}));
         QVERIFY(QDir().mkpath(sign(QStringLiteral("folder.png"))));
+        // The program's own files: a generation's page and screenshot, a settings-window test scan.
+        QVERIFY(write_picture(sign(QStringLiteral("raw_decl_1765700000000_123.png")), {10, 10}));
+        QVERIFY(tulvex::testing::write_bytes(sign(QStringLiteral("temp_decl_1765700000000_123.html")), "<html>"));
+        QVERIFY(write_picture(sign(QStringLiteral("test_scan_1765700000.jpg")), {10, 10}, "JPEG"));
         QCOMPARE(tulvex::signature::latest_sign_image(paths_.sign_dir), std::nullopt);
 
         QVERIFY(write_picture(sign(QStringLiteral("UPPER.PNG")), {10, 10}));
         QCOMPARE(tulvex::signature::latest_sign_image(paths_.sign_dir).value(), sign(QStringLiteral("UPPER.PNG")));
+    }
+
+    void old_generation_files_removed_at_start()
+    {
+        // Earlier versions left a killed generation's page and screenshot among the signatures.
+        QVERIFY(write_picture(sign(QStringLiteral("raw_decl_1765700000000_123.png")), {10, 10}));
+        QVERIFY(tulvex::testing::write_bytes(sign(QStringLiteral("temp_decl_1765700000000_123.html")), "<html>"));
+        QVERIFY(write_picture(sign(QStringLiteral("scan_20260305_101500.jpg")), {10, 10}, "JPEG"));
+        start();
+        QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files), QStringList{QStringLiteral("scan_20260305_101500.jpg")});
     }
 
     void enlarge_without_signature_warns()

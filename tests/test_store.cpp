@@ -2,8 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include "store/history_store.h"
 #include "store/settings_store.h"
@@ -133,6 +137,14 @@ private slots:
         QTest::newRow("nesting too deep")
             << deeply_nested(5000)
             << true << QString() << QByteArray();
+        QTest::newRow("nesting at the limit")
+            << deeply_nested(511) << false << QStringLiteral("scanner_dpi") << QByteArray(R"("300")");
+        QTest::newRow("larger than 4 MB")
+            << QByteArray("{\"scanner_dpi\": \"600\", \"x\": \"") + QByteArray(4 * 1024 * 1024, 'a') + QByteArray("\"}")
+            << true << QString() << QByteArray();
+        QTest::newRow("repeated key: first place, last value")
+            << QByteArray(R"({"last_values": {"name": "A", "age": "1", "name": "B"}})") << false
+            << QStringLiteral("last_values") << QByteArray(R"({"name": "B", "age": "1"})");
     }
 
     void load_cases()
@@ -164,6 +176,69 @@ private slots:
         QCOMPARE(keys_of(settings), keys_of(defaults_));
         TULVEX_COMPARE_JSON(settings.at("output_dir"), Json("/x"));
         TULVEX_COMPARE_JSON(settings.at("last_values").at("name"), Json("A"));
+    }
+
+    void many_keys_read_in_file_order()
+    {
+        // 200,000 members in one object: read in linear time, order and values kept.
+        QByteArray file = R"({"scanner_dpi": "600", "last_values": {)";
+        for (int i = 0; i < 200000; ++i)
+            file += (i ? "," : "") + QByteArray("\"k") + QByteArray::number(i) + "\": " + QByteArray::number(i);
+        file += "}}";
+        const auto parsed = tulvex::store::parse_json(file);
+        QVERIFY(parsed.has_value());
+        const Json& members = parsed->at("last_values");
+        QCOMPARE(static_cast<int>(members.size()), 200000);
+        int i = 0;
+        for (const auto& item : members.items()) {
+            if (item.key() != "k" + std::to_string(i) || item.value() != i)
+                QFAIL(qPrintable(QStringLiteral("member %1 out of order").arg(i)));
+            ++i;
+        }
+        QVERIFY(write_bytes(settings_file_, file));
+        TULVEX_COMPARE_JSON(tulvex::store::load_settings(defaults_, settings_file_).at("scanner_dpi"), Json("600"));
+    }
+
+    void parser_agrees_with_the_library_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("scalars") << QByteArray(R"([null, true, false, -1, 18446744073709551615, 1.5e3, "x\u00e9"])");
+        QTest::newRow("nested") << QByteArray(R"({"a": [{"b": {}}, [], [[1]]], "c": {"d": [2, {"e": "f"}]}})");
+        QTest::newRow("object in array after object") << QByteArray(R"([{"a": 1}, {"b": 2}, 3])");
+        QTest::newRow("empty containers") << QByteArray(R"({"": [], "o": {}})");
+        QTest::newRow("scalar root") << QByteArray("42");
+    }
+
+    void parser_agrees_with_the_library()
+    {
+        QFETCH(QByteArray, text);
+        const auto parsed = tulvex::store::parse_json(text);
+        QVERIFY(parsed.has_value());
+        TULVEX_COMPARE_JSON(*parsed, Json::parse(text.toStdString()));
+        QCOMPARE(tulvex::store::to_file_bytes(*parsed), tulvex::store::to_file_bytes(Json::parse(text.toStdString())));
+    }
+
+    void fifo_is_set_aside_unread()
+    {
+        // Opening a FIFO for reading would block until someone writes to it.
+        QVERIFY(QDir().mkpath(cert_));
+        QCOMPARE(::mkfifo(QFile::encodeName(settings_file_).constData(), 0600), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(history_file_).constData(), 0600), 0);
+        const Json settings = tulvex::store::load_settings(defaults_, settings_file_);
+        TULVEX_COMPARE_JSON(settings, defaults_);
+        QVERIFY(QFileInfo(settings_file_).isFile());
+        TULVEX_COMPARE_JSON(tulvex::store::load_history(history_file_), Json::array());
+        QVERIFY(tulvex::store::append_history_entry(entry(1), history_file_));
+        TULVEX_COMPARE_JSON(tulvex::store::load_history(history_file_), Json::array({entry(1)}));
+        QVERIFY(QFileInfo::exists(broken(history_file_)));
+    }
+
+    void numeric_folder_acts_as_its_default()
+    {
+        const Json record = Json::parse(R"({"output_dir": 2024, "signature_dir": "/s", "x": null})");
+        QCOMPARE(tulvex::store::folder_value(record, "output_dir", QStringLiteral("fb")), QStringLiteral("fb"));
+        QCOMPARE(tulvex::store::folder_value(record, "signature_dir", QStringLiteral("fb")), QStringLiteral("/s"));
+        QCOMPARE(tulvex::store::folder_value(record, "x", QStringLiteral("fb")), QStringLiteral("fb"));
     }
 
     void older_broken_copy_is_replaced()
@@ -303,7 +378,7 @@ private slots:
         TULVEX_COMPARE_JSON(e.at("size_kb").get<int>(), kb);
     }
 
-    void cap_keeps_newest_hundred_data()
+    void cap_keeps_newest_hundred_and_archives_the_rest_data()
     {
         QTest::addColumn<int>("existing");
         QTest::addColumn<int>("first_kept");
@@ -312,18 +387,32 @@ private slots:
         QTest::newRow("150 by hand + 1") << 150 << 51;
     }
 
-    void cap_keeps_newest_hundred()
+    void cap_keeps_newest_hundred_and_archives_the_rest()
     {
         QFETCH(int, existing);
         QFETCH(int, first_kept);
         QVERIFY(write_bytes(history_file_, tulvex::store::to_file_bytes(entries(existing))));
         QCOMPARE(static_cast<int>(tulvex::store::load_history(history_file_).size()), existing);
 
-        QVERIFY(tulvex::store::append_history_entry(entry(999), history_file_));
+        const QDate today(2026, 12, 14);
+        QVERIFY(tulvex::store::append_history_entry(entry(999), history_file_, today));
         const Json list = tulvex::store::load_history(history_file_);
         QCOMPARE(static_cast<int>(list.size()), std::min(existing + 1, 100));
         TULVEX_COMPARE_JSON(list.front().at("name"), Json(QStringLiteral("N%1").arg(first_kept).toStdString()));
         TULVEX_COMPARE_JSON(list.back().at("name"), Json("N999"));
+
+        // Nothing is dropped: what left the history is in the month's archive, oldest first.
+        const QString archive = QDir(cert_).filePath(QStringLiteral("history_archive_2026-12.json"));
+        QCOMPARE(tulvex::store::history_archive_file(history_file_, today), archive);
+        QCOMPARE(QFileInfo::exists(archive), first_kept > 0);
+        if (first_kept > 0) {
+            Json expected = entries(first_kept);
+            TULVEX_COMPARE_JSON(tulvex::store::load_history(archive), expected);
+            // A second push adds to the same archive.
+            QVERIFY(tulvex::store::append_history_entry(entry(1000), history_file_, today));
+            expected.push_back(entry(first_kept));
+            TULVEX_COMPARE_JSON(tulvex::store::load_history(archive), expected);
+        }
     }
 
     void save_does_not_shorten_the_callers_list()
@@ -334,21 +423,73 @@ private slots:
         QCOMPARE(static_cast<int>(tulvex::store::load_history(history_file_).size()), 100);
     }
 
-    void damaged_history_set_aside_before_next_record()
+    void unusable_history_set_aside_before_any_write_data()
     {
-        QVERIFY(write_bytes(broken(history_file_), "older"));
-        QVERIFY(write_bytes(history_file_, "[{\"created_at\": \"01-01"));
-        QVERIFY(tulvex::store::append_history_entry(entry(1), history_file_));
-        QCOMPARE(read_bytes(broken(history_file_)), QByteArray("[{\"created_at\": \"01-01"));
-        QCOMPARE(static_cast<int>(tulvex::store::load_history(history_file_).size()), 1);
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("deleting");  // else appending
+        QTest::newRow("damaged, append") << QByteArray("[{\"created_at\": \"01-01") << false;
+        QTest::newRow("damaged, delete") << QByteArray("[{\"created_at\": \"01-01") << true;
+        QTest::newRow("object, append") << QByteArray(R"({"a": 1})") << false;
+        QTest::newRow("object, delete") << QByteArray(R"({"a": 1})") << true;
     }
 
-    void non_array_history_replaced_without_copy()
+    void unusable_history_set_aside_before_any_write()
     {
-        QVERIFY(write_bytes(history_file_, R"({"a": 1})"));
-        QVERIFY(tulvex::store::append_history_entry(entry(1), history_file_));
-        TULVEX_COMPARE_JSON(tulvex::store::load_history(history_file_), Json::array({entry(1)}));
-        QVERIFY(!QFileInfo::exists(broken(history_file_)));
+        QFETCH(QByteArray, file);
+        QFETCH(bool, deleting);
+        // An earlier set-aside copy is kept too.
+        QVERIFY(write_bytes(broken(history_file_), "older"));
+        QVERIFY(write_bytes(history_file_, file));
+        if (deleting)
+            QVERIFY(tulvex::store::remove_history_entries(Json("/out/1.jpeg"), Json("x"), history_file_));
+        else
+            QVERIFY(tulvex::store::append_history_entry(entry(1), history_file_));
+        QCOMPARE(read_bytes(broken(history_file_)), QByteArray("older"));
+        QCOMPARE(read_bytes(history_file_ + QStringLiteral(".broken-2")), file);
+        TULVEX_COMPARE_JSON(tulvex::store::load_history(history_file_),
+                            deleting ? Json::array() : Json::array({entry(1)}));
+        QVERIFY(!QFileInfo::exists(history_file_ + QStringLiteral(".lock")));
+    }
+
+    void delete_matches_path_and_time_on_a_fresh_reading()
+    {
+        Json list = entries(3);
+        list.push_back(Json::array());   // not a record: kept
+        list.push_back(entry(1));        // same path and time as element 1: removed too
+        QVERIFY(tulvex::store::save_history(list, history_file_));
+        QVERIFY(tulvex::store::remove_history_entries(Json("/out/1.jpeg"), Json("01-01-2026 10:00"), history_file_));
+        TULVEX_COMPARE_JSON(tulvex::store::load_history(history_file_), Json::array({entry(0), entry(2), Json::array()}));
+        // Absent members match null.
+        QVERIFY(tulvex::store::remove_history_entries(Json(nullptr), Json(nullptr), history_file_));
+        TULVEX_COMPARE_JSON(tulvex::store::load_history(history_file_), Json::array({entry(0), entry(2)}));
+    }
+
+    void two_processes_appending_lose_nothing()
+    {
+        // Two copies of the program recording at once: every record ends up in the history or,
+        // past the 100 kept, in the archive.
+        constexpr int kEach = 80;
+        QProcess first;
+        QProcess second;
+        for (QProcess* p : {&first, &second}) {
+            p->setProgram(QStringLiteral(STORE_WRITER));
+            p->setArguments({QStringLiteral("append"), history_file_, QString::number(kEach),
+                             p == &first ? QStringLiteral("A") : QStringLiteral("B")});
+            p->start();
+        }
+        for (QProcess* p : {&first, &second}) {
+            QVERIFY(p->waitForFinished(60000));
+            QCOMPARE(p->exitCode(), 0);
+        }
+        Json all = tulvex::store::load_history(tulvex::store::history_archive_file(history_file_, QDate::currentDate()));
+        for (const Json& e : tulvex::store::load_history(history_file_))
+            all.push_back(e);
+        QCOMPARE(static_cast<int>(tulvex::store::load_history(history_file_).size()), 100);
+        QSet<QString> names;
+        for (const Json& e : all)
+            names.insert(QString::fromStdString(e.at("name").get<std::string>()));
+        QCOMPARE(static_cast<int>(all.size()), 2 * kEach);
+        QCOMPARE(static_cast<int>(names.size()), 2 * kEach);
     }
 };
 

@@ -21,6 +21,7 @@
 #include "render/output_naming.h"
 #include "render/output_preview.h"
 #include "render/page_template.h"
+#include "platform/write_status.h"
 #include "store/settings_store.h"
 #include "store/settings_values.h"
 
@@ -52,11 +53,11 @@ std::optional<QString> TulvexApp::get_output_directory()
 {
     update_runtime_settings();
     ensure_app_folders();
-    const QString output_dir = store::text_value(settings, "output_dir", services_.paths.cert_dir);
+    const QString output_dir = store::folder_value(settings, "output_dir", services_.paths.cert_dir);
     if (save_to_default_var.get())
         return output_dir;
 
-    const QString start = store::text_value(settings, "last_selected_dir", output_dir);
+    const QString start = store::folder_value(settings, "last_selected_dir", output_dir);
     const QString chosen = services_.dialogs->choose_folder(
         master, QStringLiteral("घोषणा-पत्र सेव करने के लिए फ़ोल्डर चुनें"), start);
     if (chosen.isEmpty())
@@ -65,7 +66,8 @@ std::optional<QString> TulvexApp::get_output_directory()
         throw std::runtime_error("cannot create folder " + QDir::toNativeSeparators(chosen).toStdString());
     const QString folder = QDir::toNativeSeparators(chosen);
     settings["last_selected_dir"] = folder.toStdString();
-    store::save_settings(settings, services_.paths.settings_file);
+    if (const platform::WriteStatus status = store::save_settings(settings, services_.paths.settings_file); !status)
+        report_settings_not_saved(master, status);
     return folder;
 }
 
@@ -75,6 +77,8 @@ void TulvexApp::capture_screenshot_with_system_browser(const QString& html_path,
     options.browsers = services_.browsers();
     options.timeout_ms = services_.browser_timeout_ms;
     options.while_waiting = [this] { repaint_now(); };
+    options.profile_parent = temp_->path();
+    options.log_file = QDir(services_.paths.cert_dir).filePath(QStringLiteral("browser_errors.log"));
     render::capture_page(html_path, output_png_path, options);
 }
 
@@ -104,6 +108,7 @@ void TulvexApp::generate_image_form()
 {
     if (!_validate_inputs())
         return;
+    settings_failure_told_ = false;
     update_runtime_settings();
     if (!ensure_app_folders())
         return;
@@ -150,11 +155,18 @@ void TulvexApp::run_generation(QString& temp_raw_file, QString& temp_html_path)
     const QString file_name = compose_output_file_name(name_clean, age_clean, date_clean, random_digits);
     QString final_output_path = make_unique_output_path(*output_dir, file_name);
 
+    if (!temp_->valid()) {
+        services_.dialogs->show_error(master, QStringLiteral("File error"),
+                                      QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n") + temp_->error());
+        return;
+    }
+    // The page and the raw screenshot live in the run's private folder, never where the
+    // operator's signatures are, so neither can ever be taken for one.
     const QString gen_id = QStringLiteral("%1_%2").arg(now.toMSecsSinceEpoch()).arg(random_three_digits());
-    const QDir sig_dir(signature_dir());
-    temp_raw_file = QDir::toNativeSeparators(sig_dir.filePath(QStringLiteral("raw_decl_") + gen_id + QStringLiteral(".png")));
+    const QDir work_dir(temp_->path());
+    temp_raw_file = QDir::toNativeSeparators(work_dir.filePath(QStringLiteral("raw_decl_") + gen_id + QStringLiteral(".png")));
     temp_html_path =
-        QDir::toNativeSeparators(sig_dir.filePath(QStringLiteral("temp_decl_") + gen_id + QStringLiteral(".html")));
+        QDir::toNativeSeparators(work_dir.filePath(QStringLiteral("temp_decl_") + gen_id + QStringLiteral(".html")));
 
     render::RenderContext data{form::normalize_text(name_var.get()),
                                form::normalize_text(father_or_husband_name_var.get()),
@@ -196,10 +208,13 @@ void TulvexApp::run_generation(QString& temp_raw_file, QString& temp_html_path)
     const QString rendered_html = page_template->render(data);
 
     QFile page(temp_html_path);
-    if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate) || page.write(rendered_html.toUtf8()) < 0 ||
+    const QByteArray page_bytes = rendered_html.toUtf8();
+    if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate) || page.write(page_bytes) != page_bytes.size() ||
         !page.flush()) {
-        services_.dialogs->show_error(master, QStringLiteral("File error"),
-                                      QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n") + page.errorString());
+        services_.dialogs->show_error(
+            master, QStringLiteral("File error"),
+            QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n") +
+                platform::write_failure_text(platform::status_after_write(page, temp_->path(), page_bytes.size())));
         return;
     }
     page.close();
@@ -215,13 +230,23 @@ void TulvexApp::run_generation(QString& temp_raw_file, QString& temp_html_path)
 
     try {
         QString error;
-        const imaging::Image raw_img = imaging::load_image(temp_raw_file, &error);
-        if (raw_img.empty())
+        const imaging::Image raw_img = imaging::load_image(temp_raw_file, &error, imaging::kMaxCapturePixels);
+        if (raw_img.empty()) {
+            // A browser that ran out of disk leaves a short screenshot: say so, not that the
+            // picture is unreadable.
+            if (platform::disk_nearly_full(temp_->path()))
+                error = platform::write_failure_text(platform::WriteStatus::failure(error, true));
             throw std::runtime_error(error.toStdString());
+        }
         const imaging::Image resized_img = imaging::trim_and_shrink(raw_img);
         const std::int64_t final_size = save_jpeg_under_limit(resized_img, final_output_path);
         scan_status_var.set(QStringLiteral("सेव हुआ: %1 KB").arg(final_size / 1024));
-        add_history_record(final_output_path, final_size);
+        if (const platform::WriteStatus recorded = add_history_record(final_output_path, final_size); !recorded) {
+            services_.dialogs->show_warning(
+                master, QStringLiteral("हिस्ट्री सेव नहीं हुई"),
+                QStringLiteral("घोषणा-पत्र सेव हो गया, लेकिन हिस्ट्री (history.json) में दर्ज नहीं हो पाया:\n") +
+                    platform::write_failure_text(recorded));
+        }
         show_output_preview(final_output_path, *output_dir, final_size);
     } catch (const std::exception& e) {
         services_.dialogs->show_error(master, QStringLiteral("JPEG save failed"),

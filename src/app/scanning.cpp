@@ -20,33 +20,9 @@ const QString kGenerateText = QStringLiteral("घोषणा-पत्र ज�
 const QString kTestText = QStringLiteral("जांच करें");
 }  // namespace
 
-void TulvexApp::start_worker(std::function<void()> work)
-{
-    // Finished workers are joined as new ones start.
-    for (auto it = workers_.begin(); it != workers_.end();) {
-        if (it->done->load()) {
-            it->thread.join();
-            it = workers_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    workers_.push_back({std::thread([work = std::move(work), done] {
-                            work();
-                            done->store(true);
-                        }),
-                        done});
-}
-
-void TulvexApp::post_to_gui(std::function<void()> fn)
-{
-    QMetaObject::invokeMethod(outcome_context_.get(), [fn = std::move(fn)] { platform::run_guarded("scan_outcome", fn); },
-                              Qt::QueuedConnection);
-}
-
 void TulvexApp::trigger_scan()
 {
+    settings_failure_told_ = false;
     update_runtime_settings();
     if (!ensure_app_folders())
         return;
@@ -61,7 +37,6 @@ void TulvexApp::trigger_scan()
     job.scan_timeout_ms = services_.scan_timeout_ms;
     job.wait_timeout_ms = services_.scan_wait_ms;
     job.poll_ms = services_.scan_poll_ms;
-    job.should_stop = [closing = closing_] { return closing->load(); };
 
     if (job.scanner_exe.isEmpty() || !QFileInfo::exists(job.scanner_exe)) {
         services_.dialogs->show_error(nullptr, QStringLiteral("Scanner नहीं मिला"),
@@ -86,22 +61,24 @@ void TulvexApp::trigger_scan()
     }
     scan_status_var.set(QStringLiteral("हस्ताक्षर स्कैन हो रहा है..."));
 
-    start_worker([this, job] {
-        scanner::ScanOutcome outcome;
-        try {
-            outcome = scanner::run_signature_scan(job);
-        } catch (const std::exception& e) {
-            outcome = {false, QString::fromUtf8(e.what())};
-        }
-        if (job.should_stop())
-            return;
-        post_to_gui([this, outcome] {
-            if (outcome.success)
-                handle_scan_success(outcome.text);
-            else
-                handle_scan_failure(outcome.text);
+    background_->run(
+        outcome_context_.get(),
+        [job](const platform::StopToken& stop) mutable {
+            job.should_stop = stop.as_function();
+            try {
+                return scanner::run_signature_scan(job);
+            } catch (const std::exception& e) {
+                return scanner::ScanOutcome{false, QString::fromUtf8(e.what())};
+            }
+        },
+        [this](const scanner::ScanOutcome& outcome) {
+            platform::run_guarded("scan_outcome", [this, &outcome] {
+                if (outcome.success)
+                    handle_scan_success(outcome.text);
+                else
+                    handle_scan_failure(outcome.text);
+            });
         });
-    });
 }
 
 void TulvexApp::handle_scan_success(const QString& latest_file)
@@ -161,63 +138,65 @@ void TulvexApp::run_test_scan_async(const QString& scanner_exe, const QString& d
     // The saved resolution and colour mode, copied now: a test checks what a scan would use.
     job.scan_settings = scanner::ScanSettings::from(settings);
     job.scan_timeout_ms = services_.scan_timeout_ms;
-    job.should_stop = [closing = closing_] { return closing->load(); };
     const QString output_file = QDir::toNativeSeparators(QDir(job.signature_dir).filePath(
         QStringLiteral("test_scan_%1.jpg").arg(QDateTime::currentSecsSinceEpoch())));
 
-    // The window and its widgets are only looked at on the GUI thread, when the outcome arrives.
-    const QPointer<QWidget> window(parent_window);
+    // The outcome belongs to the settings window: it is dropped if that window has closed by then.
     const QPointer<QPushButton> button(test_button);
     const QPointer<QLabel> label(status_label);
-    start_worker([this, job, output_file, window, button, label] {
-        scanner::TestScanResult result;
-        try {
-            result = scanner::run_test_scan(job, output_file);
-        } catch (const std::exception& e) {
-            result.kind = scanner::TestScanResult::Kind::Error;
-            result.message = QString::fromUtf8(e.what());
-        }
-        if (job.should_stop())
-            return;
-        post_to_gui([this, result, output_file, window, button, label] {
-            if (!window || !button || !label)
-                return;  // the settings window closed meanwhile
-            button->setEnabled(true);
-            button->setText(kTestText);
-            using Kind = scanner::TestScanResult::Kind;
-            if (result.kind == Kind::TimedOut) {
-                label->setText(QStringLiteral("स्कैनर टाइमआउट"));
-                services_.dialogs->show_error(window, QStringLiteral("Timeout"),
-                                              QStringLiteral("स्कैनर ने समय पर उत्तर नहीं दिया।"));
-                return;
+    background_->run(
+        parent_window,
+        [job, output_file](const platform::StopToken& stop) mutable {
+            job.should_stop = stop.as_function();
+            try {
+                return scanner::run_test_scan(job, output_file);
+            } catch (const std::exception& e) {
+                scanner::TestScanResult result;
+                result.kind = scanner::TestScanResult::Kind::Error;
+                result.message = QString::fromUtf8(e.what());
+                return result;
             }
-            if (result.kind == Kind::Error) {
-                label->setText(QStringLiteral("जांच विफल"));
-                services_.dialogs->show_error(window, QStringLiteral("Error"), result.message);
-                return;
-            }
-            label->setText(QString());
-            if (result.exit_code != 0) {
-                services_.dialogs->show_error(window, QStringLiteral("Test scan failed"),
-                                              scanner::failure_text(result.standard_error, result.standard_output));
-                return;
-            }
-            if (scanner::has_content(output_file)) {
-                scan_status_var.set(QStringLiteral("Test scan सफल"));
-                services_.dialogs->show_info(window, QStringLiteral("Test scan सफल"),
-                                             QStringLiteral("स्कैनर ठीक काम कर रहा है:\n") + output_file);
-                update_main_signature_preview(output_file);
-                return;
-            }
-            services_.dialogs->show_warning(window, QStringLiteral("Test scan"),
-                                            QStringLiteral("कमांड पूरा हुआ, लेकिन आउटपुट इमेज नहीं मिली।"));
+        },
+        [this, output_file, window = parent_window, button, label](const scanner::TestScanResult& result) {
+            platform::run_guarded("test_scan_outcome", [&] {
+                if (!button || !label)
+                    return;
+                show_test_scan_outcome(result, output_file, window, button, label);
+            });
         });
-    });
 }
 
-std::vector<scanner::DeviceEntry> TulvexApp::list_naps2_devices(const QString& scanner_exe) const
+void TulvexApp::show_test_scan_outcome(const scanner::TestScanResult& result, const QString& output_file,
+                                       QWidget* window, QPushButton* button, QLabel* label)
 {
-    return scanner::list_naps2_devices(scanner_exe, services_.listing_timeout_ms);
+    button->setEnabled(true);
+    button->setText(kTestText);
+    using Kind = scanner::TestScanResult::Kind;
+    if (result.kind == Kind::TimedOut) {
+        label->setText(QStringLiteral("स्कैनर टाइमआउट"));
+        services_.dialogs->show_error(window, QStringLiteral("Timeout"), QStringLiteral("स्कैनर ने समय पर उत्तर नहीं दिया।"));
+        return;
+    }
+    if (result.kind == Kind::Error) {
+        label->setText(QStringLiteral("जांच विफल"));
+        services_.dialogs->show_error(window, QStringLiteral("Error"), result.message);
+        return;
+    }
+    label->setText(QString());
+    if (result.exit_code != 0) {
+        services_.dialogs->show_error(window, QStringLiteral("Test scan failed"),
+                                      scanner::failure_text(result.standard_error, result.standard_output));
+        return;
+    }
+    if (scanner::has_content(output_file)) {
+        scan_status_var.set(QStringLiteral("Test scan सफल"));
+        services_.dialogs->show_info(window, QStringLiteral("Test scan सफल"),
+                                     QStringLiteral("स्कैनर ठीक काम कर रहा है:\n") + output_file);
+        update_main_signature_preview(output_file);
+        return;
+    }
+    services_.dialogs->show_warning(window, QStringLiteral("Test scan"),
+                                    QStringLiteral("कमांड पूरा हुआ, लेकिन आउटपुट इमेज नहीं मिली।"));
 }
 
 }  // namespace tulvex

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "app/tulvex_app.h"
+#include "platform/action_guard.h"
 #include "store/settings_store.h"
 #include "store/settings_values.h"
 #include "windows/settings_window.h"
@@ -21,8 +22,8 @@ QWidget* TulvexApp::open_settings_window(bool first_run)
         store::text_value(settings, "scanner_device", QString()),
         store::text_value(settings, "scanner_dpi", QStringLiteral("300")),
         store::text_value(settings, "scanner_bitdepth", QStringLiteral("gray")),
-        store::text_value(settings, "output_dir", paths.cert_dir),
-        store::text_value(settings, "signature_dir", paths.sign_dir),
+        store::folder_value(settings, "output_dir", paths.cert_dir),
+        store::folder_value(settings, "signature_dir", paths.sign_dir),
         store::text_value(settings, "date_format", QStringLiteral("%d-%m-%Y")),
     };
 
@@ -42,10 +43,12 @@ QWidget* TulvexApp::open_settings_window(bool first_run)
         settings["signature_dir"] = v.signature_dir.toStdString();
         settings["date_format"] = v.date_format.toStdString();
         settings["first_setup_complete"] = true;
-        store::save_settings(settings, services_.paths.settings_file);
+        const platform::WriteStatus status = store::save_settings(settings, services_.paths.settings_file);
         ensure_app_folders();
         refresh_path_label();
         scan_status_var.set(QStringLiteral("सेटिंग्स सेव हो गईं"));
+        if (!status)
+            report_settings_not_saved(nullptr, status);
     };
     hooks.test_scan = [this](const QString& exe, const QString& driver, const QString& device, const QString& profile,
                              QWidget* window, QPushButton* button, QLabel* label) {
@@ -54,28 +57,31 @@ QWidget* TulvexApp::open_settings_window(bool first_run)
     hooks.detect = [this](const QString& exe, QWidget* window,
                           std::function<void(std::vector<scanner::DeviceEntry>)> done,
                           std::function<void(QString)> failed) {
-        const QPointer<QWidget> guard(window);
-        const int timeout_ms = services_.listing_timeout_ms;
-        start_worker([this, exe, timeout_ms, guard, done, failed] {
+        struct Listing {
             std::vector<scanner::DeviceEntry> devices;
             QString error;
-            try {
-                devices = scanner::list_naps2_devices(exe, timeout_ms);
-            } catch (const std::exception& e) {
-                error = QString::fromUtf8(e.what());
-            }
-            if (closing())
-                return;
-            // The window is looked at on the GUI thread only; a closed one gets nothing.
-            post_to_gui([guard, devices, error, done, failed] {
-                if (!guard)
-                    return;
-                if (error.isEmpty())
-                    done(devices);
-                else
-                    failed(error);
+        };
+        const int timeout_ms = services_.listing_timeout_ms;
+        // The result goes to the window that asked, and nowhere once it has closed.
+        background_->run(
+            window,
+            [exe, timeout_ms](const platform::StopToken& stop) {
+                Listing listing;
+                try {
+                    listing.devices = scanner::list_naps2_devices(exe, timeout_ms, stop.as_function());
+                } catch (const std::exception& e) {
+                    listing.error = QString::fromUtf8(e.what());
+                }
+                return listing;
+            },
+            [done, failed](const Listing& listing) {
+                platform::run_guarded("detection_outcome", [&] {
+                    if (listing.error.isEmpty())
+                        done(listing.devices);
+                    else
+                        failed(listing.error);
+                });
             });
-        });
     };
     hooks.open_config_file = [this] { open_config_file(); };
     hooks.open_config_folder = [this] { open_config_folder(); };

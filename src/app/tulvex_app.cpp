@@ -48,6 +48,16 @@ QString last_value(const store::Json& last_values, const char* key)
     return store::text_value(last_values, key, QString());
 }
 
+// Earlier versions wrote a generation's page and raw screenshot into the signature folder, where
+// a killed run left them to be taken for the next customer's signature.
+void remove_old_generation_files(const QString& signature_folder)
+{
+    const QDir folder(signature_folder);
+    for (const QString& name :
+         folder.entryList({QStringLiteral("raw_decl_*.png"), QStringLiteral("temp_decl_*.html")}, QDir::Files))
+        QFile::remove(folder.filePath(name));
+}
+
 // Creates a folder with its parents; on failure returns the system's error text.
 std::optional<QString> make_folder(const QString& folder)
 {
@@ -72,10 +82,12 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
     if (!services_.template_path)
         services_.template_path = [] { return resource_path(TEMPLATE_FILE); };
     const AppPaths& paths = services_.paths;
+    temp_ = std::make_unique<platform::TempSpace>(services_.temp_base);
     // Decided before loading, which creates the file.
     is_first_run = !QFileInfo::exists(paths.settings_file);
+    platform::WriteStatus settings_written;
     settings = store::load_settings(store::default_settings(paths.cert_dir, paths.sign_dir),
-                                    paths.settings_file);
+                                    paths.settings_file, &settings_written);
 
     max_output_size_bytes = MAX_OUTPUT_SIZE_BYTES;
     master = master_window;
@@ -102,7 +114,15 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
     scan_status_var.set(QStringLiteral("तैयार (Ready)"));
 
     ensure_app_folders();
+    remove_old_generation_files(signature_dir());
     create_widgets();
+    if (!settings_written) {
+        // Told once the window is up; the file on disk still holds what it held.
+        QTimer::singleShot(0, master, [this, settings_written] {
+            platform::run_guarded("report_settings_not_saved",
+                                  [this, settings_written] { report_settings_not_saved(master, settings_written); });
+        });
+    }
     if (is_first_run || !store::truthy(settings, "first_setup_complete", false)) {
         QTimer::singleShot(400, master, [this] {
             platform::run_guarded("open_settings_window", [this] { open_settings_window(true); });
@@ -115,20 +135,16 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
 
 TulvexApp::~TulvexApp()
 {
-    // Running scans are stopped (their console program killed) and waited for, so no worker
-    // outlives the objects it posts to.
-    closing_->store(true);
-    for (Worker& worker : workers_) {
-        if (worker.thread.joinable())
-            worker.thread.join();
-    }
+    // Running work is stopped (its outside programs killed) and waited for, so none outlives the
+    // objects its result would go to.
+    background_->stop_and_wait();
 }
 
 bool TulvexApp::ensure_app_folders()
 {
     const QString folders[] = {
-        store::text_value(settings, "output_dir", services_.paths.cert_dir),
-        store::text_value(settings, "signature_dir", services_.paths.sign_dir),
+        store::folder_value(settings, "output_dir", services_.paths.cert_dir),
+        store::folder_value(settings, "signature_dir", services_.paths.sign_dir),
     };
     for (const QString& folder : folders) {
         if (const auto error = make_folder(folder)) {
@@ -148,14 +164,23 @@ void TulvexApp::apply_window_icon(QWidget* window)
     apply_stable_icon(window, APP_ICON_FILE);
 }
 
-void TulvexApp::add_history_record(const QString& final_output_path, std::int64_t final_size)
+platform::WriteStatus TulvexApp::add_history_record(const QString& final_output_path, std::int64_t final_size)
 {
-    const QString created_at =
-        form::format_date(QStringLiteral("%d-%m-%Y %H:%M"), services_.now()).value_or(QString());
+    const QDateTime now = services_.now();
+    const QString created_at = form::format_date(QStringLiteral("%d-%m-%Y %H:%M"), now).value_or(QString());
     const store::Json entry = store::make_history_entry(
         created_at, form::normalize_text(name_var.get()), form::normalize_text(date_var.get()),
         final_output_path, final_size);
-    store::append_history_entry(entry, services_.paths.history_file);
+    return store::append_history_entry(entry, services_.paths.history_file, now.date());
+}
+
+void TulvexApp::report_settings_not_saved(QWidget* owner, const platform::WriteStatus& status)
+{
+    scan_status_var.set(QStringLiteral("सेटिंग्स सेव नहीं हो पाईं"));
+    services_.dialogs->show_error(owner != nullptr ? owner : master, QStringLiteral("सेटिंग्स सेव नहीं हुईं"),
+                                  QStringLiteral("सेटिंग्स (settings.json) सेव नहीं हो पाईं; फ़ाइल में पिछली "
+                                                 "सेटिंग्स सुरक्षित हैं।\n") +
+                                      platform::write_failure_text(status));
 }
 
 }  // namespace tulvex
@@ -215,7 +240,7 @@ void TulvexApp::create_widgets()
 
 QString TulvexApp::output_path_text() const
 {
-    return QStringLiteral("Save: ") + store::text_value(settings, "output_dir", services_.paths.cert_dir);
+    return QStringLiteral("Save: ") + store::folder_value(settings, "output_dir", services_.paths.cert_dir);
 }
 
 void TulvexApp::connect_action(QPushButton* button, const char* name, std::function<void()> action)
@@ -268,7 +293,15 @@ void TulvexApp::update_runtime_settings()
     for (std::size_t i = 0; i < std::size(fields); ++i)
         last_values[store::kLastValueKeys[i]] = form::normalize_text(fields[i]->get()).toStdString();
     settings["last_values"] = std::move(last_values);
-    store::save_settings(settings, services_.paths.settings_file);
+    // One report per action: a generation saves twice (before it starts and when it asks for
+    // the folder), and a full disk is told once.
+    const platform::WriteStatus status = store::save_settings(settings, services_.paths.settings_file);
+    if (status)
+        settings_failure_told_ = false;
+    else if (!settings_failure_told_) {
+        settings_failure_told_ = true;
+        report_settings_not_saved(master, status);
+    }
 }
 
 void TulvexApp::open_config_file()
@@ -289,7 +322,8 @@ void TulvexApp::reset_config(QWidget* parent_window)
                                        QStringLiteral("क्या आप सभी सेटिंग्स को डिफ़ॉल्ट पर रीसेट करना चाहते हैं?")))
         return;
     settings = store::default_settings(services_.paths.cert_dir, services_.paths.sign_dir);
-    store::save_settings(settings, services_.paths.settings_file);
+    if (const platform::WriteStatus status = store::save_settings(settings, services_.paths.settings_file); !status)
+        report_settings_not_saved(parent_window, status);
     save_to_default_var.set(store::truthy(settings, "save_to_default", true));
     embed_sign_var.set(store::truthy(settings, "embed_signature", true));
     auto_copy_residence_var.set(store::truthy(settings, "auto_copy_residence", true));
@@ -353,7 +387,7 @@ void show_thumbnail_text(QLabel* label, const QString& text, const QString& colo
 
 QString TulvexApp::signature_dir() const
 {
-    return store::text_value(settings, "signature_dir", services_.paths.sign_dir);
+    return store::folder_value(settings, "signature_dir", services_.paths.sign_dir);
 }
 
 std::optional<QString> TulvexApp::get_latest_sign_image() const
@@ -453,7 +487,8 @@ void TulvexApp::open_history_window()
     context.dialogs = services_.dialogs;
     context.shell = services_.shell;
     context.history_file = services_.paths.history_file;
-    context.fallback_folder = store::text_value(settings, "output_dir", services_.paths.cert_dir);
+    context.fallback_folder = store::folder_value(settings, "output_dir", services_.paths.cert_dir);
+    context.now = services_.now;
     apply_window_icon(windows::open_history_window(master, context));
 }
 

@@ -6,20 +6,21 @@
 #include <QString>
 
 #include <cstdint>
-#include <atomic>
 #include <functional>
-#include <list>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "common/app_paths.h"
 #include "imaging/image.h"
 #include "scanner/devices.h"
+#include "scanner/scan_run.h"
+#include "platform/background.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
+#include "platform/temp_space.h"
 #include "platform/variables.h"
+#include "platform/write_status.h"
 #include "store/json_file.h"
 
 class QFrame;
@@ -48,6 +49,8 @@ struct AppServices {
     int listing_timeout_ms = 20000;
     int scan_wait_ms = 20000;
     int scan_poll_ms = 800;
+    // Where the private temporary folders of the runs live; empty: in the system's temporary folder.
+    QString temp_base;
 };
 
 // The one application object: owns the main window's state, the settings record and the
@@ -65,7 +68,9 @@ public:
     // Gives a window of the program its icon.
     void apply_window_icon(QWidget* window);
     // Records a saved declaration in the history file.
-    void add_history_record(const QString& final_output_path, std::int64_t final_size);
+    platform::WriteStatus add_history_record(const QString& final_output_path, std::int64_t final_size);
+    // Tells the operator that the settings could not be saved, and why; the file keeps what it held.
+    void report_settings_not_saved(QWidget* owner, const platform::WriteStatus& status);
 
     // Builds the main window's content, bound to the variables.
     void create_widgets();
@@ -123,13 +128,9 @@ public:
     void run_test_scan_async(const QString& scanner_exe, const QString& driver, const QString& device,
                              const QString& profile, QWidget* parent_window, QPushButton* test_button,
                              QLabel* status_label);
-    std::vector<scanner::DeviceEntry> list_naps2_devices(const QString& scanner_exe) const;
-    // Runs `work` on a worker thread that the application ends and joins when it closes; the
-    // worker may ask `closing()` to stop early.
-    void start_worker(std::function<void()> work);
-    bool closing() const { return closing_->load(); }
-    // Runs `fn` on the GUI thread later; dropped when the application is gone by then.
-    void post_to_gui(std::function<void()> fn);
+    // Where slow work runs; its results come back on the GUI thread. Closing the application
+    // stops and waits for all of it.
+    platform::Background& background() { return *background_; }
 
     // Settings window; `first_run` changes its title and header.
     QWidget* open_settings_window(bool first_run = false);
@@ -143,6 +144,8 @@ public:
     QString today_text() const;
 
     const AppServices& services() const { return services_; }
+    // This run's private temporary folder (page, raw screenshot, browser profiles).
+    const platform::TempSpace& temp_space() const { return *temp_; }
 
     bool is_first_run = false;
     store::Json settings;
@@ -176,6 +179,8 @@ public:
 
 private:
     QString output_path_text() const;
+    void show_test_scan_outcome(const scanner::TestScanResult& result, const QString& output_file, QWidget* window,
+                                QPushButton* button, QLabel* label);
     // The steps of a generation between the button's disabling and the clean-up.
     void run_generation(QString& temp_raw_file, QString& temp_html_path);
     // Repaints what changed (the status line, the button) without handling any input.
@@ -184,15 +189,14 @@ private:
     void connect_action(QPushButton* button, const char* name, std::function<void()> action);
 
     AppServices services_;
+    std::unique_ptr<platform::TempSpace> temp_;
+    // A failed settings write has been told and not yet followed by a good one.
+    bool settings_failure_told_ = false;
 
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-    std::list<Worker> workers_;
-    std::shared_ptr<std::atomic<bool>> closing_ = std::make_shared<std::atomic<bool>>(false);
-    // Receives the outcomes that workers post; deleted only after every worker has ended.
+    // Receives the results of the application's own background work (scans); deleted, with
+    // whatever has not arrived yet, only after all that work has ended.
     std::unique_ptr<QObject> outcome_context_ = std::make_unique<QObject>();
+    std::unique_ptr<platform::Background> background_ = std::make_unique<platform::Background>();
 };
 
 }  // namespace tulvex

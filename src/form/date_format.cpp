@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <unordered_set>
 
 namespace tulvex::form {
 
@@ -116,6 +117,10 @@ public:
     // Both sides as code points, so a character outside the basic plane matches itself.
     Matcher(const QString& format, std::u32string text) : format_(code_points(format)), text_(std::move(text)) {}
 
+    // Whether the rest of the format can match the rest of the text does not depend on the fields
+    // read so far, so a position pair that failed once fails again: remembering them keeps the
+    // search polynomial ("%d%d%d..." against a row of digits would otherwise try every split).
+
     std::optional<Fields> run()
     {
         Fields fields;
@@ -130,6 +135,17 @@ private:
     {
         if (fi == format_.size())
             return ti == text_.size();
+        const std::size_t key = fi * (text_.size() + 1) + ti;
+        if (failed_.count(key) != 0)
+            return false;
+        if (match_here(fi, ti, fields))
+            return true;
+        failed_.insert(key);
+        return false;
+    }
+
+    bool match_here(std::size_t fi, std::size_t ti, Fields& fields) const
+    {
         const char32_t fc = format_[fi];
         if (is_blank(fc)) {
             std::size_t next = fi;
@@ -205,12 +221,15 @@ private:
 
     std::u32string format_;
     std::u32string text_;
+    mutable std::unordered_set<std::size_t> failed_;
 };
 
 }  // namespace
 
 bool is_valid_date_format(const QString& format)
 {
+    if (format.size() > kMaxDateFormatLength)
+        return false;
     for (qsizetype i = 0; i < format.size(); ++i) {
         if (format.at(i) != u'%')
             continue;
@@ -258,7 +277,7 @@ std::optional<QString> format_date(const QString& format, const QDateTime& momen
 
 std::optional<QDateTime> parse_date(const QString& format, const QString& text)
 {
-    if (!is_valid_date_format(format))
+    if (!is_valid_date_format(format) || text.size() > kMaxDateTextLength)
         return std::nullopt;
     const auto fields = Matcher(format, code_points(text)).run();
     if (!fields)

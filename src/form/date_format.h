@@ -7,6 +7,10 @@
 
 namespace tulvex::form {
 
+// Longer date styles are invalid, and longer typed dates never parse: no real style needs more.
+inline constexpr qsizetype kMaxDateFormatLength = 64;
+inline constexpr qsizetype kMaxDateTextLength = 256;
+
 // Formats a moment in the strftime notation the settings use for dates ("%d-%m-%Y").
 // Supported: %d %m %Y %y %b %B %a %A %H %I %M %S %p %j %% and literal text, with English month
 // and day names. Any other directive, or a lone "%" at the end, makes the format invalid.
@@ -18,7 +22,7 @@ std::optional<QString> format_date(const QString& format, const QDateTime& momen
 // any run of whitespace. Fields the format lacks default to 1900-01-01 00:00:00.
 std::optional<QDateTime> parse_date(const QString& format, const QString& text);
 
-// Whether `format` uses only supported directives.
+// Whether `format` uses only supported directives and is at most 64 characters long.
 bool is_valid_date_format(const QString& format);
 
 }  // namespace tulvex::form

@@ -3,6 +3,16 @@
 namespace tulvex::form {
 
 namespace {
+// Characters that change the direction of the text around them: the embeddings, overrides and
+// isolates, and the invisible direction marks. One of them typed into a name would reorder the
+// letter's own wording (an age of 42 printed as 24).
+bool is_direction_control(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F ||
+           u == 0x061C;
+}
+
 bool is_whitespace(QChar c)
 {
     // QChar::isSpace covers the Unicode separators, tab, line breaks, form feed, U+0085 and the
@@ -18,6 +28,8 @@ QString normalize_text(const QString& value)
     result.reserve(value.size());
     bool pending_space = false;
     for (const QChar c : value) {
+        if (is_direction_control(c))
+            continue;
         if (is_whitespace(c)) {
             pending_space = !result.isEmpty();
             continue;

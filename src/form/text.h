@@ -4,8 +4,9 @@
 
 namespace tulvex::form {
 
-// Trims the text and folds every run of Unicode whitespace into one space. The zero-width
-// joiner and non-joiner, which Devanagari spelling needs, are not whitespace and stay.
+// Trims the text and folds every run of Unicode whitespace into one space, and drops the
+// characters that change text direction (embeddings, overrides, isolates, direction marks). The
+// zero-width joiner and non-joiner, which Devanagari spelling needs, stay.
 QString normalize_text(const QString& value);
 
 }  // namespace tulvex::form

@@ -98,9 +98,18 @@ Image crop(const Image& image, const Box& box)
     return out;
 }
 
-Image load_image(const QString& path, QString* error)
+Image load_image(const QString& path, QString* error, qint64 max_pixels)
 {
     QImageReader reader(path);
+    const QSize declared = reader.size();
+    if (declared.isValid() && qint64(declared.width()) * declared.height() > max_pixels) {
+        if (error != nullptr)
+            *error = QStringLiteral("image too large: %1 x %2 pixels (at most %3 megapixels)")
+                         .arg(declared.width())
+                         .arg(declared.height())
+                         .arg(max_pixels / 1000000);
+        return {};
+    }
     // A declared size beyond this is a decompression bomb, not a scan or a capture.
     reader.setAllocationLimit(512);
     const QImage image = reader.read();

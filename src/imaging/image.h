@@ -44,7 +44,13 @@ Image to_grey(const Image& image);
 
 Image crop(const Image& image, const Box& box);
 
-// Reads an image file of any format Qt can decode. On failure `error` says why.
-Image load_image(const QString& path, QString* error);
+// Largest pictures read for each use, in pixels. A signature photo of a 108-megapixel phone is
+// refused; an A4 page at 600 dpi (35 megapixels) is not. A capture is 800 pixels wide.
+inline constexpr qint64 kMaxSignaturePixels = 64LL * 1000 * 1000;
+inline constexpr qint64 kMaxCapturePixels = 32LL * 1000 * 1000;
+
+// Reads an image file of any format Qt can decode. A picture whose header declares more than
+// `max_pixels` is refused before anything is decoded. On failure `error` says why.
+Image load_image(const QString& path, QString* error, qint64 max_pixels = kMaxSignaturePixels);
 
 }  // namespace tulvex::imaging

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include "platform/write_status.h"
+
 namespace tulvex::imaging {
 
 NewFileResult write_new_file(const QString& path, const QByteArray& bytes, QString* error)
@@ -15,7 +17,7 @@ NewFileResult write_new_file(const QString& path, const QByteArray& bytes, QStri
     QTemporaryFile temp(QDir(info.absolutePath()).filePath(QStringLiteral(".tulvex_out_XXXXXX")));
     if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush()) {
         if (error != nullptr)
-            *error = temp.errorString();
+            *error = platform::write_failure_text(platform::status_after_write(temp, info.absolutePath(), bytes.size()));
         return NewFileResult::Failed;
     }
     // A temporary file is private to its owner; the declaration is an ordinary document.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "imaging/resample.h"
@@ -64,6 +66,10 @@ Image trim_and_shrink(const Image& capture)
     }
     const int width = static_cast<int>(source->width * kShrink);
     const int height = static_cast<int>(source->height * kShrink);
+    if (width < 1 || height < 1) {
+        throw std::runtime_error("the capture is too small to use (" + std::to_string(capture.width) + " x " +
+                                 std::to_string(capture.height) + " pixels)");
+    }
     return resize_lanczos(*source, width, height);
 }
 

@@ -77,4 +77,23 @@ QString from_fs_path(const std::filesystem::path& path)
 #endif
 }
 
+namespace {
+QString comparable(const QString& path)
+{
+    const QFileInfo info(path);
+    QString resolved = info.exists() ? info.canonicalFilePath() : QString();
+    if (resolved.isEmpty())
+        resolved = QDir::cleanPath(info.absoluteFilePath());
+#ifdef Q_OS_WIN
+    resolved = resolved.toLower();
+#endif
+    return resolved;
+}
+}  // namespace
+
+bool is_same_folder(const QString& a, const QString& b)
+{
+    return comparable(a) == comparable(b);
+}
+
 }  // namespace tulvex::platform

@@ -1,10 +1,14 @@
 #include "render/browser_capture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <algorithm>
 
 #include "platform/process_runner.h"
 
@@ -17,6 +21,10 @@ bool has_screenshot(const QString& png_path)
     const QFileInfo info(png_path);
     return info.isFile() && info.size() > 0;
 }
+
+// What a message box can show without growing past the screen.
+constexpr int kShownLines = 6;
+constexpr int kShownLineLength = 160;
 
 }  // namespace
 
@@ -70,6 +78,31 @@ QProcessEnvironment browser_environment()
     return environment;
 }
 
+QString short_browser_output(const QString& output, const QString& log_file)
+{
+    const QStringList lines = output.split(QChar(u'\n'));
+    QStringList shown;
+    bool cut = lines.size() > kShownLines;
+    for (int i = 0; i < std::min<qsizetype>(lines.size(), kShownLines); ++i) {
+        QString line = lines[i];
+        if (line.size() > kShownLineLength) {
+            line = line.left(kShownLineLength) + QStringLiteral("…");
+            cut = true;
+        }
+        shown << line;
+    }
+    if (!cut)
+        return output;
+    QString text = shown.join(QChar(u'\n')) + QStringLiteral("\n…");
+    if (log_file.isEmpty())
+        return text;
+    QSaveFile log(log_file);
+    const QByteArray bytes = (QDateTime::currentDateTime().toString(Qt::ISODate) + QChar(u'\n') + output + QChar(u'\n')).toUtf8();
+    if (log.open(QIODevice::WriteOnly) && log.write(bytes) == bytes.size() && log.flush() && log.commit())
+        text += QStringLiteral("\n(पूरा विवरण: ") + QDir::toNativeSeparators(log_file) + QChar(u')');
+    return text;
+}
+
 void capture_page(const QString& html_path, const QString& png_path, const CaptureOptions& options)
 {
     if (options.browsers.isEmpty()) {
@@ -85,7 +118,8 @@ void capture_page(const QString& html_path, const QString& png_path, const Captu
     QString last_error;
     for (const QString& browser : options.browsers) {
         // Removed with everything in it when this iteration ends, whatever happens.
-        QTemporaryDir profile(QDir(QDir::tempPath()).filePath(QStringLiteral("decl_browser_prof_XXXXXX")));
+        const QString parent = options.profile_parent.isEmpty() ? QDir::tempPath() : options.profile_parent;
+        QTemporaryDir profile(QDir(parent).filePath(QStringLiteral("decl_browser_prof_XXXXXX")));
         if (!profile.isValid()) {
             last_error = profile.errorString();
             continue;
@@ -94,7 +128,7 @@ void capture_page(const QString& html_path, const QString& png_path, const Captu
 
         const platform::ProcessResult first = platform::run_process(
             browser, main_capture_arguments(profile_dir, png, uri), environment, options.timeout_ms,
-            options.while_waiting);
+            options.while_waiting, options.should_stop);
         if (!first.started || first.timed_out) {
             last_error = first.error;
             continue;
@@ -104,7 +138,7 @@ void capture_page(const QString& html_path, const QString& png_path, const Captu
 
         const platform::ProcessResult fallback = platform::run_process(
             browser, fallback_capture_arguments(profile_dir, png, uri), environment, options.timeout_ms,
-            options.while_waiting);
+            options.while_waiting, options.should_stop);
         if (!fallback.started || fallback.timed_out) {
             last_error = fallback.error;
             continue;
@@ -123,8 +157,9 @@ void capture_page(const QString& html_path, const QString& png_path, const Captu
     }
     if (has_screenshot(png))
         return;
-    const QString details = last_error.isEmpty() ? QStringLiteral(" (ब्राउज़र रेंडरिंग टाइमआउट या फ़ाइल लॉक)")
-                                                 : QStringLiteral(":\n") + last_error;
+    const QString details = last_error.isEmpty()
+                                ? QStringLiteral(" (ब्राउज़र रेंडरिंग टाइमआउट या फ़ाइल लॉक)")
+                                : QStringLiteral(":\n") + short_browser_output(last_error, options.log_file);
     throw CaptureError((QStringLiteral("Browser screenshot लेने में असमर्थ रहा") + details).toStdString());
 }
 

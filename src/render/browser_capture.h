@@ -31,7 +31,15 @@ struct CaptureOptions {
     QStringList browsers;          // in order of preference
     int timeout_ms = 20000;        // per browser run
     std::function<void()> while_waiting;  // called while a browser runs
+    std::function<bool()> should_stop;    // asked while a browser runs; true kills it
+    QString profile_parent;        // where the private profile folders are made; the system's
+                                   // temporary folder when empty
+    QString log_file;              // where a browser's output too long for a message box goes
 };
+
+// The operator's text for a browser's output: at most a few short lines. When the output is
+// longer, the whole of it is written to `log_file` and the text ends by naming that file.
+QString short_browser_output(const QString& output, const QString& log_file);
 
 // Has the browsers photograph the page at `html_path` into `png_path`, trying each browser with
 // the main and then the fallback arguments and a fresh private profile folder. Returns when a

@@ -42,15 +42,18 @@ std::vector<DeviceEntry> without_duplicates(const std::vector<DeviceEntry>& entr
     return kept;
 }
 
-std::vector<DeviceEntry> list_naps2_devices(const QString& scanner_exe, int timeout_ms)
+std::vector<DeviceEntry> list_naps2_devices(const QString& scanner_exe, int timeout_ms,
+                                            const std::function<bool()>& should_stop)
 {
     if (scanner_exe.isEmpty() || !QFileInfo::exists(scanner_exe))
         throw ScannerMissing((QStringLiteral("NAPS2.Console.exe नहीं मिला: ") + scanner_exe).toStdString());
     std::vector<DeviceEntry> devices;
     for (const QString& driver : kDrivers) {
+        if (should_stop && should_stop())
+            break;
         const QStringList command = build_listing_command(scanner_exe, driver);
         const platform::ProcessResult run = platform::run_process(
-            command.front(), command.mid(1), QProcessEnvironment::systemEnvironment(), timeout_ms);
+            command.front(), command.mid(1), QProcessEnvironment::systemEnvironment(), timeout_ms, {}, should_stop);
         if (!run.started || run.timed_out) {
             devices.push_back({driver, QString(), driver.toUpper() + QStringLiteral(": error - ") + run.error, true});
             continue;

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <stdexcept>
+#include <functional>
 #include <vector>
 
 namespace tulvex::scanner {
@@ -36,7 +37,9 @@ public:
 };
 
 // Lists the scanners of every driver, one run each with `timeout_ms`; a run that fails becomes an
-// error entry of its driver. Throws ScannerMissing when nothing exists at `scanner_exe`. Blocks.
-std::vector<DeviceEntry> list_naps2_devices(const QString& scanner_exe, int timeout_ms);
+// error entry of its driver. Throws ScannerMissing when nothing exists at `scanner_exe`. Blocks;
+// once `should_stop` answers true the running listing is killed and no further driver is asked.
+std::vector<DeviceEntry> list_naps2_devices(const QString& scanner_exe, int timeout_ms,
+                                            const std::function<bool()>& should_stop = {});
 
 }  // namespace tulvex::scanner

@@ -31,6 +31,17 @@ bool ends_with(const std::string& name, const std::string& suffix, bool ignore_c
     return true;
 }
 
+// Files the program itself writes that are never a customer's signature: a generation's page and
+// screenshot (left in this folder by earlier versions) and the settings window's test scans.
+bool not_a_signature(const std::string& name)
+{
+    for (const char* prefix : {"raw_decl_", "temp_decl_", "test_scan_"}) {
+        if (name.rfind(prefix, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<QString> latest_sign_image(const QString& folder)
@@ -59,7 +70,7 @@ std::optional<QString> latest_sign_image(const QString& folder)
     for (const char* suffix : kPatterns) {
         for (const fs::path& path : listing) {
             const std::string name = path.filename().string();
-            if (name.empty() || name.front() == '.' || !ends_with(name, suffix, kIgnoreCase))
+            if (name.empty() || name.front() == '.' || !ends_with(name, suffix, kIgnoreCase) || not_a_signature(name))
                 continue;
             std::error_code time_ec;
             const fs::file_time_type time = fs::last_write_time(path, time_ec);

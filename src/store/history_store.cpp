@@ -1,6 +1,59 @@
 #include "store/history_store.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+
 namespace tulvex::store {
+
+namespace {
+
+// Long enough for the other copy of the program to finish its read-modify-write of a small file.
+constexpr int kLockWaitMs = 10000;
+
+Json member(const Json& entry, const char* key)
+{
+    if (!entry.is_object())
+        return nullptr;
+    const auto it = entry.find(key);
+    return it == entry.end() ? Json(nullptr) : *it;
+}
+
+// The list to change: the file's list, or an empty one after setting aside whatever else the
+// file held.
+Json history_for_change(const QString& history_file)
+{
+    JsonRead read = read_json_file(history_file);
+    if (read.status == JsonRead::Status::Parsed && read.value.is_array())
+        return std::move(read.value);
+    if (read.status != JsonRead::Status::Missing)
+        set_aside_keeping_earlier(history_file);
+    return Json::array();
+}
+
+template <typename Change>
+platform::WriteStatus change_history(const QString& history_file, const QDate& today, Change change)
+{
+    if (!QDir().mkpath(QFileInfo(history_file).absolutePath()))
+        return platform::WriteStatus::failure(QStringLiteral("cannot create folder %1")
+                                                  .arg(QDir::toNativeSeparators(QFileInfo(history_file).absolutePath())),
+                                              platform::disk_nearly_full(QFileInfo(history_file).absolutePath()));
+    QLockFile lock(history_file + QStringLiteral(".lock"));
+    // A lock is stale only when its owner is gone, however old it is.
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(kLockWaitMs)) {
+        return platform::WriteStatus::failure(
+            lock.error() == QLockFile::LockFailedError
+                ? QStringLiteral("history.json is being written by another copy of the program")
+                : QStringLiteral("cannot create the lock file of history.json"),
+            lock.error() != QLockFile::LockFailedError && platform::disk_nearly_full(QFileInfo(history_file).absolutePath()));
+    }
+    Json history = history_for_change(history_file);
+    change(history);
+    return save_history(history, history_file, today);
+}
+
+}  // namespace
 
 Json load_history(const QString& history_file)
 {
@@ -10,11 +63,32 @@ Json load_history(const QString& history_file)
     return Json::array();
 }
 
-bool save_history(const Json& history, const QString& history_file)
+QString history_archive_file(const QString& history_file, const QDate& today)
+{
+    return QDir(QFileInfo(history_file).absolutePath())
+        .filePath(QStringLiteral("history_archive_%1.json").arg(today.toString(QStringLiteral("yyyy-MM"))));
+}
+
+platform::WriteStatus save_history(const Json& history, const QString& history_file, const QDate& today)
 {
     Json kept = Json::array();
     if (history.is_array()) {
         const std::size_t skip = history.size() > kHistoryLimit ? history.size() - kHistoryLimit : 0;
+        if (skip > 0) {
+            const QString archive_file = history_archive_file(history_file, today);
+            JsonRead archive = read_json_file(archive_file);
+            if (archive.status != JsonRead::Status::Missing &&
+                !(archive.status == JsonRead::Status::Parsed && archive.value.is_array()))
+                set_aside_keeping_earlier(archive_file);
+            Json archived = archive.status == JsonRead::Status::Parsed && archive.value.is_array()
+                                ? std::move(archive.value)
+                                : Json::array();
+            for (std::size_t i = 0; i < skip; ++i)
+                archived.push_back(history[i]);
+            // Archived first: a failure or a crash here leaves a record twice, never nowhere.
+            if (platform::WriteStatus status = write_json_file(archive_file, archived); !status)
+                return status;
+        }
         for (auto it = history.begin() + static_cast<std::ptrdiff_t>(skip); it != history.end(); ++it)
             kept.push_back(*it);
     }
@@ -34,16 +108,22 @@ Json make_history_entry(const QString& created_at, const QString& name, const QS
     return entry;
 }
 
-bool append_history_entry(const Json& entry, const QString& history_file)
+platform::WriteStatus append_history_entry(const Json& entry, const QString& history_file, const QDate& today)
 {
-    JsonRead read = read_json_file(history_file);
-    Json history = Json::array();
-    if (read.status == JsonRead::Status::Damaged)
-        set_aside_broken(history_file);
-    else if (read.status == JsonRead::Status::Parsed && read.value.is_array())
-        history = std::move(read.value);
-    history.push_back(entry);
-    return save_history(history, history_file);
+    return change_history(history_file, today, [&entry](Json& history) { history.push_back(entry); });
+}
+
+platform::WriteStatus remove_history_entries(const Json& path, const Json& created_at, const QString& history_file,
+                                             const QDate& today)
+{
+    return change_history(history_file, today, [&](Json& history) {
+        Json kept = Json::array();
+        for (const Json& element : history) {
+            if (member(element, "path") != path || member(element, "created_at") != created_at)
+                kept.push_back(element);
+        }
+        history = std::move(kept);
+    });
 }
 
 }  // namespace tulvex::store

@@ -1,29 +1,47 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <cstdint>
 
+#include "platform/write_status.h"
 #include "store/json_file.h"
 
 namespace tulvex::store {
 
-// The file keeps only the newest entries.
+// The file keeps only the newest entries; older ones move to a monthly archive beside it.
 inline constexpr std::size_t kHistoryLimit = 100;
 
 // The history list, oldest first. Empty for a missing, damaged or non-array file; elements are
 // passed on unexamined.
 Json load_history(const QString& history_file);
 
-// Writes the last 100 elements of `history`; the list passed in is not shortened.
-bool save_history(const Json& history, const QString& history_file);
+// The archive that records pushed out of the history in the month of `today` go to:
+// "history_archive_YYYY-MM.json" beside the history file.
+QString history_archive_file(const QString& history_file, const QDate& today);
+
+// Writes the last 100 elements of `history`; the list passed in is not shortened. Elements before
+// those are first appended to the month's archive, so no record is dropped (an archive that cannot
+// be written leaves the history file untouched). Takes no lock: callers that read, change and
+// write hold one (the functions below do).
+platform::WriteStatus save_history(const Json& history, const QString& history_file,
+                                   const QDate& today = QDate::currentDate());
 
 // One record of a saved declaration, members in their stored order.
 Json make_history_entry(const QString& created_at, const QString& name, const QString& date,
                         const QString& path, std::int64_t size_bytes);
 
-// Appends one entry. A file that cannot be read or parsed is first set aside as ".broken", so an
-// operator's record is never silently replaced.
-bool append_history_entry(const Json& entry, const QString& history_file);
+// Appends one entry. Runs under the history's lock file, so two running copies of the program
+// never lose each other's records. A file that is damaged or holds something other than a list is
+// first set aside (an earlier set-aside copy is kept), so an operator's records are never
+// silently replaced.
+platform::WriteStatus append_history_entry(const Json& entry, const QString& history_file,
+                                           const QDate& today = QDate::currentDate());
+
+// Removes every element whose "path" and "created_at" equal the given ones (an absent member
+// counts as null), from a fresh reading and under the lock, with the same care for damaged files.
+platform::WriteStatus remove_history_entries(const Json& path, const Json& created_at, const QString& history_file,
+                                             const QDate& today = QDate::currentDate());
 
 }  // namespace tulvex::store

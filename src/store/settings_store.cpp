@@ -26,7 +26,7 @@ Json default_settings(const QString& cert_dir, const QString& sign_dir)
     return settings;
 }
 
-Json load_settings(const Json& defaults, const QString& settings_file)
+Json load_settings(const Json& defaults, const QString& settings_file, platform::WriteStatus* written)
 {
     Json settings = defaults;
     JsonRead read = read_json_file(settings_file);
@@ -38,11 +38,13 @@ Json load_settings(const Json& defaults, const QString& settings_file)
                 settings[key] = std::move(value);
         }
     }
-    save_settings(settings, settings_file);
+    const platform::WriteStatus status = save_settings(settings, settings_file);
+    if (written != nullptr)
+        *written = status;
     return settings;
 }
 
-bool save_settings(const Json& settings, const QString& settings_file)
+platform::WriteStatus save_settings(const Json& settings, const QString& settings_file)
 {
     return write_json_file(settings_file, settings);
 }

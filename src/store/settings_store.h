@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "platform/write_status.h"
 #include "store/json_file.h"
 
 namespace tulvex::store {
@@ -25,9 +26,10 @@ Json default_settings(const QString& cert_dir, const QString& sign_dir);
 // Reads the settings file over a copy of `defaults` and writes the result back at once.
 // Known keys are taken with whatever JSON type the file gives them; other keys are dropped.
 // A file that cannot be read or parsed is set aside as ".broken"; a parsed non-object is ignored.
-Json load_settings(const Json& defaults, const QString& settings_file);
+// How the write-back went is left in `written` when given.
+Json load_settings(const Json& defaults, const QString& settings_file, platform::WriteStatus* written = nullptr);
 
-// Writes the whole record; false on failure, with the previous file left intact.
-bool save_settings(const Json& settings, const QString& settings_file);
+// Writes the whole record; on failure the previous file is left intact.
+platform::WriteStatus save_settings(const Json& settings, const QString& settings_file);
 
 }  // namespace tulvex::store

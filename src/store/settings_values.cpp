@@ -47,4 +47,14 @@ QString text_value(const Json& record, const char* key, const QString& fallback)
     return fallback;
 }
 
+QString folder_value(const Json& record, const char* key, const QString& fallback)
+{
+    if (!record.is_object())
+        return fallback;
+    const auto it = record.find(key);
+    if (it == record.end() || !it->is_string())
+        return fallback;
+    return QString::fromStdString(it->get_ref<const std::string&>());
+}
+
 }  // namespace tulvex::store

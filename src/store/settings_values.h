@@ -15,4 +15,8 @@ bool truthy(const Json& record, const char* key, bool absent);
 // an array or an object.
 QString text_value(const Json& record, const char* key, const QString& fallback);
 
+// A stored folder: only text is a path; any other type, a number included, gives `fallback`, so a
+// hand-edited 2024 never becomes a folder relative to wherever the program was started.
+QString folder_value(const Json& record, const char* key, const QString& fallback);
+
 }  // namespace tulvex::store

@@ -19,6 +19,7 @@
 #include "platform/action_guard.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
+#include "platform/write_status.h"
 #include "store/history_store.h"
 
 namespace tulvex::windows {
@@ -114,16 +115,18 @@ struct HistoryState {
                                          QStringLiteral("क्या आप '") + member_text(entry, "name") +
                                              QStringLiteral("' का हिस्ट्री रिकॉर्ड हटाना चाहते हैं?")))
             return;
-        // A fresh reading, so records made since the window opened survive.
-        const Json current = store::load_history(context.history_file);
-        const Json path = member(entry, "path");
-        const Json created_at = member(entry, "created_at");
-        Json kept = Json::array();
-        for (const Json& element : current) {
-            if (member(element, "path") != path || member(element, "created_at") != created_at)
-                kept.push_back(element);
+        // A fresh reading under the history's lock, so records made since the window opened (by
+        // this program or another copy of it) survive.
+        const QDate today = context.now ? context.now().date() : QDate::currentDate();
+        const platform::WriteStatus status = store::remove_history_entries(
+            member(entry, "path"), member(entry, "created_at"), context.history_file, today);
+        if (!status) {
+            context.dialogs->show_error(window, QStringLiteral("रिकॉर्ड नहीं हटा"),
+                                        QStringLiteral("हिस्ट्री (history.json) सेव नहीं हो पाई, रिकॉर्ड नहीं हटाया "
+                                                       "गया:\n") +
+                                            platform::write_failure_text(status));
+            return;
         }
-        store::save_history(kept, context.history_file);
         delete list->takeItem(row);
         display_history.erase(display_history.begin() + row);
     }

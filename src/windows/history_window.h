@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+
+#include <functional>
 
 #include "store/json_file.h"
 
@@ -24,7 +27,8 @@ struct HistoryWindowContext {
     platform::Dialogs* dialogs = nullptr;
     platform::Shell* shell = nullptr;
     QString history_file;
-    QString fallback_folder;  // the output folder, for records without a path
+    QString fallback_folder;         // the output folder, for records without a path
+    std::function<QDateTime()> now;  // dates the archive of records pushed out by a deletion
 };
 
 // Opens a History window owned by `owner`: the newest 60 records, newest first, with open file

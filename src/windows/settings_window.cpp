@@ -18,6 +18,7 @@
 #include "form/date_format.h"
 #include "platform/action_guard.h"
 #include "platform/dialogs.h"
+#include "platform/system_paths.h"
 #include "platform/variables.h"
 #include "windows/option_menu.h"
 
@@ -164,6 +165,15 @@ struct SettingsState {
             v.output_dir = hooks.default_cert_dir;
         if (v.signature_dir.isEmpty())
             v.signature_dir = hooks.default_sign_dir;
+        // Declarations saved among the signatures would be taken for the next customer's signature.
+        // A signature folder inside the output folder is the shipped layout ("sign" in the working
+        // folder) and safe: declarations go straight into the output folder, never below it.
+        if (platform::is_same_folder(v.signature_dir, v.output_dir)) {
+            hooks.dialogs->show_error(window, QStringLiteral("फ़ोल्डर अमान्य"),
+                                      QStringLiteral("हस्ताक्षर सेव फ़ोल्डर और फ़ॉर्म सेव फ़ोल्डर एक ही नहीं हो "
+                                                     "सकते। कृपया हस्ताक्षर के लिए अलग फ़ोल्डर चुनें।"));
+            return;
+        }
         hooks.save(v);
         window->close();
     }

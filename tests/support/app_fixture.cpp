@@ -24,6 +24,7 @@ AppServices AppFixture::base_services()
     services.dialogs = &dialogs_;
     services.shell = &shell_;
     services.paths = paths_;
+    services.temp_base = QDir(home_->path()).filePath(QStringLiteral("tmp/tulvex"));
     return services;
 }
 

@@ -1,10 +1,18 @@
-// Writes the settings and history files in a loop, switching between two known contents, until it
-// is killed:  store_writer FOLDER
-// The kill test stops it at random moments and checks that both files always hold one of the two.
+// Writes the store's files for the tests that need another process:
+//   store_writer FOLDER                 writes settings and history in a loop, switching between two
+//                                       known contents, until it is killed (the kill test)
+//   store_writer append FILE N PREFIX   appends N history records named PREFIX0.. PREFIX(N-1), one by
+//                                       one, as a second copy of the program would
+//   store_writer temp-space BASE        makes a run's private temporary folder, prints its path and
+//                                       waits to be killed
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QThread>
 
+#include <cstdio>
+
+#include "platform/temp_space.h"
 #include "store/history_store.h"
 #include "store/settings_store.h"
 #include "support/store_contents.h"
@@ -12,6 +20,27 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 5 && QByteArray(argv[1]) == "append") {
+        const QString file = QString::fromLocal8Bit(argv[2]);
+        const int count = QByteArray(argv[3]).toInt();
+        for (int i = 0; i < count; ++i) {
+            const QString name = QString::fromLocal8Bit(argv[4]) + QString::number(i);
+            const auto entry = tulvex::store::make_history_entry(QStringLiteral("01-01-2026 10:00"), name, {},
+                                                                 QStringLiteral("/out/") + name, 1024);
+            if (!tulvex::store::append_history_entry(entry, file))
+                return 1;
+        }
+        return 0;
+    }
+    if (argc == 3 && QByteArray(argv[1]) == "temp-space") {
+        tulvex::platform::TempSpace space(QString::fromLocal8Bit(argv[2]));
+        if (!space.valid())
+            return 1;
+        std::printf("%s\n", qPrintable(space.path()));
+        std::fflush(stdout);
+        for (;;)
+            QThread::sleep(1);
+    }
     if (argc != 2)
         return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);

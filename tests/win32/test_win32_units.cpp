@@ -5,6 +5,7 @@
 #include <objbase.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "platform/win32/environment.h"
 #include "platform/win32/hidden_child.h"
+#include "platform/win32/process_job.h"
 #include "platform/win32/registry_values.h"
 #include "platform/win32/shell_verbs.h"
 #include "support/percent_reference_cases.h"
@@ -243,6 +245,64 @@ void hidden_child_window_request()
     CHECK_EQ(run_self(L"child-console", true), 0UL);
 }
 
+// Starts this program with `arguments` and leaves it running; its handles, or none.
+PROCESS_INFORMATION start_self(const std::wstring& arguments)
+{
+    const std::wstring program = own_path();
+    std::wstring command_line = L"\"" + program + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                        nullptr, nullptr, &startup, &process))
+        return {};
+    return process;
+}
+
+void process_job_ends_the_whole_tree()
+{
+    // The child starts a grandchild, writes its process number to a file, and both sleep; ending
+    // the job must end the grandchild too, as a browser's helpers must go with the browser.
+    const std::wstring marker = temp_folder() + L"tulvex-unit-grandchild.txt";
+    DeleteFileW(marker.c_str());
+    win32::ProcessJob job;
+    CHECK(job.valid());
+    PROCESS_INFORMATION child = start_self(L"child-spawn-sleeper \"" + marker + L"\"");
+    CHECK(child.hProcess != nullptr);
+    if (child.hProcess == nullptr)
+        return;
+    CHECK(job.add(child.dwProcessId));
+    DWORD grandchild = 0;
+    for (int i = 0; i < 300 && grandchild == 0; ++i) {
+        HANDLE file = CreateFileW(marker.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            char text[32] = {};
+            DWORD read = 0;
+            ReadFile(file, text, sizeof(text) - 1, &read, nullptr);
+            CloseHandle(file);
+            if (read > 0 && text[read - 1] == '\n')
+                grandchild = static_cast<DWORD>(std::strtoul(text, nullptr, 10));
+        }
+        if (grandchild == 0)
+            Sleep(100);
+    }
+    CHECK(grandchild != 0);
+    HANDLE grandchild_handle = grandchild != 0 ? OpenProcess(SYNCHRONIZE, FALSE, grandchild) : nullptr;
+    CHECK(grandchild_handle != nullptr);
+    job.end_all();
+    CHECK_EQ(static_cast<unsigned long>(WaitForSingleObject(child.hProcess, 20000)),
+             static_cast<unsigned long>(WAIT_OBJECT_0));
+    if (grandchild_handle != nullptr) {
+        CHECK_EQ(static_cast<unsigned long>(WaitForSingleObject(grandchild_handle, 20000)),
+                 static_cast<unsigned long>(WAIT_OBJECT_0));
+        CloseHandle(grandchild_handle);
+    }
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    DeleteFileW(marker.c_str());
+}
+
 // --- shell verbs ----------------------------------------------------------------------------
 
 void shell_verbs_report_the_system_error()
@@ -353,6 +413,23 @@ int child_main(const std::wstring& mode, const std::wstring& argument)
         return std::stoi(argument);
     if (mode == L"child-console")
         return GetConsoleWindow() == nullptr ? 0 : 1;
+    if (mode == L"child-sleep") {
+        Sleep(120000);
+        return 0;
+    }
+    if (mode == L"child-spawn-sleeper") {
+        PROCESS_INFORMATION sleeper = start_self(L"child-sleep");
+        if (sleeper.hProcess == nullptr)
+            return 3;
+        const std::string text = std::to_string(sleeper.dwProcessId) + "\n";
+        HANDLE file = CreateFileW(argument.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        CloseHandle(file);
+        Sleep(120000);
+        return 0;
+    }
     return 2;
 }
 
@@ -380,6 +457,7 @@ int main()
         {"browser_app_paths_are_read_from_both_hives", browser_app_paths_are_read_from_both_hives},
         {"environment_expansion_follows_the_shared_table", environment_expansion_follows_the_shared_table},
         {"hidden_child_window_request", hidden_child_window_request},
+        {"process_job_ends_the_whole_tree", process_job_ends_the_whole_tree},
         {"shell_verbs_report_the_system_error", shell_verbs_report_the_system_error},
         {"shell_open_starts_the_program", shell_open_starts_the_program},
         {"version_and_icon_resources_are_built_in", version_and_icon_resources_are_built_in},

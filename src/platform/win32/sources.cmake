@@ -2,5 +2,6 @@
 set(TULVEX_WIN32_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/environment.cpp ${CMAKE_CURRENT_LIST_DIR}/environment.h
     ${CMAKE_CURRENT_LIST_DIR}/hidden_child.cpp ${CMAKE_CURRENT_LIST_DIR}/hidden_child.h
+    ${CMAKE_CURRENT_LIST_DIR}/process_job.cpp ${CMAKE_CURRENT_LIST_DIR}/process_job.h
     ${CMAKE_CURRENT_LIST_DIR}/registry_values.cpp ${CMAKE_CURRENT_LIST_DIR}/registry_values.h
     ${CMAKE_CURRENT_LIST_DIR}/shell_verbs.cpp ${CMAKE_CURRENT_LIST_DIR}/shell_verbs.h)

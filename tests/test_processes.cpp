@@ -1,0 +1,171 @@
+// Outside programs and the program's private temporary folder: output kept bounded however much a
+// program writes, time-outs that hold, helpers ended with their program, leftovers of killed runs
+// removed at the next start.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <signal.h>
+
+#include "platform/process_runner.h"
+#include "platform/temp_space.h"
+#include "support/files.h"
+
+using tulvex::platform::ProcessResult;
+using tulvex::platform::TempSpace;
+
+namespace {
+
+ProcessResult shell(const QString& script, int timeout_ms = 60000)
+{
+    return tulvex::platform::run_process(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script},
+                                         QProcessEnvironment::systemEnvironment(), timeout_ms);
+}
+
+// A process that is gone or only waits to be reaped.
+bool has_ended(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close < 0 || text.mid(close + 2, 1) == "Z";
+}
+
+}  // namespace
+
+class TestProcesses : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keep_tail_data()
+    {
+        QTest::addColumn<QByteArray>("kept");
+        QTest::addColumn<QByteArray>("more");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("fits") << QByteArray("ab") << QByteArray("cd") << QByteArray("abcd");
+        QTest::newRow("front dropped") << QByteArray("abcd") << QByteArray("ef") << QByteArray("cdef");
+        QTest::newRow("more alone too long") << QByteArray("ab") << QByteArray("cdefgh") << QByteArray("efgh");
+        QTest::newRow("nothing more") << QByteArray("abcd") << QByteArray() << QByteArray("abcd");
+    }
+
+    void keep_tail()
+    {
+        QFETCH(QByteArray, kept);
+        QFETCH(QByteArray, more);
+        QFETCH(QByteArray, expected);
+        tulvex::platform::keep_tail(kept, more, 4);
+        QCOMPARE(kept, expected);
+    }
+
+    void endless_output_is_bounded_and_timed_out()
+    {
+        const ProcessResult result = shell(QStringLiteral("yes flood"), 1500);
+        QVERIFY(result.started);
+        QVERIFY(result.timed_out);
+        QVERIFY(result.error.contains(QStringLiteral("did not finish")));
+        QVERIFY(result.standard_output.size() <= tulvex::platform::kKeptOutputBytes);
+        QVERIFY(result.standard_output.endsWith(QStringLiteral("flood\n")) ||
+                result.standard_output.endsWith(QStringLiteral("flood")));
+    }
+
+    void large_error_output_keeps_its_end()
+    {
+        const ProcessResult result =
+            shell(QStringLiteral("head -c 20000000 /dev/zero | tr '\\0' e >&2; echo the-end >&2; echo out"));
+        QVERIFY(!result.timed_out);
+        QCOMPARE(result.exit_code, 0);
+        QCOMPARE(result.standard_error.size(), tulvex::platform::kKeptOutputBytes);
+        QVERIFY(result.standard_error.endsWith(QStringLiteral("eeethe-end\n")));
+        QCOMPARE(result.standard_output, QStringLiteral("out\n"));
+    }
+
+    void helpers_end_with_their_program()
+    {
+        // The program leaves a helper running and ends normally: the helper must not outlive it.
+        const ProcessResult result = shell(QStringLiteral("sleep 300 & echo $!"));
+        QCOMPARE(result.exit_code, 0);
+        const qint64 helper = result.standard_output.trimmed().toLongLong();
+        QVERIFY(helper > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(has_ended(helper), 20000);
+    }
+
+    void exit_status_and_missing_program()
+    {
+        const ProcessResult failed = shell(QStringLiteral("echo oops >&2; exit 3"));
+        QCOMPARE(failed.exit_code, 3);
+        QCOMPARE(failed.standard_error, QStringLiteral("oops\n"));
+        const ProcessResult missing = tulvex::platform::run_process(
+            QStringLiteral("/nonexistent/program"), {}, QProcessEnvironment::systemEnvironment(), 5000);
+        QVERIFY(!missing.started);
+        QVERIFY(!missing.error.isEmpty());
+    }
+
+    void temp_space_lives_with_its_run()
+    {
+        QTemporaryDir dir;
+        const QString base = QDir(dir.path()).filePath(QStringLiteral("tulvex-test"));
+        QString folder;
+        {
+            TempSpace space(base);
+            QVERIFY2(space.valid(), qPrintable(space.error()));
+            folder = space.path();
+            QVERIFY(QFileInfo(folder).isDir());
+            QCOMPARE(QFileInfo(folder).path(), base);
+            QCOMPARE(QFileInfo(base).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup),
+                     QFile::Permissions());
+            // A second run beside it, and a new start, leave a live run alone.
+            TempSpace second(base);
+            QVERIFY(second.valid());
+            QVERIFY(second.path() != folder);
+            QCOMPARE(TempSpace::remove_stale_runs(base), 0);
+            QVERIFY(QFileInfo(folder).isDir());
+        }
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    }
+
+    void killed_runs_are_cleared_at_the_next_start()
+    {
+        QTemporaryDir dir;
+        const QString base = QDir(dir.path()).filePath(QStringLiteral("tulvex-test"));
+        // A run killed mid-generation: its folder holds a page, a screenshot and a browser profile.
+        QProcess run;
+        run.setProgram(QStringLiteral(STORE_WRITER));
+        run.setArguments({QStringLiteral("temp-space"), base});
+        run.start();
+        QVERIFY(run.waitForReadyRead(30000));
+        const QString killed = QString::fromLocal8Bit(run.readLine()).trimmed();
+        QVERIFY(QFileInfo(killed).isDir());
+        QVERIFY(tulvex::testing::write_bytes(QDir(killed).filePath(QStringLiteral("raw_decl_1_100.png")), "png"));
+        QVERIFY(QDir(killed).mkpath(QStringLiteral("decl_browser_prof_abc/Default")));
+        ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
+        QVERIFY(run.waitForFinished(30000));
+        QVERIFY(QFileInfo(killed).isDir());
+
+        TempSpace next(base);
+        QVERIFY(next.valid());
+        QVERIFY(!QFileInfo::exists(killed));
+        QVERIFY(!QFileInfo::exists(killed + QStringLiteral(".lock")));
+        QCOMPARE(QDir(base).entryList({QStringLiteral("run-*")}, QDir::Dirs).size(), 1);
+    }
+
+    void unusable_base_is_reported()
+    {
+        QTemporaryDir dir;
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("plain"));
+        QVERIFY(tulvex::testing::write_bytes(file, "x"));
+        TempSpace space(file);
+        QVERIFY(!space.valid());
+        QVERIFY(space.path().isEmpty());
+        QVERIFY(space.error().contains(QStringLiteral("plain")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProcesses)
+#include "test_processes.moc"
