@@ -18,12 +18,13 @@ import tempfile
 import time
 
 import numpy as np
-from PIL import Image, ImageChops
+from PIL import Image, ImageChops, ImageOps
+from scipy import ndimage
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LIMIT = 97280
 PAGES = ["page_plain.png", "page_frame.png", "page_photo.png", "page_blocks.png"]
-SIGNATURES = ["sign_a4_scan.png", "sign_small.png", "sign_transparent.png"]
+SIGNATURES = ["sign_a4_scan.png", "sign_a4_scan.jpg", "sign_small.png", "sign_transparent.png", "sign_photo.jpg"]
 
 
 # --- The steps written with Pillow, from the program's description ---------------------------
@@ -93,7 +94,108 @@ def fit_size(size, box):
     return x, y
 
 
-def pillow_clean_signature(path):
+def flatten_on_white(img):
+    """Transparency laid on white, with the program's rounding."""
+    if img.mode in ("RGBA", "LA", "PA") or (img.mode == "P" and "transparency" in img.info):
+        rgba = np.asarray(img.convert("RGBA"), dtype=np.uint32)
+        alpha = rgba[..., 3:4]
+        out = (rgba[..., :3] * alpha + 255 * (255 - alpha) + 127) // 255
+        return Image.fromarray(out.astype(np.uint8), "RGB")
+    return img if img.mode in ("L", "RGB") else img.convert("RGB")
+
+
+def grey_of(arr):
+    """BT.601 grey in the 16-bit fixed point the common image libraries use."""
+    a = arr.astype(np.uint32)
+    return ((a[..., 0] * 19595 + a[..., 1] * 38470 + a[..., 2] * 7471 + 0x8000) >> 16).astype(np.uint8)
+
+
+def estimate_paper(arr):
+    """Per cell and channel the level 90 % of every 4th pixel of every 4th row reach, then the
+    lightest of each cell and its neighbours; and the darkest cell as grey."""
+    h, w = arr.shape[:2]
+    cell = max(32, min(w, h) // 16)
+    cols, rows = -(-w // cell), -(-h // cell)
+    planes = arr[..., None] if arr.ndim == 2 else arr
+    levels = []
+    for c in range(planes.shape[2]):
+        raw = np.zeros((rows, cols), np.uint8)
+        for gy in range(rows):
+            for gx in range(cols):
+                block = np.sort(planes[gy * cell:min(h, (gy + 1) * cell):4,
+                                       gx * cell:min(w, (gx + 1) * cell):4, c].ravel())
+                raw[gy, gx] = block[(block.size * 90 + 99) // 100 - 1]
+        levels.append(ndimage.maximum_filter(raw, size=3, mode="nearest"))
+    grid = np.stack(levels, -1)
+    darkest = int((grey_of(grid) if grid.shape[2] == 3 else grid[..., 0]).min())
+    return cell, grid, darkest
+
+
+def lift_paper_to_white(arr, cell, grid):
+    h, w = arr.shape[:2]
+    rows, cols = grid.shape[:2]
+
+    def axis(n, cells):
+        f = np.clip((np.arange(n, dtype=np.float32) + np.float32(0.5)) / np.float32(cell) - np.float32(0.5),
+                    np.float32(0), np.float32(cells - 1))
+        i0 = f.astype(np.int64)
+        return i0, np.minimum(i0 + 1, cells - 1), (f - i0).astype(np.float32)
+
+    x0, x1, tx = axis(w, cols)
+    y0, y1, ty = axis(h, rows)
+    planes = arr[..., None] if arr.ndim == 2 else arr
+    out = np.empty_like(planes)
+    for c in range(planes.shape[2]):
+        g = grid[..., c].astype(np.float32)
+        top = g[y0][:, x0] + (g[y0][:, x1] - g[y0][:, x0]) * tx
+        bottom = g[y1][:, x0] + (g[y1][:, x1] - g[y1][:, x0]) * tx
+        paper = np.maximum(np.float32(1), top + (bottom - top) * ty[:, None])
+        lifted = planes[..., c].astype(np.float32) * (np.float32(255) / np.float32(0.9)) / paper
+        out[..., c] = np.minimum(np.float32(255), lifted + np.float32(0.5)).astype(np.uint8)
+    return out[..., 0] if arr.ndim == 2 else out
+
+
+def signature_box(mask):
+    """The signature among the ink's 8-connected components: specks and page edges left out."""
+    h, w = mask.shape
+    labels, count = ndimage.label(mask, structure=np.ones((3, 3), bool))
+    if count == 0:
+        return None
+    areas = np.bincount(labels.ravel())[1:]
+    boxes = [(s[1].start, s[0].start, s[1].stop, s[0].stop) for s in ndimage.find_objects(labels)]
+
+    def page_edge(i):
+        left, top, right, bottom = boxes[i]
+        bw, bh = right - left, bottom - top
+        return (((top == 0 or bottom == h) and bw * 4 >= w and bh <= max(2, h // 33)) or
+                ((left == 0 or right == w) and bh * 4 >= h and bw <= max(2, w // 33)))
+
+    main = None
+    for i in range(count):
+        if not page_edge(i) and (main is None or areas[i] > areas[main]):
+            main = i
+    if main is None:
+        return None
+    min_area = max(4, int(areas[main]) // 1000)
+    left, top, right, bottom = boxes[main]
+    reach = max(bottom - top, (right - left) // 4)
+    candidates = [i for i in range(count) if i != main and areas[i] >= min_area and not page_edge(i)]
+    grew = True
+    while grew:
+        grew = False
+        for i in list(candidates):
+            bl, bt, br, bb = boxes[i]
+            dx = max(0, bl - right, left - br)
+            dy = max(0, bt - bottom, top - bb)
+            if max(dx, dy) <= reach or int(areas[i]) * 10 >= int(areas[main]):
+                left, top, right, bottom = min(left, bl), min(top, bt), max(right, br), max(bottom, bb)
+                candidates.remove(i)
+                grew = True
+    return left, top, right, bottom
+
+
+def pillow_crop_to_all_ink(path):
+    """The former rule, timed for comparison only: every pixel under 220 is ink, alpha dropped."""
     with Image.open(path) as opened:
         gray = opened.convert("L")
         mask = gray.point([255 if v < 220 else 0 for v in range(256)], mode="1")
@@ -104,6 +206,30 @@ def pillow_clean_signature(path):
             picture = opened.crop((max(left - 12, 0), max(top - 12, 0),
                                    min(right + 12, opened.width), min(bottom + 12, opened.height)))
         rgb = picture.convert("RGB")
+    enhanced = rgb.point(lambda v: 255 if v > 215 else int(v * 0.92))
+    target = fit_size(enhanced.size, (300, 95))
+    if target != enhanced.size:
+        enhanced = enhanced.resize(target, Image.LANCZOS)
+    buffer = io.BytesIO()
+    enhanced.save(buffer, "JPEG", quality=88, optimize=True)
+    return len(buffer.getvalue())
+
+
+def pillow_clean_signature(path):
+    with Image.open(path) as opened:
+        picture = flatten_on_white(ImageOps.exif_transpose(opened))
+    arr = np.asarray(picture)
+    grey = arr if arr.ndim == 2 else grey_of(arr)
+    _, _, darkest = estimate_paper(grey)
+    if darkest < 220:
+        cell, grid, _ = estimate_paper(arr)
+        arr = lift_paper_to_white(arr, cell, grid)
+        grey = arr if arr.ndim == 2 else grey_of(arr)
+    bbox = signature_box(grey < 220)
+    if bbox:
+        left, top, right, bottom = bbox
+        arr = arr[max(top - 12, 0):min(bottom + 12, arr.shape[0]), max(left - 12, 0):min(right + 12, arr.shape[1])]
+    rgb = Image.fromarray(arr).convert("RGB")
     enhanced = rgb.point(lambda v: 255 if v > 215 else int(v * 0.92))
     target = fit_size(enhanced.size, (300, 95))
     if target != enhanced.size:
@@ -162,12 +288,16 @@ def compare_signature(tool, folder, name, work, runs):
     path = os.path.join(folder, name)
     ours_best = run_tool([tool, "signature", path, "--repeat", str(runs),
                           "--dump-cleaned", os.path.join(work, "sig.png")])
-    pillow_ms, cleaned, size = None, None, None
+    pillow_ms, former_ms, cleaned, size = None, None, None, None
     for _ in range(runs):
         start = time.perf_counter()
         cleaned, size, _ = pillow_clean_signature(path)
         elapsed = (time.perf_counter() - start) * 1000
         pillow_ms = elapsed if pillow_ms is None else min(pillow_ms, elapsed)
+        start = time.perf_counter()
+        pillow_crop_to_all_ink(path)
+        elapsed = (time.perf_counter() - start) * 1000
+        former_ms = elapsed if former_ms is None else min(former_ms, elapsed)
     ours_decision = [ours_best["width"], ours_best["height"], ours_best["bytes"]]
     decision = [cleaned.width, cleaned.height, size]
     return {
@@ -180,6 +310,7 @@ def compare_signature(tool, folder, name, work, runs):
         "pillow_ms": pillow_ms,
         "attempts": "",
         "peak_mb": ours_best["peak_mb"],
+        "former_ms": former_ms,
     }
 
 
@@ -208,6 +339,13 @@ def main():
         print(f"| {r['input']} | {r['ours']} | {r['pillow']} | {'yes' if r['same'] else 'NO'} | {r['max_diff']} | "
               f"{r['attempts']} | {r['ours_ms']:.1f} | {r['pillow_ms']:.1f} | {speedup:.2f}x | {r['peak_mb']:.0f} |")
     print("\nPage decisions are [phase, width, height, quality, bytes]; signature decisions [width, height, bytes].")
+    print("\nSignatures against the former rule written with Pillow (every pixel under 220 is ink, alpha dropped;"
+          " timed only, its decisions differ where there are specks, shadows or transparency):\n")
+    print("| input | program ms | Pillow, former rule, ms | speed-up |")
+    print("|---|---|---|---|")
+    for r in rows:
+        if "former_ms" in r:
+            print(f"| {r['input']} | {r['ours_ms']:.1f} | {r['former_ms']:.1f} | {r['former_ms'] / r['ours_ms']:.2f}x |")
 
     failures = [r["input"] for r in rows if not r["same"] or r["max_diff"] > 1]
     if failures:

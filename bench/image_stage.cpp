@@ -114,7 +114,7 @@ int signature(const QStringList& args)
         QElapsedTimer timer;
         timer.start();
         QString error;
-        const Image picture = load_image(args.at(2), &error);
+        const Image picture = load_signature(args.at(2), &error);
         if (picture.empty()) {
             std::fprintf(stderr, "cannot read %s: %s\n", qPrintable(args.at(2)), qPrintable(error));
             return 1;

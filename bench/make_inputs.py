@@ -61,6 +61,40 @@ def a4_scan(rng):
     return Image.fromarray(paper.astype(np.uint8), "L")
 
 
+def a4_jpeg_scan(rng):
+    """A 300 dpi grey flatbed scan as the scanner console writes it (JPEG quality 92): white paper,
+    a signature low on the page, a few specks of dust in the corners and a staple hole."""
+    paper = rng.normal(240, 3, (3508, 2480)).clip(0, 255)
+    t = np.linspace(0, 1, 5000)
+    xs = (1500 + 600 * t + 25 * np.sin(t * 50)).astype(int)
+    ys = (2900 + 80 * np.sin(t * 9) + 30 * np.cos(t * 37)).astype(int)
+    for dx in range(-3, 4):
+        for dy in range(-3, 4):
+            paper[ys + dy, xs + dx] = rng.normal(45, 8, xs.shape)
+    paper[2835:2843, 1780:1788] = 50  # the dot of an i, apart from the strokes
+    for y, x in ((40, 50), (60, 2400), (3450, 30), (3470, 2440), (1200, 2300)):
+        paper[y:y + 3, x:x + 2] = 60  # dust
+    paper[150:160, 120:130] = 30  # a staple hole
+    return Image.fromarray(paper.astype(np.uint8), "L")
+
+
+def phone_photo(rng):
+    """A phone photo of a signature on paper under room light: grey, warm paper with a shadow
+    across it, blue ink, stored sideways with an EXIF orientation of 6 as phones do."""
+    h, w = 900, 1200
+    y, x = np.mgrid[0:h, 0:w].astype(np.float64)
+    shade = 205 - 55 * (x / w) * (y / h) - 20 * (y / h)
+    photo = np.stack([shade + 6, shade, shade - 12], -1) + rng.normal(0, 2.5, (h, w, 3))
+    t = np.linspace(0, 1, 3000)
+    xs = (300 + 600 * t + 20 * np.sin(t * 40)).astype(int)
+    ys = (450 + 90 * np.sin(t * 7)).astype(int)
+    for dx in range(-3, 4):
+        for dy in range(-3, 4):
+            photo[ys + dy, xs + dx] = (40, 45, 110)
+    upright = Image.fromarray(photo.clip(0, 255).astype(np.uint8), "RGB")
+    return upright.transpose(Image.Transpose.ROTATE_90)  # undone by orientation 6
+
+
 def small_signature(rng):
     img = np.full((150, 400, 3), 250, np.uint8)
     t = np.linspace(0, 1, 1500)
@@ -98,6 +132,10 @@ def main():
     blocks_page(rng).save(os.path.join(args.folder, "page_blocks.png"))
     a4_scan(rng).save(os.path.join(args.folder, "sign_a4_scan.png"))
     small_signature(rng).save(os.path.join(args.folder, "sign_small.png"))
+    a4_jpeg_scan(rng).save(os.path.join(args.folder, "sign_a4_scan.jpg"), quality=92)
+    exif = Image.Exif()
+    exif[0x0112] = 6
+    phone_photo(rng).save(os.path.join(args.folder, "sign_photo.jpg"), quality=90, exif=exif.tobytes())
     transparent_signature(rng).save(os.path.join(args.folder, "sign_transparent.png"))
 
 

@@ -8,14 +8,14 @@ PACKAGES=(
     g++ cmake ninja-build
     qt6-base-dev
     nlohmann-json3-dev libkainjow-mustache-dev
-    libjpeg62-turbo-dev
+    libjpeg62-turbo-dev libturbojpeg0-dev
     chromium
     fonts-noto-core fonts-liberation2 fonts-noto-color-emoji
 )
 if [ "${1:-}" = "--test" ]; then
     PACKAGES+=(
         libbenchmark-dev
-        python3-pil python3-numpy
+        python3-pil python3-numpy python3-scipy
         clang libclang-rt-14-dev
         g++-mingw-w64-x86-64-posix wine wine64 nsis
         dpkg-dev file desktop-file-utils xvfb xdotool

@@ -56,7 +56,7 @@ extra="$build/include"
 mkdir -p "$extra"
 ln -sfn /usr/include/nlohmann "$extra/nlohmann"
 ln -sfn /usr/include/kainjow "$extra/kainjow"
-for header in jpeglib.h jerror.h jmorecfg.h; do ln -sf "/usr/include/$header" "$extra/$header"; done
+for header in jpeglib.h jerror.h jmorecfg.h turbojpeg.h; do ln -sf "/usr/include/$header" "$extra/$header"; done
 ln -sf "$(dirname "$(find /usr/include -name jconfig.h -path '*linux-gnu*' | head -n 1)")/jconfig.h" "$extra/jconfig.h"
 
 export qt extra

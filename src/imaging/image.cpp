@@ -1,9 +1,15 @@
 #include "imaging/image.h"
 
+#include <QFile>
 #include <QImageReader>
+#include <QTransform>
+
+#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 namespace tulvex::imaging {
 
@@ -98,27 +104,177 @@ Image crop(const Image& image, const Box& box)
     return out;
 }
 
-Image load_image(const QString& path, QString* error, qint64 max_pixels)
+namespace {
+
+const QString kDamaged = QStringLiteral("the image file is damaged or cut short");
+
+void set_error(QString* error, const QString& text)
+{
+    if (error != nullptr)
+        *error = text;
+}
+
+QString too_large(qint64 width, qint64 height, qint64 max_pixels)
+{
+    return QStringLiteral("image too large: %1 x %2 pixels (at most %3 megapixels)")
+        .arg(width)
+        .arg(height)
+        .arg(max_pixels / 1000000);
+}
+
+bool is_png(const QByteArray& bytes)
+{
+    return bytes.startsWith("\x89PNG\r\n\x1a\n");
+}
+
+bool is_jpeg(const QByteArray& bytes)
+{
+    return bytes.startsWith("\xFF\xD8\xFF");
+}
+
+// Whether the chunks of a PNG file run whole up to its end chunk. Qt's reader hands back a
+// picture whose missing rows are simply blank when the file is cut short.
+bool png_complete(const QByteArray& bytes)
+{
+    qsizetype at = 8;
+    while (at + 12 <= bytes.size()) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
+        const quint32 length = (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
+        if (length > 0x7FFFFFFFu || at + 12 + qsizetype(length) > bytes.size())
+            return false;
+        if (std::memcmp(p + 4, "IEND", 4) == 0)
+            return true;
+        at += 12 + qsizetype(length);
+    }
+    return false;
+}
+
+struct TjDeleter {
+    void operator()(void* handle) const { tjDestroy(handle); }
+};
+
+// libjpeg-turbo, straight into the pixels the program works on; warnings (a file cut short,
+// corrupt data) are errors, as the decoder would otherwise fill the rest with grey.
+std::optional<Image> decode_jpeg(const QByteArray& bytes, qint64 max_pixels, QString* error)
+{
+    std::unique_ptr<void, TjDeleter> handle(tjInitDecompress());
+    if (!handle) {
+        set_error(error, QStringLiteral("cannot start the JPEG decoder"));
+        return Image();
+    }
+    auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto size = static_cast<unsigned long>(bytes.size());
+    int width = 0, height = 0, subsampling = 0, colourspace = 0;
+    if (tjDecompressHeader3(handle.get(), data, size, &width, &height, &subsampling, &colourspace) != 0) {
+        set_error(error, kDamaged + QStringLiteral(" (") + QString::fromLocal8Bit(tjGetErrorStr2(handle.get())) +
+                             QChar(u')'));
+        return Image();
+    }
+    if (qint64(width) * height > max_pixels) {
+        set_error(error, too_large(width, height, max_pixels));
+        return Image();
+    }
+    // Four-channel JPEGs are left to Qt's reader, which turns them into RGB.
+    if (colourspace == TJCS_CMYK || colourspace == TJCS_YCCK)
+        return std::nullopt;
+    const bool grey = colourspace == TJCS_GRAY;
+    Image out(width, height, grey ? 1 : 3);
+    if (tjDecompress2(handle.get(), data, size, out.pixels.data(), width, static_cast<int>(out.stride()), height,
+                      grey ? TJPF_GRAY : TJPF_RGB, TJFLAG_STOPONWARNING) != 0) {
+        set_error(error, kDamaged + QStringLiteral(" (") + QString::fromLocal8Bit(tjGetErrorStr2(handle.get())) +
+                             QChar(u')'));
+        return Image();
+    }
+    return out;
+}
+
+Image read_with_qt(const QString& path, QString* error, qint64 max_pixels, bool apply_orientation)
 {
     QImageReader reader(path);
+    reader.setAutoTransform(apply_orientation);
     const QSize declared = reader.size();
     if (declared.isValid() && qint64(declared.width()) * declared.height() > max_pixels) {
-        if (error != nullptr)
-            *error = QStringLiteral("image too large: %1 x %2 pixels (at most %3 megapixels)")
-                         .arg(declared.width())
-                         .arg(declared.height())
-                         .arg(max_pixels / 1000000);
+        set_error(error, too_large(declared.width(), declared.height(), max_pixels));
         return {};
     }
     // A declared size beyond this is a decompression bomb, not a scan or a capture.
     reader.setAllocationLimit(512);
     const QImage image = reader.read();
     if (image.isNull()) {
-        if (error != nullptr)
-            *error = reader.errorString();
+        set_error(error, reader.errorString());
         return {};
     }
     return from_qimage(image);
+}
+
+Image transformed(Image image, QImageIOHandler::Transformations how)
+{
+    if (how == QImageIOHandler::TransformationNone)
+        return image;
+    QImage picture = to_qimage(image);
+    // The order Qt's own readers apply: mirror and flip first, then the quarter turn.
+    if (how == QImageIOHandler::TransformationRotate270) {
+        picture = picture.transformed(QTransform().rotate(270));
+    } else {
+        picture = picture.mirrored(how & QImageIOHandler::TransformationMirror, how & QImageIOHandler::TransformationFlip);
+        if (how & QImageIOHandler::TransformationRotate90)
+            picture = picture.transformed(QTransform().rotate(90));
+    }
+    return from_qimage(picture);
+}
+
+Image load(const QString& path, QString* error, qint64 max_pixels, bool apply_orientation)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        set_error(error, file.errorString());
+        return {};
+    }
+    const QByteArray head = file.peek(16);
+    if (is_jpeg(head)) {
+        const QByteArray bytes = file.readAll();
+        file.close();
+        if (auto decoded = decode_jpeg(bytes, max_pixels, error)) {
+            if (decoded->empty() || !apply_orientation)
+                return std::move(*decoded);
+            return transformed(std::move(*decoded), QImageReader(path).transformation());
+        }
+    } else if (is_png(head)) {
+        const QByteArray bytes = file.readAll();
+        if (!png_complete(bytes)) {
+            set_error(error, kDamaged);
+            return {};
+        }
+    }
+    file.close();
+    return read_with_qt(path, error, max_pixels, apply_orientation);
+}
+
+}  // namespace
+
+Image load_image(const QString& path, QString* error, qint64 max_pixels)
+{
+    return load(path, error, max_pixels, false);
+}
+
+Image load_signature(const QString& path, QString* error)
+{
+    return flatten_on_white(load(path, error, kMaxSignaturePixels, true));
+}
+
+Image flatten_on_white(Image image)
+{
+    if (image.channels != 4)
+        return image;
+    Image out(image.width, image.height, 3);
+    const std::size_t n = std::size_t(image.width) * image.height;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t* p = image.pixels.data() + 4 * i;
+        const int a = p[3];
+        for (int c = 0; c < 3; ++c)
+            out.pixels[3 * i + c] = static_cast<std::uint8_t>((p[c] * a + 255 * (255 - a) + 127) / 255);
+    }
+    return out;
 }
 
 }  // namespace tulvex::imaging

@@ -49,8 +49,17 @@ Image crop(const Image& image, const Box& box);
 inline constexpr qint64 kMaxSignaturePixels = 64LL * 1000 * 1000;
 inline constexpr qint64 kMaxCapturePixels = 32LL * 1000 * 1000;
 
-// Reads an image file of any format Qt can decode. A picture whose header declares more than
-// `max_pixels` is refused before anything is decoded. On failure `error` says why.
+// Reads an image file of any format Qt can decode; JPEG files are decoded by libjpeg-turbo straight
+// into grey (grey files) or RGB. A picture whose header declares more than `max_pixels` is refused
+// before anything is decoded, and a JPEG or PNG file that is cut short or damaged is an error,
+// never a picture with a grey or missing part. On failure `error` says why.
 Image load_image(const QString& path, QString* error, qint64 max_pixels = kMaxSignaturePixels);
+
+// A signature picture as the program uses it everywhere (cleaning, thumbnail, pop-up): the EXIF
+// orientation applied, and any transparency laid on white, so grey or RGB.
+Image load_signature(const QString& path, QString* error);
+
+// The picture laid on white by its alpha channel (RGBA to RGB); other pictures unchanged.
+Image flatten_on_white(Image image);
 
 }  // namespace tulvex::imaging
