@@ -12,9 +12,12 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cmath>
 #include <memory>
 
 #include "app/tulvex_app.h"
+#include "imaging/signature_clean.h"
+#include "signature/latest_image.h"
 #include "store/history_store.h"
 #include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
@@ -90,7 +93,11 @@ class TestGeneration : public tulvex::testing::AppFixture {
             for (int d = -3; d <= 3; ++d)
                 scan.setPixelColor(x, 130 + int(40 * std::sin(x / 37.0)) + d, QColor(20, 30, 90));
         QVERIFY(QDir().mkpath(paths_.sign_dir));
-        QVERIFY(scan.save(QDir(paths_.sign_dir).filePath(QStringLiteral("scan_20260305_101500.jpg")), "JPEG"));
+        const QString scanned = QDir(paths_.sign_dir).filePath(QStringLiteral("scan_20260305_101500.jpg"));
+        QVERIFY(scan.save(scanned, "JPEG"));
+        // As a finished scan does: the page becomes the card's signature.
+        app_->update_main_signature_preview(scanned);
+        QVERIFY(app_->card_signature().has_value());
     }
 
     // Whatever a generation left: in the run's private folder, or (as earlier versions did) among
@@ -268,6 +275,99 @@ private slots:
         }
         QVERIFY(leftovers().isEmpty());
         QVERIFY(app_->generate_button->isEnabled());
+    }
+
+    // A stand-in browser that keeps a copy of the page it was given.
+    QString page_keeping_browser()
+    {
+        return write_browser(home_->path(), QStringLiteral("browser"),
+                             QStringLiteral("uri=\"${@: -1}\"\ncp \"${uri#file://}\" \"%1\"\ncp \"$fixture\" \"$shot\"")
+                                 .arg(kept_page()),
+                             fixture_);
+    }
+    QString kept_page() const { return QDir(home_->path()).filePath(QStringLiteral("kept_page.html")); }
+    QString embedded_signature() const
+    {
+        const QString page = QString::fromUtf8(tulvex::testing::read_bytes(kept_page()));
+        const QRegularExpression image(QStringLiteral("src=\"(data:image/jpeg;base64,[^\"]+)\""));
+        return image.match(page).captured(1);
+    }
+    QString signature_file(const QString& name, int wave)
+    {
+        QImage scan(900, 260, QImage::Format_RGB888);
+        scan.fill(Qt::white);
+        for (int x = 80; x < 820; ++x)
+            for (int d = -3; d <= 3; ++d)
+                scan.setPixelColor(x, 130 + int(40 * std::sin(x / double(wave))) + d, QColor(20, 30, 90));
+        const QString path = QDir(home_->path()).filePath(name);
+        return scan.save(path, "PNG") ? path : QString();
+    }
+
+    void the_card_signature_is_the_one_embedded()
+    {
+        browsers_ << page_keeping_browser();
+        start();
+        app_->embed_sign_var.set(true);
+        const QString chosen = signature_file(QStringLiteral("customer.png"), 37);
+        dialogs_.file_answers.enqueue(chosen);
+        app_->choose_signature_image();
+        QVERIFY(app_->card_signature().has_value());
+        dialogs_.shown.clear();  // the file chooser
+        // A newer picture lands in the signature folder after the card was filled.
+        const QString other = signature_file(QStringLiteral("other.png"), 11);
+        QVERIFY(QFile::copy(other, QDir(paths_.sign_dir).filePath(QStringLiteral("zz_newer.png"))));
+        QVERIFY(tulvex::signature::latest_sign_image(paths_.sign_dir)->endsWith(QStringLiteral("zz_newer.png")));
+
+        app_->generate_image_form();
+        QVERIFY2(dialogs_.shown.isEmpty(), qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
+        QString error;
+        QCOMPARE(embedded_signature(), tulvex::imaging::signature_data_uri(app_->card_signature()->path, &error).value());
+        QVERIFY(embedded_signature() != tulvex::imaging::signature_data_uri(other, &error).value());
+        QCOMPARE(outputs().size(), 1);
+    }
+
+    void carried_over_signature_is_asked_about_once_data()
+    {
+        QTest::addColumn<bool>("same_customer");
+        QTest::newRow("yes: embedded") << true;
+        QTest::newRow("no: card cleared") << false;
+    }
+
+    void carried_over_signature_is_asked_about_once()
+    {
+        QFETCH(bool, same_customer);
+        browsers_ << page_keeping_browser();
+        QVERIFY(QDir().mkpath(paths_.sign_dir));
+        QVERIFY(QFile::copy(signature_file(QStringLiteral("earlier.png"), 37),
+                            QDir(paths_.sign_dir).filePath(QStringLiteral("scan_20260304_170000.png"))));
+        start();
+        app_->embed_sign_var.set(true);
+        QTRY_VERIFY_WITH_TIMEOUT(app_->card_signature().has_value(), 30000);
+        QVERIFY(app_->card_signature()->carried_over);
+        QVERIFY(app_->main_sign_name_label->text().startsWith(QStringLiteral("पिछली बार का हस्ताक्षर")));
+
+        dialogs_.yes_no_answers.enqueue(same_customer);
+        app_->generate_image_form();
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("yes_no"));
+        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("पिछला हस्ताक्षर"));
+        QVERIFY(dialogs_.shown[0].text.contains(QStringLiteral("scan_20260304_170000.png")));
+        if (!same_customer) {
+            QVERIFY(!app_->card_signature().has_value());
+            QCOMPARE(app_->scan_status_var.get(), QStringLiteral("हस्ताक्षर गायब"));
+            QVERIFY(outputs().isEmpty());
+            QVERIFY(runs_of(browsers_.front()).isEmpty());
+            return;
+        }
+        QCOMPARE(outputs().size(), 1);
+        QVERIFY(!app_->card_signature()->carried_over);
+        QCOMPARE(app_->main_sign_name_label->text(), QStringLiteral("scan_20260304_170000.png"));
+        // Generating again for the same customer (a typo fixed) keeps it and asks nothing.
+        app_->age_var.set(QStringLiteral("43"));
+        app_->generate_image_form();
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(outputs().size(), 2);
+        QVERIFY(!embedded_signature().isEmpty());
     }
 
     void embed_on_without_signature_starts_no_browser()

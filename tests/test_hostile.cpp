@@ -178,11 +178,13 @@ private slots:
         start();
         QTRY_COMPARE_WITH_TIMEOUT(app_->main_sign_thumb_label->text(), QStringLiteral("हस्ताक्षर लोड करने में समस्या"), 3000);
 
+        // A picture that cannot be read never becomes the card's signature.
+        QVERIFY(!app_->card_signature().has_value());
         fill_customer();
         app_->embed_sign_var.set(true);
         app_->generate_image_form();
-        QCOMPARE(titles(), QStringList{QStringLiteral("त्रुटि")});
-        QVERIFY(dialogs_.shown[0].text.startsWith(QStringLiteral("हस्ताक्षर को प्रोसेस करने में त्रुटि: ")));
+        QCOMPARE(titles(), QStringList{QStringLiteral("हस्ताक्षर नहीं मिला")});
+        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("हस्ताक्षर गायब"));
 
         dialogs_.shown.clear();
         app_->preview_latest_signature();

@@ -225,6 +225,11 @@ private slots:
                                   << QStringLiteral("Scanner ने समय पर उत्तर नहीं दिया। कृपया स्कैनर जांचें।");
         QTest::newRow("exit 0 without a file")
             << QStringLiteral("exit0_nofile") << QStringLiteral("Scan पूरा हुआ, लेकिन नई signature फ़ाइल नहीं मिली।");
+        // Success reported, but the page is unusable: a failure, and the file is removed.
+        QTest::newRow("exit 0 with an empty file")
+            << QStringLiteral("zero_byte") << QStringLiteral("Scan पूरा हुआ, लेकिन स्कैन की फ़ाइल खाली या खराब है (scan_*: empty file)। कृपया दोबारा स्कैन करें।");
+        QTest::newRow("exit 0 with half a JPEG")
+            << QStringLiteral("cut_short") << QStringLiteral("Scan पूरा हुआ, लेकिन स्कैन की फ़ाइल खाली या खराब है (scan_*: the image file is damaged or cut short*");
     }
 
     void scan_failures()
@@ -244,7 +249,19 @@ private slots:
         QCOMPARE(app_->scan_status_var.get(), QStringLiteral("स्कैन विफल"));
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("स्कैन नहीं हो पाया"));
-        QCOMPARE(dialogs_.shown[0].text, message);
+        if (message.contains(QChar(u'*'))) {
+            const QRegularExpression pattern(QRegularExpression::wildcardToRegularExpression(
+                message, QRegularExpression::UnanchoredWildcardConversion));
+            QVERIFY2(QRegularExpression(QStringLiteral("^(?:") + pattern.pattern() + QStringLiteral(")$"))
+                         .match(dialogs_.shown[0].text)
+                         .hasMatch(),
+                     qPrintable(dialogs_.shown[0].text));
+        } else {
+            QCOMPARE(dialogs_.shown[0].text, message);
+        }
+        // Nothing of a failed scan stays among the signatures or reaches the card.
+        QCOMPARE(QDir(paths_.sign_dir).entryList({QStringLiteral("scan_*")}, QDir::Files), QStringList());
+        QVERIFY(!app_->card_signature().has_value());
         QCOMPARE(app_->scan_button->text(), QStringLiteral("हस्ताक्षर स्कैन करें"));
         QVERIFY(app_->generate_button->isEnabled());
         QCOMPARE(app_->generate_button->text(), QStringLiteral("घोषणा-पत्र जनरेट करें"));
@@ -255,7 +272,6 @@ private slots:
         QTest::addColumn<QString>("behaviour");
         QTest::newRow("file written") << QStringLiteral("success");
         QTest::newRow("late file found by the wait") << QStringLiteral("late_file");
-        QTest::newRow("zero-byte file accepted by the wait") << QStringLiteral("zero_byte");
     }
 
     void scan_successes()
@@ -268,13 +284,12 @@ private slots:
         const QString status = app_->scan_status_var.get();
         QVERIFY2(QRegularExpression(QStringLiteral("^हस्ताक्षर तैयार: scan_\\d{8}_\\d{6}\\.jpg$")).match(status).hasMatch(),
                  qPrintable(status));
-        if (behaviour == QStringLiteral("zero_byte")) {
-            // Reported as the signature, but an empty file cannot be shown.
-            QCOMPARE(app_->main_sign_thumb_label->text(), QStringLiteral("हस्ताक्षर लोड करने में समस्या"));
-        } else {
-            QCOMPARE(app_->main_sign_name_label->text(), status.mid(QStringLiteral("हस्ताक्षर तैयार: ").size()));
-            QVERIFY(!app_->main_sign_thumb_label->pixmap().isNull());
-        }
+        QCOMPARE(app_->main_sign_name_label->text(), status.mid(QStringLiteral("हस्ताक्षर तैयार: ").size()));
+        QVERIFY(!app_->main_sign_thumb_label->pixmap().isNull());
+        // The scanned page is the card's signature, fresh for this customer.
+        QVERIFY(app_->card_signature().has_value());
+        QCOMPARE(QFileInfo(app_->card_signature()->path).fileName(), status.mid(QStringLiteral("हस्ताक्षर तैयार: ").size()));
+        QVERIFY(!app_->card_signature()->carried_over);
 
         const QStringList argv = runs().front();
         QCOMPARE(argv[0], QStringLiteral("-o"));
@@ -325,10 +340,21 @@ private slots:
         QCOMPARE(argv.mid(5), (QStringList{QStringLiteral("300"), QStringLiteral("--bitdepth"), QStringLiteral("bw"),
                                            QStringLiteral("-p"), QStringLiteral("Office")}));
         QVERIFY(QFileInfo(argv[1]).fileName().startsWith(QStringLiteral("test_scan_")));
+        // A test page is never a signature: written outside the signature folder, shown in a
+        // window of its own, kept out of the card, and removed once shown.
+        QVERIFY2(!argv[1].startsWith(paths_.sign_dir), qPrintable(argv[1]));
+        QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files), QStringList());
+        QVERIFY(!app_->card_signature().has_value());
+        QVERIFY(!QFileInfo::exists(argv[1]));
         if (behaviour == QStringLiteral("success")) {
             QCOMPARE(dialogs_.shown[0].text, QStringLiteral("स्कैनर ठीक काम कर रहा है:\n") + argv[1]);
             QCOMPARE(app_->scan_status_var.get(), QStringLiteral("Test scan सफल"));
-            QCOMPARE(app_->main_sign_name_label->text(), QFileInfo(argv[1]).fileName());
+            QCOMPARE(app_->main_sign_name_label->text(), QString());
+            QWidget* shown_page = nullptr;
+            for (QWidget* w : window.findChildren<QWidget*>())
+                if (w->isWindow() && w->windowTitle() == QStringLiteral("Test scan"))
+                    shown_page = w;
+            QVERIFY(shown_page != nullptr);
         }
         if (behaviour == QStringLiteral("offline"))
             QCOMPARE(dialogs_.shown[0].text, QStringLiteral("The selected scanner is offline.\r\nNo scanned pages to export."));

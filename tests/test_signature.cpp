@@ -113,6 +113,25 @@ private slots:
         QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files), QStringList{QStringLiteral("scan_20260305_101500.jpg")});
     }
 
+    void clearing_the_form_clears_the_card()
+    {
+        start();
+        const QString picked = outside(QStringLiteral("customer.png"));
+        QVERIFY(write_picture(picked, {400, 120}));
+        dialogs_.file_answers.enqueue(picked);
+        app_->choose_signature_image();
+        QVERIFY(app_->card_signature().has_value());
+        QVERIFY(!app_->card_signature()->carried_over);
+
+        app_->clear_form_fields();
+        QVERIFY(!app_->card_signature().has_value());
+        QVERIFY(app_->main_sign_thumb_label->pixmap().isNull());
+        QCOMPARE(app_->main_sign_thumb_label->text(), QStringLiteral("हस्ताक्षर उपलब्ध नहीं है\n(स्कैन करें या फ़ाइल चुनें)"));
+        QCOMPARE(app_->main_sign_name_label->text(), QString());
+        // The copied file stays in the folder; it is just no longer this customer's signature.
+        QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files).size(), 1);
+    }
+
     void enlarge_without_signature_warns()
     {
         start();
@@ -204,7 +223,9 @@ private slots:
         start();
         // The start-up refresh shows the newest signature after 200 ms.
         QTRY_COMPARE_WITH_TIMEOUT(thumbnail_size(), thumbnail, 5000);
-        QCOMPARE(app_->main_sign_name_label->text(), QStringLiteral("s.png"));
+        // Found at start: marked as carried over from an earlier customer.
+        QCOMPARE(app_->main_sign_name_label->text(), QStringLiteral("पिछली बार का हस्ताक्षर (Previous): s.png"));
+        QVERIFY(app_->card_signature().has_value() && app_->card_signature()->carried_over);
         QCOMPARE(app_->sign_card->size(), QSize(310, 85));
 
         app_->preview_latest_signature();

@@ -178,19 +178,35 @@ void TulvexApp::run_generation(QString& temp_raw_file, QString& temp_html_path)
                                std::nullopt};
 
     if (embed_sign_var.get()) {
-        const auto latest_sign_path = get_latest_sign_image();
-        if (!latest_sign_path) {
+        // The card's signature, never whatever is newest in the folder now.
+        if (!card_) {
             services_.dialogs->show_warning(
                 master, QStringLiteral("हस्ताक्षर नहीं मिला"),
                 QStringLiteral("हस्ताक्षर एम्बेड चालू है, लेकिन कोई इमेज नहीं मिली। पहले स्कैन करें या फ़ाइल चुनें।"));
             scan_status_var.set(QStringLiteral("हस्ताक्षर गायब"));
             return;
         }
-        const auto base64_data = get_base64_image(*latest_sign_path);
+        const QString latest_sign_path = card_->path;
+        if (card_->carried_over) {
+            const QString name = QFileInfo(latest_sign_path).fileName();
+            if (!services_.dialogs->ask_yes_no(
+                    master, QStringLiteral("पिछला हस्ताक्षर"),
+                    QStringLiteral("कार्ड पर पिछली बार का हस्ताक्षर है:\n") + name +
+                        QStringLiteral("\n\nक्या यह इसी ग्राहक का हस्ताक्षर है? 'Yes' पर यही हस्ताक्षर लगेगा; 'No' पर "
+                                       "नया हस्ताक्षर स्कैन करें या फ़ाइल चुनें।"))) {
+                clear_card_signature();
+                scan_status_var.set(QStringLiteral("हस्ताक्षर गायब"));
+                return;
+            }
+            // Confirmed for this customer; a picture that can no longer be read is reported by the
+            // cleaning below.
+            show_card_signature(latest_sign_path, false);
+        }
+        const auto base64_data = get_base64_image(latest_sign_path);
         if (!base64_data || base64_data->isEmpty())
             return;
         data.sign_base64 = *base64_data;
-        scan_status_var.set(QStringLiteral("हस्ताक्षर शामिल: ") + QFileInfo(*latest_sign_path).fileName());
+        scan_status_var.set(QStringLiteral("हस्ताक्षर शामिल: ") + QFileInfo(latest_sign_path).fileName());
     } else {
         scan_status_var.set(QStringLiteral("हस्ताक्षर एम्बेड बंद है"));
     }

@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 #include "app/tulvex_app.h"
 #include "platform/action_guard.h"
 #include "scanner/scan_run.h"
+#include "signature/signature_views.h"
 #include "store/settings_values.h"
 
 namespace tulvex {
@@ -138,8 +141,12 @@ void TulvexApp::run_test_scan_async(const QString& scanner_exe, const QString& d
     // The saved resolution and colour mode, copied now: a test checks what a scan would use.
     job.scan_settings = scanner::ScanSettings::from(settings);
     job.scan_timeout_ms = services_.scan_timeout_ms;
-    const QString output_file = QDir::toNativeSeparators(QDir(job.signature_dir).filePath(
-        QStringLiteral("test_scan_%1.jpg").arg(QDateTime::currentSecsSinceEpoch())));
+    // A test page is never a signature: it goes to the run's private folder, not among the
+    // signatures, and is removed once it has been shown.
+    const QString test_folder = temp_->valid() ? temp_->path() : QDir(job.signature_dir).filePath(QStringLiteral("test"));
+    QDir().mkpath(test_folder);
+    const QString output_file = QDir::toNativeSeparators(
+        QDir(test_folder).filePath(QStringLiteral("test_scan_%1.jpg").arg(QDateTime::currentSecsSinceEpoch())));
 
     // The outcome belongs to the settings window: it is dropped if that window has closed by then.
     const QPointer<QPushButton> button(test_button);
@@ -169,6 +176,7 @@ void TulvexApp::run_test_scan_async(const QString& scanner_exe, const QString& d
 void TulvexApp::show_test_scan_outcome(const scanner::TestScanResult& result, const QString& output_file,
                                        QWidget* window, QPushButton* button, QLabel* label)
 {
+    const auto remove_test_page = qScopeGuard([&output_file] { QFile::remove(output_file); });
     button->setEnabled(true);
     button->setText(kTestText);
     using Kind = scanner::TestScanResult::Kind;
@@ -190,9 +198,12 @@ void TulvexApp::show_test_scan_outcome(const scanner::TestScanResult& result, co
     }
     if (scanner::has_content(output_file)) {
         scan_status_var.set(QStringLiteral("Test scan सफल"));
+        // The page is shown in a window of its own, never in the signature card.
+        QString error;
+        if (QWidget* shown = signature::open_signature_popup(window, output_file, &error))
+            shown->setWindowTitle(QStringLiteral("Test scan"));
         services_.dialogs->show_info(window, QStringLiteral("Test scan सफल"),
                                      QStringLiteral("स्कैनर ठीक काम कर रहा है:\n") + output_file);
-        update_main_signature_preview(output_file);
         return;
     }
     services_.dialogs->show_warning(window, QStringLiteral("Test scan"),

@@ -268,6 +268,8 @@ void TulvexApp::clear_form_fields()
     age_var.set(QString());
     occupation_var.set(QString());
     date_var.set(today_text());
+    // The next customer signs for themselves.
+    clear_card_signature();
     scan_status_var.set(QStringLiteral("नया फ़ॉर्म तैयार (फ़ील्ड्स साफ़ किए गए)"));
 }
 
@@ -454,27 +456,55 @@ void TulvexApp::update_main_signature_preview(const QString& image_path)
     if (!main_sign_thumb_label)
         return;
     if (image_path.isEmpty() || !QFileInfo::exists(image_path)) {
+        card_.reset();
         show_thumbnail_text(main_sign_thumb_label, kPlaceholder, QStringLiteral("#64748B"));
         return;
     }
+    show_card_signature(image_path, false);
+}
+
+bool TulvexApp::show_card_signature(const QString& path, bool carried_over)
+{
+    if (!main_sign_thumb_label)
+        return false;
     QString error;
-    const QPixmap thumbnail = signature::fitted_pixmap(image_path, signature::kThumbnailBox, &error);
+    const QPixmap thumbnail = signature::fitted_pixmap(path, signature::kThumbnailBox, &error);
     if (thumbnail.isNull()) {
+        // A picture that cannot be read is no signature: nothing is embedded from it.
+        card_.reset();
         show_thumbnail_text(main_sign_thumb_label, QStringLiteral("हस्ताक्षर लोड करने में समस्या"),
                             QStringLiteral("#EF4444"));
-        return;
+        return false;
     }
+    card_ = CardSignature{path, carried_over};
     main_sign_thumb_photo = thumbnail;
     main_sign_thumb_label->setText(QString());
     main_sign_thumb_label->setPixmap(thumbnail);
+    if (main_sign_name_label) {
+        const QString name = QFileInfo(path).fileName();
+        main_sign_name_label->setText(carried_over ? QStringLiteral("पिछली बार का हस्ताक्षर (Previous): ") + name : name);
+        // The colour marks a signature that may belong to an earlier customer.
+        main_sign_name_label->setStyleSheet(
+            QStringLiteral("color: %1; background-color: #FFFFFF;")
+                .arg(carried_over ? QStringLiteral("#D97706") : QStringLiteral("#64748B")));
+    }
+    return true;
+}
+
+void TulvexApp::clear_card_signature()
+{
+    card_.reset();
+    if (main_sign_thumb_label)
+        show_thumbnail_text(main_sign_thumb_label, kPlaceholder, QStringLiteral("#64748B"));
     if (main_sign_name_label)
-        main_sign_name_label->setText(QFileInfo(image_path).fileName());
+        main_sign_name_label->setText(QString());
 }
 
 void TulvexApp::refresh_main_signature_preview()
 {
+    // At start the newest signature is offered, marked as one from before.
     if (const auto latest = get_latest_sign_image())
-        update_main_signature_preview(*latest);
+        show_card_signature(*latest, true);
 }
 
 }  // namespace tulvex

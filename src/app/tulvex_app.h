@@ -107,6 +107,20 @@ public:
     void preview_signature_image(const QString& path);
     void update_main_signature_preview(const QString& image_path);
     void refresh_main_signature_preview();
+
+    // The signature card: the one file it shows is the one a generation embeds. A signature
+    // found at start-up is carried over from an earlier customer and marked so until the first
+    // generation with it has asked whether it belongs to this customer.
+    struct CardSignature {
+        QString path;
+        bool carried_over = false;
+    };
+    const std::optional<CardSignature>& card_signature() const { return card_; }
+    // Shows `path` in the card and makes it the signature; false (and an empty card with the
+    // load-error text) when the picture cannot be read.
+    bool show_card_signature(const QString& path, bool carried_over);
+    // No signature until one is scanned or chosen.
+    void clear_card_signature();
     // The folder holding the signature images.
     QString signature_dir() const;
 
@@ -190,6 +204,7 @@ private:
 
     AppServices services_;
     std::unique_ptr<platform::TempSpace> temp_;
+    std::optional<CardSignature> card_;
     // A failed settings write has been told and not yet followed by a good one.
     bool settings_failure_told_ = false;
 

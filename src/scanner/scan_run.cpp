@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "imaging/image.h"
 #include "platform/process_runner.h"
 #include "platform/system_paths.h"
 #include "signature/latest_image.h"
@@ -23,6 +24,17 @@ QString failure_text(const QString& standard_error, const QString& standard_outp
     if (!standard_output.isEmpty())
         return standard_output.trimmed();
     return QStringLiteral("Scanner command failed.");
+}
+
+std::optional<QString> unusable_scan(const QString& path)
+{
+    QString error;
+    if (QFileInfo(path).size() > 0 && !imaging::load_signature(path, &error).empty())
+        return std::nullopt;
+    if (error.isEmpty())
+        error = QStringLiteral("empty file");
+    return QStringLiteral("Scan पूरा हुआ, लेकिन स्कैन की फ़ाइल खाली या खराब है (%1: %2)। कृपया दोबारा स्कैन करें।")
+        .arg(QFileInfo(path).fileName(), error);
 }
 
 bool has_content(const QString& path)
@@ -69,11 +81,21 @@ ScanOutcome run_signature_scan(const ScanJob& job)
         return {false, QStringLiteral("Scanner ने समय पर उत्तर नहीं दिया। कृपया स्कैनर जांचें।")};
     if (run.exit_code != 0)
         return {false, failure_text(run.standard_error, run.standard_output)};
-    if (has_content(output_file))
+    // An empty or undecodable page is a failed scan, whatever the exit status said: it is
+    // removed, so it can never be taken for a signature.
+    if (QFileInfo::exists(output_file)) {
+        if (const auto problem = unusable_scan(output_file)) {
+            QFile::remove(output_file);
+            return {false, *problem};
+        }
         return {true, output_file};
+    }
     if (const auto latest =
-            wait_for_new_signature(job.signature_dir, started_at, job.wait_timeout_ms, job.poll_ms, job.should_stop))
+            wait_for_new_signature(job.signature_dir, started_at, job.wait_timeout_ms, job.poll_ms, job.should_stop)) {
+        if (const auto problem = unusable_scan(*latest))
+            return {false, *problem};
         return {true, *latest};
+    }
     return {false, QStringLiteral("Scan पूरा हुआ, लेकिन नई signature फ़ाइल नहीं मिली।")};
 }
 

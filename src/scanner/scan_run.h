@@ -61,4 +61,8 @@ QString failure_text(const QString& standard_error, const QString& standard_outp
 // Whether a non-empty file exists at `path`.
 bool has_content(const QString& path);
 
+// Why the scanned page at `path` cannot be a signature (empty, or not a whole picture), as the
+// operator reads it; nullopt for a usable page.
+std::optional<QString> unusable_scan(const QString& path);
+
 }  // namespace tulvex::scanner

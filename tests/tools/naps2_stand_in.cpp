@@ -1,7 +1,7 @@
 // Stands in for the scanner console program in tests. It accepts the scan and the listing argument
 // vectors, records each argument vector it receives, and behaves as the file beside it says:
 //   standin.scan  one word: success | offline | busy | stderr_only | empty_fail | blank_stderr |
-//                 exit0_nofile | zero_byte | late_file | hang   (missing: success)
+//                 exit0_nofile | zero_byte | cut_short | late_file | hang   (missing: success)
 //   standin.list  lines "<driver> <two|none|noise|dup|hang|status1>"   (missing driver: none)
 //   standin.log   one line per run: the arguments joined by the unit separator
 // Like the real program, it prints its error sentences on standard output, lists one device per
@@ -119,6 +119,13 @@ int scan(const QString& output)
     if (behaviour == QStringLiteral("zero_byte")) {
         QFile file(output);
         return file.open(QIODevice::WriteOnly) ? 0 : 3;
+    }
+    if (behaviour == QStringLiteral("cut_short")) {
+        // A page whose transfer broke off: the first half of a JPEG file, and success reported.
+        if (!write_jpeg(output))
+            return 3;
+        QFile file(output);
+        return file.resize(file.size() / 2) ? 0 : 3;
     }
     if (behaviour == QStringLiteral("late_file")) {
         // The page arrives after the program has exited, as a second copy of this program writes it.

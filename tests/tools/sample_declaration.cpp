@@ -1,7 +1,9 @@
-// Generates one real declaration with a drawn signature through the installed browser, headless,
-// and copies it to the given path:
-//   QT_QPA_PLATFORM=offscreen sample_declaration OUT.jpeg
-// Uses a throw-away home folder, so the operator's real files are never touched.
+// Generates one real declaration through the installed browser, headless, and copies it to the
+// given path:
+//   QT_QPA_PLATFORM=offscreen sample_declaration OUT.jpeg [SIGNATURE]
+// with a drawn signature, or the given signature picture chosen as an operator would (a phone
+// photo, a cut-out PNG). Uses a throw-away home folder, so the operator's real files are never
+// touched.
 
 #include <QApplication>
 #include <QDir>
@@ -18,8 +20,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: sample_declaration OUT.jpeg\n", stderr);
+    if (argc != 2 && argc != 3) {
+        std::fputs("usage: sample_declaration OUT.jpeg [SIGNATURE]\n", stderr);
         return 2;
     }
     QApplication application(argc, argv);
@@ -30,11 +32,14 @@ int main(int argc, char** argv)
     services.dialogs = &dialogs;
     services.shell = &shell;
     services.paths = tulvex::AppPaths::for_home(home.path());
-    tulvex::testing::write_sample_signature(
-        QDir(services.paths.sign_dir).filePath(QStringLiteral("scan_20260305_101500.jpg")));
+    const QString drawn = QDir(home.path()).filePath(QStringLiteral("scan_20260305_101500.jpg"));
+    tulvex::testing::write_sample_signature(drawn);
 
     QWidget root;
     tulvex::TulvexApp app(&root, services);
+    dialogs.file_answers.enqueue(argc == 3 ? QString::fromLocal8Bit(argv[2]) : drawn);
+    app.choose_signature_image();
+    dialogs.shown.clear();
     app.name_var.set(QStringLiteral("सुनीता देवी"));
     app.father_or_husband_name_var.set(QStringLiteral("रामकृष्ण प्रसाद"));
     app.age_var.set(QStringLiteral("42"));
