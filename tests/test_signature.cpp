@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -111,6 +112,22 @@ private slots:
         QVERIFY(write_picture(sign(QStringLiteral("scan_20260305_101500.jpg")), {10, 10}, "JPEG"));
         start();
         QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files), QStringList{QStringLiteral("scan_20260305_101500.jpg")});
+    }
+
+    void start_up_offer_never_replaces_a_newer_card()
+    {
+        // A scan that finishes before the start-up look at the folder keeps its place in the card.
+        QVERIFY(write_picture(sign(QStringLiteral("old.png")), {300, 100}));
+        QVERIFY(set_mtime(sign(QStringLiteral("old.png")), QTime(9, 0)));
+        start();
+        const QString fresh = sign(QStringLiteral("scan_20260305_103000.png"));
+        QVERIFY(write_picture(fresh, {300, 100}));
+        app_->update_main_signature_preview(fresh);
+        bool later_timer_fired = false;
+        QTimer::singleShot(400, Qt::PreciseTimer, master_.get(), [&] { later_timer_fired = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(later_timer_fired, 30000);
+        QCOMPARE(app_->card_signature()->path, fresh);
+        QVERIFY(!app_->card_signature()->carried_over);
     }
 
     void clearing_the_form_clears_the_card()

@@ -457,6 +457,7 @@ void TulvexApp::update_main_signature_preview(const QString& image_path)
         return;
     if (image_path.isEmpty() || !QFileInfo::exists(image_path)) {
         card_.reset();
+        card_decided_ = true;
         show_thumbnail_text(main_sign_thumb_label, kPlaceholder, QStringLiteral("#64748B"));
         return;
     }
@@ -472,11 +473,13 @@ bool TulvexApp::show_card_signature(const QString& path, bool carried_over)
     if (thumbnail.isNull()) {
         // A picture that cannot be read is no signature: nothing is embedded from it.
         card_.reset();
+        card_decided_ = true;
         show_thumbnail_text(main_sign_thumb_label, QStringLiteral("हस्ताक्षर लोड करने में समस्या"),
                             QStringLiteral("#EF4444"));
         return false;
     }
     card_ = CardSignature{path, carried_over};
+    card_decided_ = true;
     main_sign_thumb_photo = thumbnail;
     main_sign_thumb_label->setText(QString());
     main_sign_thumb_label->setPixmap(thumbnail);
@@ -494,6 +497,7 @@ bool TulvexApp::show_card_signature(const QString& path, bool carried_over)
 void TulvexApp::clear_card_signature()
 {
     card_.reset();
+    card_decided_ = true;
     if (main_sign_thumb_label)
         show_thumbnail_text(main_sign_thumb_label, kPlaceholder, QStringLiteral("#64748B"));
     if (main_sign_name_label)
@@ -502,7 +506,10 @@ void TulvexApp::clear_card_signature()
 
 void TulvexApp::refresh_main_signature_preview()
 {
-    // At start the newest signature is offered, marked as one from before.
+    // At start the newest signature is offered, marked as one from before; never over a card the
+    // operator has filled or cleared since (a scan may finish before this runs).
+    if (card_decided_)
+        return;
     if (const auto latest = get_latest_sign_image())
         show_card_signature(*latest, true);
 }

@@ -205,6 +205,7 @@ private:
     AppServices services_;
     std::unique_ptr<platform::TempSpace> temp_;
     std::optional<CardSignature> card_;
+    bool card_decided_ = false;  // the card has been filled or cleared since the start
     // A failed settings write has been told and not yet followed by a good one.
     bool settings_failure_told_ = false;
 
