@@ -2,6 +2,7 @@
 // Registry keys written here go to a fresh Wine prefix in CI and are removed again.
 
 #include <windows.h>
+#include <io.h>
 #include <objbase.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/crt_descriptors.h"
 #include "platform/win32/environment.h"
 #include "platform/win32/hidden_child.h"
 #include "platform/win32/process_job.h"
@@ -44,6 +46,13 @@ std::string shown(const std::vector<std::wstring>& list)
     return out + "]";
 }
 std::string shown(unsigned long value) { return std::to_string(value); }
+std::string shown(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text)
+        out += c == '\0' ? std::string("\\0") : std::string(1, c);
+    return out + "\"";
+}
 
 void fail(int line, const std::string& what)
 {
@@ -303,6 +312,58 @@ void process_job_ends_the_whole_tree()
     DeleteFileW(marker.c_str());
 }
 
+void pipes_reach_descriptors_3_and_4()
+{
+    // As a kept-ready browser is started: the child's C runtime finds the two pipe ends as its
+    // descriptors 3 (it reads) and 4 (it writes) through the STARTUPINFO block; it answers each
+    // NUL-terminated message on 4 and ends when 3 closes.
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE to_child_read = nullptr, to_child_write = nullptr, from_child_read = nullptr, from_child_write = nullptr;
+    CHECK(CreatePipe(&to_child_read, &to_child_write, &inherit, 0));
+    CHECK(CreatePipe(&from_child_read, &from_child_write, &inherit, 0));
+    SetHandleInformation(to_child_write, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(from_child_read, HANDLE_FLAG_INHERIT, 0);
+
+    std::vector<BYTE> block = win32::crt_descriptor_block(to_child_read, from_child_write);
+    const std::wstring program = own_path();
+    std::wstring command_line = L"\"" + program + L"\" child-pipe-echo";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.cbReserved2 = static_cast<WORD>(block.size());
+    startup.lpReserved2 = block.data();
+    PROCESS_INFORMATION process{};
+    const bool started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                                        CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup, &process);
+    CHECK(started);
+    CloseHandle(to_child_read);
+    CloseHandle(from_child_write);
+    if (!started)
+        return;
+
+    std::string answers;
+    for (const std::string message : {"Browser.getVersion", "second"}) {
+        CHECK(win32::write_pipe(to_child_write, message + std::string(1, '\0')));
+        const std::size_t before = answers.size();
+        while (answers.find('\0', before) == std::string::npos) {
+            if (win32::read_pipe(from_child_read, answers, 20000) != win32::PipeRead::Data)
+                break;
+        }
+    }
+    CHECK_EQ(answers, std::string("echo:Browser.getVersion") + '\0' + "echo:second" + '\0');
+    std::string nothing;
+    CHECK(win32::read_pipe(from_child_read, nothing, 50) == win32::PipeRead::TimedOut);
+    CloseHandle(to_child_write);
+    CHECK_EQ(static_cast<unsigned long>(WaitForSingleObject(process.hProcess, 20000)),
+             static_cast<unsigned long>(WAIT_OBJECT_0));
+    DWORD status = ~0UL;
+    GetExitCodeProcess(process.hProcess, &status);
+    CHECK_EQ(static_cast<unsigned long>(status), 0UL);
+    CHECK(win32::read_pipe(from_child_read, nothing, 1000) == win32::PipeRead::Closed);
+    CloseHandle(from_child_read);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
 // --- shell verbs ----------------------------------------------------------------------------
 
 void shell_verbs_report_the_system_error()
@@ -413,6 +474,24 @@ int child_main(const std::wstring& mode, const std::wstring& argument)
         return std::stoi(argument);
     if (mode == L"child-console")
         return GetConsoleWindow() == nullptr ? 0 : 1;
+    if (mode == L"child-pipe-echo") {
+        // Descriptors 3 and 4 come from the C runtime's inherited block, as in the browser.
+        std::string message;
+        char c = 0;
+        for (;;) {
+            const int got = _read(3, &c, 1);
+            if (got <= 0)
+                return message.empty() ? 0 : 4;
+            if (c != '\0') {
+                message += c;
+                continue;
+            }
+            const std::string answer = "echo:" + message + std::string(1, '\0');
+            if (_write(4, answer.data(), static_cast<unsigned>(answer.size())) != static_cast<int>(answer.size()))
+                return 5;
+            message.clear();
+        }
+    }
     if (mode == L"child-sleep") {
         Sleep(120000);
         return 0;
@@ -458,6 +537,7 @@ int main()
         {"environment_expansion_follows_the_shared_table", environment_expansion_follows_the_shared_table},
         {"hidden_child_window_request", hidden_child_window_request},
         {"process_job_ends_the_whole_tree", process_job_ends_the_whole_tree},
+        {"pipes_reach_descriptors_3_and_4", pipes_reach_descriptors_3_and_4},
         {"shell_verbs_report_the_system_error", shell_verbs_report_the_system_error},
         {"shell_open_starts_the_program", shell_open_starts_the_program},
         {"version_and_icon_resources_are_built_in", version_and_icon_resources_are_built_in},
