@@ -109,6 +109,8 @@ int main(int argc, char** argv)
         QElapsedTimer timer;
         timer.start();
         app.generate_image_form();
+        while (app.generating())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
         ours.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         if (dialogs.errors > 0)
             return 1;

@@ -223,7 +223,7 @@ private slots:
         QVERIFY(fill_leaving(0));
         dialogs_.reset();
 
-        app_->generate_image_form();
+        QVERIFY(generate_and_wait());
         QStringList titles;
         for (const auto& box : dialogs_.shown)
             titles << box.title;

@@ -175,6 +175,7 @@ private slots:
         }
 
         QTest::mouseClick(app_->generate_button, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return !app_->generating(); }, 120000));
 
         QVERIFY2(dialogs_.shown.isEmpty(),
                  qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].title + QChar(u':') + dialogs_.shown[0].text));
@@ -247,7 +248,7 @@ private slots:
                                        fixture_, !broken);
         }
         start();
-        app_->generate_image_form();
+        QVERIFY(generate_and_wait());
 
         if (message.isEmpty()) {
             QVERIFY2(dialogs_.shown.isEmpty(), qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
@@ -318,7 +319,7 @@ private slots:
         QVERIFY(QFile::copy(other, QDir(paths_.sign_dir).filePath(QStringLiteral("zz_newer.png"))));
         QVERIFY(tulvex::signature::latest_sign_image(paths_.sign_dir)->endsWith(QStringLiteral("zz_newer.png")));
 
-        app_->generate_image_form();
+        QVERIFY(generate_and_wait());
         QVERIFY2(dialogs_.shown.isEmpty(), qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
         QString error;
         QCOMPARE(embedded_signature(), tulvex::imaging::signature_data_uri(app_->card_signature()->path, &error).value());
@@ -347,7 +348,7 @@ private slots:
         QVERIFY(app_->main_sign_name_label->text().startsWith(QStringLiteral("पिछली बार का हस्ताक्षर")));
 
         dialogs_.yes_no_answers.enqueue(same_customer);
-        app_->generate_image_form();
+        QVERIFY(generate_and_wait());
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("yes_no"));
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("पिछला हस्ताक्षर"));
@@ -364,7 +365,7 @@ private slots:
         QCOMPARE(app_->main_sign_name_label->text(), QStringLiteral("scan_20260304_170000.png"));
         // Generating again for the same customer (a typo fixed) keeps it and asks nothing.
         app_->age_var.set(QStringLiteral("43"));
-        app_->generate_image_form();
+        QVERIFY(generate_and_wait());
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(outputs().size(), 2);
         QVERIFY(!embedded_signature().isEmpty());
@@ -376,7 +377,7 @@ private slots:
                                    fixture_);
         start();
         app_->embed_sign_var.set(true);
-        app_->generate_image_form();
+        QVERIFY(generate_and_wait());
         const auto* box = shown(QStringLiteral("हस्ताक्षर नहीं मिला"));
         QVERIFY(box != nullptr);
         QCOMPARE(box->kind, QStringLiteral("warning"));
@@ -391,7 +392,7 @@ private slots:
     {
         start();
         app_->save_to_default_var.set(false);
-        app_->generate_image_form();
+        QVERIFY(generate_and_wait());
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("folder"));
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("घोषणा-पत्र सेव करने के लिए फ़ोल्डर चुनें"));
@@ -408,7 +409,7 @@ private slots:
         app_->save_to_default_var.set(false);
         const QString chosen = QDir(home_->path()).filePath(QStringLiteral("new folder/march"));
         dialogs_.folder_answers.enqueue(chosen);
-        app_->generate_image_form();
+        QVERIFY(generate_and_wait());
         QCOMPARE(QDir(chosen).entryList({QStringLiteral("*.jpeg")}).size(), 1);
         QVERIFY(tulvex::testing::read_bytes(paths_.settings_file).contains("march"));
         QCOMPARE(QString::fromStdString(app_->settings.at("last_selected_dir").get<std::string>()), chosen);
@@ -419,7 +420,7 @@ private slots:
     {
         template_path_ = QDir(home_->path()).filePath(QStringLiteral("nowhere/my_custom_form_template.html"));
         start();
-        app_->generate_image_form();
+        QVERIFY(generate_and_wait());
         const auto* box = shown(QStringLiteral("Template missing"));
         QVERIFY(box != nullptr);
         QVERIFY(box->text.startsWith(QStringLiteral("फ़ॉर्म टेम्पलेट फ़ाइल नहीं मिली:\nmy_custom_form_template.html\n\nDetails: ")));
@@ -472,7 +473,7 @@ private slots:
         app_->place_var.set(QStringLiteral("Prayagraj"));
         app_->date_var.set(QStringLiteral("05-03-2026"));
         app_->embed_sign_var.set(false);
-        app_->generate_image_form();
+        QVERIFY(generate_and_wait());
         const auto* box = shown(QStringLiteral("File error"));
         QVERIFY(box != nullptr);
         QVERIFY2(box->text.startsWith(QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n")), qPrintable(box->text));
@@ -500,7 +501,7 @@ private slots:
         QFETCH(QString, last_logged);
         browsers_ << write_browser(home_->path(), QStringLiteral("browser"), behaviour, fixture_);
         start(2000);
-        app_->generate_image_form();
+        QVERIFY(generate_and_wait());
         const auto* box = shown(kRenderFailed);
         QVERIFY(box != nullptr);
         // A box of a few short lines always fits the screen.
@@ -529,7 +530,7 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             const QStringList before = outputs();
             app_->name_var.set(i == 0 ? QStringLiteral("सुनीता देवी") : QStringLiteral("सुनीता\u202E देवी"));
-            app_->generate_image_form();
+            QVERIFY(generate_and_wait());
             QVERIFY2(dialogs_.shown.isEmpty(), qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
             QStringList made = outputs();
             for (const QString& old : before)

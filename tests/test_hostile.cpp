@@ -109,7 +109,7 @@ private slots:
         // Every window opens and every action ends with a message at most.
         fill_customer();
         app_->embed_sign_var.set(false);
-        app_->generate_image_form();
+        QVERIFY(generate_and_wait());
         QVERIFY(app_->generate_button->isEnabled());
         app_->trigger_scan();
         QTRY_VERIFY_WITH_TIMEOUT(app_->scan_button->isEnabled(), 5000);
@@ -182,7 +182,7 @@ private slots:
         QVERIFY(!app_->card_signature().has_value());
         fill_customer();
         app_->embed_sign_var.set(true);
-        app_->generate_image_form();
+        QVERIFY(generate_and_wait());
         QCOMPARE(titles(), QStringList{QStringLiteral("हस्ताक्षर नहीं मिला")});
         QCOMPARE(app_->scan_status_var.get(), QStringLiteral("हस्ताक्षर गायब"));
 

@@ -35,6 +35,7 @@ const QByteArray kDefaultFileTemplate =
     "  \"save_to_default\": true,\n"
     "  \"embed_signature\": true,\n"
     "  \"auto_copy_residence\": true,\n"
+    "  \"keep_browser_ready\": true,\n"
     "  \"date_format\": \"%d-%m-%Y\",\n"
     "  \"max_output_kb\": 95,\n"
     "  \"first_setup_complete\": false,\n"

@@ -20,6 +20,8 @@
 #include "common/resource_path.h"
 #include "common/window_icon.h"
 #include "form/date_format.h"
+#include "generate/page_camera.h"
+#include "generate/pipeline.h"
 #include "imaging/ladder.h"
 #include "imaging/new_file.h"
 #include "imaging/signature_clean.h"
@@ -115,6 +117,15 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
 
     ensure_app_folders();
     remove_old_generation_files(signature_dir());
+
+    generate::PageCamera::Settings camera;
+    camera.browsers = services_.browsers;
+    camera.timeout_ms = services_.browser_timeout_ms;
+    camera.profile_parent = temp_->path();
+    camera.log_file = QDir(paths.cert_dir).filePath(QStringLiteral("browser_errors.log"));
+    camera.keep_ready = services_.kept_ready_browser && store::truthy(settings, "keep_browser_ready", true);
+    camera_ = std::make_unique<generate::PageCamera>(std::move(camera));
+
     create_widgets();
     if (!settings_written) {
         // Told once the window is up; the file on disk still holds what it held.
@@ -131,13 +142,32 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
     QTimer::singleShot(200, master, [this] {
         platform::run_guarded("refresh_main_signature_preview", [this] { refresh_main_signature_preview(); });
     });
+    if (camera_->keep_ready()) {
+        // Once the window is up, the browser is made ready in the background, and closed again
+        // after it has not been used for a while.
+        QTimer::singleShot(0, master, [this] {
+            generate::PageCamera* camera = camera_.get();
+            background_->run(outcome_context_.get(), [camera](const platform::StopToken& stop) { camera->warm_up(stop); },
+                             [] {});
+        });
+        auto* idle = new QTimer(outcome_context_.get());
+        idle->setInterval(static_cast<int>(std::clamp<qint64>(services_.browser_idle_ms / 4, 1000, 60000)));
+        QObject::connect(idle, &QTimer::timeout, outcome_context_.get(), [this] {
+            generate::PageCamera* camera = camera_.get();
+            const qint64 idle_ms = services_.browser_idle_ms;
+            background_->run(outcome_context_.get(),
+                             [camera, idle_ms](const platform::StopToken&) { camera->close_if_idle(idle_ms); }, [] {});
+        });
+        idle->start();
+    }
 }
 
 TulvexApp::~TulvexApp()
 {
     // Running work is stopped (its outside programs killed) and waited for, so none outlives the
-    // objects its result would go to.
+    // objects its result would go to; then the kept-ready browser is closed.
     background_->stop_and_wait();
+    camera_.reset();
 }
 
 bool TulvexApp::ensure_app_folders()
@@ -353,23 +383,7 @@ std::optional<QString> TulvexApp::get_base64_image(const QString& file_path)
 
 std::int64_t TulvexApp::save_jpeg_under_limit(const imaging::Image& image, QString& output_path)
 {
-    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 4U));
-    const imaging::LadderResult result = imaging::encode_under_limit(image, max_output_size_bytes, threads);
-    const QFileInfo requested(output_path);
-    QString path = output_path;
-    for (;;) {
-        QString error;
-        switch (imaging::write_new_file(path, result.jpeg, &error)) {
-        case imaging::NewFileResult::Written:
-            output_path = path;
-            return QFileInfo(path).size();
-        case imaging::NewFileResult::Exists:
-            path = make_unique_output_path(requested.absolutePath(), requested.fileName());
-            break;
-        case imaging::NewFileResult::Failed:
-            throw std::runtime_error(error.toStdString());
-        }
-    }
+    return generate::save_jpeg_under_limit(image, output_path, max_output_size_bytes, ladder_threads());
 }
 
 }  // namespace tulvex

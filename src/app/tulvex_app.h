@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/app_paths.h"
+#include "generate/pipeline.h"
 #include "imaging/image.h"
 #include "scanner/devices.h"
 #include "scanner/scan_run.h"
@@ -49,6 +50,11 @@ struct AppServices {
     int listing_timeout_ms = 20000;
     int scan_wait_ms = 20000;
     int scan_poll_ms = 800;
+    // Whether a browser may be kept ready between declarations at all (the setting
+    // keep_browser_ready decides too); tests that count one-shot browser runs turn it off.
+    bool kept_ready_browser = true;
+    // A kept-ready browser unused this long is closed (it holds about 200 MB).
+    qint64 browser_idle_ms = 10 * 60 * 1000;
     // Where the private temporary folders of the runs live; empty: in the system's temporary folder.
     QString temp_base;
 };
@@ -124,8 +130,12 @@ public:
     // The folder holding the signature images.
     QString signature_dir() const;
 
-    // Generation.
+    // Generation. The pipeline runs on a worker while the window stays live; a second start while
+    // one runs is refused.
     void generate_image_form();
+    bool generating() const { return generating_; }
+    // How declarations are photographed: a browser kept ready when the setting allows.
+    generate::PageCamera& camera() { return *camera_; }
     // The folder to save in, or nullopt when the operator cancelled the folder chooser.
     std::optional<QString> get_output_directory();
     // Photographs the page; throws with the operator's message when no browser managed.
@@ -195,16 +205,19 @@ private:
     QString output_path_text() const;
     void show_test_scan_outcome(const scanner::TestScanResult& result, const QString& output_file, QWidget* window,
                                 QPushButton* button, QLabel* label);
-    // The steps of a generation between the button's disabling and the clean-up.
-    void run_generation(QString& temp_raw_file, QString& temp_html_path);
-    // Repaints what changed (the status line, the button) without handling any input.
-    void repaint_now();
+    // The GUI part of a generation: file name, folder, signature; nullopt when it stops there.
+    std::optional<generate::Job> prepare_generation();
+    void finish_generation(const generate::Outcome& outcome, const QString& output_dir);
+    void end_generation();
+    static int ladder_threads();
     // Runs `action` on every click, behind the action guard.
     void connect_action(QPushButton* button, const char* name, std::function<void()> action);
 
     AppServices services_;
     std::unique_ptr<platform::TempSpace> temp_;
     std::optional<CardSignature> card_;
+    std::unique_ptr<generate::PageCamera> camera_;
+    bool generating_ = false;
     bool card_decided_ = false;  // the card has been filled or cleared since the start
     // A failed settings write has been told and not yet followed by a good one.
     bool settings_failure_told_ = false;

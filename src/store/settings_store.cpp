@@ -19,6 +19,8 @@ Json default_settings(const QString& cert_dir, const QString& sign_dir)
     settings["save_to_default"] = true;
     settings["embed_signature"] = true;
     settings["auto_copy_residence"] = true;
+    // A browser kept ready between declarations; false: one started per declaration.
+    settings["keep_browser_ready"] = true;
     settings["date_format"] = "%d-%m-%Y";
     settings["max_output_kb"] = 95;
     settings["first_setup_complete"] = false;

@@ -7,12 +7,13 @@
 
 namespace tulvex::store {
 
-// The 16 keys of the settings record, in their stored order.
+// The 17 keys of the settings record, in their stored order.
 inline constexpr const char* kSettingsKeys[] = {
-    "output_dir",       "last_selected_dir", "signature_dir",    "scanner_exe",
-    "scanner_profile",  "scanner_driver",    "scanner_device",   "scanner_dpi",
-    "scanner_bitdepth", "save_to_default",   "embed_signature",  "auto_copy_residence",
-    "date_format",      "max_output_kb",     "first_setup_complete", "last_values",
+    "output_dir",       "last_selected_dir", "signature_dir",       "scanner_exe",
+    "scanner_profile",  "scanner_driver",    "scanner_device",      "scanner_dpi",
+    "scanner_bitdepth", "save_to_default",   "embed_signature",     "auto_copy_residence",
+    "keep_browser_ready", "date_format",     "max_output_kb",       "first_setup_complete",
+    "last_values",
 };
 
 // The members of `last_values`, in their stored order.

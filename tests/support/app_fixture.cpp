@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 namespace tulvex::testing {
 
@@ -25,6 +26,9 @@ AppServices AppFixture::base_services()
     services.shell = &shell_;
     services.paths = paths_;
     services.temp_base = QDir(home_->path()).filePath(QStringLiteral("tmp/tulvex"));
+    // Tests that count a stand-in browser's runs want only the one-shot command lines; the tests
+    // of the kept-ready browser turn it on.
+    services.kept_ready_browser = false;
     return services;
 }
 
@@ -50,6 +54,12 @@ QString AppFixture::install_in_home(const QString& program, const QString& relat
     if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(program, target))
         return {};
     return target;
+}
+
+bool AppFixture::generate_and_wait(int timeout_ms)
+{
+    app_->generate_image_form();
+    return QTest::qWaitFor([this] { return !app_->generating(); }, timeout_ms);
 }
 
 }  // namespace tulvex::testing

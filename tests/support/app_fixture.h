@@ -38,6 +38,9 @@ protected:
     void close_app();
     // A copy of `program` at `relative_path` in the home folder; its path, or empty on failure.
     QString install_in_home(const QString& program, const QString& relative_path);
+    // Starts a generation and lets the event loop run until it has ended and its result is shown;
+    // false when it has not ended within the time.
+    bool generate_and_wait(int timeout_ms = 120000);
 };
 
 // The first widget of type W below `root` whose text is `text`, or null.

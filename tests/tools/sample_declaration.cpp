@@ -32,6 +32,7 @@ int main(int argc, char** argv)
     services.dialogs = &dialogs;
     services.shell = &shell;
     services.paths = tulvex::AppPaths::for_home(home.path());
+    services.kept_ready_browser = false;
     const QString drawn = QDir(home.path()).filePath(QStringLiteral("scan_20260305_101500.jpg"));
     tulvex::testing::write_sample_signature(drawn);
 
@@ -49,6 +50,8 @@ int main(int argc, char** argv)
     app.date_var.set(QStringLiteral("05-03-2026"));
     app.embed_sign_var.set(true);
     app.generate_image_form();
+    while (app.generating())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     for (const auto& box : dialogs.shown)
         std::fprintf(stderr, "%s: %s\n", qPrintable(box.title), qPrintable(box.text));
 

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "platform/background.h"
+
+namespace tulvex::render {
+class BrowserSession;
+}
+
+namespace tulvex::generate {
+
+// How a generation photographs its page: through a browser kept ready between declarations when
+// it can, and through the one-shot command lines (a browser started per page) when it cannot:
+// when the setting is off, the session cannot start (a browser without pipe support), or fails
+// during a capture (a protocol error, a time-out). Safe to use from any thread; captures are
+// made one at a time.
+class PageCamera {
+public:
+    struct Settings {
+        std::function<QStringList()> browsers;  // in order of preference, asked at every capture
+        int timeout_ms = 20000;                  // per browser run or session capture
+        QString profile_parent;                  // where browser profiles are made
+        QString log_file;                        // long browser output goes here
+        bool keep_ready = true;
+    };
+
+    // The picture the page became.
+    struct Shot {
+        bool whole = true;          // the whole page is in it (always so through the session)
+        bool from_session = false;  // taken by the kept-ready browser
+    };
+
+    explicit PageCamera(Settings settings);
+    ~PageCamera();  // closes the kept-ready browser
+    PageCamera(const PageCamera&) = delete;
+    PageCamera& operator=(const PageCamera&) = delete;
+
+    // Starts the kept-ready browser if it is not running (blocking, meant for the background).
+    void warm_up(const platform::StopToken& stop);
+
+    // Photographs the page at `html_path` into `png_path`. Throws render::CaptureError with the
+    // operator's message when no browser managed.
+    Shot capture(const QString& html_path, const QString& png_path, const platform::StopToken& stop);
+
+    // Opens the next capture's tab in advance (blocking, meant for the background).
+    void prepare_next(const platform::StopToken& stop);
+
+    // Closes the kept-ready browser when nothing has been captured for `idle_ms`; true if it did.
+    bool close_if_idle(qint64 idle_ms);
+    void close_session();
+
+    bool session_running();
+    qint64 session_pid();
+    bool keep_ready() const { return settings_.keep_ready; }
+
+private:
+    // The session for the first browser, started when needed; null when there is none to have.
+    render::BrowserSession* session_for(const QString& browser, const platform::StopToken& stop);
+
+    Settings settings_;
+    std::mutex mutex_;
+    std::unique_ptr<render::BrowserSession> session_;
+    QStringList refused_;  // browsers whose session could not start: one-shot only from then on
+    QDateTime last_used_ = QDateTime::currentDateTimeUtc();
+};
+
+}  // namespace tulvex::generate

@@ -1,0 +1,187 @@
+#include "generate/pipeline.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+
+#include <exception>
+#include <stdexcept>
+
+#include "form/date_format.h"
+#include "generate/page_camera.h"
+#include "imaging/new_file.h"
+#include "imaging/signature_clean.h"
+#include "imaging/trim.h"
+#include "render/browser_capture.h"
+#include "render/output_naming.h"
+#include "store/history_store.h"
+
+namespace tulvex::generate {
+
+namespace {
+
+Outcome failed(Stage stage, const QString& title, const QString& text)
+{
+    Outcome outcome;
+    outcome.failure = Failure{stage, title, text};
+    return outcome;
+}
+
+// Whether the lowest rows of a fixed-size capture hold ink: the letter went on below the window.
+bool cut_at_the_bottom(const imaging::Image& capture)
+{
+    const auto box = imaging::non_white_box(capture);
+    return box && box->bottom >= capture.height;
+}
+
+Outcome run_steps(const Job& job, const Context& context, const Progress& progress, QString& temp_html_path,
+                  QString& temp_raw_file)
+{
+    render::RenderContext data = job.values;
+    data.sign_base64.reset();
+    if (!job.signature_file.isEmpty()) {
+        QString error;
+        const auto uri = imaging::signature_data_uri(job.signature_file, &error);
+        if (!uri || uri->isEmpty())
+            return failed(Stage::Signature, QStringLiteral("त्रुटि"),
+                          QStringLiteral("हस्ताक्षर को प्रोसेस करने में त्रुटि: ") + error);
+        data.sign_base64 = *uri;
+        progress(QStringLiteral("हस्ताक्षर शामिल: ") + QFileInfo(job.signature_file).fileName());
+    }
+
+    const QFileInfo template_file(context.template_path);
+    QString template_error;
+    const auto page_template =
+        render::PageTemplate::load(template_file.path(), template_file.fileName(), &template_error);
+    if (!page_template)
+        return failed(Stage::Template, QStringLiteral("Template missing"),
+                      QStringLiteral("फ़ॉर्म टेम्पलेट फ़ाइल नहीं मिली:\n") + TEMPLATE_FILE +
+                          QStringLiteral("\n\nDetails: ") + template_error);
+    const QString rendered_html = page_template->render(data);
+
+    if (context.work_dir.isEmpty())
+        return failed(Stage::Page, QStringLiteral("File error"),
+                      QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\nno temporary folder"));
+    // Named per generation; both live in the run's private folder, never among the signatures.
+    const QString gen_id = QStringLiteral("%1_%2")
+                               .arg(context.now().toMSecsSinceEpoch())
+                               .arg(QRandomGenerator::global()->bounded(100, 1000));
+    const QDir work_dir(context.work_dir);
+    temp_raw_file = QDir::toNativeSeparators(work_dir.filePath(QStringLiteral("raw_decl_") + gen_id + QStringLiteral(".png")));
+    temp_html_path =
+        QDir::toNativeSeparators(work_dir.filePath(QStringLiteral("temp_decl_") + gen_id + QStringLiteral(".html")));
+    QFile page(temp_html_path);
+    const QByteArray page_bytes = rendered_html.toUtf8();
+    if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate) || page.write(page_bytes) != page_bytes.size() ||
+        !page.flush()) {
+        return failed(Stage::Page, QStringLiteral("File error"),
+                      QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n") +
+                          platform::write_failure_text(
+                              platform::status_after_write(page, context.work_dir, page_bytes.size())));
+    }
+    page.close();
+
+    progress(QStringLiteral("ब्राउज़र द्वारा फ़ॉर्म रेंडर हो रहा है..."));
+    PageCamera::Shot shot;
+    try {
+        shot = context.camera->capture(temp_html_path, temp_raw_file, context.stop);
+    } catch (const std::exception& e) {
+        if (context.stop.stop_requested()) {
+            Outcome outcome;
+            outcome.stopped = true;
+            return outcome;
+        }
+        return failed(Stage::Capture, QStringLiteral("रेंडरिंग विफल"), QString::fromUtf8(e.what()));
+    }
+
+    try {
+        QString error;
+        const imaging::Image raw_img = imaging::load_image(temp_raw_file, &error, imaging::kMaxCapturePixels);
+        if (raw_img.empty()) {
+            // A browser that ran out of disk leaves a short screenshot: say so.
+            if (platform::disk_nearly_full(context.work_dir))
+                error = platform::write_failure_text(platform::WriteStatus::failure(error, true));
+            throw std::runtime_error(error.toStdString());
+        }
+        if (!shot.whole || (!shot.from_session && cut_at_the_bottom(raw_img))) {
+            return failed(Stage::Picture, QStringLiteral("घोषणा-पत्र अधूरा"),
+                          QStringLiteral("घोषणा-पत्र का निचला हिस्सा (स्थान, दिनांक, हस्ताक्षर) पेज में नहीं आ पाया, "
+                                         "क्योंकि भरा गया विवरण बहुत लंबा है। कृपया विवरण छोटा करके फिर से जनरेट करें।"));
+        }
+        const imaging::Image resized_img = imaging::trim_and_shrink(raw_img);
+        if (context.stop.stop_requested()) {
+            Outcome outcome;
+            outcome.stopped = true;
+            return outcome;
+        }
+        Result result;
+        result.path = job.output_path;
+        imaging::LadderResult ladder;
+        result.bytes = save_jpeg_under_limit(resized_img, result.path, job.limit, context.threads, &ladder);
+        result.chosen = ladder.chosen;
+        result.encodings = ladder.attempts;
+        result.fits = result.bytes <= job.limit;
+        result.from_session = shot.from_session;
+        const QDateTime now = context.now();
+        const QString created_at = form::format_date(QStringLiteral("%d-%m-%Y %H:%M"), now).value_or(QString());
+        result.history = store::append_history_entry(
+            store::make_history_entry(created_at, job.values.name, job.values.date, result.path, result.bytes),
+            context.history_file, now.date());
+        Outcome outcome;
+        outcome.result = result;
+        return outcome;
+    } catch (const std::exception& e) {
+        return failed(Stage::Picture, QStringLiteral("JPEG save failed"),
+                      QStringLiteral("इमेज कंप्रेशन विफल रहा:\n") + QString::fromUtf8(e.what()));
+    }
+}
+
+}  // namespace
+
+std::int64_t save_jpeg_under_limit(const imaging::Image& image, QString& output_path, std::int64_t limit, int threads,
+                                   imaging::LadderResult* ladder)
+{
+    imaging::LadderResult result = imaging::encode_under_limit(image, limit, threads);
+    const QFileInfo requested(output_path);
+    QString path = output_path;
+    for (;;) {
+        QString error;
+        switch (imaging::write_new_file(path, result.jpeg, &error)) {
+        case imaging::NewFileResult::Written:
+            output_path = path;
+            if (ladder != nullptr)
+                *ladder = std::move(result);
+            return QFileInfo(path).size();
+        case imaging::NewFileResult::Exists:
+            path = make_unique_output_path(requested.absolutePath(), requested.fileName());
+            break;
+        case imaging::NewFileResult::Failed:
+            throw std::runtime_error(error.toStdString());
+        }
+    }
+}
+
+Outcome run(const Job& job, const Context& context, const Progress& progress)
+{
+    QString temp_html_path;
+    QString temp_raw_file;
+    const auto remove_temporary = qScopeGuard([&] {
+        for (const QString& path : {temp_raw_file, temp_html_path}) {
+            if (!path.isEmpty())
+                QFile::remove(path);
+        }
+    });
+    try {
+        return run_steps(job, context, progress ? progress : [](const QString&) {}, temp_html_path, temp_raw_file);
+    } catch (const std::exception& e) {
+        return failed(Stage::Other, QStringLiteral("Render error"),
+                      QStringLiteral("फ़ॉर्म जनरेट नहीं हो पाया:\n") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        return failed(Stage::Other, QStringLiteral("Render error"),
+                      QStringLiteral("फ़ॉर्म जनरेट नहीं हो पाया:\nunknown error"));
+    }
+}
+
+}  // namespace tulvex::generate

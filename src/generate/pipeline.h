@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "common/constants.h"
+#include "imaging/image.h"
+#include "imaging/ladder.h"
+#include "platform/background.h"
+#include "platform/write_status.h"
+#include "render/page_template.h"
+
+namespace tulvex::generate {
+
+class PageCamera;
+
+// One declaration to make: the typed values already normalised, the signature file (empty for
+// none), where the JPEG goes (the next free name of the same rule if that name is taken by then)
+// and the size ceiling.
+struct Job {
+    render::RenderContext values;  // its sign_base64 is ignored: the pipeline fills it
+    QString signature_file;
+    QString output_path;
+    std::int64_t limit = MAX_OUTPUT_SIZE_BYTES;
+};
+
+// The step that failed.
+enum class Stage { Signature, Template, Page, Capture, Picture, Other };
+
+// A failure as the operator is told it: the message box's title and text.
+struct Failure {
+    Stage stage = Stage::Other;
+    QString title;
+    QString text;
+};
+
+// A declaration made.
+struct Result {
+    QString path;             // where it was written
+    std::int64_t bytes = 0;
+    imaging::Attempt chosen;  // the size ladder's decision
+    int encodings = 0;
+    bool fits = true;
+    bool from_session = false;        // captured by the kept-ready browser
+    platform::WriteStatus history;    // how recording it in the history went
+};
+
+struct Outcome {
+    std::optional<Result> result;
+    std::optional<Failure> failure;
+    bool stopped = false;  // abandoned because the program is closing: nothing was written
+};
+
+// What a generation needs besides its job.
+struct Context {
+    QString template_path;
+    QString work_dir;  // the run's private temporary folder
+    QString history_file;
+    std::function<QDateTime()> now;
+    PageCamera* camera = nullptr;
+    platform::StopToken stop;
+    int threads = 2;  // for the size ladder
+};
+
+// Reports each stage's status text ("हस्ताक्षर शामिल: ...", "ब्राउज़र द्वारा फ़ॉर्म रेंडर हो रहा है...").
+// Called on the pipeline's thread.
+using Progress = std::function<void(const QString& status)>;
+
+// Makes one declaration, blocking and without any window: the cleaned signature, the page, its
+// photograph, the trimmed and shrunk picture, the JPEG under the ceiling written once, and its
+// history record. Its temporary files are removed whatever happens. Never throws.
+Outcome run(const Job& job, const Context& context, const Progress& progress);
+
+// Writes `image` as the best JPEG within `limit` to a new file at `output_path` (the next free
+// name of the same rule if that one is taken meanwhile) and returns the file's size; throws
+// std::runtime_error with the operator's text when it cannot be written.
+std::int64_t save_jpeg_under_limit(const imaging::Image& image, QString& output_path, std::int64_t limit,
+                                   int threads, imaging::LadderResult* ladder = nullptr);
+
+}  // namespace tulvex::generate

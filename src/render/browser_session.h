@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+namespace tulvex::platform {
+class PipedChild;
+}
+
+namespace tulvex::render {
+
+// The kept-ready browser's arguments (the executable not included): the capture's headless flags,
+// the DevTools protocol over descriptors 3 and 4 (never a network port, which any local program
+// could use to drive the browser), a private profile and a blank first tab.
+QStringList session_arguments(const QString& profile_dir);
+
+// A page photographed by the session: PNG bytes, 800 pixels wide and as high as the page (at
+// least 1050). `cut` when the page was taller than a capture can be.
+struct SessionShot {
+    QByteArray png;
+    int height = 0;
+    bool cut = false;
+};
+
+inline constexpr int kCaptureWidth = 800;
+inline constexpr int kCaptureHeight = 1050;
+inline constexpr int kCaptureMaxHeight = 16000;
+
+// One browser started once and kept ready, driven over the DevTools protocol on a pipe (JSON
+// messages ended by a NUL byte). Each capture opens the page in a fresh tab, waits for its load
+// event, photographs it at 800 pixels wide and its full height, and closes the tab; the next tab
+// is made ready in advance.
+//
+// Blocking; one thread at a time (the caller serialises). Any failure closes the session.
+class BrowserSession {
+public:
+    BrowserSession(QString browser, QString profile_parent, QProcessEnvironment environment);
+    ~BrowserSession();
+    BrowserSession(const BrowserSession&) = delete;
+    BrowserSession& operator=(const BrowserSession&) = delete;
+
+    const QString& browser() const { return browser_; }
+    qint64 pid() const;
+
+    // Starts the browser and waits until it answers, at most `timeout_ms`.
+    bool start(int timeout_ms, const std::function<bool()>& should_stop, QString* error);
+    // Started, still running and answering.
+    bool ready();
+    // Opens the next capture's tab now, so a capture need not wait for it.
+    bool prepare_tab(int timeout_ms, const std::function<bool()>& should_stop, QString* error);
+    std::optional<SessionShot> capture(const QString& file_uri, int timeout_ms, const std::function<bool()>& should_stop,
+                                       QString* error);
+    // Asks the browser to quit, then ends it and whatever it started; removes its profile.
+    void close();
+
+private:
+    using Json = nlohmann::json;
+    struct Deadline;
+    struct Tab {
+        std::string target;
+        std::string session;
+    };
+
+    std::optional<Json> call(const std::string& method, const Json& params, const std::string& session,
+                             const Deadline& deadline, QString* error);
+    bool wait_for_event(const std::string& method, const std::string& session, const Deadline& deadline,
+                        QString* error);
+    // The next complete message, from what was already read or from the pipe.
+    std::optional<Json> next_message(const Deadline& deadline, QString* error);
+    bool fail(QString* error, const QString& why);
+
+    QString browser_;
+    QString profile_parent_;
+    QString profile_dir_;
+    QProcessEnvironment environment_;
+    std::unique_ptr<platform::PipedChild> child_;
+    QByteArray buffer_;
+    std::deque<Json> events_;
+    std::optional<Tab> spare_;
+    int next_id_ = 1;
+    bool broken_ = false;
+};
+
+}  // namespace tulvex::render
