@@ -2,7 +2,9 @@
 // scripts for every way a capture can fail.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -25,6 +27,20 @@
 #include "support/files.h"
 
 namespace {
+
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(int* count) : count_(count) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++*count_;
+        return false;
+    }
+
+private:
+    int* count_;
+};
 
 const QString kChromium = QStringLiteral("/usr/bin/chromium");
 const QString kRenderFailed = QStringLiteral("रेंडरिंग विफल");
@@ -369,6 +385,98 @@ private slots:
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(outputs().size(), 2);
         QVERIFY(!embedded_signature().isEmpty());
+    }
+
+    // A stand-in browser that writes its picture only once the test lets it (the file `release`).
+    QString held_browser()
+    {
+        return write_browser(home_->path(), QStringLiteral("held-browser"),
+                             QStringLiteral("while [ ! -e \"%1\" ]; do sleep 0.02; done\ncp \"$fixture\" \"$shot\"")
+                                 .arg(release_file()),
+                             fixture_);
+    }
+    QString release_file() const { return QDir(home_->path()).filePath(QStringLiteral("release")); }
+
+    void window_stays_live_during_a_generation()
+    {
+        // The browser finishes only when a timer on the GUI thread lets it, after the status line
+        // has shown the rendering stage: the generation can only end if the window's event loop
+        // runs throughout.
+        browsers_ << held_browser();
+        start();
+        master_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(master_.get()));
+        int ticks = 0;
+        bool saw_rendering = false;
+        qint64 longest_gap_ms = 0;
+        QElapsedTimer since_tick;
+        QTimer ticker;
+        ticker.setInterval(20);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longest_gap_ms = std::max(longest_gap_ms, since_tick.restart());
+            ++ticks;
+            if (app_->scan_status_var.get() == QStringLiteral("ब्राउज़र द्वारा फ़ॉर्म रेंडर हो रहा है...")) {
+                saw_rendering = true;
+                tulvex::testing::write_bytes(release_file(), "go");
+            }
+        });
+        int paints = 0;
+        PaintCounter counter(&paints);
+        app_->status_label->installEventFilter(&counter);
+
+        app_->generate_image_form();
+        QVERIFY(app_->generating());
+        since_tick.start();
+        ticker.start();
+        const QPoint before = master_->pos();
+        master_->move(before + QPoint(30, 20));  // the window can be moved meanwhile
+        QVERIFY(QTest::qWaitFor([this] { return !app_->generating(); }, 120000));
+        ticker.stop();
+        QVERIFY(saw_rendering);
+        QVERIFY(ticks > 0);
+        QVERIFY(paints > 0);
+        QCOMPARE(master_->pos(), before + QPoint(30, 20));
+        QVERIFY2(dialogs_.shown.isEmpty(), qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
+        QCOMPARE(outputs().size(), 1);
+        qInfo("longest gap between 20 ms timer ticks during the generation: %lld ms", longest_gap_ms);
+    }
+
+    void repeated_clicks_make_one_declaration()
+    {
+        // Double, triple and late clicks with real mouse events, and the keyboard, while the
+        // browser is still at work: one declaration, one history record.
+        browsers_ << held_browser();
+        start();
+        master_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(master_.get()));
+        QPushButton* button = app_->generate_button;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(app_->generating());
+        QVERIFY(!button->isEnabled());
+        QTest::mouseDClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] {
+            return app_->scan_status_var.get() == QStringLiteral("ब्राउज़र द्वारा फ़ॉर्म रेंडर हो रहा है...");
+        }, 60000));
+        QTest::mouseClick(button, Qt::LeftButton);  // late, while the browser runs
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        app_->generate_image_form();  // and directly: refused too
+        QVERIFY(tulvex::testing::write_bytes(release_file(), "go"));
+        QVERIFY(QTest::qWaitFor([this] { return !app_->generating(); }, 120000));
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!app_->generating());
+        QCOMPARE(outputs().size(), 1);
+        QCOMPARE(tulvex::store::load_history(paths_.history_file).size(), std::size_t(1));
+        QCOMPARE(runs_of(browsers_.front()).size(), 1);
+
+        // Once it has ended, a click makes the next declaration.
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return !app_->generating(); }, 120000));
+        QCOMPARE(outputs().size(), 2);
     }
 
     void embed_on_without_signature_starts_no_browser()

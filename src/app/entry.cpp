@@ -1,25 +1,41 @@
 #include "app/entry.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/root_window.h"
 #include "app/tulvex_app.h"
 #include "platform/action_guard.h"
 
 namespace tulvex {
 
-void main()
+int main(int argc, char** argv)
 {
-    // QApplication keeps references to these for its whole life.
-    static int argc = 1;
-    static char program_name[] = "tulvex";
-    static char* argv[] = {program_name, nullptr};
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (wants_command_line(arguments)) {
+        // No window and no display needed.
+        QCoreApplication application(argc, argv);
+        AppServices services;
+        services.paths = app_paths();
+        return run_command_line(arguments, std::move(services), stdout, stderr);
+    }
 
-    QApplication application(argc, argv);
+    // QApplication keeps references to these for its whole life.
+    static int gui_argc = 1;
+    static char program_name[] = "tulvex";
+    static char* gui_argv[] = {program_name, nullptr};
+
+    QApplication application(gui_argc, gui_argv);
     // The main window alone decides when the program ends.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -35,14 +51,17 @@ void main()
     TulvexApp app(&root, std::move(services));
     root.show();
     QApplication::exec();
+    return 0;
 }
 
 }  // namespace tulvex
 
-extern "C" int tulvex_main(char* report, std::size_t report_size)
+extern "C" int tulvex_main(int argc, char** argv, int* exit_status, char* report, std::size_t report_size)
 {
     try {
-        tulvex::main();
+        const int status = tulvex::main(argc, argv);
+        if (exit_status != nullptr)
+            *exit_status = status;
         return 0;
     } catch (...) {
         try {

@@ -29,11 +29,15 @@ Outcome failed(Stage stage, const QString& title, const QString& text)
     return outcome;
 }
 
-// Whether the lowest rows of a fixed-size capture hold ink: the letter went on below the window.
+// Whether the last rows of a fixed-size capture hold ink: the letter went on below the window.
+// The widest white gap inside the letter (above its footer) is under 50 rows, so a cut anywhere
+// leaves ink within the last 64; a letter that fits ends in white paper well above them.
+constexpr int kLastRows = 64;
+
 bool cut_at_the_bottom(const imaging::Image& capture)
 {
     const auto box = imaging::non_white_box(capture);
-    return box && box->bottom >= capture.height;
+    return box && box->bottom > capture.height - kLastRows;
 }
 
 Outcome run_steps(const Job& job, const Context& context, const Progress& progress, QString& temp_html_path,

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -19,7 +20,7 @@
 
 namespace {
 
-using EntryFunction = int (*)(char*, std::size_t);
+using EntryFunction = int (*)(int, char**, int*, char*, std::size_t);
 
 #if defined(Q_OS_WIN)
 const QString kCoreFile = QStringLiteral("tulvex_core.dll");
@@ -48,8 +49,9 @@ QString core_library_path(const QString& dir)
     return QDir::cleanPath(candidates.front());
 }
 
-// Runs the module; on failure fills `report` and returns false.
-bool run_core(const QString& dir, QString& report)
+// Runs the module with the program's arguments; on failure fills `report` and returns false,
+// otherwise leaves the module's exit status in `status`.
+bool run_core(const QString& dir, int argc, char** argv, int& status, QString& report)
 {
     QLibrary library(core_library_path(dir));
     if (!library.load()) {
@@ -62,7 +64,7 @@ bool run_core(const QString& dir, QString& report)
         return false;
     }
     std::array<char, 16384> buffer{};
-    if (entry(buffer.data(), buffer.size()) == 0)
+    if (entry(argc, argv, &status, buffer.data(), buffer.size()) == 0)
         return true;
     report = QString::fromUtf8(buffer.data());
     if (report.isEmpty())
@@ -100,13 +102,14 @@ void show_error_box(const QString& report)
 
 }  // namespace
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
     const QString dir = launcher_dir();
     QString report;
+    int status = 0;
     try {
-        if (run_core(dir, report))
-            return 0;
+        if (run_core(dir, argc, argv, status, report))
+            return status;
     } catch (...) {
         report = QString::fromStdString(tulvex::platform::current_exception_kind() + ": " +
                                         tulvex::platform::current_exception_message());
@@ -114,6 +117,11 @@ int main(int, char**)
     try {
         append_crash_log(dir, report);
     } catch (...) {
+    }
+    // From the command line the report goes to the terminal; a window has the error box.
+    if (argc > 1) {
+        std::fprintf(stderr, "Failed to start application:\n\n%s\n", report.toLocal8Bit().constData());
+        return 1;
     }
     try {
         show_error_box(report);

@@ -28,18 +28,35 @@ Json default_settings(const QString& cert_dir, const QString& sign_dir)
     return settings;
 }
 
-Json load_settings(const Json& defaults, const QString& settings_file, platform::WriteStatus* written)
+namespace {
+
+// Known keys are taken with whatever JSON type the file gives them; other keys are dropped.
+Json merged(const Json& defaults, JsonRead& read)
 {
     Json settings = defaults;
-    JsonRead read = read_json_file(settings_file);
-    if (read.status == JsonRead::Status::Damaged) {
-        set_aside_broken(settings_file);
-    } else if (read.status == JsonRead::Status::Parsed && read.value.is_object()) {
+    if (read.status == JsonRead::Status::Parsed && read.value.is_object()) {
         for (auto& [key, value] : read.value.items()) {
             if (settings.contains(key))
                 settings[key] = std::move(value);
         }
     }
+    return settings;
+}
+
+}  // namespace
+
+Json read_settings(const Json& defaults, const QString& settings_file)
+{
+    JsonRead read = read_json_file(settings_file);
+    return merged(defaults, read);
+}
+
+Json load_settings(const Json& defaults, const QString& settings_file, platform::WriteStatus* written)
+{
+    JsonRead read = read_json_file(settings_file);
+    if (read.status == JsonRead::Status::Damaged)
+        set_aside_broken(settings_file);
+    Json settings = merged(defaults, read);
     const platform::WriteStatus status = save_settings(settings, settings_file);
     if (written != nullptr)
         *written = status;

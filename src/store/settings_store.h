@@ -30,6 +30,10 @@ Json default_settings(const QString& cert_dir, const QString& sign_dir);
 // How the write-back went is left in `written` when given.
 Json load_settings(const Json& defaults, const QString& settings_file, platform::WriteStatus* written = nullptr);
 
+// The record as load_settings makes it, without writing anything back: for readers that must
+// not change the operator's file (the command-line front end).
+Json read_settings(const Json& defaults, const QString& settings_file);
+
 // Writes the whole record; on failure the previous file is left intact.
 platform::WriteStatus save_settings(const Json& settings, const QString& settings_file);
 

@@ -1,0 +1,179 @@
+#include "app/command_line.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <thread>
+
+#include "common/resource_path.h"
+#include "form/date_format.h"
+#include "form/text.h"
+#include "form/validation.h"
+#include "generate/page_camera.h"
+#include "generate/pipeline.h"
+#include "platform/temp_space.h"
+#include "render/browser_discovery.h"
+#include "render/output_naming.h"
+#include "store/settings_store.h"
+#include "store/settings_values.h"
+
+namespace tulvex {
+
+namespace {
+
+const char* const kUsage = "usage: tulvex --generate JOB.json [--output-dir DIR]\n";
+
+void print_line(std::FILE* out, const QJsonObject& line)
+{
+    std::fputs(QJsonDocument(line).toJson(QJsonDocument::Compact).constData(), out);
+    std::fputc('\n', out);
+    std::fflush(out);
+}
+
+QString text_of(const QJsonObject& job, const char* key)
+{
+    const QJsonValue value = job.value(QLatin1String(key));
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(value.toDouble());
+    return {};
+}
+
+}  // namespace
+
+bool wants_command_line(const QStringList& arguments)
+{
+    return arguments.size() > 1;
+}
+
+int run_command_line(const QStringList& arguments, AppServices services, std::FILE* out, std::FILE* err)
+{
+    QString job_file;
+    QString output_dir;
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QStringLiteral("--generate") && i + 1 < arguments.size() && job_file.isEmpty())
+            job_file = arguments[++i];
+        else if (arguments[i] == QStringLiteral("--output-dir") && i + 1 < arguments.size() && output_dir.isEmpty())
+            output_dir = arguments[++i];
+        else {
+            std::fputs(kUsage, err);
+            return 2;
+        }
+    }
+    if (job_file.isEmpty()) {
+        std::fputs(kUsage, err);
+        return 2;
+    }
+    QFile file(job_file);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(err, "cannot read %s: %s\n", qPrintable(job_file), qPrintable(file.errorString()));
+        return 2;
+    }
+    QJsonParseError parse_error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parse_error);
+    if (document.isNull() || !(document.isObject() || document.isArray())) {
+        std::fprintf(err, "%s is not a job or a list of jobs: %s\n", qPrintable(job_file),
+                     qPrintable(parse_error.errorString()));
+        return 2;
+    }
+    const QJsonArray jobs = document.isArray() ? document.array() : QJsonArray{document.object()};
+
+    // The operator's settings are only read, never written back.
+    const AppPaths& paths = services.paths;
+    const store::Json settings =
+        store::read_settings(store::default_settings(paths.cert_dir, paths.sign_dir), paths.settings_file);
+    const QString date_format = form::date_format_setting(settings);
+    if (output_dir.isEmpty())
+        output_dir = store::folder_value(settings, "output_dir", paths.cert_dir);
+    output_dir = QDir::toNativeSeparators(QFileInfo(output_dir).absoluteFilePath());
+    QDir().mkpath(output_dir);
+
+    platform::TempSpace temp(services.temp_base);
+    if (!services.browsers)
+        services.browsers = render::get_available_system_browsers;
+    if (!services.template_path)
+        services.template_path = [] { return resource_path(TEMPLATE_FILE); };
+    generate::PageCamera::Settings camera_settings;
+    camera_settings.browsers = services.browsers;
+    camera_settings.timeout_ms = services.browser_timeout_ms;
+    camera_settings.profile_parent = temp.path();
+    camera_settings.log_file = QDir(paths.cert_dir).filePath(QStringLiteral("browser_errors.log"));
+    camera_settings.keep_ready = services.kept_ready_browser && store::truthy(settings, "keep_browser_ready", true);
+    generate::PageCamera camera(camera_settings);
+
+    generate::Context context;
+    context.template_path = services.template_path();
+    context.work_dir = temp.path();
+    context.history_file = paths.history_file;
+    context.now = services.now;
+    context.camera = &camera;
+    context.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 4U));
+
+    int failures = 0;
+    for (qsizetype n = 0; n < jobs.size(); ++n) {
+        QJsonObject line{{QStringLiteral("job"), static_cast<int>(n + 1)}};
+        auto fail = [&](const QString& text) {
+            line.insert(QStringLiteral("error"), text);
+            print_line(out, line);
+            ++failures;
+        };
+        if (!jobs[n].isObject()) {
+            fail(QStringLiteral("a job must be an object"));
+            continue;
+        }
+        const QJsonObject fields = jobs[n].toObject();
+        const form::FormValues values{text_of(fields, "name"),       text_of(fields, "father_or_husband_name"),
+                                      text_of(fields, "age"),        text_of(fields, "occupation"),
+                                      text_of(fields, "residence"),  text_of(fields, "place"),
+                                      text_of(fields, "date")};
+        const QDateTime now = services.now();
+        if (const auto problem = form::validate_form(values, date_format, now)) {
+            fail(problem->title + QStringLiteral(": ") + problem->text);
+            continue;
+        }
+        if (!temp.valid()) {
+            fail(QStringLiteral("File error: Temporary HTML फ़ाइल नहीं बन पाई:\n") + temp.error());
+            continue;
+        }
+        generate::Job job;
+        job.values = render::RenderContext{form::normalize_text(values.name),
+                                           form::normalize_text(values.father_or_husband_name),
+                                           form::normalize_text(values.age),
+                                           form::normalize_text(values.occupation),
+                                           form::normalize_text(values.residence),
+                                           form::normalize_text(values.place),
+                                           form::normalize_text(values.date),
+                                           std::nullopt};
+        job.signature_file = text_of(fields, "signature");
+        const QString file_name = compose_output_file_name(
+            make_safe_filename_part(values.name, QStringLiteral("Applicant")),
+            make_safe_filename_part(values.age, QStringLiteral("Age")),
+            make_safe_filename_part(values.date, form::format_date(QStringLiteral("%d-%m-%Y"), now).value_or(QString())),
+            static_cast<int>(QRandomGenerator::global()->bounded(100, 1000)));
+        job.output_path = make_unique_output_path(output_dir, file_name);
+        const generate::Outcome outcome = generate::run(job, context, {});
+        if (outcome.failure) {
+            fail(outcome.failure->title + QStringLiteral(": ") + outcome.failure->text);
+            continue;
+        }
+        if (!outcome.result) {
+            fail(QStringLiteral("stopped"));
+            continue;
+        }
+        line.insert(QStringLiteral("path"), outcome.result->path);
+        line.insert(QStringLiteral("bytes"), static_cast<qint64>(outcome.result->bytes));
+        if (!outcome.result->history)
+            line.insert(QStringLiteral("history_error"), platform::write_failure_text(outcome.result->history));
+        print_line(out, line);
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace tulvex

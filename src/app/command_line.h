@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringList>
+
+#include <cstdio>
+
+#include "app/tulvex_app.h"
+
+namespace tulvex {
+
+// Whether the arguments (the program's name first) ask for the command-line front end.
+bool wants_command_line(const QStringList& arguments);
+
+// tulvex --generate JOB.json [--output-dir DIR]
+// JOB.json holds one job or a list of jobs: the seven fields of the form ("name",
+// "father_or_husband_name", "age", "occupation", "residence", "place", "date") and optionally
+// "signature", a picture's path. Each job is checked as the form is, made through the same
+// pipeline as the window's (one kept-ready browser for all of them when the setting allows),
+// recorded in the history, and reported on `out` as one JSON line: {"job": N, "path": ..., "bytes":
+// ...} or {"job": N, "error": ...}. Needs no display and only reads the settings. Returns 0 when
+// every job was made, 1 when any failed, 2 for a usage error.
+int run_command_line(const QStringList& arguments, AppServices services, std::FILE* out, std::FILE* err);
+
+}  // namespace tulvex

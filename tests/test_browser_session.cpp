@@ -1,0 +1,302 @@
+// The browser kept ready between declarations, with Debian's real Chromium: its pictures against
+// the one-shot command line's, long letters, a session that dies, browsers that cannot keep a
+// session, and no browser left behind when the program ends.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <signal.h>
+
+#include "app/tulvex_app.h"
+#include "common/constants.h"
+#include "common/resource_path.h"
+#include "generate/page_camera.h"
+#include "render/browser_capture.h"
+#include "render/browser_session.h"
+#include "render/page_template.h"
+#include "store/history_store.h"
+#include "support/app_fixture.h"
+#include "support/files.h"
+
+namespace {
+
+const QString kChromium = QStringLiteral("/usr/bin/chromium");
+
+tulvex::render::RenderContext customer(int repeat = 1)
+{
+    auto many = [repeat](const QString& text) {
+        QStringList parts;
+        for (int i = 0; i < repeat; ++i)
+            parts << text;
+        return parts.join(QChar(u' '));
+    };
+    return {many(QStringLiteral("सुनीता देवी")),
+            many(QStringLiteral("रामकृष्ण प्रसाद")),
+            QStringLiteral("42"),
+            many(QStringLiteral("गृहिणी")),
+            many(QStringLiteral("ग्राम क्षेत्रपाल, तहसील सदर, ज़िला प्रयागराज")),
+            many(QStringLiteral("प्रयागराज")),
+            QStringLiteral("05-03-2026"),
+            std::nullopt};
+}
+
+// Processes still in the group a browser was started in (zombies aside).
+QStringList group_members(qint64 group)
+{
+    QStringList found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool numeric = false;
+        entry.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        // After the name: state, parent, group.
+        if (fields.size() > 2 && fields[0] != "Z" && fields[2].toLongLong() == group)
+            found << entry;
+    }
+    return found;
+}
+
+}  // namespace
+
+class TestBrowserSession : public tulvex::testing::AppFixture {
+    Q_OBJECT
+
+    QTemporaryDir work_;
+
+    QString write_page(const QString& name, const tulvex::render::RenderContext& values)
+    {
+        const QFileInfo shipped(tulvex::resource_path(tulvex::TEMPLATE_FILE));
+        QString error;
+        const auto page = tulvex::render::PageTemplate::load(shipped.path(), shipped.fileName(), &error);
+        const QString path = QDir(work_.path()).filePath(name);
+        return page && tulvex::testing::write_bytes(path, page->render(values).toUtf8()) ? path : QString();
+    }
+
+    QImage one_shot(const QString& html)
+    {
+        tulvex::render::CaptureOptions options;
+        options.browsers = {kChromium};
+        options.timeout_ms = 60000;
+        options.profile_parent = work_.path();
+        const QString png = html + QStringLiteral(".oneshot.png");
+        tulvex::render::capture_page(html, png, options);
+        return QImage(png).convertToFormat(QImage::Format_RGB888);
+    }
+
+    void start(bool keep_ready, QStringList browsers = {kChromium})
+    {
+        tulvex::AppServices services = base_services();
+        services.kept_ready_browser = keep_ready;
+        services.browsers = [browsers] { return browsers; };
+        services.browser_timeout_ms = 60000;
+        create_app(std::move(services));
+        const auto values = customer();
+        app_->name_var.set(values.name);
+        app_->father_or_husband_name_var.set(values.father_or_husband_name);
+        app_->age_var.set(values.age);
+        app_->occupation_var.set(values.occupation);
+        app_->residence_var.set(values.residence);
+        app_->place_var.set(values.place);
+        app_->date_var.set(values.date);
+        app_->embed_sign_var.set(false);
+    }
+
+    QStringList outputs() const { return QDir(paths_.cert_dir).entryList({QStringLiteral("*.jpeg")}, QDir::Files); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(kChromium).isExecutable(), "Debian's chromium is needed (scripts/deps.sh installs it)");
+        QVERIFY(work_.isValid());
+    }
+
+    void init() { QVERIFY(fresh_home()); }
+    void cleanup() { close_app(); }
+
+    void session_picture_equals_the_one_shot()
+    {
+        const QString html = write_page(QStringLiteral("ordinary.html"), customer());
+        tulvex::render::BrowserSession session(kChromium, work_.path(), tulvex::render::browser_environment());
+        QString error;
+        QVERIFY2(session.start(60000, {}, &error), qPrintable(error));
+        for (int round = 0; round < 2; ++round) {  // a fresh tab each time, and the same picture
+            const auto shot = session.capture(tulvex::render::page_file_uri(html), 60000, {}, &error);
+            QVERIFY2(shot.has_value(), qPrintable(error));
+            QCOMPARE(shot->height, 1050);
+            const QImage ours = QImage::fromData(shot->png, "PNG").convertToFormat(QImage::Format_RGB888);
+            const QImage theirs = one_shot(html);
+            QCOMPARE(ours.size(), QSize(800, 1050));
+            QCOMPARE(theirs.size(), QSize(800, 1050));
+            QVERIFY(ours == theirs);
+        }
+        session.close();
+        QVERIFY(!session.ready());
+    }
+
+    void long_letter_captured_whole()
+    {
+        // About 320 characters in each field: through the session the letter is photographed at
+        // its full height, footer (place, date, signature line, name) included.
+        const QString html = write_page(QStringLiteral("long.html"), customer(24));
+        tulvex::render::BrowserSession session(kChromium, work_.path(), tulvex::render::browser_environment());
+        QString error;
+        QVERIFY2(session.start(60000, {}, &error), qPrintable(error));
+        const auto shot = session.capture(tulvex::render::page_file_uri(html), 60000, {}, &error);
+        QVERIFY2(shot.has_value(), qPrintable(error));
+        QVERIFY(!shot->cut);
+        QVERIFY2(shot->height > 1100, qPrintable(QString::number(shot->height)));
+        const QImage picture = QImage::fromData(shot->png, "PNG").convertToFormat(QImage::Format_Grayscale8);
+        QCOMPARE(picture.height(), shot->height);
+        // The page ends in white paper: nothing runs off its bottom.
+        int lowest_ink = -1;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, y)) < 128)
+                    lowest_ink = y;
+        QVERIFY(lowest_ink > 1050);
+        QVERIFY(lowest_ink < picture.height() - 20);
+    }
+
+    void long_letter_through_the_window_data()
+    {
+        QTest::addColumn<bool>("keep_ready");
+        QTest::newRow("kept-ready browser: whole") << true;
+        QTest::newRow("one-shot fallback: refused as cut") << false;
+    }
+
+    void long_letter_through_the_window()
+    {
+        QFETCH(bool, keep_ready);
+        start(keep_ready);
+        const auto values = customer(24);
+        app_->name_var.set(values.name);
+        app_->residence_var.set(values.residence);
+        app_->occupation_var.set(values.occupation);
+        QVERIFY(generate_and_wait());
+        if (keep_ready) {
+            QVERIFY2(dialogs_.shown.isEmpty(), qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
+            QCOMPARE(outputs().size(), 1);
+            const QImage declaration(QDir(paths_.cert_dir).filePath(outputs().front()));
+            QVERIFY(declaration.height() > 1039);
+            QVERIFY(QFileInfo(QDir(paths_.cert_dir).filePath(outputs().front())).size() <= 97280);
+        } else {
+            // The fixed window cuts the letter: never called ready.
+            QCOMPARE(dialogs_.shown.size(), 1);
+            QCOMPARE(dialogs_.shown[0].title, QStringLiteral("घोषणा-पत्र अधूरा"));
+            QVERIFY(outputs().isEmpty());
+            QVERIFY(tulvex::store::load_history(paths_.history_file).empty());
+        }
+    }
+
+    void killed_session_is_restarted()
+    {
+        start(true);
+        QTRY_VERIFY_WITH_TIMEOUT(app_->camera().session_running(), 60000);
+        const qint64 first = app_->camera().session_pid();
+        QVERIFY(generate_and_wait());
+        QCOMPARE(outputs().size(), 1);
+        QCOMPARE(app_->camera().session_pid(), first);
+
+        ::kill(-static_cast<pid_t>(first), SIGKILL);
+        QTRY_VERIFY_WITH_TIMEOUT(!app_->camera().session_running(), 30000);
+        QVERIFY(generate_and_wait());
+        QVERIFY2(dialogs_.shown.isEmpty(), qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
+        QCOMPARE(outputs().size(), 2);
+        QVERIFY(app_->camera().session_running());
+        QVERIFY(app_->camera().session_pid() != first);
+    }
+
+    void browser_without_pipe_support_falls_back_data()
+    {
+        QTest::addColumn<QString>("on_pipe");  // what the stand-in does when asked for a session
+        QTest::newRow("refuses and exits") << QStringLiteral("echo 'unknown option' >&2; exit 1");
+        QTest::newRow("ignores it and stays silent") << QStringLiteral("exec sleep 60");
+    }
+
+    void browser_without_pipe_support_falls_back()
+    {
+        QFETCH(QString, on_pipe);
+        QImage page(800, 1050, QImage::Format_RGB888);
+        page.fill(Qt::white);
+        for (int y = 100; y < 400; y += 30)
+            for (int x = 60; x < 740; ++x)
+                page.setPixelColor(x, y, Qt::black);
+        const QString fixture = QDir(home_->path()).filePath(QStringLiteral("fixture.png"));
+        QVERIFY(page.save(fixture, "PNG"));
+        const QString browser = QDir(home_->path()).filePath(QStringLiteral("old-browser"));
+        QVERIFY(tulvex::testing::write_bytes(
+            browser, QStringLiteral("#!/bin/bash\n"
+                                    "for a; do [ \"$a\" = --remote-debugging-pipe ] && { %1; }; done\n"
+                                    "for a; do case \"$a\" in --screenshot=*) cp '%2' \"${a#--screenshot=}\";; esac; done\n")
+                         .arg(on_pipe, fixture)
+                         .toUtf8()));
+        QVERIFY(QFile::setPermissions(browser, QFile::permissions(browser) | QFile::ExeOwner));
+
+        tulvex::AppServices services = base_services();
+        services.kept_ready_browser = true;
+        services.browsers = [browser] { return QStringList{browser}; };
+        services.browser_timeout_ms = 3000;
+        create_app(std::move(services));
+        app_->name_var.set(QStringLiteral("Ram Kumar"));
+        app_->father_or_husband_name_var.set(QStringLiteral("Shyam Lal"));
+        app_->age_var.set(QStringLiteral("35"));
+        app_->occupation_var.set(QStringLiteral("Kisan"));
+        app_->residence_var.set(QStringLiteral("Prayagraj"));
+        app_->place_var.set(QStringLiteral("Prayagraj"));
+        app_->date_var.set(QStringLiteral("05-03-2026"));
+        app_->embed_sign_var.set(false);
+        for (int round = 1; round <= 2; ++round) {
+            QVERIFY(generate_and_wait());
+            QVERIFY2(dialogs_.shown.isEmpty(), qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
+            QCOMPARE(outputs().size(), round);
+        }
+        QVERIFY(!app_->camera().session_running());
+    }
+
+    void no_browser_outlives_the_program()
+    {
+        start(true);
+        QTRY_VERIFY_WITH_TIMEOUT(app_->camera().session_running(), 60000);
+        QVERIFY(generate_and_wait());
+        const qint64 browser = app_->camera().session_pid();
+        QVERIFY(browser > 0);
+        QVERIFY(!group_members(browser).isEmpty());
+        close_app();
+        QVERIFY2(group_members(browser).isEmpty(), qPrintable(group_members(browser).join(QChar(u' '))));
+    }
+
+    void idle_browser_is_closed()
+    {
+        tulvex::AppServices services = base_services();
+        services.kept_ready_browser = true;
+        services.browsers = [] { return QStringList{kChromium}; };
+        services.browser_idle_ms = 1500;
+        create_app(std::move(services));
+        QTRY_VERIFY_WITH_TIMEOUT(app_->camera().session_running(), 60000);
+        const qint64 browser = app_->camera().session_pid();
+        QTRY_VERIFY_WITH_TIMEOUT(!app_->camera().session_running(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(group_members(browser).isEmpty(), 30000);
+    }
+
+    void setting_turns_the_session_off()
+    {
+        QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, R"({"keep_browser_ready": false, "first_setup_complete": true})"));
+        start(true);
+        QVERIFY(!app_->camera().keep_ready());
+        QVERIFY(generate_and_wait());
+        QCOMPARE(outputs().size(), 1);
+        QVERIFY(!app_->camera().session_running());
+    }
+};
+
+QTEST_MAIN(TestBrowserSession)
+#include "test_browser_session.moc"

@@ -1,0 +1,165 @@
+// The command-line front end through the installed program's launcher, with Debian's Chromium:
+//   tulvex --generate JOB.json [--output-dir DIR]
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+#include "store/history_store.h"
+#include "support/files.h"
+
+namespace {
+
+const QString kCustomers = QStringLiteral(R"([
+  {"name": "सुनीता देवी", "father_or_husband_name": "रामकृष्ण प्रसाद", "age": "42", "occupation": "गृहिणी",
+   "residence": "ग्राम क्षेत्रपाल, प्रयागराज", "place": "प्रयागराज", "date": "05-03-2026"},
+  {"name": "Ram Kumar", "father_or_husband_name": "Shyam Lal", "age": 35, "occupation": "Kisan",
+   "residence": "Prayagraj", "place": "Prayagraj", "date": "06-03-2026", "signature": "SIGNATURE"}
+])");
+
+struct Run {
+    int status = -1;
+    QList<QJsonObject> lines;
+    QString errors;
+};
+
+}  // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> home_;
+
+    QString home(const QString& relative) const { return QDir(home_->path()).filePath(relative); }
+
+    Run run(const QStringList& arguments)
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home_->path());
+        // No display at all: the front end must not need one.
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(TULVEX_LAUNCHER_PATH), arguments);
+        Run result;
+        if (!program.waitForFinished(300000))
+            return result;
+        result.status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+        for (const QByteArray& line : program.readAllStandardOutput().split('\n'))
+            if (!line.isEmpty())
+                result.lines << QJsonDocument::fromJson(line).object();
+        result.errors = QString::fromUtf8(program.readAllStandardError());
+        return result;
+    }
+
+    QString write_jobs(const QString& text)
+    {
+        QImage signature(600, 200, QImage::Format_RGB888);
+        signature.fill(Qt::white);
+        for (int x = 50; x < 550; ++x)
+            for (int d = -3; d <= 3; ++d)
+                signature.setPixelColor(x, 100 + static_cast<int>(40 * std::sin(x / 40.0)) + d, QColor(20, 20, 90));
+        const QString picture = home(QStringLiteral("sign.png"));
+        signature.save(picture, "PNG");
+        QString jobs = text;
+        jobs.replace(QStringLiteral("SIGNATURE"), picture);
+        const QString path = home(QStringLiteral("jobs.json"));
+        return tulvex::testing::write_bytes(path, jobs.toUtf8()) ? path : QString();
+    }
+
+private slots:
+    void init()
+    {
+        home_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(home_->isValid());
+    }
+
+    void two_customers_make_two_declarations()
+    {
+        // The operator's settings are read (their output folder), never written.
+        const QString settings_file = home(QStringLiteral("Desktop/certificates/settings.json"));
+        const QByteArray settings = R"({"output_dir": "OUT", "scanner_profile": "Office", "bogus": 1})";
+        QByteArray stored = settings;
+        stored.replace("OUT", home(QStringLiteral("declarations")).toUtf8());
+        QVERIFY(tulvex::testing::write_bytes(settings_file, stored));
+
+        const Run result = run({QStringLiteral("--generate"), write_jobs(kCustomers)});
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.lines.size(), 2);
+        QStringList made;
+        for (int i = 0; i < 2; ++i) {
+            const QJsonObject& line = result.lines[i];
+            QCOMPARE(line.value(QStringLiteral("job")).toInt(), i + 1);
+            QVERIFY2(!line.contains(QStringLiteral("error")), qPrintable(line.value(QStringLiteral("error")).toString()));
+            const QString path = line.value(QStringLiteral("path")).toString();
+            QCOMPARE(QFileInfo(path).path(), home(QStringLiteral("declarations")));
+            QCOMPARE(QFileInfo(path).size(), static_cast<qint64>(line.value(QStringLiteral("bytes")).toDouble()));
+            QVERIFY(QFileInfo(path).size() <= 97280);
+            QCOMPARE(QImage(path).width(), 792);
+            made << path;
+        }
+        QVERIFY(QFileInfo(made[1]).fileName().startsWith(QStringLiteral("Ram_Kumar_35_06-03-2026_")));
+        const auto history = tulvex::store::load_history(home(QStringLiteral("Desktop/certificates/history.json")));
+        QCOMPARE(history.size(), std::size_t(2));
+        QCOMPARE(QString::fromStdString(history[0].at("name").get<std::string>()), QStringLiteral("सुनीता देवी"));
+        QCOMPARE(QString::fromStdString(history[1].at("path").get<std::string>()), made[1]);
+        QCOMPARE(tulvex::testing::read_bytes(settings_file), stored);
+    }
+
+    void failed_jobs_report_and_the_others_are_made()
+    {
+        const QString jobs = QStringLiteral(R"([
+          {"name": "Ram Kumar", "father_or_husband_name": "Shyam Lal", "age": "35", "occupation": "Kisan",
+           "residence": "Prayagraj", "date": "05-03-2026"},
+          {"name": "Sita Devi", "father_or_husband_name": "Ram Lal", "age": "40", "occupation": "Kisan",
+           "residence": "Prayagraj", "place": "Prayagraj", "date": "05-03-2026", "signature": "/no/such/sign.png"},
+          {"name": "Gita Devi", "father_or_husband_name": "Hari Lal", "age": "41", "occupation": "Kisan",
+           "residence": "Prayagraj", "place": "Prayagraj", "date": "05-03-2026"}
+        ])");
+        const Run result = run({QStringLiteral("--generate"), write_jobs(jobs), QStringLiteral("--output-dir"),
+                                home(QStringLiteral("out"))});
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.lines.size(), 3);
+        QCOMPARE(result.lines[0].value(QStringLiteral("error")).toString(),
+                 QStringLiteral("त्रुटि: कृपया अनिवार्य फ़ील्ड भरें: 'स्थान'"));
+        QVERIFY(result.lines[1].value(QStringLiteral("error")).toString().startsWith(
+            QStringLiteral("त्रुटि: हस्ताक्षर को प्रोसेस करने में त्रुटि: ")));
+        QVERIFY(QFileInfo::exists(result.lines[2].value(QStringLiteral("path")).toString()));
+        QCOMPARE(QDir(home(QStringLiteral("out"))).entryList({QStringLiteral("*.jpeg")}).size(), 1);
+        QCOMPARE(tulvex::store::load_history(home(QStringLiteral("Desktop/certificates/history.json"))).size(),
+                 std::size_t(1));
+        // Nothing written where the interface keeps its settings.
+        QVERIFY(!QFileInfo::exists(home(QStringLiteral("Desktop/certificates/settings.json"))));
+    }
+
+    void usage_errors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no job file") << QStringList{QStringLiteral("--generate")};
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")};
+        QTest::newRow("missing job file") << QStringList{QStringLiteral("--generate"), QStringLiteral("/no/jobs.json")};
+    }
+
+    void usage_errors()
+    {
+        QFETCH(QStringList, arguments);
+        const Run result = run(arguments);
+        QCOMPARE(result.status, 2);
+        QVERIFY(result.lines.isEmpty());
+        QVERIFY(!result.errors.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "test_command_line.moc"
