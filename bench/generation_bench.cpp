@@ -1,12 +1,18 @@
-// A whole generation (form to saved JPEG, history and preview) against the bare browser capture of
-// the same page with the same command line, alternated in one run:
+// A generation against the bare one-shot browser capture of the same page, in one run:
 //   QT_QPA_PLATFORM=offscreen generation_bench [RUNS] [BROWSER]
-// Prints the median milliseconds of both and their ratio.
+// (a) today's one-shot capture (the browser started with the capture's command line),
+// (b) a whole generation through the window's path (click to preview) with the browser kept ready,
+// (c) a batch of 10 jobs through the command-line front end (a fresh program each time, so its
+//     browser's start is included), per job;
+// (a) and (b) alternate, RUNS times each. Then the first generation right after start-up while the
+// kept-ready browser is still starting, and the memory of the program and of the browser while
+// warm and after the browser's idle close. Prints a Markdown table.
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -17,6 +23,7 @@
 #include "app/tulvex_app.h"
 #include "common/constants.h"
 #include "common/resource_path.h"
+#include "generate/page_camera.h"
 #include "platform/process_runner.h"
 #include "render/browser_capture.h"
 #include "render/browser_discovery.h"
@@ -33,7 +40,11 @@ public:
         ++errors;
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
     }
-    void show_warning(QWidget*, const QString&, const QString&) override { ++errors; }
+    void show_warning(QWidget*, const QString&, const QString& text) override
+    {
+        ++errors;
+        std::fprintf(stderr, "warning: %s\n", qPrintable(text));
+    }
     void show_info(QWidget*, const QString&, const QString&) override {}
     bool ask_yes_no(QWidget*, const QString&, const QString&) override { return false; }
     QString choose_open_file(QWidget*, const QString&, const QString&, const QStringList&) override { return {}; }
@@ -53,43 +64,114 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+double ms_since(const QElapsedTimer& timer)
+{
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// A /proc/<pid>/status field in MB.
+double status_mb(const QString& pid, const char* field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(static_cast<qsizetype>(qstrlen(field))).trimmed().split(' ').front().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Memory of every process in `group` (the kept-ready browser and its helpers), in MB: each
+// process's proportional share of its resident pages (Pss), so pages they share count once.
+double group_rss_mb(qint64 group)
+{
+    if (group <= 0)
+        return 0;
+    double total = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && fields[2].toLongLong() == group) {
+            QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(entry));
+            if (!rollup.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& line : rollup.readAll().split('\n')) {
+                if (line.startsWith("Pss:"))
+                    total += line.mid(4).trimmed().split(' ').front().toDouble() / 1024.0;
+            }
+        }
+    }
+    return total;
+}
+
+const tulvex::render::RenderContext kCustomer{
+    QStringLiteral("सुनीता देवी"), QStringLiteral("रामकृष्ण प्रसाद"), QStringLiteral("42"), QStringLiteral("गृहिणी"),
+    QStringLiteral("ग्राम क्षेत्रपाल, प्रयागराज"), QStringLiteral("प्रयागराज"), QStringLiteral("05-03-2026"),
+    std::nullopt};
+
+struct Window {
+    QTemporaryDir home;
+    SilentDialogs dialogs;
+    NoShell shell;
+    QWidget root;
+    std::unique_ptr<tulvex::TulvexApp> app;
+
+    Window(const QString& browser, qint64 idle_ms = 10 * 60 * 1000)
+    {
+        tulvex::AppServices services;
+        services.dialogs = &dialogs;
+        services.shell = &shell;
+        services.paths = tulvex::AppPaths::for_home(home.path());
+        services.browsers = [browser] { return QStringList{browser}; };
+        services.browser_idle_ms = idle_ms;
+        app = std::make_unique<tulvex::TulvexApp>(&root, services);
+        root.show();
+        app->name_var.set(kCustomer.name);
+        app->father_or_husband_name_var.set(kCustomer.father_or_husband_name);
+        app->age_var.set(kCustomer.age);
+        app->occupation_var.set(kCustomer.occupation);
+        app->residence_var.set(kCustomer.residence);
+        app->place_var.set(kCustomer.place);
+        app->date_var.set(kCustomer.date);
+        app->embed_sign_var.set(false);
+    }
+
+    // Click to preview, in milliseconds; negative on failure.
+    double generate()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        app->generate_image_form();
+        while (app->generating())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return dialogs.errors == 0 ? ms_since(timer) : -1;
+    }
+
+    void wait_until(const std::function<bool()>& condition)
+    {
+        while (!condition())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 7;
     const QString browser = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tulvex::render::find_system_browser();
     if (browser.isEmpty()) {
         std::fputs("no browser found\n", stderr);
         return 1;
     }
 
-    QTemporaryDir home;
-    SilentDialogs dialogs;
-    NoShell shell;
-    tulvex::AppServices services;
-    services.dialogs = &dialogs;
-    services.shell = &shell;
-    services.paths = tulvex::AppPaths::for_home(home.path());
-    services.browsers = [browser] { return QStringList{browser}; };
-    QWidget root;
-    tulvex::TulvexApp app(&root, services);
-    root.show();
-    const tulvex::render::RenderContext context{
-        QStringLiteral("सुनीता देवी"), QStringLiteral("रामकृष्ण प्रसाद"), QStringLiteral("42"), QStringLiteral("गृहिणी"),
-        QStringLiteral("ग्राम क्षेत्रपाल, प्रयागराज"), QStringLiteral("प्रयागराज"), QStringLiteral("05-03-2026"),
-        std::nullopt};
-    app.name_var.set(context.name);
-    app.father_or_husband_name_var.set(context.father_or_husband_name);
-    app.age_var.set(context.age);
-    app.occupation_var.set(context.occupation);
-    app.residence_var.set(context.residence);
-    app.place_var.set(context.place);
-    app.date_var.set(context.date);
-    app.embed_sign_var.set(false);
-
-    // The same page, written once, for the bare captures.
+    // The page for the bare captures, and the job file for the command line.
+    QTemporaryDir work;
     const QFileInfo template_file(tulvex::resource_path(tulvex::TEMPLATE_FILE));
     QString error;
     const auto page = tulvex::render::PageTemplate::load(template_file.path(), template_file.fileName(), &error);
@@ -97,39 +179,118 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "template: %s\n", qPrintable(error));
         return 1;
     }
-    const QString html = QDir(home.path()).filePath(QStringLiteral("page.html"));
+    const QString html = QDir(work.path()).filePath(QStringLiteral("page.html"));
     QFile file(html);
-    if (!file.open(QIODevice::WriteOnly) || file.write(page->render(context).toUtf8()) < 0)
+    if (!file.open(QIODevice::WriteOnly) || file.write(page->render(kCustomer).toUtf8()) < 0)
         return 1;
     file.close();
+    QByteArray jobs = "[";
+    for (int i = 0; i < 10; ++i) {
+        jobs += QStringLiteral(R"(%1{"name": "%2", "father_or_husband_name": "%3", "age": "4%4", "occupation": "%5", "residence": "%6", "place": "%7", "date": "%8"})")
+                    .arg(i ? QStringLiteral(",") : QString(), kCustomer.name, kCustomer.father_or_husband_name)
+                    .arg(i)
+                    .arg(kCustomer.occupation, kCustomer.residence, kCustomer.place, kCustomer.date)
+                    .toUtf8();
+    }
+    jobs += "]";
+    const QString job_file = QDir(work.path()).filePath(QStringLiteral("jobs.json"));
+    QFile job_out(job_file);
+    if (!job_out.open(QIODevice::WriteOnly) || job_out.write(jobs) != jobs.size())
+        return 1;
+    job_out.close();
 
-    std::vector<double> ours;
-    std::vector<double> bare;
-    for (int run = 0; run < runs; ++run) {
+    auto bare_capture = [&]() -> double {
+        QTemporaryDir profile(QDir(work.path()).filePath(QStringLiteral("bench_prof_XXXXXX")));
+        const QString png = QDir(work.path()).filePath(QStringLiteral("bare.png"));
+        QFile::remove(png);
         QElapsedTimer timer;
         timer.start();
-        app.generate_image_form();
-        while (app.generating())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-        ours.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        if (dialogs.errors > 0)
-            return 1;
-
-        QTemporaryDir profile(QDir(QDir::tempPath()).filePath(QStringLiteral("bench_prof_XXXXXX")));
-        const QString png = QDir(home.path()).filePath(QStringLiteral("bare.png"));
-        QFile::remove(png);
-        timer.restart();
         const auto result = tulvex::platform::run_process(
             browser,
             tulvex::render::main_capture_arguments(profile.path(), png, tulvex::render::page_file_uri(html)),
             tulvex::render::browser_environment(), 60000);
-        bare.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        if (!result.started || !QFileInfo(png).size())
+        const double ms = ms_since(timer);
+        return result.started && QFileInfo(png).size() > 0 ? ms : -1;
+    };
+
+    // (a) and (b), alternated, with one window whose browser is kept warm.
+    std::vector<double> bare;
+    std::vector<double> warm;
+    double warm_program_mb = 0;
+    double warm_browser_mb = 0;
+    {
+        Window window(browser);
+        window.wait_until([&] { return window.app->camera().session_running(); });
+        if (window.generate() < 0)  // the first tab of the session, not measured
             return 1;
+        for (int run = 0; run < runs; ++run) {
+            const double a = bare_capture();
+            const double b = window.generate();
+            if (a < 0 || b < 0)
+                return 1;
+            bare.push_back(a);
+            warm.push_back(b);
+        }
+        warm_program_mb = status_mb(QStringLiteral("self"), "VmHWM:");
+        warm_browser_mb = group_rss_mb(window.app->camera().session_pid());
     }
-    const double ours_ms = median(ours);
-    const double bare_ms = median(bare);
-    std::printf("{\"runs\": %d, \"generation_ms\": %.1f, \"bare_capture_ms\": %.1f, \"ratio\": %.3f}\n", runs, ours_ms,
-                bare_ms, ours_ms / bare_ms);
+
+    // (c) ten jobs through the command line, a fresh program each time.
+    std::vector<double> batch;
+    for (int run = 0; run < std::max(3, runs / 2); ++run) {
+        QTemporaryDir home;
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        program.setProcessEnvironment(environment);
+        QElapsedTimer timer;
+        timer.start();
+        program.start(QStringLiteral(TULVEX_LAUNCHER_PATH), {QStringLiteral("--generate"), job_file});
+        if (!program.waitForFinished(600000) || program.exitCode() != 0) {
+            std::fprintf(stderr, "command line: %s\n", program.readAllStandardError().constData());
+            return 1;
+        }
+        batch.push_back(ms_since(timer) / 10.0);
+    }
+
+    // The first generation straight after start-up, the browser still starting.
+    std::vector<double> first;
+    for (int run = 0; run < 3; ++run) {
+        Window window(browser);
+        QCoreApplication::processEvents();  // the window is up; the browser starts in the background
+        const double ms = window.generate();
+        if (ms < 0)
+            return 1;
+        first.push_back(ms);
+    }
+
+    // Memory after the idle close.
+    double idle_program_mb = 0;
+    double idle_browser_mb = 0;
+    {
+        Window window(browser, 3000);
+        window.wait_until([&] { return window.app->camera().session_running(); });
+        const qint64 pid = window.app->camera().session_pid();
+        window.wait_until([&] { return !window.app->camera().session_running(); });
+        window.wait_until([&] { return group_rss_mb(pid) == 0; });
+        idle_program_mb = status_mb(QStringLiteral("self"), "VmRSS:");
+        idle_browser_mb = group_rss_mb(pid);
+    }
+
+    const double a = median(bare);
+    const double b = median(warm);
+    const double c = median(batch);
+    const double f = median(first);
+    std::printf("| measure | median ms | against (a) | goal |\n|---|---|---|---|\n");
+    std::printf("| (a) one-shot capture, %d runs | %.0f | 1.00 | |\n", runs, a);
+    std::printf("| (b) whole generation, window's path, browser kept warm, %d runs | %.0f | %.3f | at most 0.15 |\n", runs,
+                b, b / a);
+    std::printf("| (c) per job of a 10-job command-line batch, %zu batches | %.0f | %.3f | at most 0.12 |\n", batch.size(),
+                c, c / a);
+    std::printf("| first generation after start-up, browser still starting, %zu runs | %.0f | %.3f | at most 1.10 |\n",
+                first.size(), f, f / a);
+    std::printf("\n| memory | program MB | browser MB |\n|---|---|---|\n");
+    std::printf("| browser kept warm (program: peak) | %.0f | %.0f |\n", warm_program_mb, warm_browser_mb);
+    std::printf("| after the idle close (program: resident) | %.0f | %.0f |\n", idle_program_mb, idle_browser_mb);
     return 0;
 }

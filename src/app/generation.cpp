@@ -235,12 +235,6 @@ void TulvexApp::finish_generation(const generate::Outcome& outcome, const QStrin
                 platform::write_failure_text(result.history));
     }
     show_output_preview(result.path, output_dir, result.bytes);
-    // The next declaration's tab is opened while the operator looks at this one.
-    if (result.from_session) {
-        generate::PageCamera* camera = camera_.get();
-        background_->run(
-            outcome_context_.get(), [camera](const platform::StopToken& stop) { camera->prepare_next(stop); }, [] {});
-    }
 }
 
 void TulvexApp::end_generation()

@@ -2,18 +2,28 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "render/browser_capture.h"
 #include "render/browser_session.h"
 
 namespace tulvex::generate {
 
-PageCamera::PageCamera(Settings settings) : settings_(std::move(settings)) {}
+PageCamera::PageCamera(Settings settings) : settings_(std::move(settings))
+{
+    preparer_.setMaxThreadCount(1);
+}
 
 PageCamera::~PageCamera()
 {
+    closing_.request_stop();
+    preparer_.waitForDone();
     close_session();
+}
+
+void PageCamera::prepare_next_soon()
+{
+    preparing_ = QtConcurrent::run(&preparer_, [this] { prepare_next(closing_); });
 }
 
 render::BrowserSession* PageCamera::session_for(const QString& browser, const platform::StopToken& stop)
@@ -51,13 +61,9 @@ PageCamera::Shot PageCamera::capture(const QString& html_path, const QString& pn
     const QStringList browsers = settings_.browsers();
     if (render::BrowserSession* session = session_for(browsers.value(0), stop)) {
         QString error;
-        if (const auto shot = session->capture(render::page_file_uri(html_path), settings_.timeout_ms,
-                                               stop.as_function(), &error)) {
-            QFile::remove(png_path);
-            QSaveFile file(png_path);
-            if (file.open(QIODevice::WriteOnly) && file.write(shot->png) == shot->png.size() && file.flush() &&
-                file.commit())
-                return {!shot->cut, true};
+        if (auto shot = session->capture(render::page_file_uri(html_path), settings_.timeout_ms, stop.as_function(),
+                                         &error)) {
+            return {std::move(shot->png), !shot->cut, true};
         }
         // Whatever went wrong, this generation falls back to the command lines; the next one
         // starts a fresh session.
@@ -72,7 +78,10 @@ PageCamera::Shot PageCamera::capture(const QString& html_path, const QString& pn
     options.profile_parent = settings_.profile_parent;
     options.log_file = settings_.log_file;
     render::capture_page(html_path, png_path, options);
-    return {true, false};
+    QFile file(png_path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw render::CaptureError(file.errorString().toStdString());
+    return {file.readAll(), true, false};
 }
 
 void PageCamera::prepare_next(const platform::StopToken& stop)

@@ -8,6 +8,9 @@
 #include <memory>
 #include <mutex>
 
+#include <QFuture>
+#include <QThreadPool>
+
 #include "platform/background.h"
 
 namespace tulvex::render {
@@ -33,6 +36,7 @@ public:
 
     // The picture the page became.
     struct Shot {
+        QByteArray png;
         bool whole = true;          // the whole page is in it (always so through the session)
         bool from_session = false;  // taken by the kept-ready browser
     };
@@ -45,12 +49,15 @@ public:
     // Starts the kept-ready browser if it is not running (blocking, meant for the background).
     void warm_up(const platform::StopToken& stop);
 
-    // Photographs the page at `html_path` into `png_path`. Throws render::CaptureError with the
-    // operator's message when no browser managed.
+    // Photographs the page at `html_path` (the one-shot command lines write it to `png_path`).
+    // Throws render::CaptureError with the operator's message when no browser managed.
     Shot capture(const QString& html_path, const QString& png_path, const platform::StopToken& stop);
 
-    // Opens the next capture's tab in advance (blocking, meant for the background).
+    // Closes the last capture's tab and opens the next one (blocking).
     void prepare_next(const platform::StopToken& stop);
+    // The same in the background: called once the last picture has been dealt with, so the
+    // browser's work does not compete with the program's for the processor.
+    void prepare_next_soon();
 
     // Closes the kept-ready browser when nothing has been captured for `idle_ms`; true if it did.
     bool close_if_idle(qint64 idle_ms);
@@ -66,6 +73,9 @@ private:
 
     Settings settings_;
     std::mutex mutex_;
+    QThreadPool preparer_;
+    QFuture<void> preparing_;
+    platform::StopToken closing_;
     std::unique_ptr<render::BrowserSession> session_;
     QStringList refused_;  // browsers whose session could not start: one-shot only from then on
     QDateTime last_used_ = QDateTime::currentDateTimeUtc();

@@ -102,7 +102,7 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
 
     try {
         QString error;
-        const imaging::Image raw_img = imaging::load_image(temp_raw_file, &error, imaging::kMaxCapturePixels);
+        const imaging::Image raw_img = imaging::decode_image(shot.png, &error, imaging::kMaxCapturePixels);
         if (raw_img.empty()) {
             // A browser that ran out of disk leaves a short screenshot: say so.
             if (platform::disk_nearly_full(context.work_dir))
@@ -133,6 +133,8 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
         result.history = store::append_history_entry(
             store::make_history_entry(created_at, job.values.name, job.values.date, result.path, result.bytes),
             context.history_file, now.date());
+        if (shot.from_session)
+            context.camera->prepare_next_soon();
         Outcome outcome;
         outcome.result = result;
         return outcome;

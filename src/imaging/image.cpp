@@ -1,5 +1,6 @@
 #include "imaging/image.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QTransform>
@@ -188,9 +189,8 @@ std::optional<Image> decode_jpeg(const QByteArray& bytes, qint64 max_pixels, QSt
     return out;
 }
 
-Image read_with_qt(const QString& path, QString* error, qint64 max_pixels, bool apply_orientation)
+Image read_with_qt(QImageReader& reader, QString* error, qint64 max_pixels, bool apply_orientation)
 {
-    QImageReader reader(path);
     reader.setAutoTransform(apply_orientation);
     const QSize declared = reader.size();
     if (declared.isValid() && qint64(declared.width()) * declared.height() > max_pixels) {
@@ -247,10 +247,27 @@ Image load(const QString& path, QString* error, qint64 max_pixels, bool apply_or
         }
     }
     file.close();
-    return read_with_qt(path, error, max_pixels, apply_orientation);
+    QImageReader reader(path);
+    return read_with_qt(reader, error, max_pixels, apply_orientation);
 }
 
 }  // namespace
+
+Image decode_image(const QByteArray& bytes, QString* error, qint64 max_pixels)
+{
+    if (is_jpeg(bytes)) {
+        if (auto decoded = decode_jpeg(bytes, max_pixels, error))
+            return std::move(*decoded);
+    } else if (is_png(bytes) && !png_complete(bytes)) {
+        set_error(error, kDamaged);
+        return {};
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return read_with_qt(reader, error, max_pixels, false);
+}
 
 Image load_image(const QString& path, QString* error, qint64 max_pixels)
 {

@@ -55,6 +55,9 @@ inline constexpr qint64 kMaxCapturePixels = 32LL * 1000 * 1000;
 // never a picture with a grey or missing part. On failure `error` says why.
 Image load_image(const QString& path, QString* error, qint64 max_pixels = kMaxSignaturePixels);
 
+// The same for a picture held in memory (a browser's screenshot).
+Image decode_image(const QByteArray& bytes, QString* error, qint64 max_pixels = kMaxCapturePixels);
+
 // A signature picture as the program uses it everywhere (cleaning, thumbnail, pop-up): the EXIF
 // orientation applied, and any transparency laid on white, so grey or RGB.
 Image load_signature(const QString& path, QString* error);

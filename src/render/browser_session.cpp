@@ -195,9 +195,17 @@ bool BrowserSession::wait_for_event(const std::string& method, const std::string
 
 bool BrowserSession::prepare_tab(int timeout_ms, const std::function<bool()>& should_stop, QString* error)
 {
+    const Deadline deadline{QDeadlineTimer(timeout_ms), should_stop};
+    // The last capture's tab is closed here rather than right after its picture, so its renderer
+    // does not wind down while the program works on that picture.
+    if (used_) {
+        const std::string target = used_->target;
+        used_.reset();
+        if (!call("Target.closeTarget", {{"targetId", target}}, {}, deadline, error))
+            return false;
+    }
     if (spare_)
         return true;
-    const Deadline deadline{QDeadlineTimer(timeout_ms), should_stop};
     const auto target = call("Target.createTarget", {{"url", "about:blank"}}, {}, deadline, error);
     if (!target || !target->contains("targetId"))
         return fail(error, error != nullptr && !error->isEmpty() ? *error : QStringLiteral("no tab was opened"));
@@ -260,8 +268,7 @@ std::optional<SessionShot> BrowserSession::capture(const QString& file_uri, int 
         return std::nullopt;
     }
     shot.png = QByteArray::fromBase64(QByteArray::fromStdString((*picture)["data"].get<std::string>()));
-    if (!call("Target.closeTarget", {{"targetId", tab.target}}, {}, deadline, error))
-        return std::nullopt;
+    used_ = tab;
     if (shot.png.isEmpty()) {
         fail(error, QStringLiteral("the screenshot was empty"));
         return std::nullopt;
@@ -288,6 +295,7 @@ void BrowserSession::close()
     buffer_.clear();
     events_.clear();
     spare_.reset();
+    used_.reset();
     if (!profile_dir_.isEmpty())
         QDir(profile_dir_).removeRecursively();
     profile_dir_.clear();

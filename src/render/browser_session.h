@@ -37,8 +37,8 @@ inline constexpr int kCaptureMaxHeight = 16000;
 
 // One browser started once and kept ready, driven over the DevTools protocol on a pipe (JSON
 // messages ended by a NUL byte). Each capture opens the page in a fresh tab, waits for its load
-// event, photographs it at 800 pixels wide and its full height, and closes the tab; the next tab
-// is made ready in advance.
+// event and photographs it at 800 pixels wide and its full height; that tab is closed, and the
+// next one opened, by prepare_tab, which the caller runs once it has done with the picture.
 //
 // Blocking; one thread at a time (the caller serialises). Any failure closes the session.
 class BrowserSession {
@@ -55,7 +55,7 @@ public:
     bool start(int timeout_ms, const std::function<bool()>& should_stop, QString* error);
     // Started, still running and answering.
     bool ready();
-    // Opens the next capture's tab now, so a capture need not wait for it.
+    // Closes the last capture's tab and opens the next one, so a capture need not wait for it.
     bool prepare_tab(int timeout_ms, const std::function<bool()>& should_stop, QString* error);
     std::optional<SessionShot> capture(const QString& file_uri, int timeout_ms, const std::function<bool()>& should_stop,
                                        QString* error);
@@ -86,6 +86,7 @@ private:
     QByteArray buffer_;
     std::deque<Json> events_;
     std::optional<Tab> spare_;
+    std::optional<Tab> used_;  // the last capture's tab, closed when the next one is opened
     int next_id_ = 1;
     bool broken_ = false;
 };
