@@ -147,16 +147,14 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
         // after it has not been used for a while.
         QTimer::singleShot(0, master, [this] {
             generate::PageCamera* camera = camera_.get();
-            background_->run(outcome_context_.get(), [camera](const platform::StopToken& stop) { camera->warm_up(stop); },
-                             [] {});
+            background_->start([camera](const platform::StopToken& stop) { camera->warm_up(stop); });
         });
         auto* idle = new QTimer(outcome_context_.get());
         idle->setInterval(static_cast<int>(std::clamp<qint64>(services_.browser_idle_ms / 4, 1000, 60000)));
         QObject::connect(idle, &QTimer::timeout, outcome_context_.get(), [this] {
             generate::PageCamera* camera = camera_.get();
             const qint64 idle_ms = services_.browser_idle_ms;
-            background_->run(outcome_context_.get(),
-                             [camera, idle_ms](const platform::StopToken&) { camera->close_if_idle(idle_ms); }, [] {});
+            background_->start([camera, idle_ms](const platform::StopToken&) { camera->close_if_idle(idle_ms); });
         });
         idle->start();
     }

@@ -2,28 +2,23 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "render/browser_capture.h"
 #include "render/browser_session.h"
 
 namespace tulvex::generate {
 
-PageCamera::PageCamera(Settings settings) : settings_(std::move(settings))
-{
-    preparer_.setMaxThreadCount(1);
-}
+PageCamera::PageCamera(Settings settings) : settings_(std::move(settings)) {}
 
 PageCamera::~PageCamera()
 {
-    closing_.request_stop();
-    preparer_.waitForDone();
+    preparer_.stop_and_wait();
     close_session();
 }
 
 void PageCamera::prepare_next_soon()
 {
-    preparing_ = QtConcurrent::run(&preparer_, [this] { prepare_next(closing_); });
+    preparer_.start([this](const platform::StopToken& stop) { prepare_next(stop); });
 }
 
 render::BrowserSession* PageCamera::session_for(const QString& browser, const platform::StopToken& stop)

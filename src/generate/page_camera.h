@@ -8,9 +8,6 @@
 #include <memory>
 #include <mutex>
 
-#include <QFuture>
-#include <QThreadPool>
-
 #include "platform/background.h"
 
 namespace tulvex::render {
@@ -73,9 +70,8 @@ private:
 
     Settings settings_;
     std::mutex mutex_;
-    QThreadPool preparer_;
-    QFuture<void> preparing_;
-    platform::StopToken closing_;
+    // One thread: tabs are opened one after the other.
+    platform::Background preparer_{1};
     std::unique_ptr<render::BrowserSession> session_;
     QStringList refused_;  // browsers whose session could not start: one-shot only from then on
     QDateTime last_used_ = QDateTime::currentDateTimeUtc();

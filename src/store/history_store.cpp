@@ -126,4 +126,40 @@ platform::WriteStatus remove_history_entries(const Json& path, const Json& creat
     });
 }
 
+std::vector<HistoryRow> load_history_rows(const QString& history_file)
+{
+    auto text = [](const Json& entry, const char* key) {
+        const Json value = member(entry, key);
+        return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+    };
+    std::vector<HistoryRow> rows;
+    for (const Json& entry : load_history(history_file)) {
+        HistoryRow row;
+        row.created_at = text(entry, "created_at");
+        row.name = text(entry, "name");
+        row.date = text(entry, "date");
+        row.path = text(entry, "path");
+        const Json size = member(entry, "size_kb");
+        if (size.is_number_integer() || size.is_number_unsigned())
+            row.size_kb = QString::fromStdString(size.dump());
+        row.match = {member(entry, "path").dump(), member(entry, "created_at").dump()};
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+platform::WriteStatus add_history_record(const QString& created_at, const QString& name, const QString& date,
+                                         const QString& path, std::int64_t size_bytes, const QString& history_file,
+                                         const QDate& today)
+{
+    return append_history_entry(make_history_entry(created_at, name, date, path, size_bytes), history_file, today);
+}
+
+platform::WriteStatus remove_history_row(const HistoryRow& row, const QString& history_file, const QDate& today)
+{
+    const Json path = Json::parse(row.match.path, nullptr, false);
+    const Json created_at = Json::parse(row.match.created_at, nullptr, false);
+    return remove_history_entries(path, created_at, history_file, today);
+}
+
 }  // namespace tulvex::store

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/write_status.h"
 #include "store/json_file.h"
@@ -31,6 +33,32 @@ platform::WriteStatus save_history(const Json& history, const QString& history_f
 // One record of a saved declaration, members in their stored order.
 Json make_history_entry(const QString& created_at, const QString& name, const QString& date,
                         const QString& path, std::int64_t size_bytes);
+
+// A history element as a window shows it: members that are missing or of another type show as
+// empty text, whatever a hand-edited file holds. `match` identifies the element for removal.
+struct HistoryRow {
+    QString created_at;
+    QString name;
+    QString date;
+    QString path;
+    QString size_kb;  // the whole number as text
+    struct Match {
+        std::string path;        // the stored members as JSON text ("null" when absent)
+        std::string created_at;
+    } match;
+};
+
+// The history's elements as rows, oldest first.
+std::vector<HistoryRow> load_history_rows(const QString& history_file);
+
+// Records a saved declaration (see append_history_entry).
+platform::WriteStatus add_history_record(const QString& created_at, const QString& name, const QString& date,
+                                         const QString& path, std::int64_t size_bytes, const QString& history_file,
+                                         const QDate& today = QDate::currentDate());
+
+// Removes the elements `row` matches (see remove_history_entries).
+platform::WriteStatus remove_history_row(const HistoryRow& row, const QString& history_file,
+                                         const QDate& today = QDate::currentDate());
 
 // Appends one entry. Runs under the history's lock file, so two running copies of the program
 // never lose each other's records. A file that is damaged or holds something other than a list is
