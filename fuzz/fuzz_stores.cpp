@@ -1,5 +1,5 @@
-// Any bytes as settings.json and history.json: loading never crashes, always gives a record of the
-// 16 keys and a list, and the files written back read back as a record and a list.
+// Any bytes as settings.json and history.json: loading never crashes, the settings written back
+// read back as a record of every key, and the history stays a list that takes a new record.
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +8,8 @@
 #include <cstdlib>
 
 #include "store/history_store.h"
-#include "store/settings_store.h"
+#include "store/json_file.h"
+#include "store/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -22,14 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         out.write(bytes);
     }
-    const auto defaults = tulvex::store::default_settings(dir.path(), dir.path() + QStringLiteral("/sign"));
-    const auto settings = tulvex::store::load_settings(defaults, settings_file);
-    if (settings.size() != defaults.size())
+    const auto settings = tulvex::store::Settings::load(dir.path(), dir.path() + QStringLiteral("/sign"), settings_file);
+    const auto keys = tulvex::store::setting_keys();
+    // Every reader gets a usable value whatever the file held.
+    if (settings.text(tulvex::store::Setting::OutputDir).isEmpty())
         std::abort();
     // The file written back is a whole record again (numbers too large for a double come back as null).
     const auto reread = tulvex::store::read_json_file(settings_file);
     if (reread.status != tulvex::store::JsonRead::Status::Parsed || !reread.value.is_object() ||
-        reread.value.size() != defaults.size())
+        reread.value.size() != keys.size())
         std::abort();
     const auto history = tulvex::store::load_history(history_file);
     if (!history.is_array())

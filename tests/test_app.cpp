@@ -11,7 +11,8 @@
 
 #include "app/tulvex_app.h"
 #include "store/history_store.h"
-#include "store/settings_store.h"
+#include "store/settings.h"
+#include "support/store_contents.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
@@ -66,7 +67,7 @@ private slots:
         QCOMPARE(paths_.cert_dir, QDir(home_->path()).filePath(QStringLiteral("Desktop/certificates")));
         QCOMPARE(tulvex::testing::read_bytes(paths_.settings_file),
                  tulvex::store::to_file_bytes(
-                     tulvex::store::default_settings(paths_.cert_dir, paths_.sign_dir)));
+                     tulvex::testing::default_settings_json(paths_.cert_dir, paths_.sign_dir)));
 
         QCOMPARE(master_->windowTitle(), QStringLiteral("Tulvex v2.1"));
         QCOMPARE(master_->minimumSize(), QSize(960, 780));
@@ -87,7 +88,7 @@ private slots:
         write_settings(R"({"first_setup_complete": true})");
         const auto app = make_app();
         QVERIFY(!app->is_first_run);
-        TULVEX_COMPARE_JSON(app->settings.at("first_setup_complete"), Json(true));
+        TULVEX_COMPARE_JSON(tulvex::testing::settings_json(app->settings).at("first_setup_complete"), Json(true));
     }
 
     void form_restored_from_last_values_data()

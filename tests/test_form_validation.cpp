@@ -174,11 +174,9 @@ private slots:
 
     void unusable_stored_format_falls_back()
     {
-        using tulvex::store::Json;
-        QCOMPARE(tulvex::form::date_format_setting(Json::parse(R"({"date_format": "%Y/%m/%d"})")),
-                 QStringLiteral("%Y/%m/%d"));
-        for (const char* doc : {R"({"date_format": "%Q"})", R"({"date_format": 5})", R"({})"})
-            QCOMPARE(tulvex::form::date_format_setting(Json::parse(doc)), QStringLiteral("%d-%m-%Y"));
+        QCOMPARE(tulvex::form::date_format_in_force(QStringLiteral("%Y/%m/%d")), QStringLiteral("%Y/%m/%d"));
+        for (const QString& stored : {QStringLiteral("%Q"), QStringLiteral("%"), QString(65, QChar(u'd'))})
+            QCOMPARE(tulvex::form::date_format_in_force(stored), QStringLiteral("%d-%m-%Y"));
     }
 };
 

@@ -21,7 +21,8 @@
 #include "app/tulvex_app.h"
 #include "platform/write_status.h"
 #include "store/history_store.h"
-#include "store/settings_store.h"
+#include "store/settings.h"
+#include "support/store_contents.h"
 #include "support/app_fixture.h"
 #include "support/files.h"
 
@@ -34,10 +35,12 @@ namespace {
 constexpr qint64 kPage = 4096;
 
 // A settings record of about `bytes` bytes once written (long last values).
-Json big_settings(const QString& cert, int bytes, const char* mark)
+tulvex::store::Settings big_settings(const QString& cert, int bytes, const char* mark)
 {
-    Json settings = tulvex::store::default_settings(cert, QDir(cert).filePath(QStringLiteral("sign")));
-    settings["last_values"] = Json::object({{"name", std::string(static_cast<std::size_t>(bytes), *mark)}});
+    tulvex::store::Settings settings(cert, QDir(cert).filePath(QStringLiteral("sign")));
+    tulvex::store::LastValues last;
+    last.name = QString(bytes, QChar::fromLatin1(*mark));
+    settings.set_last_values(last);
     return settings;
 }
 
@@ -127,13 +130,12 @@ private slots:
         QFETCH(qint64, room);
         // Both files fit in Qt's write buffer, so the failing write only shows at the final flush:
         // the case Qt 6.4's QSaveFile::commit() reports as a success.
-        const Json before = big_settings(paths_.cert_dir, 3000, "a");
-        QVERIFY(tulvex::store::save_settings(before, paths_.settings_file));
+        QVERIFY(big_settings(paths_.cert_dir, 3000, "a").save(paths_.settings_file));
         const QByteArray old_bytes = read_bytes(paths_.settings_file);
         QVERIFY(fill_leaving(room));
 
         const tulvex::platform::WriteStatus status =
-            tulvex::store::save_settings(big_settings(paths_.cert_dir, 9000, "b"), paths_.settings_file);
+            big_settings(paths_.cert_dir, 9000, "b").save(paths_.settings_file);
         QVERIFY(!status.ok);
         QVERIFY(status.disk_full);
         QVERIFY(tulvex::platform::write_failure_text(status).contains(QStringLiteral("Disk full")));
@@ -185,7 +187,7 @@ private slots:
         QVERIFY(dialogs_.shown[0].text.contains(QStringLiteral("Disk full")));
         QCOMPARE(read_bytes(paths_.settings_file), old_bytes);
         // The record in memory is still the file's.
-        QCOMPARE(QString::fromStdString(app_->settings.at("scanner_profile").get<std::string>()), QStringLiteral("Office"));
+        QCOMPARE(app_->settings.text(tulvex::store::Setting::ScannerProfile), QStringLiteral("Office"));
     }
 
     void generation_on_a_full_disk_names_the_cause()

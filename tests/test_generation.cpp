@@ -520,8 +520,8 @@ private slots:
         QVERIFY(generate_and_wait());
         QCOMPARE(QDir(chosen).entryList({QStringLiteral("*.jpeg")}).size(), 1);
         QVERIFY(tulvex::testing::read_bytes(paths_.settings_file).contains("march"));
-        QCOMPARE(QString::fromStdString(app_->settings.at("last_selected_dir").get<std::string>()), chosen);
-        QVERIFY(!app_->settings.at("save_to_default").get<bool>());
+        QCOMPARE(app_->settings.text(tulvex::store::Setting::LastSelectedDir), chosen);
+        QVERIFY(!app_->settings.flag(tulvex::store::Setting::SaveToDefault));
     }
 
     void template_missing_names_the_file()

@@ -98,7 +98,11 @@ private slots:
     {
         QFETCH(QByteArray, element);
         QFETCH(QString, row);
-        QCOMPARE(tulvex::windows::history_row_text(Json::parse(element.toStdString())), row);
+        // Through the stored file, so the rows are read the way the window reads them.
+        QVERIFY(tulvex::testing::write_bytes(paths_.history_file, "[" + element + "]"));
+        const auto rows = tulvex::store::load_history_rows(paths_.history_file);
+        QCOMPARE(rows.size(), std::size_t{1});
+        QCOMPARE(tulvex::windows::history_row_text(rows.front()), row);
     }
 
     void newest_sixty_newest_first_data()

@@ -20,7 +20,8 @@
 #include "render/output_naming.h"
 #include "scanner/devices.h"
 #include "store/history_store.h"
-#include "store/settings_store.h"
+#include "store/settings.h"
+#include "support/store_contents.h"
 #include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
@@ -99,7 +100,7 @@ private slots:
     {
         QFETCH(QByteArray, value);
         Json settings = Json::object();
-        for (const char* key : tulvex::store::kSettingsKeys)
+        for (const char* key : tulvex::store::setting_keys())
             settings[key] = Json::parse(value.toStdString());
         QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, tulvex::store::to_file_bytes(settings)));
         start();

@@ -8,7 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "store/settings_store.h"
+#include "store/settings.h"
+#include "support/store_contents.h"
 #include "support/files.h"
 
 namespace {
@@ -121,7 +122,7 @@ private slots:
         QCOMPARE(process.state(), QProcess::Running);
 
         QCOMPARE(tulvex::testing::read_bytes(settings),
-                 tulvex::store::to_file_bytes(tulvex::store::default_settings(cert, sign)));
+                 tulvex::store::to_file_bytes(tulvex::testing::default_settings_json(cert, sign)));
         QCOMPARE(tulvex::testing::read_bytes(build_log), log_before);
 
         process.terminate();

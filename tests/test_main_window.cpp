@@ -15,7 +15,8 @@
 #include <memory>
 
 #include "app/tulvex_app.h"
-#include "store/settings_store.h"
+#include "store/settings.h"
+#include "support/store_contents.h"
 #include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
@@ -194,12 +195,11 @@ private slots:
         const Json expected = Json::parse(R"({"name": "राम प्रसाद", "father_or_husband_name": "श्याम",
             "age": "abc", "occupation": "किसान मजदूर", "residence": "लखनऊ", "place": "लखनऊ",
             "date": "05-03-2026"})");
-        const Json stored = tulvex::store::load_settings(
-            tulvex::store::default_settings(paths_.cert_dir, paths_.sign_dir), paths_.settings_file);
-        TULVEX_COMPARE_JSON(stored, app_->settings);
-        TULVEX_COMPARE_JSON(app_->settings.at("last_values"), expected);
-        QCOMPARE(QString::fromStdString(app_->settings.at("last_values").begin().key()), QStringLiteral("name"));
-        TULVEX_COMPARE_JSON(app_->settings.at("embed_signature"), Json(false));
+        const Json stored = tulvex::testing::load_settings_json(paths_.cert_dir, paths_.sign_dir, paths_.settings_file);
+        TULVEX_COMPARE_JSON(stored, tulvex::testing::settings_json(app_->settings));
+        TULVEX_COMPARE_JSON(tulvex::testing::settings_json(app_->settings).at("last_values"), expected);
+        QCOMPARE(QString::fromStdString(tulvex::testing::settings_json(app_->settings).at("last_values").begin().key()), QStringLiteral("name"));
+        TULVEX_COMPARE_JSON(tulvex::testing::settings_json(app_->settings).at("embed_signature"), Json(false));
         QVERIFY(tulvex::testing::read_bytes(paths_.settings_file).contains("\"occupation\": \"किसान मजदूर\""));
     }
 
@@ -245,8 +245,8 @@ private slots:
         app_->reset_config(&settings_window);
 
         QCOMPARE(dialogs_.shown[0].owner, &settings_window);
-        const Json defaults = tulvex::store::default_settings(paths_.cert_dir, paths_.sign_dir);
-        TULVEX_COMPARE_JSON(app_->settings, defaults);
+        const Json defaults = tulvex::testing::default_settings_json(paths_.cert_dir, paths_.sign_dir);
+        TULVEX_COMPARE_JSON(tulvex::testing::settings_json(app_->settings), defaults);
         QCOMPARE(tulvex::testing::read_bytes(paths_.settings_file), tulvex::store::to_file_bytes(defaults));
         QVERIFY(app_->save_to_default_var.get() && app_->embed_sign_var.get() && app_->auto_copy_residence_var.get());
         for (auto* box : master_->findChildren<QCheckBox*>())

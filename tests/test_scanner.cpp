@@ -16,6 +16,7 @@
 #include "app/tulvex_app.h"
 #include "scanner/devices.h"
 #include "scanner/scan_command.h"
+#include "store/json_file.h"
 #include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
@@ -121,17 +122,6 @@ private slots:
                                                  QStringLiteral("C:\\s\\scan_1.jpg"), QStringLiteral("--jpegquality"),
                                                  QStringLiteral("92"), QStringLiteral("--dpi")}));
         QCOMPARE(command.mid(6), tail);
-    }
-
-    void scan_values_from_settings()
-    {
-        using tulvex::store::Json;
-        const ScanSettings stored = ScanSettings::from(Json::parse(R"({"scanner_dpi": 600, "scanner_bitdepth": "color"})"));
-        QCOMPARE(stored.dpi, QStringLiteral("600"));
-        QCOMPARE(stored.bitdepth, QStringLiteral("color"));
-        const ScanSettings absent = ScanSettings::from(Json::object());
-        QCOMPARE(absent.dpi, QStringLiteral("300"));
-        QCOMPARE(absent.bitdepth, QStringLiteral("gray"));
     }
 
     void listing_lines()

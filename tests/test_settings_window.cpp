@@ -15,7 +15,8 @@
 #include <memory>
 
 #include "app/tulvex_app.h"
-#include "store/settings_store.h"
+#include "store/settings.h"
+#include "support/store_contents.h"
 #include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
@@ -197,8 +198,7 @@ private slots:
         entries(window)[0]->setText(QStringLiteral("/somewhere/else"));
         button(window, QStringLiteral("बंद करें"))->click();
         QCOMPARE(file(), before);
-        QCOMPARE(QString::fromStdString(app_->settings.at("scanner_exe").get<std::string>()),
-                 QStringLiteral("C:\\Program Files\\NAPS2\\NAPS2.Console.exe"));
+        QCOMPARE(app_->settings.text(tulvex::store::Setting::ScannerExe), QStringLiteral("C:\\Program Files\\NAPS2\\NAPS2.Console.exe"));
     }
 
     void browse_starting_folders()
@@ -308,9 +308,8 @@ private slots:
             if (w->windowTitle() == QStringLiteral("पहली बार सेटअप") && w->isVisible())
                 reopened = w;
         QVERIFY(reopened != nullptr);
-        QVERIFY(!app_->settings.at("first_setup_complete").get<bool>());
-        QCOMPARE(QString::fromStdString(app_->settings.at("scanner_profile").get<std::string>()),
-                 QStringLiteral("Brother DCP-B7640DW"));
+        QVERIFY(!app_->settings.flag(tulvex::store::Setting::FirstSetupComplete));
+        QCOMPARE(app_->settings.text(tulvex::store::Setting::ScannerProfile), QStringLiteral("Brother DCP-B7640DW"));
     }
 
     void config_buttons_use_the_shell()

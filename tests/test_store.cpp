@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 
 #include "store/history_store.h"
-#include "store/settings_store.h"
-#include "store/settings_values.h"
+#include "store/settings.h"
+#include "support/store_contents.h"
 #include "support/files.h"
 #include "support/json_compare.h"
 
@@ -80,6 +80,7 @@ class TestStore : public QObject {
     QString cert_;
     QString settings_file_;
     QString history_file_;
+    QString sign_;
     Json defaults_;
 
     QString broken(const QString& file) const { return file + QStringLiteral(".broken"); }
@@ -92,12 +93,13 @@ private slots:
         QDir(cert_).removeRecursively();
         settings_file_ = QDir(cert_).filePath(QStringLiteral("settings.json"));
         history_file_ = QDir(cert_).filePath(QStringLiteral("history.json"));
-        defaults_ = tulvex::store::default_settings(cert_, QDir(cert_).filePath(QStringLiteral("sign")));
+        sign_ = QDir(cert_).filePath(QStringLiteral("sign"));
+        defaults_ = tulvex::testing::default_settings_json(cert_, sign_);
     }
 
     void missing_file_writes_defaults_in_exact_format()
     {
-        const Json settings = tulvex::store::load_settings(defaults_, settings_file_);
+        const Json settings = tulvex::testing::load_settings_json(cert_, sign_, settings_file_);
         TULVEX_COMPARE_JSON(settings, defaults_);
         QByteArray expected = kDefaultFileTemplate;
         expected.replace("CERT", cert_.toUtf8()).replace("SIGN", (cert_ + QStringLiteral("/sign")).toUtf8());
@@ -156,7 +158,7 @@ private slots:
         QFETCH(QByteArray, value_json);
 
         QVERIFY(write_bytes(settings_file_, file));
-        const Json settings = tulvex::store::load_settings(defaults_, settings_file_);
+        const Json settings = tulvex::testing::load_settings_json(cert_, sign_, settings_file_);
 
         QCOMPARE(keys_of(settings), keys_of(defaults_));
         if (!key.isEmpty())
@@ -173,7 +175,7 @@ private slots:
     void members_follow_table_order_whatever_the_file_order()
     {
         QVERIFY(write_bytes(settings_file_, R"({"last_values": {"name": "A"}, "output_dir": "/x"})"));
-        const Json settings = tulvex::store::load_settings(defaults_, settings_file_);
+        const Json settings = tulvex::testing::load_settings_json(cert_, sign_, settings_file_);
         QCOMPARE(keys_of(settings), keys_of(defaults_));
         TULVEX_COMPARE_JSON(settings.at("output_dir"), Json("/x"));
         TULVEX_COMPARE_JSON(settings.at("last_values").at("name"), Json("A"));
@@ -197,7 +199,7 @@ private slots:
             ++i;
         }
         QVERIFY(write_bytes(settings_file_, file));
-        TULVEX_COMPARE_JSON(tulvex::store::load_settings(defaults_, settings_file_).at("scanner_dpi"), Json("600"));
+        TULVEX_COMPARE_JSON(tulvex::testing::load_settings_json(cert_, sign_, settings_file_).at("scanner_dpi"), Json("600"));
     }
 
     void parser_agrees_with_the_library_data()
@@ -225,7 +227,7 @@ private slots:
         QVERIFY(QDir().mkpath(cert_));
         QCOMPARE(::mkfifo(QFile::encodeName(settings_file_).constData(), 0600), 0);
         QCOMPARE(::mkfifo(QFile::encodeName(history_file_).constData(), 0600), 0);
-        const Json settings = tulvex::store::load_settings(defaults_, settings_file_);
+        const Json settings = tulvex::testing::load_settings_json(cert_, sign_, settings_file_);
         TULVEX_COMPARE_JSON(settings, defaults_);
         QVERIFY(QFileInfo(settings_file_).isFile());
         TULVEX_COMPARE_JSON(tulvex::store::load_history(history_file_), Json::array());
@@ -234,19 +236,28 @@ private slots:
         QVERIFY(QFileInfo::exists(broken(history_file_)));
     }
 
+    // Settings as read from a hand-edited file holding `text`.
+    tulvex::store::Settings stored(const QByteArray& text)
+    {
+        if (!write_bytes(settings_file_, text))
+            qFatal("cannot write the settings file");
+        return tulvex::store::Settings::read(cert_, sign_, settings_file_);
+    }
+
     void numeric_folder_acts_as_its_default()
     {
-        const Json record = Json::parse(R"({"output_dir": 2024, "signature_dir": "/s", "x": null})");
-        QCOMPARE(tulvex::store::folder_value(record, "output_dir", QStringLiteral("fb")), QStringLiteral("fb"));
-        QCOMPARE(tulvex::store::folder_value(record, "signature_dir", QStringLiteral("fb")), QStringLiteral("/s"));
-        QCOMPARE(tulvex::store::folder_value(record, "x", QStringLiteral("fb")), QStringLiteral("fb"));
+        using tulvex::store::Setting;
+        const auto settings = stored(R"({"output_dir": 2024, "signature_dir": "/s", "last_selected_dir": null})");
+        QCOMPARE(settings.text(Setting::OutputDir), cert_);
+        QCOMPARE(settings.text(Setting::SignatureDir), QStringLiteral("/s"));
+        QCOMPARE(settings.text(Setting::LastSelectedDir), cert_);
     }
 
     void older_broken_copy_is_replaced()
     {
         QVERIFY(write_bytes(broken(settings_file_), "old damage"));
         QVERIFY(write_bytes(settings_file_, "{new damage"));
-        tulvex::store::load_settings(defaults_, settings_file_);
+        tulvex::testing::load_settings_json(cert_, sign_, settings_file_);
         QCOMPARE(read_bytes(broken(settings_file_)), QByteArray("{new damage"));
     }
 
@@ -254,7 +265,7 @@ private slots:
     {
         // A folder where the file should be cannot be opened as a file.
         QVERIFY(QDir().mkpath(settings_file_));
-        tulvex::store::load_settings(defaults_, settings_file_);
+        tulvex::testing::load_settings_json(cert_, sign_, settings_file_);
         QVERIFY(QFileInfo(broken(settings_file_)).isDir());
         QVERIFY(QFileInfo(settings_file_).isFile());
     }
@@ -264,54 +275,67 @@ private slots:
         Json settings = defaults_;
         settings["last_values"] = Json::object({{"name", "राम कुमार"}});
         settings["output_dir"] = "C:\\Users\\ऑपरेटर";
-        QVERIFY(tulvex::store::save_settings(settings, settings_file_));
+        QVERIFY(tulvex::store::write_json_file(settings_file_, settings));
         const QByteArray bytes = read_bytes(settings_file_);
         QVERIFY(bytes.contains("\"name\": \"राम कुमार\""));
         QVERIFY(bytes.contains(R"("output_dir": "C:\\Users\\ऑपरेटर")"));
         QVERIFY(!bytes.contains("\\u"));
         QVERIFY(!bytes.endsWith('\n'));
-        TULVEX_COMPARE_JSON(tulvex::store::load_settings(defaults_, settings_file_), settings);
+        TULVEX_COMPARE_JSON(tulvex::testing::load_settings_json(cert_, sign_, settings_file_), settings);
     }
 
     void save_fails_when_folder_cannot_be_made()
     {
         const QString blocker = QDir(dir_.path()).filePath(QStringLiteral("plainfile"));
         QVERIFY(write_bytes(blocker, "x"));
-        QVERIFY(!tulvex::store::save_settings(defaults_, blocker + QStringLiteral("/sub/settings.json")));
+        QVERIFY(!tulvex::store::Settings(cert_, sign_).save(blocker + QStringLiteral("/sub/settings.json")));
     }
 
     void truthiness_of_hand_edited_values_data()
     {
-        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QByteArray>("value");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("absent") << QByteArray("{}") << true;
-        QTest::newRow("false") << QByteArray(R"({"k": false})") << false;
-        QTest::newRow("null") << QByteArray(R"({"k": null})") << false;
-        QTest::newRow("zero") << QByteArray(R"({"k": 0})") << false;
-        QTest::newRow("zero float") << QByteArray(R"({"k": 0.0})") << false;
-        QTest::newRow("empty text") << QByteArray(R"({"k": ""})") << false;
-        QTest::newRow("text false is text") << QByteArray(R"({"k": "false"})") << true;
-        QTest::newRow("empty list") << QByteArray(R"({"k": []})") << false;
-        QTest::newRow("list") << QByteArray(R"({"k": [0]})") << true;
-        QTest::newRow("number") << QByteArray(R"({"k": -2})") << true;
+        QTest::newRow("absent") << QByteArray() << true;
+        QTest::newRow("false") << QByteArray("false") << false;
+        QTest::newRow("null") << QByteArray("null") << false;
+        QTest::newRow("zero") << QByteArray("0") << false;
+        QTest::newRow("zero float") << QByteArray("0.0") << false;
+        QTest::newRow("empty text") << QByteArray(R"("")") << false;
+        QTest::newRow("text false is text") << QByteArray(R"("false")") << true;
+        QTest::newRow("empty list") << QByteArray("[]") << false;
+        QTest::newRow("empty record") << QByteArray("{}") << false;
+        QTest::newRow("list") << QByteArray("[0]") << true;
+        QTest::newRow("number") << QByteArray("-2") << true;
     }
 
     void truthiness_of_hand_edited_values()
     {
-        QFETCH(QByteArray, record);
+        QFETCH(QByteArray, value);
         QFETCH(bool, expected);
-        TULVEX_COMPARE_JSON(tulvex::store::truthy(Json::parse(record.toStdString()), "k", true), expected);
+        // embed_signature defaults to true, so an absent value reads true.
+        const QByteArray text = value.isNull() ? QByteArray("{}") : "{\"embed_signature\": " + value + "}";
+        QCOMPARE(stored(text).flag(tulvex::store::Setting::EmbedSignature), expected);
+    }
+
+    void text_values_of_hand_edited_types_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text") << QByteArray(R"("a/b")") << QStringLiteral("a/b");
+        QTest::newRow("whole number") << QByteArray("600") << QStringLiteral("600");
+        QTest::newRow("fraction") << QByteArray("1.5") << QStringLiteral("1.5");
+        for (const char* other : {"[\"x\"]", "{}", "null", "true"})
+            QTest::newRow(other) << QByteArray(other) << QStringLiteral("300");
     }
 
     void text_values_of_hand_edited_types()
     {
-        const Json record = Json::parse(R"({"s": "a/b", "n": 600, "f": 1.5, "l": ["x"], "o": {}, "z": null})");
-        const QString fallback = QStringLiteral("fb");
-        QCOMPARE(tulvex::store::text_value(record, "s", fallback), QStringLiteral("a/b"));
-        QCOMPARE(tulvex::store::text_value(record, "n", fallback), QStringLiteral("600"));
-        QCOMPARE(tulvex::store::text_value(record, "f", fallback), QStringLiteral("1.5"));
-        for (const char* key : {"l", "o", "z", "missing"})
-            QCOMPARE(tulvex::store::text_value(record, key, fallback), fallback);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, expected);
+        const auto settings = stored("{\"scanner_dpi\": " + value + "}");
+        QCOMPARE(settings.text(tulvex::store::Setting::ScannerDpi), expected);
+        // Read, not rewritten: the hand-edited value stays in the file.
+        QVERIFY(read_bytes(settings_file_).contains(value));
     }
 
     // History

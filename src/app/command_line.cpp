@@ -20,8 +20,7 @@
 #include "platform/temp_space.h"
 #include "render/browser_discovery.h"
 #include "render/output_naming.h"
-#include "store/settings_store.h"
-#include "store/settings_values.h"
+#include "store/settings.h"
 
 namespace tulvex {
 
@@ -87,11 +86,10 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
 
     // The operator's settings are only read, never written back.
     const AppPaths& paths = services.paths;
-    const store::Json settings =
-        store::read_settings(store::default_settings(paths.cert_dir, paths.sign_dir), paths.settings_file);
-    const QString date_format = form::date_format_setting(settings);
+    const store::Settings settings = store::Settings::read(paths.cert_dir, paths.sign_dir, paths.settings_file);
+    const QString date_format = form::date_format_in_force(settings.text(store::Setting::DateFormat));
     if (output_dir.isEmpty())
-        output_dir = store::folder_value(settings, "output_dir", paths.cert_dir);
+        output_dir = settings.text(store::Setting::OutputDir);
     output_dir = QDir::toNativeSeparators(QFileInfo(output_dir).absoluteFilePath());
     QDir().mkpath(output_dir);
 
@@ -105,7 +103,7 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
     camera_settings.timeout_ms = services.browser_timeout_ms;
     camera_settings.profile_parent = temp.path();
     camera_settings.log_file = QDir(paths.cert_dir).filePath(QStringLiteral("browser_errors.log"));
-    camera_settings.keep_ready = services.kept_ready_browser && store::truthy(settings, "keep_browser_ready", true);
+    camera_settings.keep_ready = services.kept_ready_browser && settings.flag(store::Setting::KeepBrowserReady);
     generate::PageCamera camera(camera_settings);
 
     generate::Context context;

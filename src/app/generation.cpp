@@ -25,8 +25,7 @@
 #include "render/browser_capture.h"
 #include "render/output_naming.h"
 #include "render/output_preview.h"
-#include "store/settings_store.h"
-#include "store/settings_values.h"
+#include "store/settings.h"
 
 namespace tulvex {
 
@@ -50,11 +49,11 @@ std::optional<QString> TulvexApp::get_output_directory()
 {
     update_runtime_settings();
     ensure_app_folders();
-    const QString output_dir = store::folder_value(settings, "output_dir", services_.paths.cert_dir);
+    const QString output_dir = settings.text(store::Setting::OutputDir);
     if (save_to_default_var.get())
         return output_dir;
 
-    const QString start = store::folder_value(settings, "last_selected_dir", output_dir);
+    const QString start = settings.text(store::Setting::LastSelectedDir);
     const QString chosen = services_.dialogs->choose_folder(
         master, QStringLiteral("घोषणा-पत्र सेव करने के लिए फ़ोल्डर चुनें"), start);
     if (chosen.isEmpty())
@@ -62,8 +61,8 @@ std::optional<QString> TulvexApp::get_output_directory()
     if (!QDir().mkpath(chosen))
         throw std::runtime_error("cannot create folder " + QDir::toNativeSeparators(chosen).toStdString());
     const QString folder = QDir::toNativeSeparators(chosen);
-    settings["last_selected_dir"] = folder.toStdString();
-    if (const platform::WriteStatus status = store::save_settings(settings, services_.paths.settings_file); !status)
+    settings.set(store::Setting::LastSelectedDir, folder);
+    if (const platform::WriteStatus status = settings.save(services_.paths.settings_file); !status)
         report_settings_not_saved(master, status);
     return folder;
 }

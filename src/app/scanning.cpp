@@ -13,7 +13,7 @@
 #include "platform/action_guard.h"
 #include "scanner/scan_run.h"
 #include "signature/signature_views.h"
-#include "store/settings_values.h"
+#include "store/settings.h"
 
 namespace tulvex {
 
@@ -31,12 +31,12 @@ void TulvexApp::trigger_scan()
         return;
 
     scanner::ScanJob job;
-    job.scanner_exe = store::text_value(settings, "scanner_exe", QString());
+    job.scanner_exe = settings.text(store::Setting::ScannerExe);
     job.signature_dir = signature_dir();
-    job.driver = store::text_value(settings, "scanner_driver", QStringLiteral("wia"));
-    job.device = store::text_value(settings, "scanner_device", QString());
-    job.profile = store::text_value(settings, "scanner_profile", QString());
-    job.scan_settings = scanner::ScanSettings::from(settings);
+    job.driver = settings.text(store::Setting::ScannerDriver);
+    job.device = settings.text(store::Setting::ScannerDevice);
+    job.profile = settings.text(store::Setting::ScannerProfile);
+    job.scan_settings = {settings.text(store::Setting::ScannerDpi), settings.text(store::Setting::ScannerBitdepth)};
     job.scan_timeout_ms = services_.scan_timeout_ms;
     job.wait_timeout_ms = services_.scan_wait_ms;
     job.poll_ms = services_.scan_poll_ms;
@@ -139,7 +139,7 @@ void TulvexApp::run_test_scan_async(const QString& scanner_exe, const QString& d
     job.device = device;
     job.profile = profile;
     // The saved resolution and colour mode, copied now: a test checks what a scan would use.
-    job.scan_settings = scanner::ScanSettings::from(settings);
+    job.scan_settings = {settings.text(store::Setting::ScannerDpi), settings.text(store::Setting::ScannerBitdepth)};
     job.scan_timeout_ms = services_.scan_timeout_ms;
     // A test page is never a signature: it goes to the run's private folder, not among the
     // signatures, and is removed once it has been shown.

@@ -6,8 +6,7 @@
 
 #include "app/tulvex_app.h"
 #include "platform/action_guard.h"
-#include "store/settings_store.h"
-#include "store/settings_values.h"
+#include "store/settings.h"
 #include "windows/settings_window.h"
 
 namespace tulvex {
@@ -15,16 +14,13 @@ namespace tulvex {
 QWidget* TulvexApp::open_settings_window(bool first_run)
 {
     const AppPaths& paths = services_.paths;
+    using store::Setting;
     windows::SettingsValues initial{
-        store::text_value(settings, "scanner_exe", QString()),
-        store::text_value(settings, "scanner_profile", QString()),
-        store::text_value(settings, "scanner_driver", QStringLiteral("wia")),
-        store::text_value(settings, "scanner_device", QString()),
-        store::text_value(settings, "scanner_dpi", QStringLiteral("300")),
-        store::text_value(settings, "scanner_bitdepth", QStringLiteral("gray")),
-        store::folder_value(settings, "output_dir", paths.cert_dir),
-        store::folder_value(settings, "signature_dir", paths.sign_dir),
-        store::text_value(settings, "date_format", QStringLiteral("%d-%m-%Y")),
+        settings.text(Setting::ScannerExe),    settings.text(Setting::ScannerProfile),
+        settings.text(Setting::ScannerDriver), settings.text(Setting::ScannerDevice),
+        settings.text(Setting::ScannerDpi),    settings.text(Setting::ScannerBitdepth),
+        settings.text(Setting::OutputDir),     settings.text(Setting::SignatureDir),
+        settings.text(Setting::DateFormat),
     };
 
     windows::SettingsWindowHooks hooks;
@@ -33,17 +29,17 @@ QWidget* TulvexApp::open_settings_window(bool first_run)
     hooks.default_sign_dir = paths.sign_dir;
     hooks.now = services_.now;
     hooks.save = [this](const windows::SettingsValues& v) {
-        settings["scanner_exe"] = v.scanner_exe.toStdString();
-        settings["scanner_profile"] = v.scanner_profile.toStdString();
-        settings["scanner_driver"] = v.scanner_driver.toStdString();
-        settings["scanner_device"] = v.scanner_device.toStdString();
-        settings["scanner_dpi"] = v.scanner_dpi.toStdString();
-        settings["scanner_bitdepth"] = v.scanner_bitdepth.toStdString();
-        settings["output_dir"] = v.output_dir.toStdString();
-        settings["signature_dir"] = v.signature_dir.toStdString();
-        settings["date_format"] = v.date_format.toStdString();
-        settings["first_setup_complete"] = true;
-        const platform::WriteStatus status = store::save_settings(settings, services_.paths.settings_file);
+        settings.set(Setting::ScannerExe, v.scanner_exe);
+        settings.set(Setting::ScannerProfile, v.scanner_profile);
+        settings.set(Setting::ScannerDriver, v.scanner_driver);
+        settings.set(Setting::ScannerDevice, v.scanner_device);
+        settings.set(Setting::ScannerDpi, v.scanner_dpi);
+        settings.set(Setting::ScannerBitdepth, v.scanner_bitdepth);
+        settings.set(Setting::OutputDir, v.output_dir);
+        settings.set(Setting::SignatureDir, v.signature_dir);
+        settings.set(Setting::DateFormat, v.date_format);
+        settings.set(Setting::FirstSetupComplete, true);
+        const platform::WriteStatus status = settings.save(services_.paths.settings_file);
         ensure_app_folders();
         refresh_path_label();
         scan_status_var.set(QStringLiteral("सेटिंग्स सेव हो गईं"));

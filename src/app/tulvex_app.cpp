@@ -38,17 +38,11 @@
 #include "platform/system_paths.h"
 #include "form/text.h"
 #include "store/history_store.h"
-#include "store/settings_store.h"
-#include "store/settings_values.h"
+#include "store/settings.h"
 
 namespace tulvex {
 
 namespace {
-
-QString last_value(const store::Json& last_values, const char* key)
-{
-    return store::text_value(last_values, key, QString());
-}
 
 // Earlier versions wrote a generation's page and raw screenshot into the signature folder, where
 // a killed run left them to be taken for the next customer's signature.
@@ -88,8 +82,7 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
     // Decided before loading, which creates the file.
     is_first_run = !QFileInfo::exists(paths.settings_file);
     platform::WriteStatus settings_written;
-    settings = store::load_settings(store::default_settings(paths.cert_dir, paths.sign_dir),
-                                    paths.settings_file, &settings_written);
+    settings = store::Settings::load(paths.cert_dir, paths.sign_dir, paths.settings_file, &settings_written);
 
     max_output_size_bytes = MAX_OUTPUT_SIZE_BYTES;
     master = master_window;
@@ -97,22 +90,18 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
     apply_window_icon(master);
     master->setFixedSize(960, 780);
 
-    const store::Json empty = store::Json::object();
-    const auto found = settings.find("last_values");
-    const store::Json& last_values = found != settings.end() && found->is_object() ? *found : empty;
+    const store::LastValues last_values = settings.last_values();
+    name_var.set(last_values.name);
+    father_or_husband_name_var.set(last_values.father_or_husband_name);
+    age_var.set(last_values.age);
+    occupation_var.set(last_values.occupation);
+    residence_var.set(last_values.residence);
+    place_var.set(last_values.place);
+    date_var.set(last_values.date.isEmpty() ? today_text() : last_values.date);
 
-    name_var.set(last_value(last_values, "name"));
-    father_or_husband_name_var.set(last_value(last_values, "father_or_husband_name"));
-    age_var.set(last_value(last_values, "age"));
-    occupation_var.set(last_value(last_values, "occupation"));
-    residence_var.set(last_value(last_values, "residence"));
-    place_var.set(last_value(last_values, "place"));
-    const QString stored_date = last_value(last_values, "date");
-    date_var.set(stored_date.isEmpty() ? today_text() : stored_date);
-
-    embed_sign_var.set(store::truthy(settings, "embed_signature", true));
-    save_to_default_var.set(store::truthy(settings, "save_to_default", true));
-    auto_copy_residence_var.set(store::truthy(settings, "auto_copy_residence", true));
+    embed_sign_var.set(settings.flag(store::Setting::EmbedSignature));
+    save_to_default_var.set(settings.flag(store::Setting::SaveToDefault));
+    auto_copy_residence_var.set(settings.flag(store::Setting::AutoCopyResidence));
     scan_status_var.set(QStringLiteral("तैयार (Ready)"));
 
     ensure_app_folders();
@@ -123,7 +112,7 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
     camera.timeout_ms = services_.browser_timeout_ms;
     camera.profile_parent = temp_->path();
     camera.log_file = QDir(paths.cert_dir).filePath(QStringLiteral("browser_errors.log"));
-    camera.keep_ready = services_.kept_ready_browser && store::truthy(settings, "keep_browser_ready", true);
+    camera.keep_ready = services_.kept_ready_browser && settings.flag(store::Setting::KeepBrowserReady);
     camera_ = std::make_unique<generate::PageCamera>(std::move(camera));
 
     create_widgets();
@@ -134,7 +123,7 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
                                   [this, settings_written] { report_settings_not_saved(master, settings_written); });
         });
     }
-    if (is_first_run || !store::truthy(settings, "first_setup_complete", false)) {
+    if (is_first_run || !settings.flag(store::Setting::FirstSetupComplete)) {
         QTimer::singleShot(400, master, [this] {
             platform::run_guarded("open_settings_window", [this] { open_settings_window(true); });
         });
@@ -170,10 +159,7 @@ TulvexApp::~TulvexApp()
 
 bool TulvexApp::ensure_app_folders()
 {
-    const QString folders[] = {
-        store::folder_value(settings, "output_dir", services_.paths.cert_dir),
-        store::folder_value(settings, "signature_dir", services_.paths.sign_dir),
-    };
+    const QString folders[] = {settings.text(store::Setting::OutputDir), settings.text(store::Setting::SignatureDir)};
     for (const QString& folder : folders) {
         if (const auto error = make_folder(folder)) {
             scan_status_var.set(QStringLiteral("Folder permission issue"));
@@ -196,10 +182,9 @@ platform::WriteStatus TulvexApp::add_history_record(const QString& final_output_
 {
     const QDateTime now = services_.now();
     const QString created_at = form::format_date(QStringLiteral("%d-%m-%Y %H:%M"), now).value_or(QString());
-    const store::Json entry = store::make_history_entry(
-        created_at, form::normalize_text(name_var.get()), form::normalize_text(date_var.get()),
-        final_output_path, final_size);
-    return store::append_history_entry(entry, services_.paths.history_file, now.date());
+    return store::add_history_record(created_at, form::normalize_text(name_var.get()),
+                                     form::normalize_text(date_var.get()), final_output_path, final_size,
+                                     services_.paths.history_file, now.date());
 }
 
 void TulvexApp::report_settings_not_saved(QWidget* owner, const platform::WriteStatus& status)
@@ -217,7 +202,7 @@ namespace tulvex {
 
 QString TulvexApp::date_format() const
 {
-    return form::date_format_setting(settings);
+    return form::date_format_in_force(settings.text(store::Setting::DateFormat));
 }
 
 QString TulvexApp::today_text() const
@@ -268,7 +253,7 @@ void TulvexApp::create_widgets()
 
 QString TulvexApp::output_path_text() const
 {
-    return QStringLiteral("Save: ") + store::folder_value(settings, "output_dir", services_.paths.cert_dir);
+    return QStringLiteral("Save: ") + settings.text(store::Setting::OutputDir);
 }
 
 void TulvexApp::connect_action(QPushButton* button, const char* name, std::function<void()> action)
@@ -314,18 +299,16 @@ bool TulvexApp::_validate_inputs()
 
 void TulvexApp::update_runtime_settings()
 {
-    settings["save_to_default"] = save_to_default_var.get();
-    settings["embed_signature"] = embed_sign_var.get();
-    settings["auto_copy_residence"] = auto_copy_residence_var.get();
-    const platform::TextVar* fields[] = {&name_var,      &father_or_husband_name_var, &age_var, &occupation_var,
-                                         &residence_var, &place_var,                  &date_var};
-    store::Json last_values = store::Json::object();
-    for (std::size_t i = 0; i < std::size(fields); ++i)
-        last_values[store::kLastValueKeys[i]] = form::normalize_text(fields[i]->get()).toStdString();
-    settings["last_values"] = std::move(last_values);
+    settings.set(store::Setting::SaveToDefault, save_to_default_var.get());
+    settings.set(store::Setting::EmbedSignature, embed_sign_var.get());
+    settings.set(store::Setting::AutoCopyResidence, auto_copy_residence_var.get());
+    settings.set_last_values({form::normalize_text(name_var.get()), form::normalize_text(father_or_husband_name_var.get()),
+                              form::normalize_text(age_var.get()), form::normalize_text(occupation_var.get()),
+                              form::normalize_text(residence_var.get()), form::normalize_text(place_var.get()),
+                              form::normalize_text(date_var.get())});
     // One report per action: a generation saves twice (before it starts and when it asks for
     // the folder), and a full disk is told once.
-    const platform::WriteStatus status = store::save_settings(settings, services_.paths.settings_file);
+    const platform::WriteStatus status = settings.save(services_.paths.settings_file);
     if (status)
         settings_failure_told_ = false;
     else if (!settings_failure_told_) {
@@ -351,12 +334,12 @@ void TulvexApp::reset_config(QWidget* parent_window)
                                        QStringLiteral("सेटिंग्स रीसेट"),
                                        QStringLiteral("क्या आप सभी सेटिंग्स को डिफ़ॉल्ट पर रीसेट करना चाहते हैं?")))
         return;
-    settings = store::default_settings(services_.paths.cert_dir, services_.paths.sign_dir);
-    if (const platform::WriteStatus status = store::save_settings(settings, services_.paths.settings_file); !status)
+    settings.reset();
+    if (const platform::WriteStatus status = settings.save(services_.paths.settings_file); !status)
         report_settings_not_saved(parent_window, status);
-    save_to_default_var.set(store::truthy(settings, "save_to_default", true));
-    embed_sign_var.set(store::truthy(settings, "embed_signature", true));
-    auto_copy_residence_var.set(store::truthy(settings, "auto_copy_residence", true));
+    save_to_default_var.set(settings.flag(store::Setting::SaveToDefault));
+    embed_sign_var.set(settings.flag(store::Setting::EmbedSignature));
+    auto_copy_residence_var.set(settings.flag(store::Setting::AutoCopyResidence));
     refresh_path_label();
     scan_status_var.set(QStringLiteral("सेटिंग्स रीसेट हो गईं"));
     if (parent_window != nullptr) {
@@ -401,7 +384,7 @@ void show_thumbnail_text(QLabel* label, const QString& text, const QString& colo
 
 QString TulvexApp::signature_dir() const
 {
-    return store::folder_value(settings, "signature_dir", services_.paths.sign_dir);
+    return settings.text(store::Setting::SignatureDir);
 }
 
 std::optional<QString> TulvexApp::get_latest_sign_image() const
@@ -536,7 +519,7 @@ void TulvexApp::open_history_window()
     context.dialogs = services_.dialogs;
     context.shell = services_.shell;
     context.history_file = services_.paths.history_file;
-    context.fallback_folder = store::folder_value(settings, "output_dir", services_.paths.cert_dir);
+    context.fallback_folder = settings.text(store::Setting::OutputDir);
     context.now = services_.now;
     apply_window_icon(windows::open_history_window(master, context));
 }

@@ -22,7 +22,7 @@
 #include "platform/temp_space.h"
 #include "platform/variables.h"
 #include "platform/write_status.h"
-#include "store/json_file.h"
+#include "store/settings.h"
 
 class QFrame;
 class QLabel;
@@ -172,7 +172,7 @@ public:
     const platform::TempSpace& temp_space() const { return *temp_; }
 
     bool is_first_run = false;
-    store::Json settings;
+    store::Settings settings{QString(), QString()};
     QWidget* master = nullptr;
 
     QPointer<QPushButton> scan_button;

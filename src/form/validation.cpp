@@ -16,13 +16,9 @@ FormProblem error(const QString& text, const QString& title = QStringLiteral("рд
 }
 }  // namespace
 
-QString date_format_setting(const store::Json& settings)
+QString date_format_in_force(const QString& stored)
 {
-    const auto it = settings.is_object() ? settings.find("date_format") : settings.end();
-    if (it == settings.end() || !it->is_string())
-        return kDefaultFormat;
-    const QString format = QString::fromStdString(it->get_ref<const std::string&>());
-    return is_valid_date_format(format) ? format : kDefaultFormat;
+    return is_valid_date_format(stored) ? stored : kDefaultFormat;
 }
 
 std::optional<long long> parse_whole_number(const QString& text)

@@ -5,7 +5,6 @@
 
 #include <optional>
 
-#include "store/json_file.h"
 
 namespace tulvex::form {
 
@@ -26,9 +25,9 @@ struct FormProblem {
     QString text;
 };
 
-// The date format in force: the stored one when it is usable text, otherwise "%d-%m-%Y", so a
+// The date format in force: the stored one when it is usable, otherwise "%d-%m-%Y", so a
 // hand-edited settings file cannot leave the operator with a date field nothing satisfies.
-QString date_format_setting(const store::Json& settings);
+QString date_format_in_force(const QString& stored);
 
 // A whole decimal number with at most one leading sign, digits of any script and leading zeros
 // allowed. Values beyond the int range saturate, which keeps them out of any sane range check.

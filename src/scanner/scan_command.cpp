@@ -1,16 +1,6 @@
 #include "scanner/scan_command.h"
 
-#include "store/settings_values.h"
-
 namespace tulvex::scanner {
-
-ScanSettings ScanSettings::from(const store::Json& settings)
-{
-    ScanSettings values;
-    values.dpi = store::text_value(settings, "scanner_dpi", QStringLiteral("300"));
-    values.bitdepth = store::text_value(settings, "scanner_bitdepth", QStringLiteral("gray"));
-    return values;
-}
 
 QStringList build_scan_command(const QString& scanner_exe, const QString& output_file, const QString& scanner_driver,
                                const QString& scanner_device, const QString& scanner_profile,

@@ -3,17 +3,14 @@
 #include <QString>
 #include <QStringList>
 
-#include "store/json_file.h"
 
 namespace tulvex::scanner {
 
-// The scan values the command takes from the saved settings, copied when a scan starts so a
-// worker never reads the live record.
+// The scan values the command takes, copied when a scan starts so a worker never reads the live
+// settings.
 struct ScanSettings {
     QString dpi = QStringLiteral("300");
     QString bitdepth = QStringLiteral("gray");
-
-    static ScanSettings from(const store::Json& settings);
 };
 
 // The console program's argument vector for one scan, the program first: output, JPEG quality 92,

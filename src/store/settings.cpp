@@ -106,6 +106,14 @@ std::optional<QString> as_text(const Json& value)
 
 }  // namespace
 
+std::vector<const char*> setting_keys()
+{
+    std::vector<const char*> keys;
+    for (const Spec& s : table())
+        keys.push_back(s.key);
+    return keys;
+}
+
 struct Settings::Record {
     QString cert_dir;
     QString sign_dir;

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 #include "platform/write_status.h"
 
@@ -29,6 +30,9 @@ enum class Setting {
     FirstSetupComplete,
     LastValues,
 };
+
+// The keys settings.json stores, in their order.
+std::vector<const char*> setting_keys();
 
 // The form's values kept for the next start.
 struct LastValues {

@@ -26,35 +26,6 @@ namespace tulvex::windows {
 
 namespace {
 
-using store::Json;
-
-QString member_text(const Json& entry, const char* key)
-{
-    if (!entry.is_object())
-        return {};
-    const auto it = entry.find(key);
-    return it != entry.end() && it->is_string() ? QString::fromStdString(it->get_ref<const std::string&>()) : QString();
-}
-
-QString size_text(const Json& entry)
-{
-    if (!entry.is_object())
-        return {};
-    const auto it = entry.find("size_kb");
-    if (it == entry.end() || !(it->is_number_integer() || it->is_number_unsigned()))
-        return {};
-    return QString::fromStdString(it->dump());
-}
-
-// A member for matching records: absent (or any element that is not a record) is null.
-Json member(const Json& entry, const char* key)
-{
-    if (!entry.is_object())
-        return nullptr;
-    const auto it = entry.find(key);
-    return it == entry.end() ? Json(nullptr) : *it;
-}
-
 QFont monospace()
 {
     QFont font(QStringLiteral("Consolas"), 9);
@@ -67,7 +38,7 @@ QFont monospace()
 // What the window's actions share: the shown records and the widgets they act on.
 struct HistoryState {
     HistoryWindowContext context;
-    std::vector<Json> display_history;
+    std::vector<store::HistoryRow> display_history;
     QWidget* window = nullptr;
     QListWidget* list = nullptr;
 
@@ -85,7 +56,7 @@ struct HistoryState {
         const int row = selected();
         if (row < 0)
             return;
-        const QString path = member_text(display_history[static_cast<std::size_t>(row)], "path");
+        const QString path = display_history[static_cast<std::size_t>(row)].path;
         if (!path.isEmpty() && QFileInfo::exists(path)) {
             context.shell->open_path(path);
             return;
@@ -99,7 +70,7 @@ struct HistoryState {
         const int row = selected();
         if (row < 0)
             return;
-        const QString path = member_text(display_history[static_cast<std::size_t>(row)], "path");
+        const QString path = display_history[static_cast<std::size_t>(row)].path;
         const QString folder = path.isEmpty() ? context.fallback_folder : QFileInfo(path).path();
         if (QFileInfo(folder).isDir())
             context.shell->open_path(folder);
@@ -110,16 +81,15 @@ struct HistoryState {
         const int row = selected();
         if (row < 0)
             return;
-        const Json entry = display_history[static_cast<std::size_t>(row)];
+        const store::HistoryRow entry = display_history[static_cast<std::size_t>(row)];
         if (!context.dialogs->ask_yes_no(window, QStringLiteral("रिकॉर्ड हटाएं"),
-                                         QStringLiteral("क्या आप '") + member_text(entry, "name") +
+                                         QStringLiteral("क्या आप '") + entry.name +
                                              QStringLiteral("' का हिस्ट्री रिकॉर्ड हटाना चाहते हैं?")))
             return;
         // A fresh reading under the history's lock, so records made since the window opened (by
         // this program or another copy of it) survive.
         const QDate today = context.now ? context.now().date() : QDate::currentDate();
-        const platform::WriteStatus status = store::remove_history_entries(
-            member(entry, "path"), member(entry, "created_at"), context.history_file, today);
+        const platform::WriteStatus status = store::remove_history_row(entry, context.history_file, today);
         if (!status) {
             context.dialogs->show_error(window, QStringLiteral("रिकॉर्ड नहीं हटा"),
                                         QStringLiteral("हिस्ट्री (history.json) सेव नहीं हो पाई, रिकॉर्ड नहीं हटाया "
@@ -141,22 +111,22 @@ QPushButton* row_button(QWidget* parent, const QString& text)
 
 }  // namespace
 
-QString history_row_text(const Json& entry)
+QString history_row_text(const store::HistoryRow& entry)
 {
-    QString name = member_text(entry, "name");
+    QString name = entry.name;
     const qsizetype code_points = name.toUcs4().size();
     if (code_points < 18)
         name += QString(18 - code_points, QChar(u' '));
     const QString separator = QStringLiteral("  |  ");
-    return member_text(entry, "created_at") + separator + name + separator + size_text(entry) +
-           QStringLiteral(" KB  |  ") + QFileInfo(member_text(entry, "path")).fileName();
+    return entry.created_at + separator + name + separator + entry.size_kb + QStringLiteral(" KB  |  ") +
+           QFileInfo(entry.path).fileName();
 }
 
 QWidget* open_history_window(QWidget* owner, const HistoryWindowContext& context)
 {
     auto state = std::make_shared<HistoryState>();
     state->context = context;
-    const Json history = store::load_history(context.history_file);
+    const std::vector<store::HistoryRow> history = store::load_history_rows(context.history_file);
     const std::size_t first = history.size() > kHistoryRows ? history.size() - kHistoryRows : 0;
     for (std::size_t i = history.size(); i > first; --i)
         state->display_history.push_back(history[i - 1]);
@@ -183,7 +153,7 @@ QWidget* open_history_window(QWidget* owner, const HistoryWindowContext& context
     state->list->setFont(monospace());
     state->list->setSelectionMode(QAbstractItemView::SingleSelection);
     state->list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    for (const Json& entry : state->display_history)
+    for (const store::HistoryRow& entry : state->display_history)
         state->list->addItem(history_row_text(entry));
     column->addWidget(state->list, 1);
     column->addSpacing(10);

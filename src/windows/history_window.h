@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "store/json_file.h"
+#include "store/history_store.h"
 
 class QWidget;
 
@@ -21,7 +21,7 @@ inline constexpr std::size_t kHistoryRows = 60;
 
 // The row text of one history element: time, name padded to 18 code points (never cut), size in
 // KB and file name, joined by "  |  ". Missing members or members of another type show as empty.
-QString history_row_text(const store::Json& entry);
+QString history_row_text(const store::HistoryRow& entry);
 
 struct HistoryWindowContext {
     platform::Dialogs* dialogs = nullptr;

@@ -1,14 +1,28 @@
 #include "support/store_contents.h"
 
 #include "store/history_store.h"
-#include "store/settings_store.h"
 
 namespace tulvex::testing {
 
+store::Json settings_json(const store::Settings& settings)
+{
+    return store::parse_json(settings.file_bytes()).value_or(store::Json());
+}
+
+store::Json default_settings_json(const QString& cert_dir, const QString& sign_dir)
+{
+    return settings_json(store::Settings(cert_dir, sign_dir));
+}
+
+store::Json load_settings_json(const QString& cert_dir, const QString& sign_dir, const QString& file)
+{
+    return settings_json(store::Settings::load(cert_dir, sign_dir, file));
+}
+
 store::Json settings_content(bool first)
 {
-    store::Json settings =
-        store::default_settings(QStringLiteral("/home/op/Desktop/certificates"), QStringLiteral("/home/op/Desktop/certificates/sign"));
+    store::Json settings = default_settings_json(QStringLiteral("/home/op/Desktop/certificates"),
+                                                 QStringLiteral("/home/op/Desktop/certificates/sign"));
     store::Json last = store::Json::object();
     last["name"] = first ? "सीता देवी" : std::string(3000, 'x');
     last["date"] = first ? "05-03-2026" : "06-03-2026";

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include "store/json_file.h"
+#include "store/settings.h"
 
 namespace tulvex::testing {
 
@@ -8,5 +11,11 @@ namespace tulvex::testing {
 // used by the kill test to tell a complete file from a torn one.
 store::Json settings_content(bool first);
 store::Json history_content(bool first);
+
+// The settings as the file holds them, for tests that look at the stored document.
+store::Json settings_json(const store::Settings& settings);
+store::Json default_settings_json(const QString& cert_dir, const QString& sign_dir);
+// Settings::load on `file`, as the stored document.
+store::Json load_settings_json(const QString& cert_dir, const QString& sign_dir, const QString& file);
 
 }  // namespace tulvex::testing

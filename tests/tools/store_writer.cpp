@@ -14,7 +14,8 @@
 
 #include "platform/temp_space.h"
 #include "store/history_store.h"
-#include "store/settings_store.h"
+#include "store/settings.h"
+#include "support/store_contents.h"
 #include "support/store_contents.h"
 
 int main(int argc, char** argv)
@@ -48,7 +49,7 @@ int main(int argc, char** argv)
     const QString history_file = QDir(folder).filePath(QStringLiteral("history.json"));
     for (unsigned round = 0;; ++round) {
         const bool first = round % 2 == 0;
-        tulvex::store::save_settings(tulvex::testing::settings_content(first), settings_file);
+        tulvex::store::write_json_file(settings_file, tulvex::testing::settings_content(first));
         tulvex::store::save_history(tulvex::testing::history_content(first), history_file);
     }
 }
