@@ -9,7 +9,6 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <thread>
 
 #include "common/resource_path.h"
 #include "form/date_format.h"
@@ -17,6 +16,7 @@
 #include "form/validation.h"
 #include "generate/page_camera.h"
 #include "generate/pipeline.h"
+#include "imaging/threads.h"
 #include "platform/temp_space.h"
 #include "render/browser_discovery.h"
 #include "render/output_naming.h"
@@ -112,7 +112,7 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
     context.history_file = paths.history_file;
     context.now = services.now;
     context.camera = &camera;
-    context.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 4U));
+    context.threads = imaging::available_cores(4);
 
     int failures = 0;
     for (qsizetype n = 0; n < jobs.size(); ++n) {

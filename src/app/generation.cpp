@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <thread>
 
 #include "app/tulvex_app.h"
 #include "common/constants.h"
@@ -20,6 +19,7 @@
 #include "form/text.h"
 #include "generate/page_camera.h"
 #include "generate/pipeline.h"
+#include "imaging/threads.h"
 #include "platform/action_guard.h"
 #include "platform/write_status.h"
 #include "render/browser_capture.h"
@@ -42,7 +42,7 @@ int random_three_digits()
 
 int TulvexApp::ladder_threads()
 {
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 4U));
+    return imaging::available_cores(4);
 }
 
 std::optional<QString> TulvexApp::get_output_directory()

@@ -7,10 +7,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "imaging/jpeg.h"
 #include "imaging/resample.h"
+#include "imaging/threads.h"
 
 namespace tulvex::imaging {
 
@@ -107,7 +107,7 @@ LadderResult encode_under_limit(const Image& image, std::int64_t limit, int thre
     QByteArray best_bytes;
     std::exception_ptr failure;
 
-    auto work = [&] {
+    auto work = [&](int) {
         try {
             for (;;) {
                 const std::size_t i = next.fetch_add(1);
@@ -134,14 +134,7 @@ LadderResult encode_under_limit(const Image& image, std::int64_t limit, int thre
         }
     };
 
-    const int helpers = std::max(threads, 1) - 1;
-    std::vector<std::thread> pool;
-    pool.reserve(static_cast<std::size_t>(helpers));
-    for (int t = 0; t < helpers; ++t)
-        pool.emplace_back(work);
-    work();
-    for (auto& t : pool)
-        t.join();
+    run_together(std::max(threads, 1), work);
     if (failure)
         std::rethrow_exception(failure);
 

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <numbers>
-#include <thread>
 #include <vector>
+
+#include "imaging/threads.h"
 
 namespace tulvex::imaging {
 
@@ -94,23 +95,18 @@ template <typename Fn>
 void for_row_ranges(int rows, std::size_t work, Fn fn)
 {
     constexpr std::size_t kWorkPerThread = 1 << 20;
-    const unsigned cores = std::max(1U, std::min(std::thread::hardware_concurrency(), 8U));
+    const auto cores = static_cast<std::size_t>(available_cores(8));
     const int threads = static_cast<int>(std::min<std::size_t>({cores, work / kWorkPerThread + 1,
                                                                  static_cast<std::size_t>(rows)}));
     if (threads <= 1) {
         fn(0, rows);
         return;
     }
-    std::vector<std::thread> pool;
     const int chunk = (rows + threads - 1) / threads;
-    for (int t = 1; t < threads; ++t) {
+    run_together(threads, [&](int t) {
         const int begin = std::min(rows, t * chunk);
-        const int end = std::min(rows, begin + chunk);
-        pool.emplace_back([=] { fn(begin, end); });
-    }
-    fn(0, std::min(rows, chunk));
-    for (auto& thread : pool)
-        thread.join();
+        fn(begin, std::min(rows, begin + chunk));
+    });
 }
 
 #if defined(__GNUC__) || defined(__clang__)

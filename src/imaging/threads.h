@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+namespace tulvex::imaging {
+
+// The cores this machine offers, at least 1 and at most `cap`.
+int available_cores(int cap);
+
+// Runs fn(0) … fn(count - 1) at the same time: fn(0) on the calling thread, the others on threads
+// of their own, and returns when all have. The imaging loops are short and CPU-bound; they take
+// plain threads so they never wait behind the application's background work for a pool slot.
+// `fn` must not throw.
+void run_together(int count, const std::function<void(int index)>& fn);
+
+}  // namespace tulvex::imaging
