@@ -54,7 +54,7 @@ public:
 class NoShell final : public tulvex::platform::Shell {
 public:
     bool open_path(const QString&) override { return true; }
-    QString print_file(const QString&) override { return {}; }
+    tulvex::platform::PrintOutcome print_file(const QString&, const std::function<bool()>&) override { return {true, false, {}}; }
     bool open_url(const QString&) override { return true; }
 };
 

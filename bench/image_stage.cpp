@@ -13,12 +13,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <thread>
 
 #include "common/constants.h"
 #include "imaging/image.h"
 #include "imaging/ladder.h"
 #include "imaging/signature_clean.h"
+#include "imaging/threads.h"
 #include "imaging/trim.h"
 
 using namespace tulvex::imaging;
@@ -66,7 +66,7 @@ void keep_best(double& best, double value)
 int page(const QStringList& args)
 {
     const int threads = option(args, QStringLiteral("--threads"),
-                               QString::number(std::max(1U, std::thread::hardware_concurrency())))
+                               QString::number(tulvex::imaging::available_cores(64)))
                             .toInt();
     const qint64 limit =
         option(args, QStringLiteral("--limit"), QString::number(tulvex::MAX_OUTPUT_SIZE_BYTES)).toLongLong();

@@ -172,11 +172,37 @@ private slots:
             QCOMPARE(*parsed, expected);
     }
 
-    void unusable_stored_format_falls_back()
+    void date_styles_data()
     {
-        QCOMPARE(tulvex::form::date_format_in_force(QStringLiteral("%Y/%m/%d")), QStringLiteral("%Y/%m/%d"));
-        for (const QString& stored : {QStringLiteral("%Q"), QStringLiteral("%"), QString(65, QChar(u'd'))})
-            QCOMPARE(tulvex::form::date_format_in_force(stored), QStringLiteral("%d-%m-%Y"));
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("default") << QStringLiteral("%d-%m-%Y") << true;
+        QTest::newRow("slashes, year first") << QStringLiteral("%Y/%m/%d") << true;
+        QTest::newRow("month name, short year") << QStringLiteral("%d %B %y") << true;
+        QTest::newRow("with the time") << QStringLiteral("%d.%m.%Y %H:%M") << true;
+        QTest::newRow("plain text") << QStringLiteral("abc") << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("no year") << QStringLiteral("%d-%m") << false;
+        QTest::newRow("no day") << QStringLiteral("%m/%Y") << false;
+        QTest::newRow("weekday is no day") << QStringLiteral("%A %m %Y") << false;
+        QTest::newRow("unknown directive") << QStringLiteral("%d-%m-%Q") << false;
+        QTest::newRow("lone percent") << QStringLiteral("%d-%m-%Y%") << false;
+        QTest::newRow("too long") << QStringLiteral("%d-%m-%Y") + QString(60, QChar(u'x')) << false;
+        QTest::newRow("fields run together") << QStringLiteral("%d%m%Y") << true;
+        QTest::newRow("day of the year") << QStringLiteral("%j/%Y") << true;
+    }
+
+    void date_styles()
+    {
+        QFETCH(QString, style);
+        QFETCH(bool, usable);
+        const QDate today(2026, 3, 5);
+        const auto problem = tulvex::form::date_style_problem(style, today);
+        QCOMPARE(!problem.has_value(), usable);
+        if (problem)
+            QVERIFY(!problem->isEmpty());
+        // The style in force is the stored one exactly when it can serve.
+        QCOMPARE(tulvex::form::date_format_in_force(style, today), usable ? style : QStringLiteral("%d-%m-%Y"));
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
+#include "windows/preview_window.h"
 
 namespace {
 
@@ -212,7 +214,8 @@ private slots:
 
         QWidget* preview = preview_window();
         QVERIFY(preview != nullptr);
-        QVERIFY(preview->findChild<QLabel*>(QStringLiteral("headline"))->styleSheet().contains(QStringLiteral("#059669")));
+        auto* headline = preview->findChild<QLabel*>(QStringLiteral("headline"));
+        QCOMPARE(headline->palette().color(headline->foregroundRole()), QColor(0x05, 0x96, 0x69));
         QVERIFY(leftovers().isEmpty());
         // Nothing of the generation ever lands among the signatures.
         QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files),
@@ -361,7 +364,7 @@ private slots:
         app_->embed_sign_var.set(true);
         QTRY_VERIFY_WITH_TIMEOUT(app_->card_signature().has_value(), 30000);
         QVERIFY(app_->card_signature()->carried_over);
-        QVERIFY(app_->main_sign_name_label->text().startsWith(QStringLiteral("पिछली बार का हस्ताक्षर")));
+        QVERIFY(named<QLabel>("main_sign_name_label")->text().startsWith(QStringLiteral("पिछली बार का हस्ताक्षर")));
 
         dialogs_.yes_no_answers.enqueue(same_customer);
         QVERIFY(generate_and_wait());
@@ -378,7 +381,7 @@ private slots:
         }
         QCOMPARE(outputs().size(), 1);
         QVERIFY(!app_->card_signature()->carried_over);
-        QCOMPARE(app_->main_sign_name_label->text(), QStringLiteral("scan_20260304_170000.png"));
+        QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QStringLiteral("scan_20260304_170000.png"));
         // Generating again for the same customer (a typo fixed) keeps it and asks nothing.
         app_->age_var.set(QStringLiteral("43"));
         QVERIFY(generate_and_wait());
@@ -422,7 +425,7 @@ private slots:
         });
         int paints = 0;
         PaintCounter counter(&paints);
-        app_->status_label->installEventFilter(&counter);
+        named<QLabel>("status_label")->installEventFilter(&counter);
 
         app_->generate_image_form();
         QVERIFY(app_->generating());
@@ -543,25 +546,59 @@ private slots:
         app_->show_output_preview(jpeg, paths_.cert_dir, 50000);
         QWidget* preview = preview_window();
         QVERIFY(preview != nullptr);
-        QCOMPARE(app_->output_preview_image.size(), QSize(350, 460));
-        auto buttons = preview->findChildren<QPushButton*>();
-        QCOMPARE(buttons.size(), 3);
-        buttons[0]->click();
-        buttons[1]->click();
+        QCOMPARE(preview->findChild<QLabel*>(QStringLiteral("picture"))->pixmap().size(), QSize(350, 460));
+        auto* print = preview->findChild<QPushButton*>(QStringLiteral("print_button"));
+        preview->findChild<QPushButton*>(QStringLiteral("open_file_button"))->click();
+        preview->findChild<QPushButton*>(QStringLiteral("open_folder_button"))->click();
         QCOMPARE(shell_.opened, (QStringList{jpeg, paths_.cert_dir}));
 
-        buttons[2]->click();
+        // Printing runs on a worker: the button is held off until it comes back.
+        print->click();
+        QVERIFY(!print->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(print->isEnabled(), 30000);
         QCOMPARE(shell_.printed, QStringList{jpeg});
         QCOMPARE(app_->scan_status_var.get(), QStringLiteral("प्रिंट कमांड भेजी गई"));
 
-        shell_.print_error = QStringLiteral("lp: Error - No default destination.");
+        shell_.print_outcome = {false, false, QStringLiteral("lp: Error - No default destination.")};
         app_->scan_status_var.set(QStringLiteral("before"));
-        buttons[2]->click();
+        print->click();
+        QTRY_VERIFY_WITH_TIMEOUT(print->isEnabled(), 30000);
         const auto* box = shown(QStringLiteral("Print failed"));
         QVERIFY(box != nullptr);
         QCOMPARE(box->text, QStringLiteral("प्रिंट नहीं हो पाया:\nlp: Error - No default destination."));
         QCOMPARE(app_->scan_status_var.get(), QStringLiteral("before"));
-        shell_.print_error.clear();
+
+        // Escape closes the preview.
+        QPointer<QWidget> alive(preview);
+        QTest::keyClick(preview, Qt::Key_Escape);
+        QTRY_VERIFY(alive.isNull() || !alive->isVisible());
+    }
+
+    void print_program_that_never_answers_is_a_failure()
+    {
+        // The real desktop shell with a print program that hangs, and a short time-out.
+        const QString hanging = write_browser(home_->path(), QStringLiteral("lp"), QStringLiteral("sleep 60"), fixture_);
+        tulvex::platform::DesktopShell shell(hanging, 300);
+        tulvex::AppServices services = base_services();
+        services.shell = &shell;
+        create_app(std::move(services));
+        const QString jpeg = QDir(paths_.cert_dir).filePath(QStringLiteral("Ram_35_05-03-2026_457.jpeg"));
+        QVERIFY(QImage(fixture_).save(jpeg, "JPEG"));
+        app_->scan_status_var.set(QStringLiteral("before"));
+        auto* preview = app_->show_output_preview(jpeg, paths_.cert_dir, 50000);
+        auto* print = preview->findChild<QPushButton*>(QStringLiteral("print_button"));
+        print->click();
+        // The click has returned with the print still running: nothing waited on it.
+        QVERIFY(dialogs_.shown.isEmpty());
+        QVERIFY(!print->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(print->isEnabled(), 30000);
+        const auto* box = shown(QStringLiteral("Print failed"));
+        QVERIFY(box != nullptr);
+        QVERIFY2(box->text.startsWith(QStringLiteral("प्रिंट नहीं हो पाया: प्रिंट प्रोग्राम ने समय पर उत्तर नहीं दिया (timeout)।")),
+                 qPrintable(box->text));
+        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("before"));
+        QCOMPARE(runs_of(hanging).size(), 1);
+        close_app();
     }
 
     void unusable_temporary_folder_is_a_file_error()

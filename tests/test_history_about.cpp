@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/tulvex_app.h"
@@ -77,32 +80,54 @@ private slots:
         close_app();
     }
 
-    void row_text_data()
+    QTableWidget* table_of(QWidget* window) const
     {
-        QTest::addColumn<QByteArray>("element");
-        QTest::addColumn<QString>("row");
-        QTest::newRow("short name padded")
-            << QByteArray(R"({"created_at": "05-03-2026 14:07", "name": "राम", "path": "/o/a.jpeg", "size_kb": 61})")
-            << QStringLiteral("05-03-2026 14:07  |  राम                 |  61 KB  |  a.jpeg");
-        QTest::newRow("long name whole")
-            << QByteArray(R"({"created_at": "t", "name": "Abcdefghijklmnopqrstu", "path": "a.jpeg", "size_kb": 1})")
-            << QStringLiteral("t  |  Abcdefghijklmnopqrstu  |  1 KB  |  a.jpeg");
-        const QString empty_row = QStringLiteral("  |  ") + QString(18, QChar(u' ')) + QStringLiteral("  |   KB  |  ");
-        QTest::newRow("not a record") << QByteArray("5") << empty_row;
-        QTest::newRow("wrong member types")
-            << QByteArray(R"({"created_at": 3, "name": ["x"], "path": null, "size_kb": "7"})")
-            << empty_row;
+        return window->findChild<QTableWidget*>(QStringLiteral("history_table"));
     }
 
-    void row_text()
+    // The texts of a row's four cells.
+    static QStringList cells(QTableWidget* table, int row)
+    {
+        QStringList texts;
+        for (int c = 0; c < table->columnCount(); ++c)
+            texts << table->item(row, c)->text();
+        return texts;
+    }
+
+    // The names column from top to bottom, hidden rows left out.
+    static QStringList shown_names(QTableWidget* table)
+    {
+        QStringList names;
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (!table->isRowHidden(r))
+                names << table->item(r, 1)->text();
+        return names;
+    }
+
+    void cells_data()
+    {
+        QTest::addColumn<QByteArray>("element");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("record")
+            << QByteArray(R"({"created_at": "05-03-2026 14:07", "name": "राम", "path": "/o/a.jpeg", "size_kb": 61})")
+            << QStringList{QStringLiteral("05-03-2026 14:07"), QStringLiteral("राम"), QStringLiteral("61 KB"),
+                           QStringLiteral("a.jpeg")};
+        QTest::newRow("not a record") << QByteArray("5") << QStringList{QString(), QString(), QString(), QString()};
+        QTest::newRow("wrong member types")
+            << QByteArray(R"({"created_at": 3, "name": ["x"], "path": null, "size_kb": "7"})")
+            << QStringList{QString(), QString(), QString(), QString()};
+    }
+
+    void cells()
     {
         QFETCH(QByteArray, element);
-        QFETCH(QString, row);
-        // Through the stored file, so the rows are read the way the window reads them.
+        QFETCH(QStringList, texts);
         QVERIFY(tulvex::testing::write_bytes(paths_.history_file, "[" + element + "]"));
-        const auto rows = tulvex::store::load_history_rows(paths_.history_file);
-        QCOMPARE(rows.size(), std::size_t{1});
-        QCOMPARE(tulvex::windows::history_row_text(rows.front()), row);
+        start();
+        QWidget* window = open_history();
+        QTableWidget* table = table_of(window);
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(cells(table, 0), texts);
     }
 
     void newest_sixty_newest_first_data()
@@ -126,17 +151,91 @@ private slots:
         QWidget* window = open_history();
         QVERIFY(window != nullptr);
         QCOMPARE(window->size(), QSize(820, 400));
-        auto* listbox = window->findChild<QListWidget*>(QStringLiteral("history_list"));
-        QCOMPARE(listbox->count(), rows);
+        QTableWidget* table = table_of(window);
+        QCOMPARE(table->rowCount(), rows);
         if (rows > 0) {
-            QVERIFY(listbox->item(0)->text().startsWith(QStringLiteral("t%1  |  N%1 ").arg(count - 1)));
-            QVERIFY(listbox->item(rows - 1)->text().startsWith(QStringLiteral("t%1  |").arg(count - rows)));
+            QCOMPARE(cells(table, 0).mid(0, 2), (QStringList{QStringLiteral("t%1").arg(count - 1), QStringLiteral("N%1").arg(count - 1)}));
+            QCOMPARE(table->item(rows - 1, 0)->text(), QStringLiteral("t%1").arg(count - rows));
         }
         // Nothing selected: every action does nothing.
+        table->clearSelection();
         button(window, QStringLiteral("फ़ाइल खोलें"))->click();
         button(window, QStringLiteral("रिकॉर्ड हटाएं"))->click();
+        QTest::keyClick(table, Qt::Key_Return);
         QVERIFY(dialogs_.shown.isEmpty());
         QVERIFY(shell_.opened.isEmpty());
+    }
+
+    void hindi_names_keep_the_columns_aligned()
+    {
+        write_history(Json::array({entry(QStringLiteral("01-03-2026 10:20"), QStringLiteral("सुनीता देवी"), out(QStringLiteral("a.jpeg"))),
+                                   entry(QStringLiteral("02-03-2026 11:21"), QStringLiteral("मोहम्मद आरिफ़"), out(QStringLiteral("b.jpeg"))),
+                                   entry(QStringLiteral("03-03-2026 12:22"), QStringLiteral("Ram"), out(QStringLiteral("c.jpeg")))}));
+        start();
+        QWidget* window = open_history();
+        QTableWidget* table = table_of(window);
+        // Each value sits in its own column, whose left edge is the same in every row.
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const int left = table->visualItemRect(table->item(0, c)).left();
+            for (int r = 1; r < table->rowCount(); ++r)
+                QCOMPARE(table->visualItemRect(table->item(r, c)).left(), left);
+        }
+        QCOMPARE(shown_names(table), (QStringList{QStringLiteral("Ram"), QStringLiteral("मोहम्मद आरिफ़"), QStringLiteral("सुनीता देवी")}));
+        QCOMPARE(table->item(1, 2)->text(), QStringLiteral("50 KB"));
+    }
+
+    void sorting_by_each_column()
+    {
+        // The newest record comes first in the file's order; the sizes and dates are chosen so a
+        // sort by text would differ from the real order.
+        write_history(Json::array({entry(QStringLiteral("28-02-2026 09:00"), QStringLiteral("Bela"), out(QStringLiteral("z.jpeg")), 9),
+                                   entry(QStringLiteral("05-03-2026 10:00"), QStringLiteral("Asha"), out(QStringLiteral("y.jpeg")), 100),
+                                   entry(QStringLiteral("01-03-2026 11:00"), QStringLiteral("Chandni"), out(QStringLiteral("x.jpeg")), 61)}));
+        start();
+        QTableWidget* table = table_of(open_history());
+        QCOMPARE(shown_names(table), (QStringList{QStringLiteral("Chandni"), QStringLiteral("Asha"), QStringLiteral("Bela")}));
+        const struct {
+            int column;
+            QStringList ascending;
+        } cases[] = {
+            {0, {QStringLiteral("Bela"), QStringLiteral("Chandni"), QStringLiteral("Asha")}},
+            {1, {QStringLiteral("Asha"), QStringLiteral("Bela"), QStringLiteral("Chandni")}},
+            {2, {QStringLiteral("Bela"), QStringLiteral("Chandni"), QStringLiteral("Asha")}},
+            {3, {QStringLiteral("Chandni"), QStringLiteral("Asha"), QStringLiteral("Bela")}},
+        };
+        for (const auto& c : cases) {
+            table->sortByColumn(c.column, Qt::AscendingOrder);
+            QCOMPARE(shown_names(table), c.ascending);
+            table->sortByColumn(c.column, Qt::DescendingOrder);
+            QStringList descending = c.ascending;
+            std::reverse(descending.begin(), descending.end());
+            QCOMPARE(shown_names(table), descending);
+        }
+    }
+
+    void filter_narrows_by_name_or_file()
+    {
+        write_history(Json::array({entry(QStringLiteral("t1"), QStringLiteral("सीता देवी"), out(QStringLiteral("Sita_40.jpeg"))),
+                                   entry(QStringLiteral("t2"), QStringLiteral("Ram"), out(QStringLiteral("ram_31.jpeg"))),
+                                   entry(QStringLiteral("t3"), QStringLiteral("Gita"), out(QStringLiteral("gita_22.jpeg")))}));
+        start();
+        QWidget* window = open_history();
+        QTableWidget* table = table_of(window);
+        auto* filter = window->findChild<QLineEdit*>(QStringLiteral("history_filter"));
+        filter->setText(QStringLiteral("सीता"));  // typed through an input method
+        QCOMPARE(shown_names(table), QStringList{QStringLiteral("सीता देवी")});
+        filter->clear();
+        QTest::keyClicks(filter, QStringLiteral("ITA"));  // "Sita_40.jpeg" by its file, "Gita" by name
+        QCOMPARE(shown_names(table), (QStringList{QStringLiteral("Gita"), QStringLiteral("सीता देवी")}));
+        // The selection follows: an action never reaches a hidden record.
+        QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
+        QVERIFY(!table->isRowHidden(table->selectionModel()->selectedRows().front().row()));
+        filter->setText(QStringLiteral("nobody"));
+        QVERIFY(shown_names(table).isEmpty());
+        button(window, QStringLiteral("फ़ाइल खोलें"))->click();
+        QVERIFY(dialogs_.shown.isEmpty() && shell_.opened.isEmpty());
+        filter->clear();
+        QCOMPARE(shown_names(table).size(), 3);
     }
 
     void deleted_image_warns_but_folder_opens()
@@ -144,8 +243,7 @@ private slots:
         write_history(Json::array({entry(QStringLiteral("t"), QStringLiteral("Ram"), out(QStringLiteral("gone.jpeg")))}));
         start();
         QWidget* window = open_history();
-        auto* listbox = window->findChild<QListWidget*>(QStringLiteral("history_list"));
-        listbox->setCurrentRow(0);
+        table_of(window)->selectRow(0);
         button(window, QStringLiteral("फ़ाइल खोलें"))->click();
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("warning"));
@@ -156,18 +254,33 @@ private slots:
         QCOMPARE(shell_.opened, QStringList{paths_.cert_dir});
     }
 
-    void double_click_opens_the_file()
+    void double_click_and_enter_open_the_file()
     {
-        const QString jpeg = out(QStringLiteral("a.jpeg"));
-        QVERIFY(tulvex::testing::write_bytes(jpeg, "jpeg"));
-        write_history(Json::array({entry(QStringLiteral("t"), QStringLiteral("Ram"), jpeg)}));
+        const QString a = out(QStringLiteral("a.jpeg")), b = out(QStringLiteral("b.jpeg"));
+        QVERIFY(tulvex::testing::write_bytes(a, "jpeg") && tulvex::testing::write_bytes(b, "jpeg"));
+        write_history(Json::array({entry(QStringLiteral("t1"), QStringLiteral("Ram"), a),
+                                   entry(QStringLiteral("t2"), QStringLiteral("Sita"), b)}));
         start();
         QWidget* window = open_history();
-        auto* listbox = window->findChild<QListWidget*>(QStringLiteral("history_list"));
-        const QRect rect = listbox->visualItemRect(listbox->item(0));
-        QTest::mouseClick(listbox->viewport(), Qt::LeftButton, {}, rect.center());
-        QTest::mouseDClick(listbox->viewport(), Qt::LeftButton, {}, rect.center());
-        QCOMPARE(shell_.opened, QStringList{jpeg});
+        QTableWidget* table = table_of(window);
+        const QRect rect = table->visualItemRect(table->item(1, 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(shell_.opened, QStringList{a});
+        table->selectRow(0);
+        QTest::keyClick(table, Qt::Key_Return);
+        QCOMPARE(shell_.opened, (QStringList{a, b}));
+        QVERIFY(window->isVisible());
+    }
+
+    void escape_closes_the_window()
+    {
+        write_history(Json::array({entry(QStringLiteral("t"), QStringLiteral("Ram"), out(QStringLiteral("a.jpeg")))}));
+        start();
+        QPointer<QWidget> window = open_history();
+        QTest::keyClick(table_of(window), Qt::Key_Escape);
+        QTRY_VERIFY(window.isNull() || !window->isVisible());
+        QVERIFY(shell_.opened.isEmpty());
     }
 
     void delete_removes_the_record_and_keeps_the_file()
@@ -179,23 +292,23 @@ private slots:
         write_history(Json::array({a, b}));
         start();
         QWidget* window = open_history();
-        auto* listbox = window->findChild<QListWidget*>(QStringLiteral("history_list"));
+        QTableWidget* table = table_of(window);
         // A record made after the window opened.
         const Json c = entry(QStringLiteral("t3"), QStringLiteral("Gita"), out(QStringLiteral("c.jpeg")));
         write_history(Json::array({a, b, c}));
 
-        listbox->setCurrentRow(1);  // Ram, the older one
+        table->selectRow(1);  // Ram, the older one
         dialogs_.yes_no_answers.enqueue(false);
         button(window, QStringLiteral("रिकॉर्ड हटाएं"))->click();
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("रिकॉर्ड हटाएं"));
         QCOMPARE(dialogs_.shown[0].text, QStringLiteral("क्या आप 'Ram' का हिस्ट्री रिकॉर्ड हटाना चाहते हैं?"));
-        QCOMPARE(listbox->count(), 2);
+        QCOMPARE(table->rowCount(), 2);
 
         dialogs_.yes_no_answers.enqueue(true);
-        button(window, QStringLiteral("रिकॉर्ड हटाएं"))->click();
+        table->selectRow(1);
+        QTest::keyClick(table, Qt::Key_Delete);
         TULVEX_COMPARE_JSON(tulvex::store::load_history(paths_.history_file), Json::array({b, c}));
-        QCOMPARE(listbox->count(), 1);
-        QVERIFY(listbox->item(0)->text().contains(QStringLiteral("Sita")));
+        QCOMPARE(shown_names(table), QStringList{QStringLiteral("Sita")});
         QVERIFY(QFileInfo::exists(jpeg));
     }
 
@@ -205,13 +318,13 @@ private slots:
         write_history(Json::array({twin, twin, Json(5)}));
         start();
         QWidget* window = open_history();
-        auto* listbox = window->findChild<QListWidget*>(QStringLiteral("history_list"));
-        QCOMPARE(listbox->count(), 3);
-        listbox->setCurrentRow(1);
+        QTableWidget* table = table_of(window);
+        QCOMPARE(table->rowCount(), 3);
+        table->selectRow(1);
         dialogs_.yes_no_answers.enqueue(true);
         button(window, QStringLiteral("रिकॉर्ड हटाएं"))->click();
         TULVEX_COMPARE_JSON(tulvex::store::load_history(paths_.history_file), Json::array({Json(5)}));
-        QCOMPARE(listbox->count(), 2);
+        QCOMPARE(table->rowCount(), 2);
     }
 
     void about_facts_in_order_and_link_colour()
@@ -233,7 +346,8 @@ private slots:
             auto* value = window->findChild<QLabel*>(QStringLiteral("fact_value_%1").arg(i));
             QVERIFY(key && value);
             QCOMPARE(key->text(), labels[i]);
-            QCOMPARE(value->styleSheet().contains(QStringLiteral("#1D4ED8")), labels[i] == QStringLiteral("Official Website"));
+            const QColor link(0x1D, 0x4E, 0xD8);
+            QCOMPARE(value->palette().color(value->foregroundRole()) == link, labels[i] == QStringLiteral("Official Website"));
         }
         QVERIFY(window->findChild<QLabel*>(QStringLiteral("fact_label_7")) == nullptr);
         QVERIFY(window->findChild<QLabel*>(QStringLiteral("fact_value_0"))->text().startsWith(QStringLiteral("Tulvex v2.1 (")));
@@ -245,6 +359,15 @@ private slots:
         QVERIFY(shell_.urls[0].startsWith(QStringLiteral("https://wa.me/")));
         button(window, QStringLiteral("बंद करें"))->click();
         QVERIFY(!window->isVisible() || QApplication::topLevelWidgets().indexOf(window) < 0);
+
+        app_->open_about_window();
+        QPointer<QWidget> second;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("about") && w->isVisible())
+                second = w;
+        QVERIFY(!second.isNull());
+        QTest::keyClick(second, Qt::Key_Escape);
+        QTRY_VERIFY(second.isNull() || !second->isVisible());
     }
 
     void open_url_safely_falls_back_silently()

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
-#include <QListWidget>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app/tulvex_app.h"
+#include "windows/settings_window.h"
 #include "render/output_naming.h"
 #include "scanner/devices.h"
 #include "store/history_store.h"
@@ -134,24 +135,22 @@ private slots:
                 {"name": "राम", "size_kb": -4}, {"created_at": "t", "path": "/nowhere/x.jpeg", "size_kb": 1e300}])"));
         start();
         app_->open_history_window();
-        QListWidget* list = nullptr;
+        QTableWidget* table = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* found = w->findChild<QListWidget*>(QStringLiteral("history_list")))
-                list = found;
-        QVERIFY(list != nullptr);
-        QCOMPARE(list->count(), 7);
-        QWidget* window = list->window();
+            if (auto* found = w->findChild<QTableWidget*>(QStringLiteral("history_table")))
+                table = found;
+        QVERIFY(table != nullptr);
+        QCOMPARE(table->rowCount(), 7);
+        QWidget* window = table->window();
         for (int row = 0; row < 7; ++row) {
-            list->setCurrentRow(0);
-            for (auto* b : window->findChildren<QPushButton*>())
-                if (b->text() != QStringLiteral("रिकॉर्ड हटाएं"))
-                    b->click();
+            table->selectRow(0);
+            // Opening a broken record's file or folder ends in a message at most.
+            window->findChild<QPushButton*>(QStringLiteral("open_file_button"))->click();
+            window->findChild<QPushButton*>(QStringLiteral("open_folder_button"))->click();
             dialogs_.yes_no_answers.enqueue(true);
-            for (auto* b : window->findChildren<QPushButton*>())
-                if (b->text() == QStringLiteral("रिकॉर्ड हटाएं"))
-                    b->click();
+            window->findChild<QPushButton*>(QStringLiteral("remove_record_button"))->click();
         }
-        QCOMPARE(list->count(), 0);
+        QCOMPARE(table->rowCount(), 0);
         QVERIFY(tulvex::store::load_history(paths_.history_file).empty());
     }
 
@@ -177,7 +176,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QVERIFY(tulvex::testing::write_bytes(QDir(paths_.sign_dir).filePath(name), bytes));
         start();
-        QTRY_COMPARE_WITH_TIMEOUT(app_->main_sign_thumb_label->text(), QStringLiteral("हस्ताक्षर लोड करने में समस्या"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(named<QLabel>("main_sign_thumb_label")->text(), QStringLiteral("हस्ताक्षर लोड करने में समस्या"), 3000);
 
         // A picture that cannot be read never becomes the card's signature.
         QVERIFY(!app_->card_signature().has_value());

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +18,8 @@
 
 #include "app/tulvex_app.h"
 #include "store/settings.h"
+#include "windows/main_window.h"
+#include "windows/wrapping_label.h"
 #include "support/store_contents.h"
 #include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
@@ -41,16 +45,18 @@ class TestMainWindow : public tulvex::testing::AppFixture {
         create_app(std::move(services));
         master_->show();
         QVERIFY(QTest::qWaitForWindowExposed(master_.get()));
+        master_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(master_.get()));
     }
 
-    QLineEdit* entry_of(const tulvex::platform::TextVar& var)
+    template <class W = QLineEdit>
+    W* named(const char* name)
     {
-        for (auto* entry : master_->findChildren<QLineEdit*>()) {
-            if (entry->text() == var.get())
-                return entry;
-        }
-        return nullptr;
+        return master_->findChild<W*>(QString::fromLatin1(name));
     }
+
+    static constexpr const char* kFields[] = {"name_entry", "father_or_husband_name_entry", "age_entry",
+                                              "occupation_entry", "residence_entry", "place_entry", "date_entry"};
 
 private slots:
     void init()
@@ -81,7 +87,7 @@ private slots:
         QCOMPARE(master_->findChildren<QCheckBox*>().size(), 3);
         QCOMPARE(app_->generate_button->text(), QStringLiteral("घोषणा-पत्र जनरेट करें"));
         QCOMPARE(app_->scan_button->text(), QStringLiteral("हस्ताक्षर स्कैन करें"));
-        QCOMPARE(app_->path_label->text(), QStringLiteral("Save: ") + paths_.cert_dir);
+        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(), QStringLiteral("Save: ") + paths_.cert_dir);
     }
 
     void date_example_in_configured_format()
@@ -96,8 +102,8 @@ private slots:
         start();
         app_->age_var.set(QStringLiteral("age"));
         app_->occupation_var.set(QStringLiteral("occupation"));
-        QLineEdit* age = entry_of(app_->age_var);
-        QLineEdit* occupation = entry_of(app_->occupation_var);
+        QLineEdit* age = named("age_entry");
+        QLineEdit* occupation = named("occupation_entry");
         QVERIFY(age && occupation);
         QCOMPARE(age->minimumWidth(), age->maximumWidth());
         QVERIFY(occupation->width() > age->width());
@@ -107,23 +113,104 @@ private slots:
     {
         const QString long_dir = QDir(QDir::tempPath()).filePath(QString(200, QChar(u'd')));
         start(tulvex::store::to_file_bytes(Json::object({{"output_dir", long_dir.toStdString()}})));
-        const int right_column = app_->sign_card->parentWidget()->width();
+        const int right_column = named<QFrame>("sign_card")->parentWidget()->width();
 
-        app_->main_sign_thumb_label->setPixmap(QPixmap(2000, 900));
+        named<QLabel>("main_sign_thumb_label")->setPixmap(QPixmap(2000, 900));
         app_->scan_status_var.set(QString(300, QChar(u's')));
         QApplication::processEvents();
 
-        QCOMPARE(app_->sign_card->size(), QSize(310, 85));
-        QCOMPARE(app_->path_label->width(), 310);
-        QVERIFY(app_->path_label->wordWrap());
-        QCOMPARE(app_->sign_card->parentWidget()->width(), right_column);
+        QCOMPARE(named<QFrame>("sign_card")->size(), QSize(310, 85));
+        QCOMPARE(named<QFrame>("sign_card")->parentWidget()->width(), right_column);
         QCOMPARE(master_->size(), QSize(960, 780));
+        // The whole path is there, on as many lines as it takes within the 310 px line.
+        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->width(), 310);
+        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(), QStringLiteral("Save: ") + long_dir);
+        QVERIFY(named<tulvex::windows::WrappingLabel>("path_label")->line_count() > 2);
+        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->height(), named<tulvex::windows::WrappingLabel>("path_label")->heightForWidth(310));
+    }
+
+    void path_line_follows_the_setting()
+    {
+        start();
+        const QString elsewhere = QDir(home_->path()).filePath(QString(120, QChar(u'e')));
+        app_->settings.set(tulvex::store::Setting::OutputDir, elsewhere);
+        const int one_line = named<tulvex::windows::WrappingLabel>("path_label")->height();
+        app_->refresh_path_label();
+        QApplication::processEvents();
+        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(), QStringLiteral("Save: ") + elsewhere);
+        QVERIFY(named<tulvex::windows::WrappingLabel>("path_label")->height() > one_line);
+    }
+
+    void every_control_has_its_own_names()
+    {
+        start();
+        QSet<QString> object_names, accessible_names;
+        QList<QWidget*> controls;
+        for (auto* w : master_->findChildren<QLineEdit*>())
+            controls << w;
+        for (auto* w : master_->findChildren<QPushButton*>())
+            controls << w;
+        for (auto* w : master_->findChildren<QCheckBox*>())
+            controls << w;
+        QCOMPARE(controls.size(), 7 + 8 + 3);
+        for (QWidget* control : controls) {
+            QVERIFY2(!control->objectName().isEmpty(), control->metaObject()->className());
+            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+            object_names << control->objectName();
+            accessible_names << control->accessibleName();
+        }
+        QCOMPARE(object_names.size(), controls.size());
+        QCOMPARE(accessible_names.size(), controls.size());
+        // A field is named by its label.
+        QCOMPARE(named("name_entry")->accessibleName(), QStringLiteral("नाम (मैं,)"));
+        QCOMPARE(named("father_or_husband_name_entry")->accessibleName(), QStringLiteral("पुत्र/पुत्री/श्री"));
+        QCOMPARE(named("date_entry")->accessibleName(), QStringLiteral("दिनांक"));
+    }
+
+    void enter_walks_the_fields_then_generates_once()
+    {
+        start();
+        QSignalSpy generate(app_->main_window.data(), &tulvex::windows::MainWindow::generate_requested);
+        QLineEdit* first = named(kFields[0]);
+        QCOMPARE(QApplication::focusWidget(), first);
+        for (std::size_t i = 0; i + 1 < std::size(kFields); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), named(kFields[i + 1]));
+        }
+        QCOMPARE(generate.size(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(generate.size(), 1);
+        // The form is empty: the one generation stopped at its first check, with one error box.
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("त्रुटि"));
+
+        // On the focused generate button, Enter presses it as Space does.
+        app_->generate_button->setFocus();
+        QTest::keyClick(app_->generate_button, Qt::Key_Return);
+        QCOMPARE(generate.size(), 2);
+        QTest::keyClick(app_->generate_button, Qt::Key_Space);
+        QCOMPARE(generate.size(), 3);
+    }
+
+    void tab_follows_the_form()
+    {
+        start();
+        QStringList visited;
+        for (int i = 0; i < 10; ++i) {
+            visited << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visited, (QStringList{QStringLiteral("name_entry"), QStringLiteral("father_or_husband_name_entry"),
+                                       QStringLiteral("age_entry"), QStringLiteral("occupation_entry"),
+                                       QStringLiteral("residence_entry"), QStringLiteral("place_entry"),
+                                       QStringLiteral("auto_copy_residence_check"), QStringLiteral("date_entry"),
+                                       QStringLiteral("scan_button"), QStringLiteral("choose_button")}));
     }
 
     void residence_copies_on_key_release_only()
     {
         start();
-        QLineEdit* residence = app_->residence_entry;
+        QLineEdit* residence = named<QLineEdit>("residence_entry");
         app_->place_var.set(QStringLiteral("typed earlier"));
 
         // Set without typing: nothing is copied.
@@ -153,8 +240,10 @@ private slots:
         app_->date_var.set(QStringLiteral("01-01-2000"));
         app_->embed_sign_var.set(false);
 
-        QTest::mouseClick(app_->clear_button, Qt::LeftButton);
+        named(kFields[5])->setFocus();
+        QTest::mouseClick(named<QPushButton>("clear_button"), Qt::LeftButton);
 
+        QCOMPARE(QApplication::focusWidget(), named(kFields[0]));
         for (const auto* var : {&app_->name_var, &app_->father_or_husband_name_var, &app_->age_var,
                                 &app_->occupation_var})
             QCOMPARE(var->get(), QString());
@@ -251,7 +340,7 @@ private slots:
         QVERIFY(app_->save_to_default_var.get() && app_->embed_sign_var.get() && app_->auto_copy_residence_var.get());
         for (auto* box : master_->findChildren<QCheckBox*>())
             QVERIFY(box->isChecked());
-        QCOMPARE(app_->path_label->text(), QStringLiteral("Save: ") + paths_.cert_dir);
+        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(), QStringLiteral("Save: ") + paths_.cert_dir);
         QCOMPARE(app_->scan_status_var.get(), QStringLiteral("सेटिंग्स रीसेट हो गईं"));
         QCOMPARE(app_->name_var.get(), QStringLiteral("सीता"));
         QVERIFY(!settings_window.isVisible());

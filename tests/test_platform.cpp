@@ -1,4 +1,4 @@
-// Observable variables and their bindings, the action guard, resource lookup and window icons.
+// Observable variables and their bindings, the action guard, resource lookup and the program's icon.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,10 +13,10 @@
 #include <stdexcept>
 
 #include "common/resource_path.h"
-#include "common/window_icon.h"
 #include "platform/action_guard.h"
 #include "platform/variables.h"
 #include "support/files.h"
+#include "windows/look.h"
 
 using tulvex::platform::BoolVar;
 using tulvex::platform::TextVar;
@@ -132,33 +132,36 @@ private slots:
 
     void icon_applied_from_every_size_of_the_ico()
     {
-        QWidget window;
-        tulvex::apply_stable_icon(&window, QStringLiteral("favicon.ico"));
-        const QList<QSize> sizes = window.windowIcon().availableSizes();
+        QApplication::setWindowIcon(QIcon());
+        tulvex::windows::apply_stable_icon(QStringLiteral("favicon.ico"));
+        const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
         QVERIFY2(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256)), "all icon sizes");
+        // Every window shows it without being given it.
+        QWidget window;
+        QCOMPARE(window.windowIcon().availableSizes(), sizes);
     }
 
     void missing_or_bad_icon_is_silent()
     {
-        QWidget window;
-        tulvex::apply_stable_icon(&window, QStringLiteral("no_such_icon.ico"));
-        QVERIFY(window.windowIcon().availableSizes().isEmpty());
+        QApplication::setWindowIcon(QIcon());
+        tulvex::windows::apply_stable_icon(QStringLiteral("no_such_icon.ico"));
+        QVERIFY(QApplication::windowIcon().availableSizes().isEmpty());
 
         QTemporaryDir dir;
         const QString before = QDir::currentPath();
         QDir::setCurrent(dir.path());
         QVERIFY(tulvex::testing::write_bytes(QDir(dir.path()).filePath(QStringLiteral("garbage.ico")),
                                              "not an icon"));
-        tulvex::apply_stable_icon(&window, QStringLiteral("garbage.ico"));
-        QVERIFY(window.windowIcon().availableSizes().isEmpty());
+        tulvex::windows::apply_stable_icon(QStringLiteral("garbage.ico"));
+        QVERIFY(QApplication::windowIcon().availableSizes().isEmpty());
 
         // A PNG under an .ico name is still taken, through the picture route.
         QImage picture(24, 24, QImage::Format_RGB32);
         picture.fill(Qt::red);
         QVERIFY(picture.save(QDir(dir.path()).filePath(QStringLiteral("picture.ico")), "PNG"));
-        tulvex::apply_stable_icon(&window, QStringLiteral("picture.ico"));
+        tulvex::windows::apply_stable_icon(QStringLiteral("picture.ico"));
         QDir::setCurrent(before);
-        QVERIFY(!window.windowIcon().availableSizes().isEmpty());
+        QVERIFY(!QApplication::windowIcon().availableSizes().isEmpty());
     }
 };
 

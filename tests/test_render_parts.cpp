@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -17,9 +18,11 @@
 #include "render/browser_capture.h"
 #include "render/browser_discovery.h"
 #include "render/output_naming.h"
-#include "render/output_preview.h"
 #include "render/page_template.h"
 #include "support/files.h"
+#include "windows/look.h"
+#include "windows/preview_window.h"
+#include "windows/wrapping_label.h"
 #include "support/percent_reference_cases.h"
 
 using namespace tulvex;
@@ -268,39 +271,74 @@ private slots:
         QFETCH(qint64, size);
         QFETCH(QString, kb);
         QFETCH(QString, colour);
+        windows::apply_look();
         QTemporaryDir dir;
         const QString jpeg = QDir(dir.path()).filePath(QStringLiteral("out.jpeg"));
         QImage picture(792, 1039, QImage::Format_RGB888);
         picture.fill(Qt::white);
         QVERIFY(picture.save(jpeg, "JPEG"));
         QWidget owner;
-        QPixmap shown;
-        int opened = 0;
-        QWidget* window = render::show_output_preview_window(&owner, jpeg, size, 97280,
-                                                             {[&] { ++opened; }, {}, {}}, &shown);
-        QCOMPARE(window->size(), QSize(540, 640));
-        QCOMPARE(window->windowTitle(), QStringLiteral("घोषणा-पत्र प्रीव्यू (Preview)"));
-        auto* headline = window->findChild<QLabel*>(QStringLiteral("headline"));
+        windows::PreviewWindow window(&owner, jpeg, size, 97280);
+        window.show();
+        QCOMPARE(window.size(), QSize(540, 640));
+        QCOMPARE(window.windowTitle(), QStringLiteral("घोषणा-पत्र प्रीव्यू (Preview)"));
+        auto* headline = window.findChild<QLabel*>(QStringLiteral("headline"));
         QCOMPARE(headline->text(), QStringLiteral("घोषणा-पत्र तैयार है (%1 KB - UP eDistrict Compliant)").arg(kb));
-        QVERIFY(headline->styleSheet().contains(colour));
-        QCOMPARE(shown.size(), QSize(351, 460));  // 792 x 1039 fitted, 350.7 rounded to the closer proportion
-        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("path"))->text(), QDir::toNativeSeparators(jpeg));
-        const auto buttons = window->findChildren<QPushButton*>();
-        QCOMPARE(buttons.size(), 3);
-        buttons[0]->click();
-        QCOMPARE(opened, 1);
-        window->close();
+        headline->ensurePolished();
+        QCOMPARE(headline->palette().color(headline->foregroundRole()), QColor(colour));
+        // 792 x 1039 fitted into 460 x 460: 350.7 rounded to the closer proportion.
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("picture"))->pixmap().size(), QSize(351, 460));
+        QCOMPARE(window.findChild<windows::WrappingLabel*>(QStringLiteral("preview_path"))->text(),
+                 QDir::toNativeSeparators(jpeg));
+
+        QSignalSpy open_file(&window, &windows::PreviewWindow::open_file_requested);
+        QSignalSpy open_folder(&window, &windows::PreviewWindow::open_folder_requested);
+        QSignalSpy print(&window, &windows::PreviewWindow::print_requested);
+        const QStringList names{QStringLiteral("open_file_button"), QStringLiteral("open_folder_button"),
+                                QStringLiteral("print_button")};
+        for (const QString& name : names) {
+            auto* button = window.findChild<QPushButton*>(name);
+            QVERIFY2(button != nullptr, qPrintable(name));
+            button->click();
+        }
+        QCOMPARE(open_file.count(), 1);
+        QCOMPARE(open_folder.count(), 1);
+        QCOMPARE(print.count(), 1);
+
+        window.set_printing(true);
+        QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("print_button"))->isEnabled());
+        window.set_printing(false);
+        QVERIFY(window.findChild<QPushButton*>(QStringLiteral("print_button"))->isEnabled());
+    }
+
+    void preview_wraps_a_long_path_whole()
+    {
+        QTemporaryDir dir;
+        QString folder = dir.path();
+        for (int i = 0; i < 6; ++i)
+            folder += QStringLiteral("/प्रमाण_पत्र_फ़ोल्डर_बहुत_लंबा_नाम_%1").arg(i);
+        QVERIFY(QDir().mkpath(folder));
+        const QString jpeg = folder + QStringLiteral("/रामकुमार_उर्फ़_बहुत_लंबा_नाम_35.jpeg");
+        QImage picture(100, 130, QImage::Format_RGB888);
+        picture.fill(Qt::white);
+        QVERIFY(picture.save(jpeg, "JPEG"));
+        QWidget owner;
+        windows::PreviewWindow window(&owner, jpeg, 5000, 97280);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* path = window.findChild<windows::WrappingLabel*>(QStringLiteral("preview_path"));
+        QCOMPARE(path->text(), QDir::toNativeSeparators(jpeg));
+        QVERIFY(path->width() <= 500);
+        QVERIFY(path->line_count() > 1);
+        QVERIFY(path->height() >= path->heightForWidth(path->width()));
     }
 
     void preview_of_a_missing_file_shows_its_name()
     {
         QWidget owner;
-        QPixmap shown(5, 5);
-        QWidget* window = render::show_output_preview_window(
-            &owner, QStringLiteral("/nonexistent/Ram_35.jpeg"), 5000, 97280, {}, &shown);
-        QVERIFY(shown.isNull());
-        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("picture_name"))->text(), QStringLiteral("Ram_35.jpeg"));
-        window->close();
+        windows::PreviewWindow window(&owner, QStringLiteral("/nonexistent/Ram_35.jpeg"), 5000, 97280);
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("picture")), nullptr);
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("picture_name"))->text(), QStringLiteral("Ram_35.jpeg"));
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -21,9 +22,12 @@
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
+#include "windows/option_menu.h"
+#include "windows/settings_window.h"
 
 using tulvex::scanner::DeviceEntry;
 using tulvex::scanner::ScanSettings;
+using tulvex::windows::OptionMenu;
 
 Q_DECLARE_METATYPE(ScanSettings)
 
@@ -155,11 +159,39 @@ private slots:
 
     void listing_noise_and_status()
     {
-        QVERIFY(tulvex::testing::write_bytes(beside(QStringLiteral("standin.list")), "wia noise\ntwain status1\n"));
+        QVERIFY(tulvex::testing::write_bytes(beside(QStringLiteral("standin.list")),
+                                             "wia noise\ntwain status1\nescl unknown\n"));
         const auto devices = tulvex::scanner::list_naps2_devices(exe_, 1500);
-        QCOMPARE(devices.size(), std::size_t(2));
+        QCOMPARE(devices.size(), std::size_t(3));
         QCOMPARE(devices[0].label, QStringLiteral("WIA | HP ScanJet Pro"));
-        QCOMPARE(devices[1].label, QStringLiteral("TWAIN | The driver is not available."));
+        // What a failed listing or the console's complaint says is no device, only the driver's error.
+        QCOMPARE(devices[1], (DeviceEntry{QStringLiteral("twain"), QString(),
+                                          QStringLiteral("TWAIN: error - The driver is not available."), true}));
+        QCOMPARE(devices[2], (DeviceEntry{QStringLiteral("escl"), QString(),
+                                          QStringLiteral("ESCL: error - Unknown driver: escl"), true}));
+    }
+
+    void console_messages_are_no_devices_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("unknown driver") << QStringLiteral("Unknown driver: twain") << true;
+        QTest::newRow("error") << QStringLiteral("ERROR: No scanning device was found") << true;
+        QTest::newRow("warning") << QStringLiteral("Warning - WIA service not running") << true;
+        QTest::newRow(".NET exception") << QStringLiteral("System.InvalidOperationException: bad state") << true;
+        QTest::newRow("stack frame") << QStringLiteral("at NAPS2.Scan.Wia.WiaScanDriver.GetDevices()") << true;
+        QTest::newRow("nothing found") << QStringLiteral("No devices found.") << true;
+        QTest::newRow("scanner") << QStringLiteral("Brother DCP-B7640DW") << false;
+        QTest::newRow("scanner with a colon") << QStringLiteral("HP LaserJet MFP M135w: USB") << false;
+        QTest::newRow("name starting like a word") << QStringLiteral("Errorless Scan 3000") << false;
+        QTest::newRow("network address") << QStringLiteral("EPSON ET-2810 at 192.168.1.20") << false;
+    }
+
+    void console_messages_are_no_devices()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, message);
+        QCOMPARE(tulvex::scanner::is_console_message(line), message);
     }
 
     void listing_without_the_program()
@@ -198,7 +230,9 @@ private slots:
         QVERIFY(app_->scan_button->isEnabled());
         QVERIFY(runs().isEmpty());
         if (title == QStringLiteral("Scanner नहीं मिला"))
-            QCOMPARE(dialogs_.shown[0].text, QStringLiteral("NAPS2 scanner app इस path पर नहीं मिला:\n\n\nसेटिंग्स में जाकर scanner_exe का सही path चुनें।"));
+            // The setting is named as the settings window labels it, not by its key.
+            QCOMPARE(dialogs_.shown[0].text, QStringLiteral("NAPS2 scanner app इस path पर नहीं मिला:\n\n\nसेटिंग (Settings) "
+                                                            "में 'Scanner app (NAPS2)' का सही path चुनें।"));
     }
 
     void scan_failures_data()
@@ -274,8 +308,8 @@ private slots:
         const QString status = app_->scan_status_var.get();
         QVERIFY2(QRegularExpression(QStringLiteral("^हस्ताक्षर तैयार: scan_\\d{8}_\\d{6}\\.jpg$")).match(status).hasMatch(),
                  qPrintable(status));
-        QCOMPARE(app_->main_sign_name_label->text(), status.mid(QStringLiteral("हस्ताक्षर तैयार: ").size()));
-        QVERIFY(!app_->main_sign_thumb_label->pixmap().isNull());
+        QCOMPARE(named<QLabel>("main_sign_name_label")->text(), status.mid(QStringLiteral("हस्ताक्षर तैयार: ").size()));
+        QVERIFY(!named<QLabel>("main_sign_thumb_label")->pixmap().isNull());
         // The scanned page is the card's signature, fresh for this customer.
         QVERIFY(app_->card_signature().has_value());
         QCOMPARE(QFileInfo(app_->card_signature()->path).fileName(), status.mid(QStringLiteral("हस्ताक्षर तैयार: ").size()));
@@ -303,6 +337,18 @@ private slots:
                                   << QStringLiteral("स्कैनर टाइमआउट");
     }
 
+    // A settings window showing a profile-only twain scanner at 300 dpi in "bw" (as saved), then
+    // changed to 600 dpi "color" without saving: a test scan must use what it shows.
+    tulvex::windows::SettingsWindow* settings_showing_changes()
+    {
+        auto* window = app_->open_settings_window();
+        window->findChild<QLineEdit*>(QStringLiteral("scanner_profile_entry"))->setText(QStringLiteral("Office"));
+        window->findChild<OptionMenu*>(QStringLiteral("driver_menu"))->choose(QStringLiteral("twain"));
+        window->findChild<OptionMenu*>(QStringLiteral("dpi_menu"))->choose(QStringLiteral("600"));
+        window->findChild<OptionMenu*>(QStringLiteral("bitdepth_menu"))->choose(QStringLiteral("color"));
+        return window;
+    }
+
     void test_scan_outcomes()
     {
         QFETCH(QString, behaviour);
@@ -310,25 +356,28 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, label);
         behave(behaviour);
-        start(R"({"scanner_bitdepth": "bw"})");
-        QWidget window;
-        QPushButton button(QStringLiteral("जांच करें"), &window);
-        QLabel feedback(&window);
-        app_->run_test_scan_async(exe_, QStringLiteral("twain"), QString(), QStringLiteral("Office"), &window, &button, &feedback);
-        QVERIFY(!button.isEnabled());
-        QCOMPARE(button.text(), QStringLiteral("जांच जारी है..."));
-        QCOMPARE(feedback.text(), QStringLiteral("स्कैनर की जांच की जा रही है, कृपया प्रतीक्षा करें..."));
-        QTRY_VERIFY_WITH_TIMEOUT(button.isEnabled(), 10000);
+        start(R"({"scanner_bitdepth": "bw", "scanner_device": "", "scanner_profile": ""})");
+        const QByteArray saved = tulvex::testing::read_bytes(paths_.settings_file);
+        auto* window = settings_showing_changes();
+        auto* button = window->findChild<QPushButton*>(QStringLiteral("test_scan_btn"));
+        auto* feedback = window->findChild<QLabel*>(QStringLiteral("scan_feedback_label"));
+        button->click();
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->text(), QStringLiteral("जांच जारी है..."));
+        QCOMPARE(feedback->text(), QStringLiteral("स्कैनर की जांच की जा रही है, कृपया प्रतीक्षा करें..."));
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 10000);
 
-        QCOMPARE(button.text(), QStringLiteral("जांच करें"));
-        QCOMPARE(feedback.text(), label);
+        QCOMPARE(button->text(), QStringLiteral("जांच करें"));
+        QCOMPARE(feedback->text(), label);
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].kind, kind);
         QCOMPARE(dialogs_.shown[0].title, title);
-        QCOMPARE(dialogs_.shown[0].owner, &window);
+        QCOMPARE(dialogs_.shown[0].owner, static_cast<QWidget*>(window));
         const QStringList argv = runs().front();
-        QCOMPARE(argv.mid(5), (QStringList{QStringLiteral("300"), QStringLiteral("--bitdepth"), QStringLiteral("bw"),
+        QCOMPARE(argv.mid(5), (QStringList{QStringLiteral("600"), QStringLiteral("--bitdepth"), QStringLiteral("color"),
                                            QStringLiteral("-p"), QStringLiteral("Office")}));
+        // Testing is not saving.
+        QCOMPARE(tulvex::testing::read_bytes(paths_.settings_file), saved);
         QVERIFY(QFileInfo(argv[1]).fileName().startsWith(QStringLiteral("test_scan_")));
         // A test page is never a signature: written outside the signature folder, shown in a
         // window of its own, kept out of the card, and removed once shown.
@@ -339,9 +388,9 @@ private slots:
         if (behaviour == QStringLiteral("success")) {
             QCOMPARE(dialogs_.shown[0].text, QStringLiteral("स्कैनर ठीक काम कर रहा है:\n") + argv[1]);
             QCOMPARE(app_->scan_status_var.get(), QStringLiteral("Test scan सफल"));
-            QCOMPARE(app_->main_sign_name_label->text(), QString());
+            QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QString());
             QWidget* shown_page = nullptr;
-            for (QWidget* w : window.findChildren<QWidget*>())
+            for (QWidget* w : window->findChildren<QWidget*>())
                 if (w->isWindow() && w->windowTitle() == QStringLiteral("Test scan"))
                     shown_page = w;
             QVERIFY(shown_page != nullptr);
@@ -352,17 +401,20 @@ private slots:
 
     void test_scan_checks()
     {
-        start();
-        QWidget window;
-        QPushButton button(&window);
-        QLabel feedback(&window);
-        app_->run_test_scan_async(QDir(home_->path()).filePath(QStringLiteral("none")), QStringLiteral("wia"),
-                                  QStringLiteral("X"), QString(), &window, &button, &feedback);
-        app_->run_test_scan_async(exe_, QStringLiteral("wia"), QString(), QString(), &window, &button, &feedback);
+        start(R"({"scanner_device": "", "scanner_profile": ""})");
+        auto* window = app_->open_settings_window();
+        auto* exe = window->findChild<QLineEdit*>(QStringLiteral("scanner_exe_entry"));
+        auto* button = window->findChild<QPushButton*>(QStringLiteral("test_scan_btn"));
+        exe->setText(QDir(home_->path()).filePath(QStringLiteral("none")));
+        window->findChild<QLineEdit*>(QStringLiteral("scanner_profile_entry"))->setText(QStringLiteral("X"));
+        button->click();
+        exe->setText(exe_);
+        window->findChild<QLineEdit*>(QStringLiteral("scanner_profile_entry"))->setText(QString());
+        button->click();
         QCOMPARE(dialogs_.shown.size(), 2);
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("NAPS2 missing"));
         QCOMPARE(dialogs_.shown[1].title, QStringLiteral("Scanner missing"));
-        QVERIFY(button.isEnabled());
+        QVERIFY(button->isEnabled());
         QVERIFY(runs().isEmpty());
     }
 
@@ -370,10 +422,8 @@ private slots:
     {
         behave(QStringLiteral("success"));
         start();
-        auto* window = new QWidget;
-        auto* button = new QPushButton(window);
-        auto* feedback = new QLabel(window);
-        app_->run_test_scan_async(exe_, QStringLiteral("wia"), QStringLiteral("Canon"), QString(), window, button, feedback);
+        auto* window = settings_showing_changes();
+        window->findChild<QPushButton*>(QStringLiteral("test_scan_btn"))->click();
         delete window;
         // Once the work has ended its result is delivered (or dropped) by the event loop.
         QVERIFY(app_->background().wait_for_done(60000));

@@ -2,11 +2,14 @@
 // stand-in, and the first-run opening.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +26,7 @@
 #include "support/files.h"
 #include "windows/option_menu.h"
 #include "windows/settings_window.h"
+#include "windows/wrapping_label.h"
 
 using tulvex::store::Json;
 using tulvex::windows::OptionMenu;
@@ -32,19 +36,22 @@ class TestSettingsWindow : public tulvex::testing::AppFixture {
 
     QString exe_;
 
-    void start(const Json& stored = Json::object())
+    void start(const Json& stored = Json::object(), int listing_timeout_ms = 1500)
     {
         Json settings = stored;
         if (!settings.contains("first_setup_complete"))
             settings["first_setup_complete"] = true;
         QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, tulvex::store::to_file_bytes(settings)));
         tulvex::AppServices services = base_services();
-        services.listing_timeout_ms = 1500;
+        services.listing_timeout_ms = listing_timeout_ms;
         services.now = [] { return QDateTime(QDate(2026, 3, 5), QTime(9, 0)); };
         create_app(std::move(services));
     }
 
-    QList<QLineEdit*> entries(QWidget* window) const { return window->findChildren<QLineEdit*>(); }
+    QLineEdit* field(QWidget* window, const char* name) const
+    {
+        return window->findChild<QLineEdit*>(QString::fromLatin1(name));
+    }
     OptionMenu* menu(QWidget* window, const char* name) const
     {
         return window->findChild<OptionMenu*>(QString::fromLatin1(name));
@@ -87,7 +94,7 @@ private slots:
                                  3000);
         QCOMPARE(window->size(), QSize(820, 620));
         QCOMPARE(window->windowModality(), Qt::ApplicationModal);
-        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("header"))->text(), QStringLiteral("पहली बार सेटअप करें"));
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("settings_header"))->text(), QStringLiteral("पहली बार सेटअप करें"));
         OptionMenu* device = menu(window, "device_menu");
         QCOMPARE(device->text(), QString());
         QCOMPARE(device->entry_labels(), QStringList{tulvex::windows::kNoScannerChosen});
@@ -112,7 +119,7 @@ private slots:
         start(Json::object({{"scanner_driver", "twain"}, {"scanner_device", "Canon LiDE 300"}}));
         QWidget* window = app_->open_settings_window();
         QCOMPARE(window->windowTitle(), QStringLiteral("सेटिंग"));
-        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("header"))->text(), QStringLiteral("सॉफ्टवेयर सेटिंग्स"));
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("settings_header"))->text(), QStringLiteral("सॉफ्टवेयर सेटिंग्स"));
         QCOMPARE(menu(window, "device_menu")->entry_labels(), QStringList{QStringLiteral("TWAIN | Canon LiDE 300")});
         QCOMPARE(menu(window, "device_menu")->text(), QStringLiteral("Canon LiDE 300"));
         QCOMPARE(menu(window, "driver_menu")->text(), QStringLiteral("twain"));
@@ -146,12 +153,12 @@ private slots:
         QVERIFY(menu(window, "dpi_menu")->choose(QStringLiteral("600")));
         QVERIFY(menu(window, "bitdepth_menu")->choose(QStringLiteral("bw")));
         const QString out = QDir(home_->path()).filePath(QStringLiteral("declarations"));
-        entries(window)[1]->setText(out);
+        field(window, "output_dir_entry")->setText(out);
         button(window, QStringLiteral("सेटिंग सेव करें"))->click();
         QVERIFY(dialogs_.shown.isEmpty());
         QCOMPARE(QString::fromStdString(saved().at("scanner_dpi").get<std::string>()), QStringLiteral("600"));
         QCOMPARE(QString::fromStdString(saved().at("scanner_bitdepth").get<std::string>()), QStringLiteral("bw"));
-        QCOMPARE(app_->path_label->text(), QStringLiteral("Save: ") + out);
+        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(), QStringLiteral("Save: ") + out);
         QVERIFY(QFileInfo(out).isDir());
     }
 
@@ -163,6 +170,10 @@ private slots:
                                                     << QStringLiteral("Scanner missing");
         QTest::newRow("unusable date format") << QByteArray(R"({"scanner_profile": "P", "date_format": "%d-%Q"})")
                                               << QStringLiteral("दिनांक प्रारूप अमान्य");
+        QTest::newRow("date style that is plain text")
+            << QByteArray(R"({"scanner_profile": "P", "date_format": "abc"})") << QStringLiteral("दिनांक प्रारूप अमान्य");
+        QTest::newRow("date style without a year")
+            << QByteArray(R"({"scanner_profile": "P", "date_format": "%d-%m"})") << QStringLiteral("दिनांक प्रारूप अमान्य");
         QTest::newRow("date format too long")
             << QByteArray("{\"scanner_profile\": \"P\", \"date_format\": \"") + QByteArray(40, 'x') +
                    QByteArray("%d-%m-%Y") + QByteArray(40, 'x') + QByteArray("\"}")
@@ -184,8 +195,12 @@ private slots:
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].title, title);
         QCOMPARE(dialogs_.shown[0].owner, window);
-        if (title == QStringLiteral("दिनांक प्रारूप अमान्य"))
-            QVERIFY(dialogs_.shown[0].text.contains(QStringLiteral("%d-%m-%Y")));
+        if (title == QStringLiteral("दिनांक प्रारूप अमान्य")) {
+            // The example, and the reason after it.
+            QVERIFY(dialogs_.shown[0].text.startsWith(
+                QStringLiteral("कृपया सही दिनांक प्रारूप (date format) भरें, जैसे %d-%m-%Y\n\n")));
+            QVERIFY(dialogs_.shown[0].text.size() > 70);
+        }
         QCOMPARE(file(), before);
         QVERIFY(window->isVisible());
     }
@@ -195,10 +210,41 @@ private slots:
         start(Json::object({{"scanner_profile", "Office"}}));
         const QByteArray before = file();
         QWidget* window = app_->open_settings_window();
-        entries(window)[0]->setText(QStringLiteral("/somewhere/else"));
+        field(window, "scanner_exe_entry")->setText(QStringLiteral("/somewhere/else"));
         button(window, QStringLiteral("बंद करें"))->click();
         QCOMPARE(file(), before);
         QCOMPARE(app_->settings.text(tulvex::store::Setting::ScannerExe), QStringLiteral("C:\\Program Files\\NAPS2\\NAPS2.Console.exe"));
+    }
+
+    void escape_closes_as_cancel_does()
+    {
+        start(Json::object({{"scanner_profile", "Office"}}));
+        const QByteArray before = file();
+        QWidget* window = app_->open_settings_window();
+        QPointer<QWidget> alive(window);
+        QLineEdit* exe = field(window, "scanner_exe_entry");
+        exe->setText(QStringLiteral("/somewhere/else"));
+        QTest::keyClick(exe, Qt::Key_Escape);
+        QTRY_VERIFY(alive.isNull() || !alive->isVisible());
+        QCOMPARE(file(), before);
+        QVERIFY(dialogs_.shown.isEmpty());
+    }
+
+    void fields_and_buttons_have_their_own_names()
+    {
+        start(Json::object({{"scanner_profile", "Office"}}));
+        QWidget* window = app_->open_settings_window();
+        QSet<QString> names, accessible;
+        const auto inputs = window->findChildren<QLineEdit*>();
+        const auto buttons = window->findChildren<QPushButton*>();
+        for (QWidget* w : QList<QWidget*>(inputs.begin(), inputs.end()) + QList<QWidget*>(buttons.begin(), buttons.end())) {
+            names << w->objectName();
+            accessible << w->accessibleName();
+        }
+        QCOMPARE(names.size(), inputs.size() + buttons.size());
+        QCOMPARE(accessible.size(), inputs.size() + buttons.size());
+        QVERIFY(!names.contains(QString()) && !accessible.contains(QString()));
+        QCOMPARE(field(window, "date_format_entry")->accessibleName(), QStringLiteral("दिनांक स्टाइल"));
     }
 
     void browse_starting_folders()
@@ -208,16 +254,16 @@ private slots:
         QVERIFY(QDir(gone).removeRecursively());  // made at start-up, removed since
         QWidget* window = app_->open_settings_window();
         dialogs_.file_answers.enqueue(exe_);
-        button(window, QStringLiteral("चुनें"))->click();
+        window->findChild<QPushButton*>(QStringLiteral("browse_scanner_button"))->click();
         QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("open_file"));
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("NAPS2.Console.exe चुनें"));
         QCOMPARE(dialogs_.shown[0].text, QDir::homePath());
-        QCOMPARE(entries(window)[0]->text(), exe_);
-        window->findChildren<QPushButton*>()[1]->click();  // the output folder's "चुनें"
+        QCOMPARE(field(window, "scanner_exe_entry")->text(), exe_);
+        window->findChild<QPushButton*>(QStringLiteral("browse_output_button"))->click();
         QCOMPARE(dialogs_.shown[1].kind, QStringLiteral("folder"));
         QCOMPARE(dialogs_.shown[1].title, QStringLiteral("फ़ोल्डर चुनें"));
         QCOMPARE(dialogs_.shown[1].text, paths_.cert_dir);
-        QCOMPARE(entries(window)[1]->text(), gone);  // cancelled
+        QCOMPARE(field(window, "output_dir_entry")->text(), gone);  // cancelled
     }
 
     void detection_selects_keeps_and_switches()
@@ -249,11 +295,26 @@ private slots:
         QVERIFY(dialogs_.shown.isEmpty());
     }
 
+    void detection_offers_no_console_message()
+    {
+        list_as("wia two\ntwain unknown\nescl status1\n");
+        start(Json::object({{"scanner_exe", exe_.toStdString()}, {"scanner_device", ""}}));
+        QWidget* window = app_->open_settings_window();
+        auto* detect = window->findChild<QPushButton*>(QStringLiteral("detect_btn"));
+        detect->click();
+        QTRY_VERIFY_WITH_TIMEOUT(detect->isEnabled(), 10000);
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("scan_feedback_label"))->text(), QStringLiteral("2 स्कैनर मिले"));
+        QCOMPARE(menu(window, "device_menu")->entry_labels(),
+                 (QStringList{QStringLiteral("WIA | Brother DCP-B7640DW"), QStringLiteral("WIA | Canon LiDE 300")}));
+        QVERIFY(dialogs_.shown.isEmpty());
+    }
+
     void detection_finding_nothing_clears_and_warns_data()
     {
         QTest::addColumn<QByteArray>("listing");
         QTest::newRow("no scanner") << QByteArray("");
         QTest::newRow("only error entries") << QByteArray("wia hang\ntwain hang\nescl hang\n");
+        QTest::newRow("only console messages") << QByteArray("wia unknown\ntwain status1\n");
     }
 
     void detection_finding_nothing_clears_and_warns()
@@ -265,7 +326,7 @@ private slots:
         auto* detect = window->findChild<QPushButton*>(QStringLiteral("detect_btn"));
         detect->click();
         QTRY_VERIFY_WITH_TIMEOUT(detect->isEnabled(), 15000);
-        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("scan_feedback_label"))->text(), QStringLiteral("0 स्कैनर मिले"));
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("scan_feedback_label"))->text(), QStringLiteral("कोई स्कैनर नहीं मिला"));
         QCOMPARE(menu(window, "device_menu")->entry_labels(), QStringList{QStringLiteral("Scanner नहीं मिला")});
         QCOMPARE(menu(window, "device_menu")->text(), QString());
         QCOMPARE(menu(window, "driver_menu")->text(), QStringLiteral("twain"));
@@ -289,11 +350,31 @@ private slots:
 
         QWidget* second = app_->open_settings_window();
         const QString missing = QDir(home_->path()).filePath(QStringLiteral("no/naps2"));
-        entries(second)[0]->setText(missing);
+        field(second, "scanner_exe_entry")->setText(missing);
         second->findChild<QPushButton*>(QStringLiteral("detect_btn"))->click();
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("NAPS2 नहीं मिला"));
         QCOMPARE(dialogs_.shown[0].text, QStringLiteral("सही NAPS2.Console.exe पाथ चुनें:\n") + missing);
+    }
+
+    void quitting_during_detection_stops_the_listing()
+    {
+        // A listing that never ends and a time-out far beyond the test's own limit: the
+        // application can end only by stopping the listing.
+        list_as("wia hang_for_good\n");
+        start(Json::object({{"scanner_exe", exe_.toStdString()}}), 3600 * 1000);
+        const QString pid_file = QDir(QFileInfo(exe_).path()).filePath(QStringLiteral("standin.pid"));
+        QWidget* window = app_->open_settings_window();
+        window->findChild<QPushButton*>(QStringLiteral("detect_btn"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pid_file).size() > 0, 30000);
+        const QByteArray pid = tulvex::testing::read_bytes(pid_file);
+
+        QElapsedTimer quitting;
+        quitting.start();
+        close_app();
+        qInfo("quitting during a detection took %lld ms", static_cast<long long>(quitting.elapsed()));
+        // The listing program is gone with it, not left running.
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid)));
     }
 
     void reset_reopens_in_first_run_mode()

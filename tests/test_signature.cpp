@@ -24,6 +24,13 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 3, 5), QTime(10, 30), Qt::UTC);
 
+// The colour the style sheet gives a label's text.
+QColor text_colour(QWidget* widget)
+{
+    widget->ensurePolished();
+    return widget->palette().color(widget->foregroundRole());
+}
+
 bool write_picture(const QString& path, QSize size, const char* format = "PNG")
 {
     QImage image(size, QImage::Format_RGB888);
@@ -55,7 +62,7 @@ class TestSignature : public tulvex::testing::AppFixture {
         create_app(std::move(services));
     }
 
-    QSize thumbnail_size() const { return app_->main_sign_thumb_label->pixmap().size(); }
+    QSize thumbnail_size() const { return named<QLabel>("main_sign_thumb_label")->pixmap().size(); }
 
 private slots:
     void init()
@@ -142,9 +149,9 @@ private slots:
 
         app_->clear_form_fields();
         QVERIFY(!app_->card_signature().has_value());
-        QVERIFY(app_->main_sign_thumb_label->pixmap().isNull());
-        QCOMPARE(app_->main_sign_thumb_label->text(), QStringLiteral("हस्ताक्षर उपलब्ध नहीं है\n(स्कैन करें या फ़ाइल चुनें)"));
-        QCOMPARE(app_->main_sign_name_label->text(), QString());
+        QVERIFY(named<QLabel>("main_sign_thumb_label")->pixmap().isNull());
+        QCOMPARE(named<QLabel>("main_sign_thumb_label")->text(), QStringLiteral("हस्ताक्षर उपलब्ध नहीं है\n(स्कैन करें या फ़ाइल चुनें)"));
+        QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QString());
         // The copied file stays in the folder; it is just no longer this customer's signature.
         QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files).size(), 1);
     }
@@ -184,7 +191,7 @@ private slots:
         QCOMPARE(dialogs_.shown[0].text, paths_.sign_dir);
         QCOMPARE(tulvex::testing::read_bytes(sign(name)), tulvex::testing::read_bytes(picked));
         QCOMPARE(app_->scan_status_var.get(), QStringLiteral("हस्ताक्षर चुना गया: ") + name);
-        QCOMPARE(app_->main_sign_name_label->text(), name);
+        QCOMPARE(named<QLabel>("main_sign_name_label")->text(), name);
         QCOMPARE(thumbnail_size(), QSize(260, 65));
         QVERIFY(QFileInfo(sign(name)).lastModified().secsTo(QDateTime::currentDateTime()) < 60);
     }
@@ -208,7 +215,7 @@ private slots:
         app_->choose_signature_image();
         QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files).size(), 0);
         QCOMPARE(app_->scan_status_var.get(), QStringLiteral("तैयार (Ready)"));
-        QVERIFY(app_->main_sign_thumb_label->pixmap().isNull());
+        QVERIFY(named<QLabel>("main_sign_thumb_label")->pixmap().isNull());
     }
 
     void copy_failure_reported()
@@ -241,9 +248,10 @@ private slots:
         // The start-up refresh shows the newest signature after 200 ms.
         QTRY_COMPARE_WITH_TIMEOUT(thumbnail_size(), thumbnail, 5000);
         // Found at start: marked as carried over from an earlier customer.
-        QCOMPARE(app_->main_sign_name_label->text(), QStringLiteral("पिछली बार का हस्ताक्षर (Previous): s.png"));
+        QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QStringLiteral("पिछली बार का हस्ताक्षर (Previous): s.png"));
+        QCOMPARE(text_colour(named<QLabel>("main_sign_name_label")), QColor(0xD9, 0x77, 0x06));  // orange: maybe not this customer's
         QVERIFY(app_->card_signature().has_value() && app_->card_signature()->carried_over);
-        QCOMPARE(app_->sign_card->size(), QSize(310, 85));
+        QCOMPARE(named<QFrame>("sign_card")->size(), QSize(310, 85));
 
         app_->preview_latest_signature();
         QWidget* window = nullptr;
@@ -256,8 +264,8 @@ private slots:
         QCOMPARE(window->parentWidget(), master_.get());
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("signature_image"))->pixmap().size(), popup);
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("signature_name"))->text(), QStringLiteral("s.png"));
-        QCOMPARE(app_->signature_preview_image.size(), popup);
-        window->close();
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(QApplication::topLevelWidgets().indexOf(window) < 0 || !window->isVisible());
     }
 
     void thumbnail_for_missing_and_broken_files()
@@ -266,21 +274,25 @@ private slots:
         const QString good = sign(QStringLiteral("good.png"));
         QVERIFY(write_picture(good, {300, 100}));
         app_->update_main_signature_preview(good);
-        QCOMPARE(app_->main_sign_name_label->text(), QStringLiteral("good.png"));
+        QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QStringLiteral("good.png"));
+        QCOMPARE(text_colour(named<QLabel>("main_sign_name_label")), QColor(0x64, 0x74, 0x8B));
 
+        // No picture, no name: the line under the card names only the card's signature.
         app_->update_main_signature_preview(sign(QStringLiteral("gone.png")));
-        QVERIFY(app_->main_sign_thumb_label->pixmap().isNull());
-        QCOMPARE(app_->main_sign_thumb_label->text(),
+        QVERIFY(named<QLabel>("main_sign_thumb_label")->pixmap().isNull());
+        QCOMPARE(named<QLabel>("main_sign_thumb_label")->text(),
                  QStringLiteral("हस्ताक्षर उपलब्ध नहीं है\n(स्कैन करें या फ़ाइल चुनें)"));
-        QVERIFY(app_->main_sign_thumb_label->styleSheet().contains(QStringLiteral("#64748B")));
-        QCOMPARE(app_->main_sign_name_label->text(), QStringLiteral("good.png"));
+        QCOMPARE(text_colour(named<QLabel>("main_sign_thumb_label")), QColor(0x64, 0x74, 0x8B));
+        QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QString());
 
         const QString broken = sign(QStringLiteral("broken.png"));
         QVERIFY(tulvex::testing::write_bytes(broken, "not a picture"));
+        app_->update_main_signature_preview(good);
         app_->update_main_signature_preview(broken);
-        QCOMPARE(app_->main_sign_thumb_label->text(), QStringLiteral("हस्ताक्षर लोड करने में समस्या"));
-        QVERIFY(app_->main_sign_thumb_label->styleSheet().contains(QStringLiteral("#EF4444")));
-        QCOMPARE(app_->main_sign_name_label->text(), QStringLiteral("good.png"));
+        QCOMPARE(named<QLabel>("main_sign_thumb_label")->text(), QStringLiteral("हस्ताक्षर लोड करने में समस्या"));
+        QCOMPARE(text_colour(named<QLabel>("main_sign_thumb_label")), QColor(0xEF, 0x44, 0x44));
+        QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QString());
+        QVERIFY(!app_->card_signature().has_value());
     }
 
     void popup_of_a_broken_file_closes_and_reports()

@@ -42,6 +42,37 @@ const QByteArray kDefaultFileTemplate =
     "  \"last_values\": {}\n"
     "}";
 
+// A customised file as the program writes it: every key in its place, folders elsewhere, the
+// scanner set up, a hand-kept number, and the form's last values in Hindi.
+const QByteArray kCustomisedFile =
+    "{\n"
+    "  \"output_dir\": \"D:\\\\प्रमाण पत्र\",\n"
+    "  \"last_selected_dir\": \"D:\\\\पुराने\",\n"
+    "  \"signature_dir\": \"D:\\\\sign\",\n"
+    "  \"scanner_exe\": \"C:\\\\NAPS2\\\\NAPS2.Console.exe\",\n"
+    "  \"scanner_profile\": \"Canon LiDE 300\",\n"
+    "  \"scanner_driver\": \"twain\",\n"
+    "  \"scanner_device\": \"Canon LiDE 300\",\n"
+    "  \"scanner_dpi\": \"600\",\n"
+    "  \"scanner_bitdepth\": \"color\",\n"
+    "  \"save_to_default\": false,\n"
+    "  \"embed_signature\": false,\n"
+    "  \"auto_copy_residence\": true,\n"
+    "  \"keep_browser_ready\": false,\n"
+    "  \"date_format\": \"%d/%m/%Y\",\n"
+    "  \"max_output_kb\": 90,\n"
+    "  \"first_setup_complete\": true,\n"
+    "  \"last_values\": {\n"
+    "    \"name\": \"राम कुमार\",\n"
+    "    \"father_or_husband_name\": \"श्याम लाल\",\n"
+    "    \"age\": \"35\",\n"
+    "    \"occupation\": \"किसान\",\n"
+    "    \"residence\": \"ग्राम सरैया, जिला बस्ती\",\n"
+    "    \"place\": \"बस्ती\",\n"
+    "    \"date\": \"05/03/2026\"\n"
+    "  }\n"
+    "}";
+
 QStringList keys_of(const Json& object)
 {
     QStringList keys;
@@ -105,6 +136,48 @@ private slots:
         expected.replace("CERT", cert_.toUtf8()).replace("SIGN", (cert_ + QStringLiteral("/sign")).toUtf8());
         QCOMPARE(read_bytes(settings_file_), expected);
         QVERIFY(!QFileInfo::exists(broken(settings_file_)));
+    }
+
+    void customised_file_kept_byte_for_byte()
+    {
+        using tulvex::store::Setting;
+        // Read and written back unchanged.
+        QVERIFY(write_bytes(settings_file_, kCustomisedFile));
+        tulvex::store::Settings loaded = tulvex::store::Settings::load(cert_, sign_, settings_file_);
+        QCOMPARE(read_bytes(settings_file_), kCustomisedFile);
+
+        // The same file made from the defaults through the typed setters, as the windows save it.
+        tulvex::store::Settings made(cert_, sign_);
+        const std::pair<Setting, QString> texts[] = {
+            {Setting::OutputDir, QStringLiteral("D:\\प्रमाण पत्र")},
+            {Setting::LastSelectedDir, QStringLiteral("D:\\पुराने")},
+            {Setting::SignatureDir, QStringLiteral("D:\\sign")},
+            {Setting::ScannerExe, QStringLiteral("C:\\NAPS2\\NAPS2.Console.exe")},
+            {Setting::ScannerProfile, QStringLiteral("Canon LiDE 300")},
+            {Setting::ScannerDriver, QStringLiteral("twain")},
+            {Setting::ScannerDevice, QStringLiteral("Canon LiDE 300")},
+            {Setting::ScannerDpi, QStringLiteral("600")},
+            {Setting::ScannerBitdepth, QStringLiteral("color")},
+            {Setting::DateFormat, QStringLiteral("%d/%m/%Y")},
+        };
+        for (const auto& [setting, value] : texts)
+            made.set(setting, value);
+        made.set(Setting::SaveToDefault, false);
+        made.set(Setting::EmbedSignature, false);
+        made.set(Setting::KeepBrowserReady, false);
+        made.set(Setting::FirstSetupComplete, true);
+        made.set_last_values(loaded.last_values());
+        // The size setting is kept as written, not set by the program.
+        QByteArray expected = kCustomisedFile;
+        expected.replace("\"max_output_kb\": 90", "\"max_output_kb\": 95");
+        QCOMPARE(made.file_bytes(), expected);
+
+        // One change touches one line.
+        loaded.set(Setting::ScannerDpi, QStringLiteral("300"));
+        QVERIFY(loaded.save(settings_file_).ok);
+        QByteArray changed = kCustomisedFile;
+        changed.replace("\"scanner_dpi\": \"600\"", "\"scanner_dpi\": \"300\"");
+        QCOMPARE(read_bytes(settings_file_), changed);
     }
 
     void load_cases_data()

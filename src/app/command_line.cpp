@@ -87,7 +87,7 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
     // The operator's settings are only read, never written back.
     const AppPaths& paths = services.paths;
     const store::Settings settings = store::Settings::read(paths.cert_dir, paths.sign_dir, paths.settings_file);
-    const QString date_format = form::date_format_in_force(settings.text(store::Setting::DateFormat));
+    const QString date_format = form::date_format_in_force(settings.text(store::Setting::DateFormat), services.now().date());
     if (output_dir.isEmpty())
         output_dir = settings.text(store::Setting::OutputDir);
     output_dir = QDir::toNativeSeparators(QFileInfo(output_dir).absoluteFilePath());
@@ -153,7 +153,7 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
         const QString file_name = compose_output_file_name(
             make_safe_filename_part(values.name, QStringLiteral("Applicant")),
             make_safe_filename_part(values.age, QStringLiteral("Age")),
-            make_safe_filename_part(values.date, form::format_date(QStringLiteral("%d-%m-%Y"), now).value_or(QString())),
+            make_safe_filename_part(values.date, form::format_date(form::kDefaultDateFormat, now).value_or(QString())),
             static_cast<int>(QRandomGenerator::global()->bounded(100, 1000)));
         job.output_path = make_unique_output_path(output_dir, file_name);
         const generate::Outcome outcome = generate::run(job, context, {});

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/root_window.h"
+#include "windows/root_window.h"
 #include "app/tulvex_app.h"
 #include "platform/action_guard.h"
 
@@ -46,8 +46,8 @@ int main(int argc, char** argv)
     services.shell = &shell;
     services.paths = app_paths();
 
-    RootWindow root;
-    QObject::connect(&root, &RootWindow::closed, &application, &QCoreApplication::quit);
+    windows::RootWindow root;
+    QObject::connect(&root, &windows::RootWindow::closed, &application, &QCoreApplication::quit);
     TulvexApp app(&root, std::move(services));
     root.show();
     QApplication::exec();

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QPointer>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "common/constants.h"
 #include "form/date_format.h"
 #include "form/text.h"
+#include "form/validation.h"
 #include "generate/page_camera.h"
 #include "generate/pipeline.h"
 #include "imaging/threads.h"
@@ -24,8 +26,8 @@
 #include "platform/write_status.h"
 #include "render/browser_capture.h"
 #include "render/output_naming.h"
-#include "render/output_preview.h"
 #include "store/settings.h"
+#include "windows/preview_window.h"
 
 namespace tulvex {
 
@@ -77,26 +79,54 @@ void TulvexApp::capture_screenshot_with_system_browser(const QString& html_path,
     render::capture_page(html_path, output_png_path, options);
 }
 
-void TulvexApp::show_output_preview(const QString& image_path, const QString& output_dir, std::int64_t final_size)
+windows::PreviewWindow* TulvexApp::show_output_preview(const QString& image_path, const QString& output_dir,
+                                                       std::int64_t final_size)
 {
-    render::PreviewActions actions;
-    actions.open_file = [this, image_path] { services_.shell->open_path(image_path); };
-    actions.open_folder = [this, output_dir] { services_.shell->open_path(output_dir); };
-    actions.print = [this, image_path] { print_file(image_path); };
-    QWidget* window = render::show_output_preview_window(master, image_path, final_size, max_output_size_bytes,
-                                                         actions, &output_preview_image);
-    apply_window_icon(window);
+    auto* window = new windows::PreviewWindow(master, image_path, final_size, max_output_size_bytes);
+    using windows::PreviewWindow;
+    QObject::connect(window, &PreviewWindow::open_file_requested, master, [this, image_path] {
+        platform::run_guarded("open_file", [&] { services_.shell->open_path(image_path); });
+    });
+    QObject::connect(window, &PreviewWindow::open_folder_requested, master, [this, output_dir] {
+        platform::run_guarded("open_folder", [&] { services_.shell->open_path(output_dir); });
+    });
+    QObject::connect(window, &PreviewWindow::print_requested, master, [this, image_path, window] {
+        platform::run_guarded("print_file", [&] { print_file(image_path, window); });
+    });
+    window->show();
+    return window;
 }
 
-void TulvexApp::print_file(const QString& image_path)
+void TulvexApp::print_file(const QString& image_path, windows::PreviewWindow* preview)
 {
-    const QString error = services_.shell->print_file(image_path);
-    if (!error.isEmpty()) {
-        services_.dialogs->show_error(master, QStringLiteral("Print failed"),
-                                      QStringLiteral("प्रिंट नहीं हो पाया:\n") + error);
-        return;
-    }
-    scan_status_var.set(QStringLiteral("प्रिंट कमांड भेजी गई"));
+    const QPointer<windows::PreviewWindow> window(preview);
+    if (window)
+        window->set_printing(true);
+    platform::Shell* shell = services_.shell;
+    // The outcome belongs to the main window: it is told even when the preview has closed.
+    background_->run(
+        outcome_context_.get(),
+        [shell, image_path](const platform::StopToken& stop) { return shell->print_file(image_path, stop.as_function()); },
+        [this, window](const platform::PrintOutcome& outcome) {
+            platform::run_guarded("print_outcome", [&] {
+                if (window)
+                    window->set_printing(false);
+                if (outcome.ok) {
+                    scan_status_var.set(QStringLiteral("प्रिंट कमांड भेजी गई"));
+                    return;
+                }
+                if (outcome.timed_out) {
+                    services_.dialogs->show_error(
+                        master, QStringLiteral("Print failed"),
+                        QStringLiteral("प्रिंट नहीं हो पाया: प्रिंट प्रोग्राम ने समय पर उत्तर नहीं दिया (timeout)।\n"
+                                       "प्रिंटर चालू और जुड़ा है, यह जांचें, फिर दोबारा प्रिंट करें।\n") +
+                            outcome.error);
+                    return;
+                }
+                services_.dialogs->show_error(master, QStringLiteral("Print failed"),
+                                              QStringLiteral("प्रिंट नहीं हो पाया:\n") + outcome.error);
+            });
+        });
 }
 
 void TulvexApp::generate_image_form()
@@ -159,7 +189,7 @@ std::optional<generate::Job> TulvexApp::prepare_generation()
     const QString name_clean = make_safe_filename_part(name_var.get(), QStringLiteral("Applicant"));
     const QString age_clean = make_safe_filename_part(age_var.get(), QStringLiteral("Age"));
     const QString date_clean = make_safe_filename_part(
-        date_var.get(), form::format_date(QStringLiteral("%d-%m-%Y"), now).value_or(QString()));
+        date_var.get(), form::format_date(form::kDefaultDateFormat, now).value_or(QString()));
     const int random_digits = random_three_digits();
 
     const auto output_dir = get_output_directory();

@@ -12,15 +12,16 @@
 #include "app/tulvex_app.h"
 #include "platform/action_guard.h"
 #include "scanner/scan_run.h"
-#include "signature/signature_views.h"
+#include "signature/thumbnail.h"
 #include "store/settings.h"
+#include "windows/settings_window.h"
+#include "windows/signature_window.h"
 
 namespace tulvex {
 
 namespace {
 const QString kScanText = QStringLiteral("हस्ताक्षर स्कैन करें");
 const QString kGenerateText = QStringLiteral("घोषणा-पत्र जनरेट करें");
-const QString kTestText = QStringLiteral("जांच करें");
 }  // namespace
 
 void TulvexApp::trigger_scan()
@@ -44,7 +45,8 @@ void TulvexApp::trigger_scan()
     if (job.scanner_exe.isEmpty() || !QFileInfo::exists(job.scanner_exe)) {
         services_.dialogs->show_error(nullptr, QStringLiteral("Scanner नहीं मिला"),
                                       QStringLiteral("NAPS2 scanner app इस path पर नहीं मिला:\n") + job.scanner_exe +
-                                          QStringLiteral("\n\nसेटिंग्स में जाकर scanner_exe का सही path चुनें।"));
+                                          QStringLiteral("\n\nसेटिंग (Settings) में 'Scanner app (NAPS2)' का सही "
+                                                         "path चुनें।"));
         scan_status_var.set(QStringLiteral("Scanner path missing"));
         return;
     }
@@ -112,34 +114,30 @@ void TulvexApp::handle_scan_failure(const QString& message)
     services_.dialogs->show_error(nullptr, QStringLiteral("स्कैन नहीं हो पाया"), message);
 }
 
-void TulvexApp::run_test_scan_async(const QString& scanner_exe, const QString& driver, const QString& device,
-                                    const QString& profile, QWidget* parent_window, QPushButton* test_button,
-                                    QLabel* status_label)
+void TulvexApp::run_test_scan_async(const windows::TestScanRequest& request, windows::SettingsWindow* window)
 {
     if (!ensure_app_folders())
         return;
-    if (scanner_exe.isEmpty() || !QFileInfo::exists(scanner_exe)) {
-        services_.dialogs->show_error(parent_window, QStringLiteral("NAPS2 missing"),
+    if (request.scanner_exe.isEmpty() || !QFileInfo::exists(request.scanner_exe)) {
+        services_.dialogs->show_error(window, QStringLiteral("NAPS2 missing"),
                                       QStringLiteral("पहले सही NAPS2.Console.exe पाथ चुनें।"));
         return;
     }
-    if (device.isEmpty() && profile.isEmpty()) {
-        services_.dialogs->show_error(parent_window, QStringLiteral("Scanner missing"),
+    if (request.device.isEmpty() && request.profile.isEmpty()) {
+        services_.dialogs->show_error(window, QStringLiteral("Scanner missing"),
                                       QStringLiteral("पहले स्कैनर खोजकर चुनें।"));
         return;
     }
-    test_button->setEnabled(false);
-    test_button->setText(QStringLiteral("जांच जारी है..."));
-    status_label->setText(QStringLiteral("स्कैनर की जांच की जा रही है, कृपया प्रतीक्षा करें..."));
+    window->test_scan_started();
 
+    // A test checks what the window shows now, saved or not.
     scanner::ScanJob job;
-    job.scanner_exe = scanner_exe;
+    job.scanner_exe = request.scanner_exe;
     job.signature_dir = signature_dir();
-    job.driver = driver;
-    job.device = device;
-    job.profile = profile;
-    // The saved resolution and colour mode, copied now: a test checks what a scan would use.
-    job.scan_settings = {settings.text(store::Setting::ScannerDpi), settings.text(store::Setting::ScannerBitdepth)};
+    job.driver = request.driver;
+    job.device = request.device;
+    job.profile = request.profile;
+    job.scan_settings = {request.dpi, request.bitdepth};
     job.scan_timeout_ms = services_.scan_timeout_ms;
     // A test page is never a signature: it goes to the run's private folder, not among the
     // signatures, and is removed once it has been shown.
@@ -149,10 +147,8 @@ void TulvexApp::run_test_scan_async(const QString& scanner_exe, const QString& d
         QDir(test_folder).filePath(QStringLiteral("test_scan_%1.jpg").arg(QDateTime::currentSecsSinceEpoch())));
 
     // The outcome belongs to the settings window: it is dropped if that window has closed by then.
-    const QPointer<QPushButton> button(test_button);
-    const QPointer<QLabel> label(status_label);
     background_->run(
-        parent_window,
+        window,
         [job, output_file](const platform::StopToken& stop) mutable {
             job.should_stop = stop.as_function();
             try {
@@ -164,33 +160,27 @@ void TulvexApp::run_test_scan_async(const QString& scanner_exe, const QString& d
                 return result;
             }
         },
-        [this, output_file, window = parent_window, button, label](const scanner::TestScanResult& result) {
-            platform::run_guarded("test_scan_outcome", [&] {
-                if (!button || !label)
-                    return;
-                show_test_scan_outcome(result, output_file, window, button, label);
-            });
+        [this, output_file, window](const scanner::TestScanResult& result) {
+            platform::run_guarded("test_scan_outcome", [&] { show_test_scan_outcome(result, output_file, window); });
         });
 }
 
 void TulvexApp::show_test_scan_outcome(const scanner::TestScanResult& result, const QString& output_file,
-                                       QWidget* window, QPushButton* button, QLabel* label)
+                                       windows::SettingsWindow* window)
 {
     const auto remove_test_page = qScopeGuard([&output_file] { QFile::remove(output_file); });
-    button->setEnabled(true);
-    button->setText(kTestText);
     using Kind = scanner::TestScanResult::Kind;
     if (result.kind == Kind::TimedOut) {
-        label->setText(QStringLiteral("स्कैनर टाइमआउट"));
+        window->test_scan_ended(QStringLiteral("स्कैनर टाइमआउट"));
         services_.dialogs->show_error(window, QStringLiteral("Timeout"), QStringLiteral("स्कैनर ने समय पर उत्तर नहीं दिया।"));
         return;
     }
     if (result.kind == Kind::Error) {
-        label->setText(QStringLiteral("जांच विफल"));
+        window->test_scan_ended(QStringLiteral("जांच विफल"));
         services_.dialogs->show_error(window, QStringLiteral("Error"), result.message);
         return;
     }
-    label->setText(QString());
+    window->test_scan_ended(QString());
     if (result.exit_code != 0) {
         services_.dialogs->show_error(window, QStringLiteral("Test scan failed"),
                                       scanner::failure_text(result.standard_error, result.standard_output));
@@ -200,8 +190,12 @@ void TulvexApp::show_test_scan_outcome(const scanner::TestScanResult& result, co
         scan_status_var.set(QStringLiteral("Test scan सफल"));
         // The page is shown in a window of its own, never in the signature card.
         QString error;
-        if (QWidget* shown = signature::open_signature_popup(window, output_file, &error))
+        const QPixmap picture = signature::fitted_pixmap(output_file, signature::kPopupImageBox, &error);
+        if (!picture.isNull()) {
+            auto* shown = new windows::SignatureWindow(window, picture, output_file);
             shown->setWindowTitle(QStringLiteral("Test scan"));
+            shown->show();
+        }
         services_.dialogs->show_info(window, QStringLiteral("Test scan सफल"),
                                      QStringLiteral("स्कैनर ठीक काम कर रहा है:\n") + output_file);
         return;

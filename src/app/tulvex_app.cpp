@@ -3,42 +3,38 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
 #include <filesystem>
-#include <stdexcept>
-#include <thread>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 
 #include "common/constants.h"
 #include "common/resource_path.h"
-#include "common/window_icon.h"
 #include "form/date_format.h"
+#include "form/text.h"
+#include "form/validation.h"
 #include "generate/page_camera.h"
 #include "generate/pipeline.h"
-#include "imaging/ladder.h"
-#include "imaging/new_file.h"
 #include "imaging/signature_clean.h"
-#include "form/main_window.h"
-#include "form/validation.h"
-#include "render/browser_discovery.h"
-#include "render/output_naming.h"
-#include "signature/latest_image.h"
-#include "windows/about_window.h"
-#include "windows/history_window.h"
-#include "signature/signature_views.h"
 #include "platform/action_guard.h"
-#include "platform/key_release_hook.h"
 #include "platform/system_paths.h"
-#include "form/text.h"
+#include "render/browser_discovery.h"
 #include "store/history_store.h"
 #include "store/settings.h"
+#include "windows/about_window.h"
+#include "windows/history_window.h"
+#include "windows/look.h"
+#include "windows/main_window.h"
+#include "windows/wrapping_label.h"
 
 namespace tulvex {
 
@@ -86,8 +82,8 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
 
     max_output_size_bytes = MAX_OUTPUT_SIZE_BYTES;
     master = master_window;
+    windows::apply_look();
     master->setWindowTitle(APP_VERSION);
-    apply_window_icon(master);
     master->setFixedSize(960, 780);
 
     const store::LastValues last_values = settings.last_values();
@@ -173,11 +169,6 @@ bool TulvexApp::ensure_app_folders()
     return true;
 }
 
-void TulvexApp::apply_window_icon(QWidget* window)
-{
-    apply_stable_icon(window, APP_ICON_FILE);
-}
-
 platform::WriteStatus TulvexApp::add_history_record(const QString& final_output_path, std::int64_t final_size)
 {
     const QDateTime now = services_.now();
@@ -202,7 +193,7 @@ namespace tulvex {
 
 QString TulvexApp::date_format() const
 {
-    return form::date_format_in_force(settings.text(store::Setting::DateFormat));
+    return form::date_format_in_force(settings.text(store::Setting::DateFormat), services_.now().date());
 }
 
 QString TulvexApp::today_text() const
@@ -212,7 +203,7 @@ QString TulvexApp::today_text() const
 
 void TulvexApp::create_widgets()
 {
-    form::MainWindowModel model;
+    windows::MainWindowModel model;
     model.name = &name_var;
     model.father_or_husband_name = &father_or_husband_name_var;
     model.age = &age_var;
@@ -227,28 +218,30 @@ void TulvexApp::create_widgets()
     model.date_example = QStringLiteral("उदाहरण: ") + today_text();
     model.path_text = output_path_text();
 
-    const form::MainWindowWidgets w = form::build_main_window(master, model);
-    scan_button = w.scan_button;
-    generate_button = w.generate_button;
-    clear_button = w.clear_button;
-    path_label = w.path_label;
-    sign_card = w.sign_card;
-    main_sign_thumb_label = w.main_sign_thumb_label;
-    main_sign_name_label = w.main_sign_name_label;
-    residence_entry = w.residence_entry;
-    status_label = w.status_label;
+    master->setObjectName(QStringLiteral("tulvex_root"));
+    master->setAttribute(Qt::WA_StyledBackground);
+    auto* layout = new QVBoxLayout(master);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* window = new windows::MainWindow(model, master);
+    layout->addWidget(window);
+    main_window = window;
+    scan_button = window->scan_button();
+    generate_button = window->generate_button();
 
-    platform::on_key_release(w.residence_entry, [this] {
-        platform::run_guarded("copy_residence_to_place", [this] { copy_residence_to_place(); });
-    });
-    connect_action(w.clear_button, "clear_form_fields", [this] { clear_form_fields(); });
-    connect_action(w.generate_button, "generate_image_form", [this] { generate_image_form(); });
-    connect_action(w.scan_button, "trigger_scan", [this] { trigger_scan(); });
-    connect_action(w.history_button, "open_history_window", [this] { open_history_window(); });
-    connect_action(w.about_button, "open_about_window", [this] { open_about_window(); });
-    connect_action(w.settings_button, "open_settings_window", [this] { open_settings_window(false); });
-    connect_action(w.choose_button, "choose_signature_image", [this] { choose_signature_image(); });
-    connect_action(w.enlarge_button, "preview_latest_signature", [this] { preview_latest_signature(); });
+    using windows::MainWindow;
+    connect_action(window, &MainWindow::residence_typed, "copy_residence_to_place", [this] { copy_residence_to_place(); });
+    connect_action(window, &MainWindow::clear_requested, "clear_form_fields", [this] { clear_form_fields(); });
+    connect_action(window, &MainWindow::generate_requested, "generate_image_form", [this] { generate_image_form(); });
+    connect_action(window, &MainWindow::scan_requested, "trigger_scan", [this] { trigger_scan(); });
+    connect_action(window, &MainWindow::history_requested, "open_history_window", [this] { open_history_window(); });
+    connect_action(window, &MainWindow::about_requested, "open_about_window", [this] { open_about_window(); });
+    connect_action(window, &MainWindow::settings_requested, "open_settings_window",
+                   [this] { open_settings_window(false); });
+    connect_action(window, &MainWindow::choose_signature_requested, "choose_signature_image",
+                   [this] { choose_signature_image(); });
+    connect_action(window, &MainWindow::enlarge_signature_requested, "preview_latest_signature",
+                   [this] { preview_latest_signature(); });
+    window->focus_first_field();
 }
 
 QString TulvexApp::output_path_text() const
@@ -256,16 +249,16 @@ QString TulvexApp::output_path_text() const
     return QStringLiteral("Save: ") + settings.text(store::Setting::OutputDir);
 }
 
-void TulvexApp::connect_action(QPushButton* button, const char* name, std::function<void()> action)
+template <typename Sender, typename Signal>
+void TulvexApp::connect_action(Sender* sender, Signal signal, const char* name, std::function<void()> action)
 {
-    QObject::connect(button, &QPushButton::clicked, master,
-                     [name, action = std::move(action)] { platform::run_guarded(name, action); });
+    QObject::connect(sender, signal, master, [name, action = std::move(action)] { platform::run_guarded(name, action); });
 }
 
 void TulvexApp::refresh_path_label()
 {
-    if (path_label)
-        path_label->setText(output_path_text());
+    if (main_window)
+        main_window->set_path_text(output_path_text());
 }
 
 void TulvexApp::copy_residence_to_place()
@@ -284,6 +277,8 @@ void TulvexApp::clear_form_fields()
     // The next customer signs for themselves.
     clear_card_signature();
     scan_status_var.set(QStringLiteral("नया फ़ॉर्म तैयार (फ़ील्ड्स साफ़ किए गए)"));
+    if (main_window)
+        main_window->focus_first_field();
 }
 
 bool TulvexApp::_validate_inputs()
@@ -371,148 +366,6 @@ std::int64_t TulvexApp::save_jpeg_under_limit(const imaging::Image& image, QStri
 
 namespace tulvex {
 
-namespace {
-const QString kPlaceholder = QStringLiteral("हस्ताक्षर उपलब्ध नहीं है\n(स्कैन करें या फ़ाइल चुनें)");
-
-void show_thumbnail_text(QLabel* label, const QString& text, const QString& colour)
-{
-    label->setPixmap(QPixmap());
-    label->setText(text);
-    label->setStyleSheet(QStringLiteral("color: %1; background-color: #F1F5F9;").arg(colour));
-}
-}  // namespace
-
-QString TulvexApp::signature_dir() const
-{
-    return settings.text(store::Setting::SignatureDir);
-}
-
-std::optional<QString> TulvexApp::get_latest_sign_image() const
-{
-    return signature::latest_sign_image(signature_dir());
-}
-
-void TulvexApp::choose_signature_image()
-{
-    ensure_app_folders();
-    const QString folder = signature_dir();
-    const QString picked = services_.dialogs->choose_open_file(
-        master, QStringLiteral("हस्ताक्षर इमेज चुनें"), folder,
-        {QStringLiteral("Image files (*.jpg *.jpeg *.png)"), QStringLiteral("All files (*.*)")});
-    if (picked.isEmpty())
-        return;
-
-    const QString suffix = QFileInfo(picked).suffix().toLower();
-    const QString name = QStringLiteral("selected_signature_%1%2")
-                             .arg(services_.now().toSecsSinceEpoch())
-                             .arg(suffix.isEmpty() ? QStringLiteral(".jpg") : QStringLiteral(".") + suffix);
-    const QString destination = QDir::toNativeSeparators(QDir(folder).filePath(name));
-    try {
-        namespace fs = std::filesystem;
-        const fs::path from = platform::to_fs_path(picked), to = platform::to_fs_path(destination);
-        fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-        // The copy must be the newest candidate, whatever the original's time.
-        fs::last_write_time(to, fs::file_time_type::clock::now());
-        scan_status_var.set(QStringLiteral("हस्ताक्षर चुना गया: ") + name);
-        update_main_signature_preview(destination);
-    } catch (const std::exception& e) {
-        services_.dialogs->show_error(master, QStringLiteral("कॉपी विफल"),
-                                      QStringLiteral("हस्ताक्षर फ़ाइल कॉपी नहीं हो पाई:\n") +
-                                          QString::fromLocal8Bit(e.what()));
-    }
-}
-
-void TulvexApp::preview_latest_signature()
-{
-    const auto latest = get_latest_sign_image();
-    if (!latest) {
-        services_.dialogs->show_warning(master, QStringLiteral("हस्ताक्षर नहीं मिला"),
-                                        QStringLiteral("हस्ताक्षर फ़ोल्डर में कोई इमेज नहीं मिली।"));
-        return;
-    }
-    preview_signature_image(*latest);
-}
-
-void TulvexApp::preview_signature_image(const QString& path)
-{
-    QString error;
-    QWidget* window = signature::open_signature_popup(master, path, &error);
-    if (window == nullptr) {
-        services_.dialogs->show_error(master, QStringLiteral("त्रुटि"),
-                                      QStringLiteral("हस्ताक्षर नहीं दिख पाया:\n") + error);
-        return;
-    }
-    if (auto* image = window->findChild<QLabel*>(QStringLiteral("signature_image")))
-        signature_preview_image = image->pixmap();
-}
-
-void TulvexApp::update_main_signature_preview(const QString& image_path)
-{
-    if (!main_sign_thumb_label)
-        return;
-    if (image_path.isEmpty() || !QFileInfo::exists(image_path)) {
-        card_.reset();
-        card_decided_ = true;
-        show_thumbnail_text(main_sign_thumb_label, kPlaceholder, QStringLiteral("#64748B"));
-        return;
-    }
-    show_card_signature(image_path, false);
-}
-
-bool TulvexApp::show_card_signature(const QString& path, bool carried_over)
-{
-    if (!main_sign_thumb_label)
-        return false;
-    QString error;
-    const QPixmap thumbnail = signature::fitted_pixmap(path, signature::kThumbnailBox, &error);
-    if (thumbnail.isNull()) {
-        // A picture that cannot be read is no signature: nothing is embedded from it.
-        card_.reset();
-        card_decided_ = true;
-        show_thumbnail_text(main_sign_thumb_label, QStringLiteral("हस्ताक्षर लोड करने में समस्या"),
-                            QStringLiteral("#EF4444"));
-        return false;
-    }
-    card_ = CardSignature{path, carried_over};
-    card_decided_ = true;
-    main_sign_thumb_photo = thumbnail;
-    main_sign_thumb_label->setText(QString());
-    main_sign_thumb_label->setPixmap(thumbnail);
-    if (main_sign_name_label) {
-        const QString name = QFileInfo(path).fileName();
-        main_sign_name_label->setText(carried_over ? QStringLiteral("पिछली बार का हस्ताक्षर (Previous): ") + name : name);
-        // The colour marks a signature that may belong to an earlier customer.
-        main_sign_name_label->setStyleSheet(
-            QStringLiteral("color: %1; background-color: #FFFFFF;")
-                .arg(carried_over ? QStringLiteral("#D97706") : QStringLiteral("#64748B")));
-    }
-    return true;
-}
-
-void TulvexApp::clear_card_signature()
-{
-    card_.reset();
-    card_decided_ = true;
-    if (main_sign_thumb_label)
-        show_thumbnail_text(main_sign_thumb_label, kPlaceholder, QStringLiteral("#64748B"));
-    if (main_sign_name_label)
-        main_sign_name_label->setText(QString());
-}
-
-void TulvexApp::refresh_main_signature_preview()
-{
-    // At start the newest signature is offered, marked as one from before; never over a card the
-    // operator has filled or cleared since (a scan may finish before this runs).
-    if (card_decided_)
-        return;
-    if (const auto latest = get_latest_sign_image())
-        show_card_signature(*latest, true);
-}
-
-}  // namespace tulvex
-
-namespace tulvex {
-
 void TulvexApp::open_history_window()
 {
     windows::HistoryWindowContext context;
@@ -521,12 +374,12 @@ void TulvexApp::open_history_window()
     context.history_file = services_.paths.history_file;
     context.fallback_folder = settings.text(store::Setting::OutputDir);
     context.now = services_.now;
-    apply_window_icon(windows::open_history_window(master, context));
+    (new windows::HistoryWindow(master, std::move(context)))->show();
 }
 
 void TulvexApp::open_about_window()
 {
-    apply_window_icon(windows::open_about_window(master, *services_.shell));
+    (new windows::AboutWindow(master, *services_.shell))->show();
 }
 
 }  // namespace tulvex

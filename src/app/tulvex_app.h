@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QPixmap>
 #include <QPointer>
 #include <QString>
 
@@ -29,6 +28,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+
+namespace tulvex::windows {
+class MainWindow;
+class PreviewWindow;
+class SettingsWindow;
+class WrappingLabel;
+struct TestScanRequest;
+}  // namespace tulvex::windows
 
 namespace tulvex {
 
@@ -71,19 +78,19 @@ public:
 
     // Creates the output and signature folders; on failure reports it and returns false.
     bool ensure_app_folders();
-    // Gives a window of the program its icon.
-    void apply_window_icon(QWidget* window);
     // Records a saved declaration in the history file.
     platform::WriteStatus add_history_record(const QString& final_output_path, std::int64_t final_size);
     // Tells the operator that the settings could not be saved, and why; the file keeps what it held.
     void report_settings_not_saved(QWidget* owner, const platform::WriteStatus& status);
 
-    // Builds the main window's content, bound to the variables.
+    // Builds the main window's content, bound to the variables, and wires its requests to the
+    // actions.
     void create_widgets();
     // Shows the current output folder under the generate section.
     void refresh_path_label();
 
-    // Field handling.
+    // Field handling. Clearing readies the form for the next customer, the keyboard in the name
+    // field.
     void copy_residence_to_place();
     void clear_form_fields();
     // Shows the first problem of the form in an error box; true when the form may be used.
@@ -140,24 +147,28 @@ public:
     std::optional<QString> get_output_directory();
     // Photographs the page; throws with the operator's message when no browser managed.
     void capture_screenshot_with_system_browser(const QString& html_path, const QString& output_png_path);
-    void show_output_preview(const QString& image_path, const QString& output_dir, std::int64_t final_size);
-    void print_file(const QString& image_path);
+    windows::PreviewWindow* show_output_preview(const QString& image_path, const QString& output_dir,
+                                                std::int64_t final_size);
+    // Hands the file to the system's print action on a worker, so a slow print program never
+    // holds up the window; a failure or time-out is reported when it comes back. `preview` (may
+    // be null) keeps its print button off meanwhile.
+    void print_file(const QString& image_path, windows::PreviewWindow* preview = nullptr);
 
     // Scanner.
     void trigger_scan();
     void handle_scan_success(const QString& latest_file);
     void handle_scan_failure(const QString& message);
-    // Starts a test scan with the values entered in a settings window; its outcome is shown there
-    // and dropped when that window has closed meanwhile.
-    void run_test_scan_async(const QString& scanner_exe, const QString& driver, const QString& device,
-                             const QString& profile, QWidget* parent_window, QPushButton* test_button,
-                             QLabel* status_label);
+    // Starts a test scan with what a settings window shows; its outcome is shown there and
+    // dropped when that window has closed meanwhile.
+    void run_test_scan_async(const windows::TestScanRequest& request, windows::SettingsWindow* window);
+    // Lists the scanners for a settings window, its outcome likewise.
+    void detect_devices_async(const QString& scanner_exe, windows::SettingsWindow* window);
     // Where slow work runs; its results come back on the GUI thread. Closing the application
     // stops and waits for all of it.
     platform::Background& background() { return *background_; }
 
     // Settings window; `first_run` changes its title and header.
-    QWidget* open_settings_window(bool first_run = false);
+    windows::SettingsWindow* open_settings_window(bool first_run = false);
 
     // History and About windows.
     void open_history_window();
@@ -175,19 +186,9 @@ public:
     store::Settings settings{QString(), QString()};
     QWidget* master = nullptr;
 
+    QPointer<windows::MainWindow> main_window;
     QPointer<QPushButton> scan_button;
     QPointer<QPushButton> generate_button;
-    QPointer<QPushButton> clear_button;
-    QPointer<QLabel> path_label;
-    QPointer<QFrame> sign_card;
-    QPointer<QLabel> main_sign_thumb_label;
-    QPointer<QLabel> main_sign_name_label;
-    QPointer<QLineEdit> residence_entry;
-    QPointer<QLabel> status_label;
-
-    QPixmap signature_preview_image;
-    QPixmap main_sign_thumb_photo;
-    QPixmap output_preview_image;
 
     platform::TextVar name_var;
     platform::TextVar father_or_husband_name_var;
@@ -203,15 +204,16 @@ public:
 
 private:
     QString output_path_text() const;
-    void show_test_scan_outcome(const scanner::TestScanResult& result, const QString& output_file, QWidget* window,
-                                QPushButton* button, QLabel* label);
+    void show_test_scan_outcome(const scanner::TestScanResult& result, const QString& output_file,
+                                windows::SettingsWindow* window);
     // The GUI part of a generation: file name, folder, signature; nullopt when it stops there.
     std::optional<generate::Job> prepare_generation();
     void finish_generation(const generate::Outcome& outcome, const QString& output_dir);
     void end_generation();
     static int ladder_threads();
-    // Runs `action` on every click, behind the action guard.
-    void connect_action(QPushButton* button, const char* name, std::function<void()> action);
+    // Runs `action` on every `signal` of `sender`, behind the action guard.
+    template <typename Sender, typename Signal>
+    void connect_action(Sender* sender, Signal signal, const char* name, std::function<void()> action);
 
     AppServices services_;
     std::unique_ptr<platform::TempSpace> temp_;
@@ -222,7 +224,7 @@ private:
     // A failed settings write has been told and not yet followed by a good one.
     bool settings_failure_told_ = false;
 
-    // Receives the results of the application's own background work (scans); deleted, with
+    // Receives the results of the application's own background work (scans, printing); deleted, with
     // whatever has not arrived yet, only after all that work has ended.
     std::unique_ptr<QObject> outcome_context_ = std::make_unique<QObject>();
     std::unique_ptr<platform::Background> background_ = std::make_unique<platform::Background>();

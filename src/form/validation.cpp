@@ -8,7 +8,6 @@
 namespace tulvex::form {
 
 namespace {
-const QString kDefaultFormat = QStringLiteral("%d-%m-%Y");
 
 FormProblem error(const QString& text, const QString& title = QStringLiteral("त्रुटि"))
 {
@@ -16,9 +15,37 @@ FormProblem error(const QString& text, const QString& title = QStringLiteral("�
 }
 }  // namespace
 
-QString date_format_in_force(const QString& stored)
+std::optional<QString> date_style_problem(const QString& format, const QDate& today)
 {
-    return is_valid_date_format(stored) ? stored : kDefaultFormat;
+    if (!is_valid_date_format(format))
+        return QStringLiteral("इस स्टाइल में ऐसा कोड है जो समझा नहीं जाता; ये कोड चलते हैं: "
+                              "%d %m %Y %y %b %B %a %A %j %H %I %M %S %p %%");
+    bool day = false, month = false, year = false;
+    for (qsizetype i = 0; i + 1 < format.size(); ++i) {
+        if (format.at(i) != u'%')
+            continue;
+        switch (format.at(++i).unicode()) {
+        case u'd': day = true; break;
+        case u'm': case u'b': case u'B': month = true; break;
+        case u'Y': case u'y': year = true; break;
+        case u'j': day = month = true; break;
+        default: break;
+        }
+    }
+    if (!day || !month || !year)
+        return QStringLiteral("दिनांक स्टाइल में दिन, महीना और साल तीनों होने चाहिए (जैसे %d, %m और %Y)।");
+    const QDateTime moment(today, QTime(12, 0));
+    const auto written = format_date(format, moment);
+    const auto read_back = written ? parse_date(format, *written) : std::nullopt;
+    if (!read_back || read_back->date() != today)
+        return QStringLiteral("इस स्टाइल में लिखी आज की तारीख (%1) वापस वही तारीख नहीं पढ़ी जाती।")
+            .arg(written.value_or(QString()));
+    return std::nullopt;
+}
+
+QString date_format_in_force(const QString& stored, const QDate& today)
+{
+    return date_style_problem(stored, today) ? kDefaultDateFormat : stored;
 }
 
 std::optional<long long> parse_whole_number(const QString& text)

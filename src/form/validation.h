@@ -25,9 +25,18 @@ struct FormProblem {
     QString text;
 };
 
-// The date format in force: the stored one when it is usable, otherwise "%d-%m-%Y", so a
-// hand-edited settings file cannot leave the operator with a date field nothing satisfies.
-QString date_format_in_force(const QString& stored);
+// The date style used when none is set or the set one cannot serve.
+inline const QString kDefaultDateFormat = QStringLiteral("%d-%m-%Y");
+
+// Why `format` cannot serve as the date style, as the operator is told; nullopt when it can. It
+// must be a supported format naming a day, a month and a year, and `today` written with it must
+// read back as `today`, or the date field would accept texts that are no date.
+std::optional<QString> date_style_problem(const QString& format, const QDate& today);
+
+// The date style in force: the stored one when it can serve, otherwise the default, so a
+// hand-edited settings file cannot leave the operator with a date field nothing (or anything)
+// satisfies.
+QString date_format_in_force(const QString& stored, const QDate& today);
 
 // A whole decimal number with at most one leading sign, digits of any script and leading zeros
 // allowed. Values beyond the int range saturate, which keeps them out of any sane range check.

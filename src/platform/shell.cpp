@@ -3,14 +3,22 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QUrl>
 
+#include "platform/process_runner.h"
+
 #ifdef Q_OS_WIN
+#include <objbase.h>
+
 #include "platform/win32/shell_verbs.h"
 #endif
 
 namespace tulvex::platform {
+
+DesktopShell::DesktopShell(QString print_program, int print_timeout_ms)
+    : print_program_(std::move(print_program)), print_timeout_ms_(print_timeout_ms)
+{
+}
 
 #ifdef Q_OS_WIN
 namespace {
@@ -30,26 +38,47 @@ bool DesktopShell::open_path(const QString& path)
 #endif
 }
 
-QString DesktopShell::print_file(const QString& path)
+PrintOutcome DesktopShell::print_file(const QString& path, const std::function<bool()>& should_stop)
 {
-    if (!QFileInfo::exists(path))
-        return QStringLiteral("File not found: %1").arg(QDir::toNativeSeparators(path));
-#ifdef Q_OS_WIN
-    // The printing program gets no window of its own; the verb returns once it has started.
-    const win32::ShellOutcome outcome = shell_execute_path(L"print", path, false);
-    return outcome.ok ? QString() : QString::fromStdWString(outcome.error);
-#else
-    // The CUPS client queues the file on the default printer and returns at once.
-    QProcess lp;
-    lp.start(QStringLiteral("lp"), {QStringLiteral("--"), path});
-    if (!lp.waitForStarted(5000))
-        return QStringLiteral("lp: ") + lp.errorString();
-    lp.waitForFinished(10000);
-    if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
-        const QString text = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
-        return text.isEmpty() ? QStringLiteral("lp failed") : text;
+    PrintOutcome outcome;
+    if (!QFileInfo::exists(path)) {
+        outcome.error = QStringLiteral("File not found: %1").arg(QDir::toNativeSeparators(path));
+        return outcome;
     }
-    return {};
+#ifdef Q_OS_WIN
+    (void)should_stop;
+    // Print verbs may be shell extensions that need COM on the calling thread, a worker here. The
+    // verb returns once the printing program has started; it gets no window of its own.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const win32::ShellOutcome shell = shell_execute_path(L"print", path, false);
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    outcome.ok = shell.ok;
+    if (!shell.ok)
+        outcome.error = QString::fromStdWString(shell.error);
+    return outcome;
+#else
+    // The CUPS client queues the file on the default printer and returns at once, unless the
+    // print service does not answer.
+    const ProcessResult run = run_process(print_program_, {QStringLiteral("--"), path},
+                                          QProcessEnvironment::systemEnvironment(), print_timeout_ms_, {}, should_stop);
+    if (!run.started) {
+        outcome.error = print_program_ + QStringLiteral(": ") + run.error;
+        return outcome;
+    }
+    if (run.timed_out) {
+        outcome.timed_out = true;
+        outcome.error = QStringLiteral("%1 did not finish within %2 s").arg(print_program_).arg(print_timeout_ms_ / 1000.0);
+        return outcome;
+    }
+    if (run.exit_code != 0) {
+        const QString text = run.standard_error.trimmed();
+        outcome.error = text.isEmpty() ? QStringLiteral("%1 failed (exit status %2)").arg(print_program_).arg(run.exit_code)
+                                       : text;
+        return outcome;
+    }
+    outcome.ok = true;
+    return outcome;
 #endif
 }
 

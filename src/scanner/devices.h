@@ -22,11 +22,16 @@ struct DeviceEntry {
 // The drivers asked, in order.
 inline const QStringList kDrivers{QStringLiteral("wia"), QStringLiteral("twain"), QStringLiteral("escl")};
 
+// Whether a listing line is the console's error or warning output rather than a device name.
+bool is_console_message(const QString& line);
+
 // The device lines of one driver's listing: both outputs (standard output first), split at any
 // line break, trimmed; empty lines, echoes starting with ">" and usage lines naming
-// "listdevices" are not devices.
+// "listdevices" are not devices, nor are the console's messages, nor is anything a listing that
+// failed (exit status other than 0) printed. The first message becomes the driver's error entry
+// (after its devices).
 std::vector<DeviceEntry> parse_listing(const QString& driver, const QString& standard_output,
-                                       const QString& standard_error);
+                                       const QString& standard_error, int exit_code = 0);
 
 // Drops later entries with the same driver and device.
 std::vector<DeviceEntry> without_duplicates(const std::vector<DeviceEntry>& entries);

@@ -1,8 +1,7 @@
 #pragma once
 
+#include <QDialog>
 #include <QString>
-
-class QWidget;
 
 namespace tulvex::platform {
 class Shell;
@@ -17,7 +16,12 @@ bool open_url_safely(platform::Shell& shell, const QString& url);
 // Whether a fact value is drawn in link colour: a web address, or one naming the brand.
 bool is_link_value(const QString& value);
 
-// Opens an About window owned by `owner`.
-QWidget* open_about_window(QWidget* owner, platform::Shell& shell);
+// The About window: the program, the vendor's portals and contact details (set at build time).
+// A tool window above its owner; Esc or the button closes it.
+class AboutWindow final : public QDialog {
+    Q_OBJECT
+public:
+    AboutWindow(QWidget* owner, platform::Shell& shell);
+};
 
 }  // namespace tulvex::windows

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QDateTime>
+#include <QDialog>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 #include "store/history_store.h"
 
-class QWidget;
+class QLineEdit;
+class QTableWidget;
 
 namespace tulvex::platform {
 class Dialogs;
@@ -19,10 +22,6 @@ namespace tulvex::windows {
 // How many of the newest records the window lists.
 inline constexpr std::size_t kHistoryRows = 60;
 
-// The row text of one history element: time, name padded to 18 code points (never cut), size in
-// KB and file name, joined by "  |  ". Missing members or members of another type show as empty.
-QString history_row_text(const store::HistoryRow& entry);
-
 struct HistoryWindowContext {
     platform::Dialogs* dialogs = nullptr;
     platform::Shell* shell = nullptr;
@@ -31,8 +30,31 @@ struct HistoryWindowContext {
     std::function<QDateTime()> now;  // dates the archive of records pushed out by a deletion
 };
 
-// Opens a History window owned by `owner`: the newest 60 records, newest first, with open file
-// (also by double click), open folder and delete record.
-QWidget* open_history_window(QWidget* owner, const HistoryWindowContext& context);
+// The History window: the newest 60 records in a table (date and time, name, size, file), newest
+// first, sortable by any column and narrowed by a filter on name or file. The selected record's
+// file opens by double click, Enter or the button; its folder opens, and the record can be removed.
+class HistoryWindow final : public QDialog {
+    Q_OBJECT
+public:
+    HistoryWindow(QWidget* owner, HistoryWindowContext context);
+
+    // Shows only the records whose name or file name contains `text` (any letter case).
+    void set_filter(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The shown record of the selected row; nullptr when none is selected.
+    const store::HistoryRow* selected() const;
+    void open_file();
+    void open_folder();
+    void delete_selected_entry();
+
+    HistoryWindowContext context_;
+    std::vector<store::HistoryRow> records_;  // newest first; rows point into it by index
+    QTableWidget* table_ = nullptr;
+    QLineEdit* filter_ = nullptr;
+};
 
 }  // namespace tulvex::windows

@@ -10,7 +10,7 @@ OptionMenu::OptionMenu(platform::TextVar* variable, QWidget* parent)
     : QPushButton(variable->get(), parent), variable_(variable), menu_(new QMenu(this))
 {
     setMenu(menu_);
-    setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 8px; }"));
+    setProperty("role", QStringLiteral("option_menu"));
     connect(variable_, &platform::TextVar::changed, this, &QPushButton::setText);
 }
 

@@ -8,375 +8,380 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QWidget>
 
-#include <memory>
-
-#include "common/constants.h"
 #include "common/ui_font.h"
-#include "common/window_icon.h"
-#include "form/date_format.h"
+#include "form/validation.h"
 #include "platform/action_guard.h"
 #include "platform/dialogs.h"
 #include "platform/system_paths.h"
-#include "platform/variables.h"
 #include "windows/option_menu.h"
+#include "windows/widget_kit.h"
 
 namespace tulvex::windows {
 
 namespace {
 
-int chars(const QFont& font, int count)
-{
-    return QFontMetrics(font).horizontalAdvance(QChar(u'0')) * count;
-}
-
-// The window's variables, widgets and inner functions, shared by its buttons' actions.
-struct SettingsState {
-    SettingsWindowHooks hooks;
-    QWidget* window = nullptr;
-    platform::TextVar scanner_exe_var;
-    platform::TextVar scanner_profile_var;
-    platform::TextVar scanner_driver_var;
-    platform::TextVar scanner_device_var;
-    platform::TextVar scanner_dpi_var;
-    platform::TextVar scanner_bitdepth_var;
-    platform::TextVar output_dir_var;
-    platform::TextVar signature_dir_var;
-    platform::TextVar date_format_var;
-    std::vector<scanner::DeviceEntry> detected_devices;
-    OptionMenu* device_menu = nullptr;
-    QPushButton* detect_btn = nullptr;
-    QPushButton* test_scan_btn = nullptr;
-    QLabel* scan_feedback_label = nullptr;
-
-    void refresh_device_menu(const std::vector<scanner::DeviceEntry>& devices)
-    {
-        device_menu->clear_entries();
-        std::vector<scanner::DeviceEntry> selectable;
-        for (const auto& entry : devices) {
-            if (!entry.device.isEmpty())
-                selectable.push_back(entry);
-        }
-        if (selectable.empty()) {
-            device_menu->add_entry(QStringLiteral("Scanner नहीं मिला"), [this] { scanner_device_var.set(QString()); });
-            scanner_device_var.set(QString());
-            return;
-        }
-        for (const auto& entry : selectable) {
-            device_menu->add_entry(entry.label, [this, entry] {
-                scanner_driver_var.set(entry.driver);
-                scanner_device_var.set(entry.device);
-            });
-        }
-        if (scanner_device_var.get().isEmpty()) {
-            scanner_driver_var.set(selectable.front().driver);
-            scanner_device_var.set(selectable.front().device);
-        }
-    }
-
-    void detect_devices_async(const std::shared_ptr<SettingsState>& self)
-    {
-        const QString exe_path = scanner_exe_var.get().trimmed();
-        if (exe_path.isEmpty() || !QFileInfo::exists(exe_path)) {
-            hooks.dialogs->show_error(window, QStringLiteral("NAPS2 नहीं मिला"),
-                                      QStringLiteral("सही NAPS2.Console.exe पाथ चुनें:\n") + exe_path);
-            return;
-        }
-        detect_btn->setEnabled(false);
-        detect_btn->setText(QStringLiteral("खोज रहे हैं..."));
-        scan_feedback_label->setText(QStringLiteral("स्कैनर्स खोजे जा रहे हैं, कृपया 5-10 सेकंड प्रतीक्षा करें..."));
-        hooks.detect(
-            exe_path, window,
-            [self](std::vector<scanner::DeviceEntry> devices) {
-                self->detected_devices = std::move(devices);
-                self->refresh_device_menu(self->detected_devices);
-                int count = 0;
-                for (const auto& entry : self->detected_devices)
-                    count += entry.device.isEmpty() ? 0 : 1;
-                self->detect_btn->setEnabled(true);
-                self->detect_btn->setText(QStringLiteral("Scanner खोजें"));
-                self->scan_feedback_label->setText(QString::number(count) + QStringLiteral(" स्कैनर मिले"));
-                if (count == 0) {
-                    self->hooks.dialogs->show_warning(self->window, QStringLiteral("Scanner नहीं मिला"),
-                                                      QStringLiteral("कोई स्कैनर नहीं मिला। कृपया केबल व पावर चेक करें।"));
-                }
-            },
-            [self](const QString& message) {
-                self->detect_btn->setEnabled(true);
-                self->detect_btn->setText(QStringLiteral("Scanner खोजें"));
-                self->scan_feedback_label->setText(QStringLiteral("खोज विफल"));
-                self->hooks.dialogs->show_error(self->window, QStringLiteral("Error"), message);
-            });
-    }
-
-    void browse_scanner_path(platform::TextVar& variable)
-    {
-        const QString current = variable.get();
-        // The Windows default folder does not exist elsewhere; the home folder stands in there.
-#ifdef Q_OS_WIN
-        const QString fallback = QStringLiteral("C:\\Program Files\\NAPS2");
-#else
-        const QString fallback = QDir::homePath();
-#endif
-        const QString start = current.isEmpty() ? fallback : QFileInfo(current).path();
-        const QString chosen = hooks.dialogs->choose_open_file(
-            nullptr, QStringLiteral("NAPS2.Console.exe चुनें"), start,
-            {QStringLiteral("Executable files (*.exe)"), QStringLiteral("All files (*.*)")});
-        if (!chosen.isEmpty())
-            variable.set(QDir::toNativeSeparators(chosen));
-    }
-
-    void browse_folder_path(platform::TextVar& variable)
-    {
-        const QString current = variable.get();
-        const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : hooks.default_cert_dir;
-        const QString chosen = hooks.dialogs->choose_folder(nullptr, QStringLiteral("फ़ोल्डर चुनें"), start);
-        if (!chosen.isEmpty())
-            variable.set(QDir::toNativeSeparators(chosen));
-    }
-
-    void save_and_close()
-    {
-        SettingsValues v{scanner_exe_var.get().trimmed(),    scanner_profile_var.get().trimmed(),
-                         scanner_driver_var.get().trimmed(), scanner_device_var.get().trimmed(),
-                         scanner_dpi_var.get().trimmed(),    scanner_bitdepth_var.get().trimmed(),
-                         output_dir_var.get().trimmed(),     signature_dir_var.get().trimmed(),
-                         date_format_var.get().trimmed()};
-        if (v.scanner_driver.isEmpty())
-            v.scanner_driver = QStringLiteral("wia");
-        if (v.scanner_dpi.isEmpty())
-            v.scanner_dpi = QStringLiteral("300");
-        if (v.scanner_bitdepth.isEmpty())
-            v.scanner_bitdepth = QStringLiteral("gray");
-        if (v.date_format.isEmpty())
-            v.date_format = QStringLiteral("%d-%m-%Y");
-        if (v.scanner_device.isEmpty() && v.scanner_profile.isEmpty()) {
-            hooks.dialogs->show_error(window, QStringLiteral("Scanner missing"),
-                                      QStringLiteral("Scanner खोजकर चुनें, या पुराना profile नाम भरें।"));
-            return;
-        }
-        if (!form::format_date(v.date_format, hooks.now())) {
-            hooks.dialogs->show_error(window, QStringLiteral("दिनांक प्रारूप अमान्य"),
-                                      QStringLiteral("कृपया सही दिनांक प्रारूप (date format) भरें, जैसे %d-%m-%Y"));
-            return;
-        }
-        if (v.output_dir.isEmpty())
-            v.output_dir = hooks.default_cert_dir;
-        if (v.signature_dir.isEmpty())
-            v.signature_dir = hooks.default_sign_dir;
-        // Declarations saved among the signatures would be taken for the next customer's signature.
-        // A signature folder inside the output folder is the shipped layout ("sign" in the working
-        // folder) and safe: declarations go straight into the output folder, never below it.
-        if (platform::is_same_folder(v.signature_dir, v.output_dir)) {
-            hooks.dialogs->show_error(window, QStringLiteral("फ़ोल्डर अमान्य"),
-                                      QStringLiteral("हस्ताक्षर सेव फ़ोल्डर और फ़ॉर्म सेव फ़ोल्डर एक ही नहीं हो "
-                                                     "सकते। कृपया हस्ताक्षर के लिए अलग फ़ोल्डर चुनें।"));
-            return;
-        }
-        hooks.save(v);
-        window->close();
-    }
-};
-
-QLabel* label(QWidget* parent, const QString& text, const QFont& font)
-{
-    auto* l = new QLabel(text, parent);
-    l->setFont(font);
-    return l;
-}
-
-QLineEdit* entry(QWidget* parent, platform::TextVar* variable, int width_chars)
+QLineEdit* entry(QWidget* parent, platform::TextVar* variable, const QString& name, const QString& accessible_name)
 {
     auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setAccessibleName(accessible_name);
     e->setFont(arial(10));
-    e->setFixedWidth(chars(e->font(), width_chars) / 2 + 180);
+    e->setFixedWidth(char_width(e->font(), 68) / 2 + 180);
     platform::bind(e, variable);
     return e;
 }
 
-QPushButton* button(QWidget* parent, const QString& text, int width_chars)
+QPushButton* button(QWidget* parent, const QString& text, int width_chars, const QString& name,
+                    const QString& accessible_name = {})
 {
     auto* b = new QPushButton(text, parent);
-    b->setMinimumWidth(chars(b->font(), width_chars) + 10);
+    b->setObjectName(name);
+    b->setAccessibleName(accessible_name.isEmpty() ? text : accessible_name);
+    b->setMinimumWidth(char_width(b->font(), width_chars) + 10);
+    // Enter in a field saves (the default button); no other button takes it over on focus.
+    b->setAutoDefault(false);
     return b;
 }
 
-template <typename Fn>
-void on_click(QPushButton* b, QWidget* window, const char* name, Fn fn)
+OptionMenu* option_menu(QWidget* parent, platform::TextVar* variable, const char* name, const QString& accessible_name)
 {
-    QObject::connect(b, &QPushButton::clicked, window, [name, fn] { platform::run_guarded(name, fn); });
+    auto* menu = new OptionMenu(variable, parent);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->setAccessibleName(accessible_name);
+    menu->setAutoDefault(false);
+    return menu;
 }
+
+template <typename Fn>
+void on_click(QPushButton* b, QObject* context, const char* name, Fn fn)
+{
+    QObject::connect(b, &QPushButton::clicked, context, [name, fn] { platform::run_guarded(name, fn); });
+}
+
+const QString kDetectText = QStringLiteral("Scanner खोजें");
+const QString kTestText = QStringLiteral("जांच करें");
 
 }  // namespace
 
-QWidget* open_settings_window(QWidget* owner, bool first_run, const SettingsValues& initial,
-                              const SettingsWindowHooks& hooks)
+SettingsWindow::SettingsWindow(QWidget* owner, bool first_run, const SettingsValues& initial,
+                               SettingsWindowContext context)
+    : QDialog(owner), context_(std::move(context)), initial_(initial)
 {
-    // Kept alive by the window's button connections, and by a detection still under way.
-    auto state = std::make_shared<SettingsState>();
-    state->hooks = hooks;
-    auto* window = new QWidget(owner, Qt::Window);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    state->window = window;
-    apply_stable_icon(window, APP_ICON_FILE);
-    window->setWindowTitle(first_run ? QStringLiteral("पहली बार सेटअप") : QStringLiteral("सेटिंग"));
-    window->setFixedSize(820, 620);
-    window->setWindowModality(Qt::ApplicationModal);
+    set_up_window(this, "settings_window", first_run ? QStringLiteral("पहली बार सेटअप") : QStringLiteral("सेटिंग"), QSize(820, 620));
+    setWindowModality(Qt::ApplicationModal);
 
-    state->scanner_exe_var.set(initial.scanner_exe);
-    state->scanner_profile_var.set(initial.scanner_profile);
-    state->scanner_driver_var.set(initial.scanner_driver);
-    state->scanner_device_var.set(initial.scanner_device);
-    state->scanner_dpi_var.set(initial.scanner_dpi);
-    state->scanner_bitdepth_var.set(initial.scanner_bitdepth);
-    state->output_dir_var.set(initial.output_dir);
-    state->signature_dir_var.set(initial.signature_dir);
-    state->date_format_var.set(initial.date_format);
+    scanner_exe_var_.set(initial.scanner_exe);
+    scanner_profile_var_.set(initial.scanner_profile);
+    scanner_driver_var_.set(initial.scanner_driver);
+    scanner_device_var_.set(initial.scanner_device);
+    scanner_dpi_var_.set(initial.scanner_dpi);
+    scanner_bitdepth_var_.set(initial.scanner_bitdepth);
+    output_dir_var_.set(initial.output_dir);
+    signature_dir_var_.set(initial.signature_dir);
+    date_format_var_.set(initial.date_format);
+    build(first_run);
+}
 
-    auto* grid = new QGridLayout(window);
+void SettingsWindow::build(bool first_run)
+{
+    auto* grid = new QGridLayout(this);
     grid->setContentsMargins(16, 14, 16, 14);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(10);
-    auto* header = label(window, first_run ? QStringLiteral("पहली बार सेटअप करें") : QStringLiteral("सॉफ्टवेयर सेटिंग्स"),
-                         arial(14, true));
-    header->setObjectName(QStringLiteral("header"));
-    grid->addWidget(header, 0, 0, 1, 3, Qt::AlignLeft);
+    grid->addWidget(make_label(this, first_run ? QStringLiteral("पहली बार सेटअप करें") : QStringLiteral("सॉफ्टवेयर सेटिंग्स"),
+                          arial(14, true), "settings_header"),
+                    0, 0, 1, 3, Qt::AlignLeft);
 
     const struct {
         QString text;
         platform::TextVar* variable;
-        bool is_program;
-        bool has_button;
+        const char* name;
+        const char* browse_name;  // null: no chooser
     } rows[] = {
-        {QStringLiteral("Scanner app (NAPS2)"), &state->scanner_exe_var, true, true},
-        {QStringLiteral("फ़ॉर्म सेव फ़ोल्डर"), &state->output_dir_var, false, true},
-        {QStringLiteral("हस्ताक्षर सेव फ़ोल्डर"), &state->signature_dir_var, false, true},
-        {QStringLiteral("दिनांक स्टाइल"), &state->date_format_var, false, false},
+        {QStringLiteral("Scanner app (NAPS2)"), &scanner_exe_var_, "scanner_exe_entry", "browse_scanner_button"},
+        {QStringLiteral("फ़ॉर्म सेव फ़ोल्डर"), &output_dir_var_, "output_dir_entry", "browse_output_button"},
+        {QStringLiteral("हस्ताक्षर सेव फ़ोल्डर"), &signature_dir_var_, "signature_dir_entry", "browse_signature_button"},
+        {QStringLiteral("दिनांक स्टाइल"), &date_format_var_, "date_format_entry", nullptr},
     };
     int row = 1;
+    QLineEdit* first_entry = nullptr;
     for (const auto& r : rows) {
-        grid->addWidget(label(window, r.text, arial(10)), row, 0, Qt::AlignLeft);
-        grid->addWidget(entry(window, r.variable, 68), row, 1, Qt::AlignLeft);
-        if (r.has_button) {
-            auto* browse = button(window, QStringLiteral("चुनें"), 10);
+        QLabel* caption = make_label(this, r.text, arial(10));
+        QLineEdit* field = entry(this, r.variable, QString::fromLatin1(r.name), r.text);
+        caption->setBuddy(field);
+        first_entry = first_entry != nullptr ? first_entry : field;
+        grid->addWidget(caption, row, 0, Qt::AlignLeft);
+        grid->addWidget(field, row, 1, Qt::AlignLeft);
+        if (r.browse_name != nullptr) {
+            QPushButton* browse = button(this, QStringLiteral("चुनें"), 10, QString::fromLatin1(r.browse_name),
+                                         QStringLiteral("चुनें: ") + r.text);
             platform::TextVar* variable = r.variable;
-            if (r.is_program)
-                on_click(browse, window, "browse_scanner_path", [state, variable] { state->browse_scanner_path(*variable); });
+            if (variable == &scanner_exe_var_)
+                on_click(browse, this, "browse_scanner_path", [this] { browse_scanner_path(); });
             else
-                on_click(browse, window, "browse_folder_path", [state, variable] { state->browse_folder_path(*variable); });
+                on_click(browse, this, "browse_folder_path", [this, variable] { browse_folder_path(*variable); });
             grid->addWidget(browse, row, 2);
         }
         ++row;
     }
 
-    auto* device_frame = new QWidget(window);
+    auto* device_frame = new QWidget(this);
     device_frame->setObjectName(QStringLiteral("device_frame"));
     auto* device_grid = new QGridLayout(device_frame);
     device_grid->setContentsMargins(0, 8, 0, 4);
     device_grid->setHorizontalSpacing(8);
     device_grid->setColumnStretch(1, 1);
-    device_grid->addWidget(label(device_frame, QStringLiteral("Scanner Type"), arial(10)), 0, 0, Qt::AlignLeft);
-    auto* driver_menu = new OptionMenu(&state->scanner_driver_var, device_frame);
-    driver_menu->setObjectName(QStringLiteral("driver_menu"));
+    const QString driver_text = QStringLiteral("Scanner Type");
+    device_grid->addWidget(make_label(device_frame, driver_text, arial(10)), 0, 0, Qt::AlignLeft);
+    OptionMenu* driver_menu = option_menu(device_frame, &scanner_driver_var_, "driver_menu", driver_text);
     for (const QString& driver : scanner::kDrivers)
         driver_menu->add_value(driver);
-    driver_menu->setFixedWidth(chars(driver_menu->font(), 10) + 30);
+    driver_menu->setFixedWidth(char_width(driver_menu->font(), 10) + 30);
     device_grid->addWidget(driver_menu, 0, 1, Qt::AlignLeft);
-    state->detect_btn = button(device_frame, QStringLiteral("Scanner खोजें"), 16);
-    state->detect_btn->setObjectName(QStringLiteral("detect_btn"));
-    device_grid->addWidget(state->detect_btn, 0, 2);
+    detect_button_ = button(device_frame, kDetectText, 16, QStringLiteral("detect_btn"));
+    device_grid->addWidget(detect_button_, 0, 2);
 
-    device_grid->addWidget(label(device_frame, QStringLiteral("चुना हुआ Scanner"), arial(10)), 1, 0, Qt::AlignLeft);
-    state->device_menu = new OptionMenu(&state->scanner_device_var, device_frame);
-    state->device_menu->setObjectName(QStringLiteral("device_menu"));
-    state->device_menu->setFixedWidth(430);
+    const QString device_text = QStringLiteral("चुना हुआ Scanner");
+    device_grid->addWidget(make_label(device_frame, device_text, arial(10)), 1, 0, Qt::AlignLeft);
+    device_menu_ = option_menu(device_frame, &scanner_device_var_, "device_menu", device_text);
+    device_menu_->setFixedWidth(430);
     // Choosing the placeholder leaves the device empty rather than storing the placeholder.
-    const QString first_entry = initial.scanner_device.isEmpty() ? kNoScannerChosen : initial.scanner_device;
-    state->device_menu->add_entry(first_entry, [state, first_entry] {
-        state->scanner_device_var.set(first_entry == kNoScannerChosen ? QString() : first_entry);
+    const QString first_device = initial_.scanner_device.isEmpty() ? kNoScannerChosen : initial_.scanner_device;
+    device_menu_->add_entry(first_device, [this, first_device] {
+        scanner_device_var_.set(first_device == kNoScannerChosen ? QString() : first_device);
     });
-    device_grid->addWidget(state->device_menu, 1, 1, Qt::AlignLeft);
-    state->test_scan_btn = button(device_frame, QStringLiteral("जांच करें"), 16);
-    state->test_scan_btn->setObjectName(QStringLiteral("test_scan_btn"));
-    device_grid->addWidget(state->test_scan_btn, 1, 2);
+    device_grid->addWidget(device_menu_, 1, 1, Qt::AlignLeft);
+    test_scan_button_ = button(device_frame, kTestText, 16, QStringLiteral("test_scan_btn"));
+    device_grid->addWidget(test_scan_button_, 1, 2);
 
-    device_grid->addWidget(label(device_frame, QStringLiteral("Profile Name (वैकल्पिक)"), arial(10)), 2, 0, Qt::AlignLeft);
-    device_grid->addWidget(entry(device_frame, &state->scanner_profile_var, 68), 2, 1, Qt::AlignLeft);
+    const QString profile_text = QStringLiteral("Profile Name (वैकल्पिक)");
+    QLabel* profile_label = make_label(device_frame, profile_text, arial(10));
+    QLineEdit* profile_entry = entry(device_frame, &scanner_profile_var_, QStringLiteral("scanner_profile_entry"),
+                                     profile_text);
+    profile_label->setBuddy(profile_entry);
+    device_grid->addWidget(profile_label, 2, 0, Qt::AlignLeft);
+    device_grid->addWidget(profile_entry, 2, 1, Qt::AlignLeft);
 
     auto* option_frame = new QWidget(device_frame);
     auto* options = new QHBoxLayout(option_frame);
     options->setContentsMargins(0, 2, 0, 4);
     options->setSpacing(6);
-    options->addWidget(label(option_frame, QStringLiteral("DPI:"), arial(10)));
-    auto* dpi_menu = new OptionMenu(&state->scanner_dpi_var, option_frame);
-    dpi_menu->setObjectName(QStringLiteral("dpi_menu"));
+    options->addWidget(make_label(option_frame, QStringLiteral("DPI:"), arial(10)));
+    OptionMenu* dpi_menu = option_menu(option_frame, &scanner_dpi_var_, "dpi_menu", QStringLiteral("DPI"));
     for (const char* dpi : {"150", "200", "300", "400", "600"})
         dpi_menu->add_value(QString::fromLatin1(dpi));
     options->addWidget(dpi_menu);
     options->addSpacing(10);
-    options->addWidget(label(option_frame, QStringLiteral("रंग (Mode):"), arial(10)));
-    auto* colour_menu = new OptionMenu(&state->scanner_bitdepth_var, option_frame);
-    colour_menu->setObjectName(QStringLiteral("bitdepth_menu"));
+    const QString mode_text = QStringLiteral("रंग (Mode)");
+    options->addWidget(make_label(option_frame, mode_text + QStringLiteral(":"), arial(10)));
+    OptionMenu* colour_menu = option_menu(option_frame, &scanner_bitdepth_var_, "bitdepth_menu", mode_text);
     for (const char* mode : {"gray", "color", "bw"})
         colour_menu->add_value(QString::fromLatin1(mode));
     options->addWidget(colour_menu);
     options->addStretch(1);
     device_grid->addWidget(option_frame, 3, 1, Qt::AlignLeft);
 
-    state->scan_feedback_label = label(device_frame, QString(), arial(9, false, true));
-    state->scan_feedback_label->setObjectName(QStringLiteral("scan_feedback_label"));
-    state->scan_feedback_label->setStyleSheet(QStringLiteral("color: #2563EB;"));
-    device_grid->addWidget(state->scan_feedback_label, 4, 1, Qt::AlignLeft);
+    scan_feedback_label_ = make_label(device_frame, QString(), arial(9, false, true), "scan_feedback_label");
+    device_grid->addWidget(scan_feedback_label_, 4, 1, Qt::AlignLeft);
     grid->addWidget(device_frame, 5, 0, 1, 3);
 
-    auto* hint = label(window,
-                       QStringLiteral("पहले 'Scanner खोजें' दबाएं, फिर लिस्ट से अपना प्रिंटर/स्कैनर चुनें और 'जांच करें' से टेस्ट करें।"),
-                       arial(9));
-    hint->setStyleSheet(QStringLiteral("color: #4B5563;"));
+    QLabel* hint = make_label(
+        this, QStringLiteral("पहले 'Scanner खोजें' दबाएं, फिर लिस्ट से अपना प्रिंटर/स्कैनर चुनें और 'जांच करें' से टेस्ट करें।"),
+        arial(9), "settings_hint");
     hint->setMinimumHeight(hint->sizeHint().height());
     grid->addWidget(hint, 6, 0, 1, 3, Qt::AlignLeft);
 
-    if (!initial.scanner_device.isEmpty()) {
-        state->refresh_device_menu({{initial.scanner_driver, initial.scanner_device,
-                                     initial.scanner_driver.toUpper() + QStringLiteral(" | ") + initial.scanner_device,
-                                     false}});
+    if (!initial_.scanner_device.isEmpty()) {
+        refresh_device_menu({{initial_.scanner_driver, initial_.scanner_device,
+                              initial_.scanner_driver.toUpper() + QStringLiteral(" | ") + initial_.scanner_device,
+                              false}});
     }
 
-    auto* config_frame = new QWidget(window);
+    auto* config_frame = new QWidget(this);
     auto* config = new QHBoxLayout(config_frame);
     config->setContentsMargins(0, 12, 0, 0);
     config->setSpacing(8);
-    auto* open_config = button(config_frame, QStringLiteral("Open Config"), 14);
-    auto* open_folder = button(config_frame, QStringLiteral("Open Folder"), 14);
-    auto* reset = button(config_frame, QStringLiteral("Reset Config"), 14);
+    QPushButton* open_config = button(config_frame, QStringLiteral("Open Config"), 14, QStringLiteral("open_config_button"));
+    QPushButton* open_folder = button(config_frame, QStringLiteral("Open Folder"), 14, QStringLiteral("open_folder_button"));
+    QPushButton* reset = button(config_frame, QStringLiteral("Reset Config"), 14, QStringLiteral("reset_config_button"));
     config->addWidget(open_config);
     config->addWidget(open_folder);
     config->addWidget(reset);
     grid->addWidget(config_frame, 8, 0, 1, 3, Qt::AlignLeft);
 
-    auto* save = button(window, QStringLiteral("सेटिंग सेव करें"), 18);
+    QPushButton* save = button(this, QStringLiteral("सेटिंग सेव करें"), 18, QStringLiteral("save_settings_button"));
     save->setFont(arial(10, true));
-    save->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: #2563EB; padding: 5px; }"));
+    save->setDefault(true);
     grid->addWidget(save, 9, 1, Qt::AlignRight);
-    auto* close = button(window, QStringLiteral("बंद करें"), 12);
+    QPushButton* close = button(this, QStringLiteral("बंद करें"), 12, QStringLiteral("close_settings_button"));
     grid->addWidget(close, 9, 2);
     grid->setRowStretch(7, 1);
 
-    on_click(state->detect_btn, window, "detect_devices_async", [state] { state->detect_devices_async(state); });
-    on_click(state->test_scan_btn, window, "run_test_scan_async", [state] {
-        state->hooks.test_scan(state->scanner_exe_var.get().trimmed(), state->scanner_driver_var.get().trimmed(),
-                               state->scanner_device_var.get().trimmed(), state->scanner_profile_var.get().trimmed(),
-                               state->window, state->test_scan_btn, state->scan_feedback_label);
+    on_click(detect_button_, this, "detect_devices_async", [this] { detect_devices(); });
+    on_click(test_scan_button_, this, "run_test_scan_async", [this] {
+        const SettingsValues v = shown_values();
+        emit test_scan_requested({v.scanner_exe, v.scanner_driver, v.scanner_device, v.scanner_profile, v.scanner_dpi,
+                                  v.scanner_bitdepth});
     });
-    on_click(open_config, window, "open_config_file", [state] { state->hooks.open_config_file(); });
-    on_click(open_folder, window, "open_config_folder", [state] { state->hooks.open_config_folder(); });
-    on_click(reset, window, "reset_config", [state] { state->hooks.reset(state->window); });
-    on_click(save, window, "save_and_close", [state] { state->save_and_close(); });
-    QObject::connect(close, &QPushButton::clicked, window, &QWidget::close);
+    on_click(open_config, this, "open_config_file", [this] { emit open_config_file_requested(); });
+    on_click(open_folder, this, "open_config_folder", [this] { emit open_config_folder_requested(); });
+    on_click(reset, this, "reset_config", [this] { emit reset_requested(); });
+    on_click(save, this, "save_and_close", [this] { save_and_close(); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    if (first_entry != nullptr)
+        first_entry->setFocus(Qt::OtherFocusReason);
+}
 
-    window->show();
-    return window;
+SettingsValues SettingsWindow::shown_values() const
+{
+    return {scanner_exe_var_.get().trimmed(),    scanner_profile_var_.get().trimmed(),
+            scanner_driver_var_.get().trimmed(), scanner_device_var_.get().trimmed(),
+            scanner_dpi_var_.get().trimmed(),    scanner_bitdepth_var_.get().trimmed(),
+            output_dir_var_.get().trimmed(),     signature_dir_var_.get().trimmed(),
+            date_format_var_.get().trimmed()};
+}
+
+void SettingsWindow::refresh_device_menu(const std::vector<scanner::DeviceEntry>& devices)
+{
+    device_menu_->clear_entries();
+    std::vector<scanner::DeviceEntry> selectable;
+    for (const auto& entry : devices) {
+        if (!entry.error && !entry.device.isEmpty())
+            selectable.push_back(entry);
+    }
+    if (selectable.empty()) {
+        device_menu_->add_entry(QStringLiteral("Scanner नहीं मिला"), [this] { scanner_device_var_.set(QString()); });
+        scanner_device_var_.set(QString());
+        return;
+    }
+    for (const auto& entry : selectable) {
+        device_menu_->add_entry(entry.label, [this, entry] {
+            scanner_driver_var_.set(entry.driver);
+            scanner_device_var_.set(entry.device);
+        });
+    }
+    if (scanner_device_var_.get().isEmpty()) {
+        scanner_driver_var_.set(selectable.front().driver);
+        scanner_device_var_.set(selectable.front().device);
+    }
+}
+
+void SettingsWindow::detect_devices()
+{
+    const QString exe_path = scanner_exe_var_.get().trimmed();
+    if (exe_path.isEmpty() || !QFileInfo::exists(exe_path)) {
+        context_.dialogs->show_error(this, QStringLiteral("NAPS2 नहीं मिला"),
+                                     QStringLiteral("सही NAPS2.Console.exe पाथ चुनें:\n") + exe_path);
+        return;
+    }
+    detect_button_->setEnabled(false);
+    detect_button_->setText(QStringLiteral("खोज रहे हैं..."));
+    scan_feedback_label_->setText(QStringLiteral("स्कैनर्स खोजे जा रहे हैं, कृपया 5-10 सेकंड प्रतीक्षा करें..."));
+    emit detect_requested(exe_path);
+}
+
+void SettingsWindow::show_devices(const std::vector<scanner::DeviceEntry>& devices)
+{
+    refresh_device_menu(devices);
+    int count = 0;
+    for (const auto& entry : devices)
+        count += entry.error || entry.device.isEmpty() ? 0 : 1;
+    detect_button_->setEnabled(true);
+    detect_button_->setText(kDetectText);
+    if (count == 0) {
+        scan_feedback_label_->setText(QStringLiteral("कोई स्कैनर नहीं मिला"));
+        context_.dialogs->show_warning(this, QStringLiteral("Scanner नहीं मिला"),
+                                       QStringLiteral("कोई स्कैनर नहीं मिला। कृपया केबल व पावर चेक करें।"));
+        return;
+    }
+    scan_feedback_label_->setText(QString::number(count) + QStringLiteral(" स्कैनर मिले"));
+}
+
+void SettingsWindow::show_detection_failure(const QString& message)
+{
+    detect_button_->setEnabled(true);
+    detect_button_->setText(kDetectText);
+    scan_feedback_label_->setText(QStringLiteral("खोज विफल"));
+    context_.dialogs->show_error(this, QStringLiteral("Error"), message);
+}
+
+void SettingsWindow::test_scan_started()
+{
+    test_scan_button_->setEnabled(false);
+    test_scan_button_->setText(QStringLiteral("जांच जारी है..."));
+    scan_feedback_label_->setText(QStringLiteral("स्कैनर की जांच की जा रही है, कृपया प्रतीक्षा करें..."));
+}
+
+void SettingsWindow::test_scan_ended(const QString& feedback)
+{
+    test_scan_button_->setEnabled(true);
+    test_scan_button_->setText(kTestText);
+    scan_feedback_label_->setText(feedback);
+}
+
+void SettingsWindow::browse_scanner_path()
+{
+    const QString current = scanner_exe_var_.get();
+    // The Windows default folder does not exist elsewhere; the home folder stands in there.
+#ifdef Q_OS_WIN
+    const QString fallback = QStringLiteral("C:\\Program Files\\NAPS2");
+#else
+    const QString fallback = QDir::homePath();
+#endif
+    const QString start = current.isEmpty() ? fallback : QFileInfo(current).path();
+    const QString chosen = context_.dialogs->choose_open_file(
+        this, QStringLiteral("NAPS2.Console.exe चुनें"), start,
+        {QStringLiteral("Executable files (*.exe)"), QStringLiteral("All files (*.*)")});
+    if (!chosen.isEmpty())
+        scanner_exe_var_.set(QDir::toNativeSeparators(chosen));
+}
+
+void SettingsWindow::browse_folder_path(platform::TextVar& variable)
+{
+    const QString current = variable.get();
+    const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : context_.defaults.output_dir;
+    const QString chosen = context_.dialogs->choose_folder(this, QStringLiteral("फ़ोल्डर चुनें"), start);
+    if (!chosen.isEmpty())
+        variable.set(QDir::toNativeSeparators(chosen));
+}
+
+void SettingsWindow::save_and_close()
+{
+    SettingsValues v = shown_values();
+    const SettingsValues& d = context_.defaults;
+    for (auto [value, fallback] : {std::pair{&v.scanner_driver, &d.scanner_driver}, {&v.scanner_dpi, &d.scanner_dpi},
+                                   {&v.scanner_bitdepth, &d.scanner_bitdepth}, {&v.date_format, &d.date_format}}) {
+        if (value->isEmpty())
+            *value = *fallback;
+    }
+    if (v.scanner_device.isEmpty() && v.scanner_profile.isEmpty()) {
+        context_.dialogs->show_error(this, QStringLiteral("Scanner missing"),
+                                     QStringLiteral("Scanner खोजकर चुनें, या पुराना profile नाम भरें।"));
+        return;
+    }
+    const QDate today = context_.now ? context_.now().date() : QDate::currentDate();
+    if (const auto problem = form::date_style_problem(v.date_format, today)) {
+        context_.dialogs->show_error(this, QStringLiteral("दिनांक प्रारूप अमान्य"),
+                                     QStringLiteral("कृपया सही दिनांक प्रारूप (date format) भरें, जैसे %d-%m-%Y\n\n") +
+                                         *problem);
+        return;
+    }
+    if (v.output_dir.isEmpty())
+        v.output_dir = d.output_dir;
+    if (v.signature_dir.isEmpty())
+        v.signature_dir = d.signature_dir;
+    // Declarations saved among the signatures would be taken for the next customer's signature.
+    // A signature folder inside the output folder is the shipped layout ("sign" in the working
+    // folder) and safe: declarations go straight into the output folder, never below it.
+    if (platform::is_same_folder(v.signature_dir, v.output_dir)) {
+        context_.dialogs->show_error(this, QStringLiteral("फ़ोल्डर अमान्य"),
+                                     QStringLiteral("हस्ताक्षर सेव फ़ोल्डर और फ़ॉर्म सेव फ़ोल्डर एक ही नहीं हो "
+                                                    "सकते। कृपया हस्ताक्षर के लिए अलग फ़ोल्डर चुनें।"));
+        return;
+    }
+    emit save_requested(v);
+    accept();
 }
 
 }  // namespace tulvex::windows

@@ -41,6 +41,13 @@ protected:
     // Starts a generation and lets the event loop run until it has ended and its result is shown;
     // false when it has not ended within the time.
     bool generate_and_wait(int timeout_ms = 120000);
+
+    // The main window's widget named `name`, or null.
+    template <class W>
+    W* named(const char* name) const
+    {
+        return master_->findChild<W*>(QString::fromLatin1(name));
+    }
 };
 
 // The first widget of type W below `root` whose text is `text`, or null.

@@ -14,7 +14,7 @@ public:
     QStringList urls;
     bool succeed = true;      // what open_path answers
     bool url_succeed = true;  // what open_url answers
-    QString print_error;  // what print_file answers
+    platform::PrintOutcome print_outcome{true, false, {}};  // what print_file answers
 
     // Nothing recorded, every call succeeding.
     void reset()
@@ -23,11 +23,16 @@ public:
         printed.clear();
         urls.clear();
         succeed = url_succeed = true;
-        print_error.clear();
+        print_outcome = {true, false, {}};
     }
 
     bool open_path(const QString& path) override { opened << path; return succeed; }
-    QString print_file(const QString& path) override { printed << path; return print_error; }
+    // Called on a worker: the test reads `printed` only after the print has come back.
+    platform::PrintOutcome print_file(const QString& path, const std::function<bool()>&) override
+    {
+        printed << path;
+        return print_outcome;
+    }
     bool open_url(const QString& url) override { urls << url; return url_succeed; }
 };
 

@@ -2,7 +2,7 @@
 // vectors, records each argument vector it receives, and behaves as the file beside it says:
 //   standin.scan  one word: success | offline | busy | stderr_only | empty_fail | blank_stderr |
 //                 exit0_nofile | zero_byte | cut_short | late_file | hang   (missing: success)
-//   standin.list  lines "<driver> <two|none|noise|dup|hang|status1>"   (missing driver: none)
+//   standin.list  lines "<driver> <two|none|noise|dup|hang|status1|unknown>"   (missing driver: none)
 //   standin.log   one line per run: the arguments joined by the unit separator
 // Like the real program, it prints its error sentences on standard output, lists one device per
 // line with CRLF line ends, and answers an unknown option with a usage text on standard error.
@@ -83,6 +83,16 @@ int listing(const QString& driver)
         err("Epson Perfection V39\r\n");
     } else if (behaviour == QStringLiteral("hang")) {
         QThread::sleep(60);
+    } else if (behaviour == QStringLiteral("hang_for_good")) {
+        // Tells its process id and stays until killed: only a stop can end the listing.
+        QFile pid(beside(QStringLiteral("standin.pid")));
+        if (pid.open(QIODevice::WriteOnly))
+            pid.write(QByteArray::number(QCoreApplication::applicationPid()));
+        pid.close();
+        QThread::sleep(3600);
+    } else if (behaviour == QStringLiteral("unknown")) {
+        // The console's own complaint, with a successful exit status.
+        out((QStringLiteral("Unknown driver: ") + driver + QStringLiteral("\r\n")).toUtf8().constData());
     } else if (behaviour == QStringLiteral("status1")) {
         out("The driver is not available.\r\n");
         return 1;

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-namespace tulvex {
+namespace tulvex::windows {
 
 // The main window's top-level widget. Closing it ends the program even when secondary windows
 // are still open, as they all belong to it.
@@ -18,4 +18,4 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 };
 
-}  // namespace tulvex
+}  // namespace tulvex::windows

@@ -1,8 +1,8 @@
-#include "app/root_window.h"
+#include "windows/root_window.h"
 
 #include <QCloseEvent>
 
-namespace tulvex {
+namespace tulvex::windows {
 
 void RootWindow::closeEvent(QCloseEvent* event)
 {
@@ -11,4 +11,4 @@ void RootWindow::closeEvent(QCloseEvent* event)
         emit closed();
 }
 
-}  // namespace tulvex
+}  // namespace tulvex::windows

@@ -1,0 +1,133 @@
+// The signature on the main window's card: choosing one, the pop-up, and which one is in use.
+
+#include "app/tulvex_app.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+
+#include <exception>
+#include <filesystem>
+
+#include "platform/system_paths.h"
+#include "signature/latest_image.h"
+#include "signature/thumbnail.h"
+#include "store/settings.h"
+#include "windows/main_window.h"
+#include "windows/signature_window.h"
+
+namespace tulvex {
+
+QString TulvexApp::signature_dir() const
+{
+    return settings.text(store::Setting::SignatureDir);
+}
+
+std::optional<QString> TulvexApp::get_latest_sign_image() const
+{
+    return signature::latest_sign_image(signature_dir());
+}
+
+void TulvexApp::choose_signature_image()
+{
+    ensure_app_folders();
+    const QString folder = signature_dir();
+    const QString picked = services_.dialogs->choose_open_file(
+        master, QStringLiteral("हस्ताक्षर इमेज चुनें"), folder,
+        {QStringLiteral("Image files (*.jpg *.jpeg *.png)"), QStringLiteral("All files (*.*)")});
+    if (picked.isEmpty())
+        return;
+
+    const QString suffix = QFileInfo(picked).suffix().toLower();
+    const QString name = QStringLiteral("selected_signature_%1%2")
+                             .arg(services_.now().toSecsSinceEpoch())
+                             .arg(suffix.isEmpty() ? QStringLiteral(".jpg") : QStringLiteral(".") + suffix);
+    const QString destination = QDir::toNativeSeparators(QDir(folder).filePath(name));
+    try {
+        namespace fs = std::filesystem;
+        const fs::path from = platform::to_fs_path(picked), to = platform::to_fs_path(destination);
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+        // The copy must be the newest candidate, whatever the original's time.
+        fs::last_write_time(to, fs::file_time_type::clock::now());
+        scan_status_var.set(QStringLiteral("हस्ताक्षर चुना गया: ") + name);
+        update_main_signature_preview(destination);
+    } catch (const std::exception& e) {
+        services_.dialogs->show_error(master, QStringLiteral("कॉपी विफल"),
+                                      QStringLiteral("हस्ताक्षर फ़ाइल कॉपी नहीं हो पाई:\n") +
+                                          QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TulvexApp::preview_latest_signature()
+{
+    const auto latest = get_latest_sign_image();
+    if (!latest) {
+        services_.dialogs->show_warning(master, QStringLiteral("हस्ताक्षर नहीं मिला"),
+                                        QStringLiteral("हस्ताक्षर फ़ोल्डर में कोई इमेज नहीं मिली।"));
+        return;
+    }
+    preview_signature_image(*latest);
+}
+
+void TulvexApp::preview_signature_image(const QString& path)
+{
+    QString error;
+    const QPixmap picture = signature::fitted_pixmap(path, signature::kPopupImageBox, &error);
+    if (picture.isNull()) {
+        services_.dialogs->show_error(master, QStringLiteral("त्रुटि"),
+                                      QStringLiteral("हस्ताक्षर नहीं दिख पाया:\n") + error);
+        return;
+    }
+    (new windows::SignatureWindow(master, picture, path))->show();
+}
+
+void TulvexApp::update_main_signature_preview(const QString& image_path)
+{
+    if (!main_window)
+        return;
+    if (image_path.isEmpty() || !QFileInfo::exists(image_path)) {
+        clear_card_signature();
+        return;
+    }
+    show_card_signature(image_path, false);
+}
+
+bool TulvexApp::show_card_signature(const QString& path, bool carried_over)
+{
+    if (!main_window)
+        return false;
+    QString error;
+    const QPixmap thumbnail = signature::fitted_pixmap(path, signature::kThumbnailBox, &error);
+    card_decided_ = true;
+    if (thumbnail.isNull()) {
+        // A picture that cannot be read is no signature: nothing is embedded from it.
+        card_.reset();
+        main_window->show_signature_text(QStringLiteral("हस्ताक्षर लोड करने में समस्या"), true);
+        return false;
+    }
+    card_ = CardSignature{path, carried_over};
+    const QString name = QFileInfo(path).fileName();
+    main_window->show_signature(
+        thumbnail, carried_over ? QStringLiteral("पिछली बार का हस्ताक्षर (Previous): ") + name : name, carried_over);
+    return true;
+}
+
+void TulvexApp::clear_card_signature()
+{
+    card_.reset();
+    card_decided_ = true;
+    if (main_window)
+        main_window->show_signature_text(QString(), false);
+}
+
+void TulvexApp::refresh_main_signature_preview()
+{
+    // At start the newest signature is offered, marked as one from before; never over a card the
+    // operator has filled or cleared since (a scan may finish before this runs).
+    if (card_decided_)
+        return;
+    if (const auto latest = get_latest_sign_image())
+        show_card_signature(*latest, true);
+}
+
+}  // namespace tulvex

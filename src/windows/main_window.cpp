@@ -1,0 +1,397 @@
+#include "windows/main_window.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/ui_font.h"
+#include "platform/variables.h"
+#include "windows/look.h"
+#include "windows/wrapping_label.h"
+#include "windows/widget_kit.h"
+
+namespace tulvex::windows {
+
+namespace {
+
+// Sizes of the signature column: the card, and the width its texts wrap at.
+constexpr int kCardWidth = 310;
+constexpr int kCardHeight = 85;
+
+const QString kPlaceholder = QStringLiteral("हस्ताक्षर उपलब्ध नहीं है\n(स्कैन करें या फ़ाइल चुनें)");
+
+QPushButton* flat_button(QWidget* parent, const QString& text, const QFont& font, const char* name)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(text);
+    button->setProperty("role", QStringLiteral("flat"));
+    button->setFont(font);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QCheckBox* make_check(QWidget* parent, const QString& text, platform::BoolVar* variable, const QFont& font,
+                      const char* name)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(text);
+    box->setFont(font);
+    platform::bind(box, variable);
+    return box;
+}
+
+// A titled section placed on `grid` at (row, column).
+QGroupBox* create_section(QWidget* parent, QGridLayout* grid, const QString& title, int row, int column,
+                          const char* name)
+{
+    auto* section = new QGroupBox(QStringLiteral(" ") + title + QStringLiteral(" "), parent);
+    section->setObjectName(QString::fromLatin1(name));
+    section->setProperty("role", QStringLiteral("section"));
+    section->setFont(arial(11, true));
+    grid->addWidget(section, row, column);
+    return section;
+}
+
+// A field's label placed on `grid` at (row, column); it names the field for screen readers.
+QLabel* add_label(QWidget* parent, QGridLayout* grid, const QString& text, int row, int column)
+{
+    QLabel* label = make_label(parent, text, arial(10));
+    label->setContentsMargins(0, 0, 8, 0);
+    grid->addWidget(label, row, column, Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit* make_entry(QWidget* parent, platform::TextVar* variable, const QString& label, const char* name)
+{
+    auto* entry = new QLineEdit(parent);
+    entry->setObjectName(QString::fromLatin1(name));
+    entry->setAccessibleName(label);
+    entry->setFont(arial(11));
+    platform::bind(entry, variable);
+    return entry;
+}
+
+// A labelled entry bound to `variable`: the label at (row, 0), the entry from column 1 over
+// `columnspan` columns.
+QLineEdit* add_entry(QWidget* parent, QGridLayout* grid, platform::TextVar* variable, const QString& label, int row,
+                     int columnspan, const char* name)
+{
+    QLabel* caption = add_label(parent, grid, label, row, 0);
+    QLineEdit* entry = make_entry(parent, variable, label, name);
+    caption->setBuddy(entry);
+    grid->addWidget(entry, row, 1, 1, columnspan);
+    return entry;
+}
+
+QGridLayout* section_grid(QWidget* section)
+{
+    auto* grid = new QGridLayout(section);
+    grid->setContentsMargins(14, 12, 14, 12);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(6);
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
+
+QVBoxLayout* section_column(QWidget* section)
+{
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(0);
+    return column;
+}
+
+bool is_enter(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const MainWindowModel& model, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("main_window"));
+    auto* outer = new QGridLayout(this);
+    outer->setContentsMargins(20, 16, 20, 16);
+    outer->setHorizontalSpacing(12);
+    outer->setVerticalSpacing(6);
+    outer->setColumnStretch(0, 1);
+    outer->setColumnStretch(1, 0);
+
+    outer->addWidget(build_header(), 0, 0, 1, 2);
+    build_applicant_section(
+        create_section(this, outer, QStringLiteral("आवेदक का विवरण (Applicant Details)"), 1, 0, "applicant_section"),
+        model);
+    build_declaration_section(
+        create_section(this, outer, QStringLiteral("घोषणा विवरण (Declaration Details)"), 2, 0, "declaration_section"),
+        model);
+    build_signature_section(
+        create_section(this, outer, QStringLiteral("हस्ताक्षर (Signature)"), 1, 1, "signature_section"), model);
+    build_generate_section(
+        create_section(this, outer, QStringLiteral("सेव एवं जनरेट (Generate)"), 2, 1, "generate_section"), model);
+    // The content keeps to the top of the fixed-size window.
+    outer->setRowStretch(3, 1);
+
+    for (QLineEdit* field : fields_)
+        field->installEventFilter(this);
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->installEventFilter(this);
+    set_tab_order();
+}
+
+QWidget* MainWindow::build_header()
+{
+    auto* header = new QFrame(this);
+    header->setObjectName(QStringLiteral("main_header"));
+    auto* grid = new QGridLayout(header);
+    grid->setContentsMargins(18, 12, 18, 12);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(0);
+    grid->setColumnStretch(0, 1);
+
+    grid->addWidget(make_label(header, QStringLiteral("Tulvex"), arial(18, true), "header_title"), 0, 0,
+                    Qt::AlignLeft);
+    auto* subtitle = make_label(header, QStringLiteral("Tulvex (UP eDistrict Compliant JPEG < 95 KB)"), arial(9, true),
+                                "header_subtitle");
+    subtitle->setContentsMargins(0, 2, 0, 0);
+    grid->addWidget(subtitle, 1, 0, Qt::AlignLeft);
+
+    const struct {
+        QString text;
+        int width;
+        const char* name;
+        QPushButton** handle;
+        void (MainWindow::*signal)();
+    } buttons[] = {
+        {QStringLiteral("सेटिंग (Settings)"), 14, "settings_button", &settings_button_, &MainWindow::settings_requested},
+        {QStringLiteral("इतिहास (History)"), 14, "history_button", &history_button_, &MainWindow::history_requested},
+        {QStringLiteral("परिचय (About)"), 12, "about_button", &about_button_, &MainWindow::about_requested},
+    };
+    int column = 1;
+    for (const auto& b : buttons) {
+        QPushButton* button = flat_button(header, b.text, arial(9, true), b.name);
+        button->setMinimumWidth(char_width(button->font(), b.width) + 12);
+        grid->addItem(new QSpacerItem(8, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, column * 2 - 1, 2, 1);
+        grid->addWidget(button, 0, column * 2, 2, 1);
+        connect(button, &QPushButton::clicked, this, b.signal);
+        *b.handle = button;
+        ++column;
+    }
+    return header;
+}
+
+void MainWindow::build_applicant_section(QWidget* section, const MainWindowModel& m)
+{
+    QGridLayout* grid = section_grid(section);
+    grid->setColumnStretch(3, 1);
+
+    fields_[0] = add_entry(section, grid, m.name, QStringLiteral("नाम (मैं,)"), 1, 3, "name_entry");
+    fields_[1] = add_entry(section, grid, m.father_or_husband_name, QStringLiteral("पुत्र/पुत्री/श्री"), 2, 3,
+                           "father_or_husband_name_entry");
+
+    const QString age_text = QStringLiteral("उम्र (वर्ष)");
+    QLabel* age_label = add_label(section, grid, age_text, 3, 0);
+    fields_[2] = make_entry(section, m.age, age_text, "age_entry");
+    age_label->setBuddy(fields_[2]);
+    fields_[2]->setFixedWidth(char_width(fields_[2]->font(), 12) + 8);
+    grid->addWidget(fields_[2], 3, 1, Qt::AlignLeft);
+    const QString occupation_text = QStringLiteral("व्यवसाय");
+    QLabel* occupation_label = make_label(section, occupation_text, arial(10));
+    occupation_label->setContentsMargins(8, 0, 8, 0);
+    grid->addWidget(occupation_label, 3, 2, Qt::AlignLeft);
+    fields_[3] = make_entry(section, m.occupation, occupation_text, "occupation_entry");
+    occupation_label->setBuddy(fields_[3]);
+    grid->addWidget(fields_[3], 3, 3);
+
+    fields_[4] = add_entry(section, grid, m.residence, QStringLiteral("निवासी"), 4, 3, "residence_entry");
+    fields_[5] = add_entry(section, grid, m.place, QStringLiteral("स्थान"), 5, 3, "place_entry");
+
+    auto_copy_check_ = make_check(section, QStringLiteral("निवास को स्वतः 'स्थान' में कॉपी करें"), m.auto_copy_residence,
+                                  arial(9), "auto_copy_residence_check");
+    grid->addWidget(auto_copy_check_, 6, 1, 1, 3, Qt::AlignLeft);
+    grid->setRowStretch(7, 1);
+}
+
+void MainWindow::build_declaration_section(QWidget* section, const MainWindowModel& m)
+{
+    QGridLayout* grid = section_grid(section);
+    fields_[6] = add_entry(section, grid, m.date, QStringLiteral("दिनांक"), 1, 1, "date_entry");
+    grid->addWidget(make_label(section, m.date_example, arial(9), "date_example_label"), 2, 1, Qt::AlignLeft);
+    grid->setRowStretch(3, 1);
+}
+
+void MainWindow::build_signature_section(QWidget* section, const MainWindowModel& m)
+{
+    QVBoxLayout* column = section_column(section);
+
+    sign_card_ = new QFrame(section);
+    sign_card_->setObjectName(QStringLiteral("sign_card"));
+    sign_card_->setFixedSize(kCardWidth, kCardHeight);
+    auto* card_layout = new QVBoxLayout(sign_card_);
+    card_layout->setContentsMargins(1, 1, 1, 1);
+    thumb_label_ = make_label(sign_card_, kPlaceholder, arial(9), "main_sign_thumb_label");
+    thumb_label_->setAccessibleName(QStringLiteral("हस्ताक्षर (Signature)"));
+    thumb_label_->setAlignment(Qt::AlignCenter);
+    // The picture or text inside must never resize the card.
+    thumb_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    card_layout->addWidget(thumb_label_);
+    column->addWidget(sign_card_);
+    column->addSpacing(8);
+
+    sign_name_label_ = make_label(section, QString(), arial(8), "main_sign_name_label");
+    sign_name_label_->setFixedWidth(kCardWidth);
+    column->addWidget(sign_name_label_, 0, Qt::AlignLeft);
+    column->addSpacing(6);
+
+    auto* row = new QHBoxLayout();
+    row->setSpacing(0);
+    scan_button_ = flat_button(section, QStringLiteral("हस्ताक्षर स्कैन करें"), arial(10, true), "scan_button");
+    choose_button_ = flat_button(section, QStringLiteral("फ़ाइल चुनें"), arial(10), "choose_button");
+    enlarge_button_ = flat_button(section, QStringLiteral("बड़ा देखें"), arial(10), "enlarge_button");
+    connect(scan_button_, &QPushButton::clicked, this, &MainWindow::scan_requested);
+    connect(choose_button_, &QPushButton::clicked, this, &MainWindow::choose_signature_requested);
+    connect(enlarge_button_, &QPushButton::clicked, this, &MainWindow::enlarge_signature_requested);
+    row->addWidget(scan_button_);
+    row->addSpacing(6);
+    row->addWidget(choose_button_);
+    row->addSpacing(6);
+    row->addWidget(enlarge_button_);
+    row->addStretch(1);
+    column->addLayout(row);
+
+    column->addSpacing(8);
+    status_label_ = make_label(section, m.status->get(), arial(9), "status_label");
+    platform::bind(status_label_, m.status);
+    status_label_->setWordWrap(true);
+    status_label_->setFixedWidth(kCardWidth);
+    column->addWidget(status_label_, 0, Qt::AlignLeft);
+
+    column->addSpacing(8);
+    embed_check_ = make_check(section, QStringLiteral("फ़ॉर्म में हस्ताक्षर जोड़ें (Embed Signature)"), m.embed_signature,
+                              arial(10), "embed_sign_check");
+    column->addWidget(embed_check_, 0, Qt::AlignLeft);
+    column->addSpacing(2);
+    column->addStretch(1);
+}
+
+void MainWindow::build_generate_section(QWidget* section, const MainWindowModel& m)
+{
+    QVBoxLayout* column = section_column(section);
+
+    column->addSpacing(2);
+    save_to_default_check_ = make_check(section, QStringLiteral("सीधे Certificates फ़ोल्डर में सेव करें"),
+                                        m.save_to_default, arial(10), "save_to_default_check");
+    column->addWidget(save_to_default_check_, 0, Qt::AlignLeft);
+    column->addSpacing(6);
+
+    path_label_ = new WrappingLabel(m.path_text, section);
+    path_label_->setObjectName(QStringLiteral("path_label"));
+    path_label_->setFont(arial(8));
+    path_label_->setContentsMargins(8, 6, 8, 6);
+    path_label_->setFixedWidth(kCardWidth);
+    column->addWidget(path_label_);
+    column->addSpacing(10);
+
+    auto* row = new QGridLayout();
+    row->setHorizontalSpacing(0);
+    row->setColumnStretch(0, 3);
+    row->setColumnStretch(2, 1);
+    generate_button_ = flat_button(section, QStringLiteral("घोषणा-पत्र जनरेट करें"), arial(12, true), "generate_button");
+    clear_button_ = flat_button(section, QStringLiteral("साफ़ करें"), arial(11, true), "clear_button");
+    connect(generate_button_, &QPushButton::clicked, this, &MainWindow::generate_requested);
+    connect(clear_button_, &QPushButton::clicked, this, &MainWindow::clear_requested);
+    row->addWidget(generate_button_, 0, 0);
+    row->addItem(new QSpacerItem(6, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 1);
+    row->addWidget(clear_button_, 0, 2);
+    column->addLayout(row);
+    column->addStretch(1);
+}
+
+void MainWindow::set_tab_order()
+{
+    // The customer's particulars first, in reading order, then the signature, then generating;
+    // the header's buttons come last.
+    QList<QWidget*> order;
+    for (int i = 0; i < 6; ++i)
+        order << fields_[static_cast<std::size_t>(i)];
+    order << auto_copy_check_ << fields_[6] << scan_button_ << choose_button_ << enlarge_button_ << embed_check_
+          << save_to_default_check_ << generate_button_ << clear_button_ << settings_button_ << history_button_
+          << about_button_;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    for (QWidget* widget : order)
+        widget->setFocusPolicy(Qt::StrongFocus);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease && watched == fields_[4])
+        emit residence_typed();
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!is_enter(key) || key->isAutoRepeat())
+        return QWidget::eventFilter(watched, event);
+
+    // Enter moves through the fields; in the last one it generates.
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (watched != fields_[i])
+            continue;
+        if (i + 1 < fields_.size()) {
+            fields_[i + 1]->setFocus(Qt::TabFocusReason);
+            fields_[i + 1]->selectAll();
+        } else if (generate_button_->isEnabled()) {
+            generate_button_->click();
+        }
+        return true;
+    }
+    // On a focused button Enter presses it, as Space does.
+    if (auto* button = qobject_cast<QPushButton*>(watched); button != nullptr && button->isEnabled()) {
+        button->click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::show_signature(const QPixmap& thumbnail, const QString& name_line, bool carried_over)
+{
+    set_style_state(thumb_label_, "state", QStringLiteral("picture"));
+    thumb_label_->setText(QString());
+    thumb_label_->setPixmap(thumbnail);
+    sign_name_label_->setText(name_line);
+    set_style_state(sign_name_label_, "carried_over", carried_over);
+}
+
+void MainWindow::show_signature_text(const QString& text, bool problem)
+{
+    thumb_label_->setPixmap(QPixmap());
+    thumb_label_->setText(text.isEmpty() ? kPlaceholder : text);
+    set_style_state(thumb_label_, "state", problem ? QStringLiteral("problem") : QStringLiteral("placeholder"));
+    sign_name_label_->setText(QString());
+    set_style_state(sign_name_label_, "carried_over", false);
+}
+
+void MainWindow::set_path_text(const QString& text)
+{
+    path_label_->setText(text);
+}
+
+void MainWindow::focus_first_field()
+{
+    fields_[0]->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace tulvex::windows

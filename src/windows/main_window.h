@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tulvex::platform {
+class BoolVar;
+class TextVar;
+}  // namespace tulvex::platform
+
+namespace tulvex::windows {
+
+class WrappingLabel;
+
+// The variables the form shows and edits, and the texts worked out when it is built.
+struct MainWindowModel {
+    platform::TextVar* name = nullptr;
+    platform::TextVar* father_or_husband_name = nullptr;
+    platform::TextVar* age = nullptr;
+    platform::TextVar* occupation = nullptr;
+    platform::TextVar* residence = nullptr;
+    platform::TextVar* place = nullptr;
+    platform::TextVar* date = nullptr;
+    platform::TextVar* status = nullptr;
+    platform::BoolVar* auto_copy_residence = nullptr;
+    platform::BoolVar* embed_signature = nullptr;
+    platform::BoolVar* save_to_default = nullptr;
+    QString date_example;  // "उदाहरण: " + today's date
+    QString path_text;     // "Save: " + output folder
+};
+
+// The main window's content: a header band and four sections on a two-column grid, bound to the
+// model's variables. It tells what the operator asks for through its signals and shows what the
+// application hands it; the actions themselves belong to the application.
+class MainWindow final : public QWidget {
+    Q_OBJECT
+public:
+    MainWindow(const MainWindowModel& model, QWidget* parent);
+
+    QPushButton* scan_button() const { return scan_button_; }
+    QPushButton* generate_button() const { return generate_button_; }
+
+    // The signature card: a picture with its file-name line (orange when it is carried over from
+    // an earlier customer), a text in place of a picture (red when it reports a problem).
+    void show_signature(const QPixmap& thumbnail, const QString& name_line, bool carried_over);
+    void show_signature_text(const QString& text, bool problem);
+    void set_path_text(const QString& text);
+    // The keyboard goes to the name field, where a new customer starts.
+    void focus_first_field();
+
+signals:
+    void settings_requested();
+    void history_requested();
+    void about_requested();
+    void scan_requested();
+    void choose_signature_requested();
+    void enlarge_signature_requested();
+    void generate_requested();
+    void clear_requested();
+    // A key was released in the residence field (the place follows it when asked to).
+    void residence_typed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* build_header();
+    void build_applicant_section(QWidget* section, const MainWindowModel& m);
+    void build_declaration_section(QWidget* section, const MainWindowModel& m);
+    void build_signature_section(QWidget* section, const MainWindowModel& m);
+    void build_generate_section(QWidget* section, const MainWindowModel& m);
+    void set_tab_order();
+
+    // In the order Enter walks through them: name, father's or husband's name, age, occupation,
+    // residence, place, date.
+    std::array<QLineEdit*, 7> fields_{};
+    QPushButton* settings_button_ = nullptr;
+    QPushButton* history_button_ = nullptr;
+    QPushButton* about_button_ = nullptr;
+    QPushButton* scan_button_ = nullptr;
+    QPushButton* choose_button_ = nullptr;
+    QPushButton* enlarge_button_ = nullptr;
+    QPushButton* generate_button_ = nullptr;
+    QPushButton* clear_button_ = nullptr;
+    QCheckBox* auto_copy_check_ = nullptr;
+    QCheckBox* embed_check_ = nullptr;
+    QCheckBox* save_to_default_check_ = nullptr;
+    QFrame* sign_card_ = nullptr;
+    QLabel* thumb_label_ = nullptr;
+    QLabel* sign_name_label_ = nullptr;
+    QLabel* status_label_ = nullptr;
+    WrappingLabel* path_label_ = nullptr;
+};
+
+}  // namespace tulvex::windows

@@ -1,0 +1,34 @@
+#include "windows/signature_window.h"
+#include "windows/widget_kit.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "common/ui_font.h"
+
+namespace tulvex::windows {
+
+SignatureWindow::SignatureWindow(QWidget* owner, const QPixmap& picture, const QString& path) : QDialog(owner)
+{
+    set_up_window(this, "signature_window", QStringLiteral("हस्ताक्षर देखें"), QSize(420, 220));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 18, 0, 0);
+    layout->setSpacing(0);
+    auto* image = new QLabel(this);
+    image->setObjectName(QStringLiteral("signature_image"));
+    image->setAccessibleName(QStringLiteral("हस्ताक्षर (Signature)"));
+    image->setPixmap(picture);
+    image->setAlignment(Qt::AlignCenter);
+    layout->addWidget(image, 0, Qt::AlignHCenter);
+    layout->addSpacing(8);
+    auto* name = new QLabel(QFileInfo(path).fileName(), this);
+    name->setObjectName(QStringLiteral("signature_name"));
+    name->setFont(arial(10));
+    name->setAlignment(Qt::AlignCenter);
+    layout->addWidget(name, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+}
+
+}  // namespace tulvex::windows
