@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test headless:
-#   1. the normal build, all tests; then its Debian package installed, run and removed;
+#   1. the normal build, warnings as errors, all tests, its Debian package installed, run and
+#      removed among them (label package);
 #   2. an AddressSanitizer + UndefinedBehaviorSanitizer build, all tests;
-#   3. a ThreadSanitizer build, the tests of the worker threads (scanner, settings window);
+#   3. a ThreadSanitizer build, every test that starts threads (labels unit, gui, browser);
 #   4. the Windows side: the Win32 units cross compiled and run under Wine, every source compiled
 #      for Windows;
 #   5. every libFuzzer target for FUZZ_SECONDS (default 60) seconds.
@@ -22,25 +23,21 @@ build_and_test() {
 }
 
 echo "== normal build"
-build_and_test build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
-
-echo "== debian package"
-bash scripts/package_check.sh build/test
+build_and_test build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTULVEX_WERROR=ON -DTULVEX_PACKAGE_TEST=ON
 
 echo "== address and undefined-behaviour sanitizer build"
 (
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
-    export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    build_and_test build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTULVEX_SANITIZE=ON
+    build_and_test build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTULVEX_SANITIZE=ON -DTULVEX_WERROR=ON
 )
 
 echo "== thread sanitizer build"
 (
     export TSAN_OPTIONS="halt_on_error=1:die_after_fork=0:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
-    cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTULVEX_TSAN=ON
-    cmake --build build/tsan --parallel "$jobs" --target test_scanner test_settings_window naps2_stand_in
-    ctest --test-dir build/tsan --output-on-failure -R 'test_scanner|test_settings_window'
+    cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTULVEX_TSAN=ON -DTULVEX_WERROR=ON
+    cmake --build build/tsan --parallel "$jobs"
+    ctest --test-dir build/tsan --output-on-failure --parallel "$jobs" -L 'unit|gui|browser'
 )
 
 echo "== windows check"
