@@ -38,8 +38,7 @@ Image blocks(int w, int h)
                                        static_cast<std::uint8_t>(random() % 2 * 255),
                                        static_cast<std::uint8_t>(random() % 256)};
             for (int y = by; y < std::min(by + 6, h); ++y)
-                for (int x = bx; x < std::min(bx + 6, w); ++x)
-                    std::copy(c, c + 3, image.row(y) + x * 3);
+                for (int x = bx; x < std::min(bx + 6, w); ++x) std::copy(c, c + 3, image.row(y) + x * 3);
         }
     return image;
 }
@@ -47,16 +46,14 @@ Image blocks(int w, int h)
 void BM_TrimAndShrinkCapture(benchmark::State& state)
 {
     const Image capture = page_like(800, 1050);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(trim_and_shrink(capture));
+    for (auto _ : state) benchmark::DoNotOptimize(trim_and_shrink(capture));
 }
 BENCHMARK(BM_TrimAndShrinkCapture)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeProgressiveQ88(benchmark::State& state)
 {
     const Image page = page_like(792, 1039);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(encode_jpeg(page, {88, true, true}));
+    for (auto _ : state) benchmark::DoNotOptimize(encode_jpeg(page, {88, true, true}));
 }
 BENCHMARK(BM_EncodeProgressiveQ88)->Unit(benchmark::kMillisecond);
 
@@ -72,10 +69,8 @@ void BM_CleanA4Signature(benchmark::State& state)
 {
     Image scan(2480, 3508, 1);
     std::fill(scan.pixels.begin(), scan.pixels.end(), 235);
-    for (int y = 3200; y < 3300; ++y)
-        std::fill_n(scan.row(y) + 2000, 300, 20);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(clean_signature(scan));
+    for (int y = 3200; y < 3300; ++y) std::fill_n(scan.row(y) + 2000, 300, 20);
+    for (auto _ : state) benchmark::DoNotOptimize(clean_signature(scan));
 }
 BENCHMARK(BM_CleanA4Signature)->Unit(benchmark::kMillisecond);
 

@@ -47,14 +47,20 @@ public:
     }
     void show_info(QWidget*, const QString&, const QString&) override {}
     bool ask_yes_no(QWidget*, const QString&, const QString&) override { return false; }
-    QString choose_open_file(QWidget*, const QString&, const QString&, const QStringList&) override { return {}; }
+    QString choose_open_file(QWidget*, const QString&, const QString&, const QStringList&) override
+    {
+        return {};
+    }
     QString choose_folder(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
 class NoShell final : public tulvex::platform::Shell {
 public:
     bool open_path(const QString&) override { return true; }
-    tulvex::platform::PrintOutcome print_file(const QString&, const std::function<bool()>&) override { return {true, false, {}}; }
+    tulvex::platform::PrintOutcome print_file(const QString&, const std::function<bool()>&) override
+    {
+        return {true, false, {}};
+    }
     bool open_url(const QString&) override { return true; }
 };
 
@@ -77,7 +83,8 @@ double status_mb(const QString& pid, const char* field)
         return 0;
     for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith(field))
-            return line.mid(static_cast<qsizetype>(qstrlen(field))).trimmed().split(' ').front().toDouble() / 1024.0;
+            return line.mid(static_cast<qsizetype>(qstrlen(field))).trimmed().split(' ').front().toDouble() /
+                   1024.0;
     }
     return 0;
 }
@@ -108,10 +115,14 @@ double group_rss_mb(qint64 group)
     return total;
 }
 
-const tulvex::render::RenderContext kCustomer{
-    QStringLiteral("सुनीता देवी"), QStringLiteral("रामकृष्ण प्रसाद"), QStringLiteral("42"), QStringLiteral("गृहिणी"),
-    QStringLiteral("ग्राम क्षेत्रपाल, प्रयागराज"), QStringLiteral("प्रयागराज"), QStringLiteral("05-03-2026"),
-    std::nullopt};
+const tulvex::render::RenderContext kCustomer{QStringLiteral("सुनीता देवी"),
+                                              QStringLiteral("रामकृष्ण प्रसाद"),
+                                              QStringLiteral("42"),
+                                              QStringLiteral("गृहिणी"),
+                                              QStringLiteral("ग्राम क्षेत्रपाल, प्रयागराज"),
+                                              QStringLiteral("प्रयागराज"),
+                                              QStringLiteral("05-03-2026"),
+                                              std::nullopt};
 
 struct Window {
     QTemporaryDir home;
@@ -146,15 +157,13 @@ struct Window {
         QElapsedTimer timer;
         timer.start();
         app->generate_image_form();
-        while (app->generating())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        while (app->generating()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         return dialogs.errors == 0 ? ms_since(timer) : -1;
     }
 
     void wait_until(const std::function<bool()>& condition)
     {
-        while (!condition())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        while (!condition()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
 };
 
@@ -164,7 +173,8 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 7;
-    const QString browser = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tulvex::render::find_system_browser();
+    const QString browser =
+        argc > 2 ? QString::fromLocal8Bit(argv[2]) : tulvex::render::find_system_browser();
     if (browser.isEmpty()) {
         std::fputs("no browser found\n", stderr);
         return 1;
@@ -174,7 +184,8 @@ int main(int argc, char** argv)
     QTemporaryDir work;
     const QFileInfo template_file(tulvex::resource_path(tulvex::TEMPLATE_FILE));
     QString error;
-    const auto page = tulvex::render::PageTemplate::load(template_file.path(), template_file.fileName(), &error);
+    const auto page =
+        tulvex::render::PageTemplate::load(template_file.path(), template_file.fileName(), &error);
     if (!page) {
         std::fprintf(stderr, "template: %s\n", qPrintable(error));
         return 1;
@@ -186,11 +197,13 @@ int main(int argc, char** argv)
     file.close();
     QByteArray jobs = "[";
     for (int i = 0; i < 10; ++i) {
-        jobs += QStringLiteral(R"(%1{"name": "%2", "father_or_husband_name": "%3", "age": "4%4", "occupation": "%5", "residence": "%6", "place": "%7", "date": "%8"})")
-                    .arg(i ? QStringLiteral(",") : QString(), kCustomer.name, kCustomer.father_or_husband_name)
-                    .arg(i)
-                    .arg(kCustomer.occupation, kCustomer.residence, kCustomer.place, kCustomer.date)
-                    .toUtf8();
+        jobs +=
+            QStringLiteral(
+                R"(%1{"name": "%2", "father_or_husband_name": "%3", "age": "4%4", "occupation": "%5", "residence": "%6", "place": "%7", "date": "%8"})")
+                .arg(i ? QStringLiteral(",") : QString(), kCustomer.name, kCustomer.father_or_husband_name)
+                .arg(i)
+                .arg(kCustomer.occupation, kCustomer.residence, kCustomer.place, kCustomer.date)
+                .toUtf8();
     }
     jobs += "]";
     const QString job_file = QDir(work.path()).filePath(QStringLiteral("jobs.json"));
@@ -283,14 +296,18 @@ int main(int argc, char** argv)
     const double f = median(first);
     std::printf("| measure | median ms | against (a) | goal |\n|---|---|---|---|\n");
     std::printf("| (a) one-shot capture, %d runs | %.0f | 1.00 | |\n", runs, a);
-    std::printf("| (b) whole generation, window's path, browser kept warm, %d runs | %.0f | %.3f | at most 0.15 |\n", runs,
-                b, b / a);
-    std::printf("| (c) per job of a 10-job command-line batch, %zu batches | %.0f | %.3f | at most 0.12 |\n", batch.size(),
-                c, c / a);
-    std::printf("| first generation after start-up, browser still starting, %zu runs | %.0f | %.3f | at most 1.10 |\n",
-                first.size(), f, f / a);
+    std::printf(
+        "| (b) whole generation, window's path, browser kept warm, %d runs | %.0f | %.3f | at most 0.15 |\n",
+        runs, b, b / a);
+    std::printf("| (c) per job of a 10-job command-line batch, %zu batches | %.0f | %.3f | at most 0.12 |\n",
+                batch.size(), c, c / a);
+    std::printf(
+        "| first generation after start-up, browser still starting, %zu runs | %.0f | %.3f | at most 1.10 "
+        "|\n",
+        first.size(), f, f / a);
     std::printf("\n| memory | program MB | browser MB |\n|---|---|---|\n");
     std::printf("| browser kept warm (program: peak) | %.0f | %.0f |\n", warm_program_mb, warm_browser_mb);
-    std::printf("| after the idle close (program: resident) | %.0f | %.0f |\n", idle_program_mb, idle_browser_mb);
+    std::printf("| after the idle close (program: resident) | %.0f | %.0f |\n", idle_program_mb,
+                idle_browser_mb);
     return 0;
 }

@@ -65,9 +65,9 @@ void keep_best(double& best, double value)
 
 int page(const QStringList& args)
 {
-    const int threads = option(args, QStringLiteral("--threads"),
-                               QString::number(tulvex::imaging::available_cores(64)))
-                            .toInt();
+    const int threads =
+        option(args, QStringLiteral("--threads"), QString::number(tulvex::imaging::available_cores(64)))
+            .toInt();
     const qint64 limit =
         option(args, QStringLiteral("--limit"), QString::number(tulvex::MAX_OUTPUT_SIZE_BYTES)).toLongLong();
     double decode = -1, trim = -1, ladder = -1, write = -1;
@@ -88,7 +88,8 @@ int page(const QStringList& args)
         result = encode_under_limit(shrunk, limit, threads);
         keep_best(ladder, ms(timer));
         QFile out(args.at(3));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(result.jpeg) != result.jpeg.size())
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            out.write(result.jpeg) != result.jpeg.size())
             return 1;
         out.close();
         keep_best(write, ms(timer));
@@ -96,12 +97,13 @@ int page(const QStringList& args)
     const QString dump = option(args, QStringLiteral("--dump-shrunk"));
     if (!dump.isEmpty())
         to_qimage(to_rgb(shrunk)).save(dump, "PNG");
-    std::printf("{\"kind\": \"page\", \"phase\": %d, \"width\": %d, \"height\": %d, \"quality\": %d, "
-                "\"attempts\": %d, \"bytes\": %lld, \"threads\": %d, \"ms\": {\"decode\": %.2f, \"trim\": %.2f, "
-                "\"ladder\": %.2f, \"write\": %.2f, \"total\": %.2f}, \"peak_mb\": %.1f}\n",
-                result.chosen.phase, result.chosen.width, result.chosen.height, result.chosen.quality,
-                result.attempts, static_cast<long long>(result.jpeg.size()), threads, decode, trim, ladder, write,
-                decode + trim + ladder + write, peak_mb());
+    std::printf(
+        "{\"kind\": \"page\", \"phase\": %d, \"width\": %d, \"height\": %d, \"quality\": %d, "
+        "\"attempts\": %d, \"bytes\": %lld, \"threads\": %d, \"ms\": {\"decode\": %.2f, \"trim\": %.2f, "
+        "\"ladder\": %.2f, \"write\": %.2f, \"total\": %.2f}, \"peak_mb\": %.1f}\n",
+        result.chosen.phase, result.chosen.width, result.chosen.height, result.chosen.quality,
+        result.attempts, static_cast<long long>(result.jpeg.size()), threads, decode, trim, ladder, write,
+        decode + trim + ladder + write, peak_mb());
     return 0;
 }
 
@@ -127,10 +129,11 @@ int signature(const QStringList& args)
     const QString dump = option(args, QStringLiteral("--dump-cleaned"));
     if (!dump.isEmpty())
         to_qimage(cleaned.picture).save(dump, "PNG");
-    std::printf("{\"kind\": \"signature\", \"width\": %d, \"height\": %d, \"bytes\": %lld, \"uri_chars\": %lld, "
-                "\"ms\": {\"decode\": %.2f, \"clean\": %.2f, \"total\": %.2f}, \"peak_mb\": %.1f}\n",
-                cleaned.picture.width, cleaned.picture.height, static_cast<long long>(cleaned.jpeg.size()),
-                static_cast<long long>(uri.size()), decode, clean, decode + clean, peak_mb());
+    std::printf(
+        "{\"kind\": \"signature\", \"width\": %d, \"height\": %d, \"bytes\": %lld, \"uri_chars\": %lld, "
+        "\"ms\": {\"decode\": %.2f, \"clean\": %.2f, \"total\": %.2f}, \"peak_mb\": %.1f}\n",
+        cleaned.picture.width, cleaned.picture.height, static_cast<long long>(cleaned.jpeg.size()),
+        static_cast<long long>(uri.size()), decode, clean, decode + clean, peak_mb());
     return 0;
 }
 
@@ -151,8 +154,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot process %s: %s\n", qPrintable(args.at(2)), e.what());
         return 1;
     }
-    std::fputs("usage: image_stage page CAPTURE.png OUT.jpeg [--threads N] [--limit BYTES] [--dump-shrunk PNG]\n"
-               "       image_stage signature FILE [--dump-cleaned PNG]\n",
-               stderr);
+    std::fputs(
+        "usage: image_stage page CAPTURE.png OUT.jpeg [--threads N] [--limit BYTES] [--dump-shrunk PNG]\n"
+        "       image_stage signature FILE [--dump-cleaned PNG]\n",
+        stderr);
     return 2;
 }

@@ -10,12 +10,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString output = QString::fromLocal8Bit(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QString output =
+        QString::fromLocal8Bit(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const auto entries = tulvex::scanner::without_duplicates(
         tulvex::scanner::parse_listing(QStringLiteral("twain"), output, output));
     QSet<QString> seen;
     for (const auto& entry : entries) {
-        if (entry.device.isEmpty() || entry.device != entry.device.trimmed() || entry.device.startsWith(QChar(u'>')) ||
+        if (entry.device.isEmpty() || entry.device != entry.device.trimmed() ||
+            entry.device.startsWith(QChar(u'>')) ||
             entry.device.toLower().contains(QStringLiteral("listdevices")) || seen.contains(entry.device))
             std::abort();
         seen.insert(entry.device);

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         out.write(bytes);
     }
-    const auto settings = tulvex::store::Settings::load(dir.path(), dir.path() + QStringLiteral("/sign"), settings_file);
+    const auto settings =
+        tulvex::store::Settings::load(dir.path(), dir.path() + QStringLiteral("/sign"), settings_file);
     const auto keys = tulvex::store::setting_keys();
     // Every reader gets a usable value whatever the file held.
     if (settings.text(tulvex::store::Setting::OutputDir).isEmpty())
@@ -43,9 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (tulvex::store::load_history(history_file).empty())
         std::abort();
     // Set-aside copies and the archive accumulate otherwise.
-    for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("*.broken*"), QStringLiteral("history_archive_*")},
-                                                          QDir::Files | QDir::Dirs | QDir::System))
-        QDir(QDir(dir.path()).filePath(name)).exists() ? void(QDir(QDir(dir.path()).filePath(name)).removeRecursively())
-                                                        : void(QFile::remove(QDir(dir.path()).filePath(name)));
+    for (const QString& name :
+         QDir(dir.path())
+             .entryList({QStringLiteral("*.broken*"), QStringLiteral("history_archive_*")},
+                        QDir::Files | QDir::Dirs | QDir::System))
+        QDir(QDir(dir.path()).filePath(name)).exists()
+            ? void(QDir(QDir(dir.path()).filePath(name)).removeRecursively())
+            : void(QFile::remove(QDir(dir.path()).filePath(name)));
     return 0;
 }

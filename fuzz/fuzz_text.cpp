@@ -9,11 +9,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString input = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QString input =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const QString normal = tulvex::form::normalize_text(input);
     if (normal != tulvex::form::normalize_text(normal))
         std::abort();
-    if (normal.startsWith(QChar(u' ')) || normal.endsWith(QChar(u' ')) || normal.contains(QStringLiteral("  ")))
+    if (normal.startsWith(QChar(u' ')) || normal.endsWith(QChar(u' ')) ||
+        normal.contains(QStringLiteral("  ")))
         std::abort();
 
     const QString part = tulvex::make_safe_filename_part(input, QStringLiteral("X"));

@@ -34,7 +34,8 @@ int main(int argc, char** argv)
         }
         const QString size = QStringLiteral("%1x%1").arg(image.width());
         const QString folder = QDir(args[2]).filePath(size + QStringLiteral("/apps"));
-        if (!QDir().mkpath(folder) || !image.save(QDir(folder).filePath(args[3] + QStringLiteral(".png")), "PNG")) {
+        if (!QDir().mkpath(folder) ||
+            !image.save(QDir(folder).filePath(args[3] + QStringLiteral(".png")), "PNG")) {
             std::fprintf(stderr, "icon_export: cannot write %s\n", qPrintable(folder));
             return 1;
         }

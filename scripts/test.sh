@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test headless:
+# Installs what is missing, checks the formatting, then builds and runs every test headless:
 #   1. the normal build, warnings as errors, all tests, its Debian package installed, run and
 #      removed among them (label package);
 #   2. an AddressSanitizer + UndefinedBehaviorSanitizer build, all tests;
@@ -13,6 +13,9 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh --test
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+
+echo "== formatting"
+bash scripts/format_check.sh
 
 build_and_test() {
     local dir=$1

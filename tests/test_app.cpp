@@ -12,11 +12,11 @@
 #include "app/tulvex_app.h"
 #include "store/history_store.h"
 #include "store/settings.h"
-#include "support/store_contents.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
 #include "support/json_compare.h"
+#include "support/store_contents.h"
 
 using tulvex::store::Json;
 
@@ -88,7 +88,8 @@ private slots:
         write_settings(R"({"first_setup_complete": true})");
         const auto app = make_app();
         QVERIFY(!app->is_first_run);
-        TULVEX_COMPARE_JSON(tulvex::testing::settings_json(app->settings).at("first_setup_complete"), Json(true));
+        TULVEX_COMPARE_JSON(tulvex::testing::settings_json(app->settings).at("first_setup_complete"),
+                            Json(true));
     }
 
     void form_restored_from_last_values_data()
@@ -102,24 +103,19 @@ private slots:
         QTest::newRow("stored values")
             << QByteArray(R"({"last_values": {"name": "सीता", "age": "45", "date": "1 Jan"}})")
             << QStringLiteral("सीता") << QStringLiteral("45") << QStringLiteral("1 Jan") << true;
-        QTest::newRow("empty date takes today")
-            << QByteArray(R"({"last_values": {"date": ""}})") << QString() << QString()
-            << QStringLiteral("05-03-2026") << true;
+        QTest::newRow("empty date takes today") << QByteArray(R"({"last_values": {"date": ""}})") << QString()
+                                                << QString() << QStringLiteral("05-03-2026") << true;
         QTest::newRow("today in the configured format")
             << QByteArray(R"({"date_format": "%Y/%m/%d"})") << QString() << QString()
             << QStringLiteral("2026/03/05") << true;
-        QTest::newRow("unusable format falls back")
-            << QByteArray(R"({"date_format": "%Q"})") << QString() << QString()
-            << QStringLiteral("05-03-2026") << true;
-        QTest::newRow("number shown as text")
-            << QByteArray(R"({"last_values": {"age": 45}})") << QString() << QStringLiteral("45")
-            << QStringLiteral("05-03-2026") << true;
-        QTest::newRow("last_values not an object")
-            << QByteArray(R"({"last_values": ["x"]})") << QString() << QString()
-            << QStringLiteral("05-03-2026") << true;
-        QTest::newRow("embedding stored off")
-            << QByteArray(R"({"embed_signature": false})") << QString() << QString()
-            << QStringLiteral("05-03-2026") << false;
+        QTest::newRow("unusable format falls back") << QByteArray(R"({"date_format": "%Q"})") << QString()
+                                                    << QString() << QStringLiteral("05-03-2026") << true;
+        QTest::newRow("number shown as text") << QByteArray(R"({"last_values": {"age": 45}})") << QString()
+                                              << QStringLiteral("45") << QStringLiteral("05-03-2026") << true;
+        QTest::newRow("last_values not an object") << QByteArray(R"({"last_values": ["x"]})") << QString()
+                                                   << QString() << QStringLiteral("05-03-2026") << true;
+        QTest::newRow("embedding stored off") << QByteArray(R"({"embed_signature": false})") << QString()
+                                              << QString() << QStringLiteral("05-03-2026") << false;
     }
 
     void form_restored_from_last_values()
@@ -151,8 +147,8 @@ private slots:
         QVERIFY(tulvex::testing::write_bytes(blocker, "x"));
         output_dir.replace(QStringLiteral("BLOCKER"), blocker);
         const QString sign = QDir(home_->path()).filePath(QStringLiteral("mysign"));
-        Json settings = Json::object({{"output_dir", output_dir.toStdString()},
-                                      {"signature_dir", sign.toStdString()}});
+        Json settings =
+            Json::object({{"output_dir", output_dir.toStdString()}, {"signature_dir", sign.toStdString()}});
         write_settings(tulvex::store::to_file_bytes(settings));
 
         const auto app = make_app();
@@ -185,11 +181,10 @@ private slots:
         app->add_history_record(QStringLiteral("/out/a.jpeg"), 97279);
         const Json list = tulvex::store::load_history(paths_.history_file);
         TULVEX_COMPARE_JSON(list, Json::array({tulvex::store::make_history_entry(
-                           QStringLiteral("05-03-2026 14:07"), QStringLiteral("राम प्रसाद"),
-                           QStringLiteral("05-03-2026"), QStringLiteral("/out/a.jpeg"), 97279)}));
+                                      QStringLiteral("05-03-2026 14:07"), QStringLiteral("राम प्रसाद"),
+                                      QStringLiteral("05-03-2026"), QStringLiteral("/out/a.jpeg"), 97279)}));
     }
 };
 
 QTEST_MAIN(TestApp)
 #include "test_app.moc"
-

@@ -30,8 +30,7 @@ tulvex::render::RenderContext customer(int repeat = 1)
 {
     auto many = [repeat](const QString& text) {
         QStringList parts;
-        for (int i = 0; i < repeat; ++i)
-            parts << text;
+        for (int i = 0; i < repeat; ++i) parts << text;
         return parts.join(QChar(u' '));
     };
     return {many(QStringLiteral("सुनीता देवी")),
@@ -110,12 +109,16 @@ class TestBrowserSession : public tulvex::testing::AppFixture {
         app_->embed_sign_var.set(false);
     }
 
-    QStringList outputs() const { return QDir(paths_.cert_dir).entryList({QStringLiteral("*.jpeg")}, QDir::Files); }
+    QStringList outputs() const
+    {
+        return QDir(paths_.cert_dir).entryList({QStringLiteral("*.jpeg")}, QDir::Files);
+    }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(QFileInfo(kChromium).isExecutable(), "Debian's chromium is needed (scripts/deps.sh installs it)");
+        QVERIFY2(QFileInfo(kChromium).isExecutable(),
+                 "Debian's chromium is needed (scripts/deps.sh installs it)");
         QVERIFY(work_.isValid());
     }
 
@@ -125,7 +128,8 @@ private slots:
     void session_picture_equals_the_one_shot()
     {
         const QString html = write_page(QStringLiteral("ordinary.html"), customer());
-        tulvex::render::BrowserSession session(kChromium, work_.path(), tulvex::render::browser_environment());
+        tulvex::render::BrowserSession session(kChromium, work_.path(),
+                                               tulvex::render::browser_environment());
         QString error;
         QVERIFY2(session.start(60000, {}, &error), qPrintable(error));
         for (int round = 0; round < 2; ++round) {  // a fresh tab each time, and the same picture
@@ -147,7 +151,8 @@ private slots:
         // About 320 characters in each field: through the session the letter is photographed at
         // its full height, footer (place, date, signature line, name) included.
         const QString html = write_page(QStringLiteral("long.html"), customer(24));
-        tulvex::render::BrowserSession session(kChromium, work_.path(), tulvex::render::browser_environment());
+        tulvex::render::BrowserSession session(kChromium, work_.path(),
+                                               tulvex::render::browser_environment());
         QString error;
         QVERIFY2(session.start(60000, {}, &error), qPrintable(error));
         const auto shot = session.capture(tulvex::render::page_file_uri(html), 60000, {}, &error);
@@ -183,7 +188,8 @@ private slots:
         app_->occupation_var.set(values.occupation);
         QVERIFY(generate_and_wait());
         if (keep_ready) {
-            QVERIFY2(dialogs_.shown.isEmpty(), qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
+            QVERIFY2(dialogs_.shown.isEmpty(),
+                     qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
             QCOMPARE(outputs().size(), 1);
             const QImage declaration(QDir(paths_.cert_dir).filePath(outputs().front()));
             QVERIFY(declaration.height() > 1039);
@@ -209,7 +215,8 @@ private slots:
         ::kill(-static_cast<pid_t>(first), SIGKILL);
         QTRY_VERIFY_WITH_TIMEOUT(!app_->camera().session_running(), 30000);
         QVERIFY(generate_and_wait());
-        QVERIFY2(dialogs_.shown.isEmpty(), qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
+        QVERIFY2(dialogs_.shown.isEmpty(),
+                 qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
         QCOMPARE(outputs().size(), 2);
         QVERIFY(app_->camera().session_running());
         QVERIFY(app_->camera().session_pid() != first);
@@ -228,17 +235,18 @@ private slots:
         QImage page(800, 1050, QImage::Format_RGB888);
         page.fill(Qt::white);
         for (int y = 100; y < 400; y += 30)
-            for (int x = 60; x < 740; ++x)
-                page.setPixelColor(x, y, Qt::black);
+            for (int x = 60; x < 740; ++x) page.setPixelColor(x, y, Qt::black);
         const QString fixture = QDir(home_->path()).filePath(QStringLiteral("fixture.png"));
         QVERIFY(page.save(fixture, "PNG"));
         const QString browser = QDir(home_->path()).filePath(QStringLiteral("old-browser"));
         QVERIFY(tulvex::testing::write_bytes(
-            browser, QStringLiteral("#!/bin/bash\n"
-                                    "for a; do [ \"$a\" = --remote-debugging-pipe ] && { %1; }; done\n"
-                                    "for a; do case \"$a\" in --screenshot=*) cp '%2' \"${a#--screenshot=}\";; esac; done\n")
-                         .arg(on_pipe, fixture)
-                         .toUtf8()));
+            browser,
+            QStringLiteral(
+                "#!/bin/bash\n"
+                "for a; do [ \"$a\" = --remote-debugging-pipe ] && { %1; }; done\n"
+                "for a; do case \"$a\" in --screenshot=*) cp '%2' \"${a#--screenshot=}\";; esac; done\n")
+                .arg(on_pipe, fixture)
+                .toUtf8()));
         QVERIFY(QFile::setPermissions(browser, QFile::permissions(browser) | QFile::ExeOwner));
 
         tulvex::AppServices services = base_services();
@@ -256,7 +264,8 @@ private slots:
         app_->embed_sign_var.set(false);
         for (int round = 1; round <= 2; ++round) {
             QVERIFY(generate_and_wait());
-            QVERIFY2(dialogs_.shown.isEmpty(), qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
+            QVERIFY2(dialogs_.shown.isEmpty(),
+                     qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
             QCOMPARE(outputs().size(), round);
         }
         QVERIFY(!app_->camera().session_running());
@@ -289,7 +298,8 @@ private slots:
 
     void setting_turns_the_session_off()
     {
-        QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, R"({"keep_browser_ready": false, "first_setup_complete": true})"));
+        QVERIFY(tulvex::testing::write_bytes(
+            paths_.settings_file, R"({"keep_browser_ready": false, "first_setup_complete": true})"));
         start(true);
         QVERIFY(!app_->camera().keep_ready());
         QVERIFY(generate_and_wait());

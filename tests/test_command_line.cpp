@@ -69,7 +69,8 @@ class TestCommandLine : public QObject {
         signature.fill(Qt::white);
         for (int x = 50; x < 550; ++x)
             for (int d = -3; d <= 3; ++d)
-                signature.setPixelColor(x, 100 + static_cast<int>(40 * std::sin(x / 40.0)) + d, QColor(20, 20, 90));
+                signature.setPixelColor(x, 100 + static_cast<int>(40 * std::sin(x / 40.0)) + d,
+                                        QColor(20, 20, 90));
         const QString picture = home(QStringLiteral("sign.png"));
         signature.save(picture, "PNG");
         QString jobs = text;
@@ -101,18 +102,22 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             const QJsonObject& line = result.lines[i];
             QCOMPARE(line.value(QStringLiteral("job")).toInt(), i + 1);
-            QVERIFY2(!line.contains(QStringLiteral("error")), qPrintable(line.value(QStringLiteral("error")).toString()));
+            QVERIFY2(!line.contains(QStringLiteral("error")),
+                     qPrintable(line.value(QStringLiteral("error")).toString()));
             const QString path = line.value(QStringLiteral("path")).toString();
             QCOMPARE(QFileInfo(path).path(), home(QStringLiteral("declarations")));
-            QCOMPARE(QFileInfo(path).size(), static_cast<qint64>(line.value(QStringLiteral("bytes")).toDouble()));
+            QCOMPARE(QFileInfo(path).size(),
+                     static_cast<qint64>(line.value(QStringLiteral("bytes")).toDouble()));
             QVERIFY(QFileInfo(path).size() <= 97280);
             QCOMPARE(QImage(path).width(), 792);
             made << path;
         }
         QVERIFY(QFileInfo(made[1]).fileName().startsWith(QStringLiteral("Ram_Kumar_35_06-03-2026_")));
-        const auto history = tulvex::store::load_history(home(QStringLiteral("Desktop/certificates/history.json")));
+        const auto history =
+            tulvex::store::load_history(home(QStringLiteral("Desktop/certificates/history.json")));
         QCOMPARE(history.size(), std::size_t(2));
-        QCOMPARE(QString::fromStdString(history[0].at("name").get<std::string>()), QStringLiteral("सुनीता देवी"));
+        QCOMPARE(QString::fromStdString(history[0].at("name").get<std::string>()),
+                 QStringLiteral("सुनीता देवी"));
         QCOMPARE(QString::fromStdString(history[1].at("path").get<std::string>()), made[1]);
         QCOMPARE(tulvex::testing::read_bytes(settings_file), stored);
     }
@@ -127,18 +132,21 @@ private slots:
           {"name": "Gita Devi", "father_or_husband_name": "Hari Lal", "age": "41", "occupation": "Kisan",
            "residence": "Prayagraj", "place": "Prayagraj", "date": "05-03-2026"}
         ])");
-        const Run result = run({QStringLiteral("--generate"), write_jobs(jobs), QStringLiteral("--output-dir"),
-                                home(QStringLiteral("out"))});
+        const Run result = run({QStringLiteral("--generate"), write_jobs(jobs),
+                                QStringLiteral("--output-dir"), home(QStringLiteral("out"))});
         QCOMPARE(result.status, 1);
         QCOMPARE(result.lines.size(), 3);
         QCOMPARE(result.lines[0].value(QStringLiteral("error")).toString(),
                  QStringLiteral("त्रुटि: कृपया अनिवार्य फ़ील्ड भरें: 'स्थान'"));
-        QVERIFY(result.lines[1].value(QStringLiteral("error")).toString().startsWith(
-            QStringLiteral("त्रुटि: हस्ताक्षर को प्रोसेस करने में त्रुटि: ")));
+        QVERIFY(result.lines[1]
+                    .value(QStringLiteral("error"))
+                    .toString()
+                    .startsWith(QStringLiteral("त्रुटि: हस्ताक्षर को प्रोसेस करने में त्रुटि: ")));
         QVERIFY(QFileInfo::exists(result.lines[2].value(QStringLiteral("path")).toString()));
         QCOMPARE(QDir(home(QStringLiteral("out"))).entryList({QStringLiteral("*.jpeg")}).size(), 1);
-        QCOMPARE(tulvex::store::load_history(home(QStringLiteral("Desktop/certificates/history.json"))).size(),
-                 std::size_t(1));
+        QCOMPARE(
+            tulvex::store::load_history(home(QStringLiteral("Desktop/certificates/history.json"))).size(),
+            std::size_t(1));
         // Nothing written where the interface keeps its settings.
         QVERIFY(!QFileInfo::exists(home(QStringLiteral("Desktop/certificates/settings.json"))));
     }
@@ -148,7 +156,8 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("no job file") << QStringList{QStringLiteral("--generate")};
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")};
-        QTest::newRow("missing job file") << QStringList{QStringLiteral("--generate"), QStringLiteral("/no/jobs.json")};
+        QTest::newRow("missing job file")
+            << QStringList{QStringLiteral("--generate"), QStringLiteral("/no/jobs.json")};
     }
 
     void usage_errors()

@@ -13,8 +13,9 @@ const QDateTime kNow(QDate(2026, 3, 5), QTime(10, 0));
 
 FormValues valid()
 {
-    return {QStringLiteral("सीता देवी"), QStringLiteral("राम प्रसाद"), QStringLiteral("45"), QStringLiteral("गृहिणी"),
-            QStringLiteral("लखनऊ"),     QStringLiteral("लखनऊ"),      QStringLiteral("05-03-2026")};
+    return {QStringLiteral("सीता देवी"),  QStringLiteral("राम प्रसाद"), QStringLiteral("45"),
+            QStringLiteral("गृहिणी"),     QStringLiteral("लखनऊ"),      QStringLiteral("लखनऊ"),
+            QStringLiteral("05-03-2026")};
 }
 
 const QString kRequired = QStringLiteral("कृपया अनिवार्य फ़ील्ड भरें: '%1'");
@@ -45,51 +46,101 @@ private slots:
         const QString incomplete = QStringLiteral("नाम अधूरा है");
         const QString bad_date = QStringLiteral("दिनांक गलत है");
 
-        row("valid", [](FormValues&) {}, QString(), QString());
-        row("name of spaces is missing", [](FormValues& v) { v.name = QStringLiteral("   "); }, err,
+        row(
+            "valid", [](FormValues&) {}, QString(), QString());
+        row(
+            "name of spaces is missing", [](FormValues& v) { v.name = QStringLiteral("   "); }, err,
             kRequired.arg(QStringLiteral("नाम (मैं,)")));
-        row("name and occupation empty: name first",
-            [](FormValues& v) { v.name.clear(); v.occupation.clear(); }, err,
-            kRequired.arg(QStringLiteral("नाम (मैं,)")));
-        row("father missing", [](FormValues& v) { v.father_or_husband_name.clear(); }, err,
+        row(
+            "name and occupation empty: name first",
+            [](FormValues& v) {
+                v.name.clear();
+                v.occupation.clear();
+            },
+            err, kRequired.arg(QStringLiteral("नाम (मैं,)")));
+        row(
+            "father missing", [](FormValues& v) { v.father_or_husband_name.clear(); }, err,
             kRequired.arg(QStringLiteral("पुत्र/पुत्री/श्री का नाम")));
-        row("occupation missing", [](FormValues& v) { v.occupation = QStringLiteral("\t"); }, err,
+        row(
+            "occupation missing", [](FormValues& v) { v.occupation = QStringLiteral("\t"); }, err,
             kRequired.arg(QStringLiteral("व्यवसाय")));
-        row("residence missing", [](FormValues& v) { v.residence.clear(); }, err,
+        row(
+            "residence missing", [](FormValues& v) { v.residence.clear(); }, err,
             kRequired.arg(QStringLiteral("निवासी")));
-        row("place missing", [](FormValues& v) { v.place.clear(); }, err, kRequired.arg(QStringLiteral("स्थान")));
-        row("date missing before age", [](FormValues& v) { v.date.clear(); v.age.clear(); }, err,
-            kRequired.arg(QStringLiteral("दिनांक")));
-        row("one-letter name", [](FormValues& v) { v.name = QStringLiteral("क"); }, incomplete,
+        row(
+            "place missing", [](FormValues& v) { v.place.clear(); }, err,
+            kRequired.arg(QStringLiteral("स्थान")));
+        row(
+            "date missing before age",
+            [](FormValues& v) {
+                v.date.clear();
+                v.age.clear();
+            },
+            err, kRequired.arg(QStringLiteral("दिनांक")));
+        row(
+            "one-letter name", [](FormValues& v) { v.name = QStringLiteral("क"); }, incomplete,
             QStringLiteral("कृपया आवेदक का पूरा नाम भरें।"));
-        row("consonant with vowel sign passes", [](FormValues& v) { v.name = QStringLiteral("कि"); }, QString(),
-            QString());
-        row("one-letter father", [](FormValues& v) { v.father_or_husband_name = QStringLiteral(" R "); },
+        row(
+            "consonant with vowel sign passes", [](FormValues& v) { v.name = QStringLiteral("कि"); },
+            QString(), QString());
+        row(
+            "one-letter father", [](FormValues& v) { v.father_or_husband_name = QStringLiteral(" R "); },
             incomplete, QStringLiteral("कृपया पिता/पति का पूरा नाम भरें।"));
-        row("age missing", [](FormValues& v) { v.age = QStringLiteral("  "); }, err,
+        row(
+            "age missing", [](FormValues& v) { v.age = QStringLiteral("  "); }, err,
             QStringLiteral("कृपया उम्र भरें।"));
-        row("age 0", [](FormValues& v) { v.age = QStringLiteral("0"); }, err, kRange);
-        row("age 1", [](FormValues& v) { v.age = QStringLiteral("1"); }, QString(), QString());
-        row("age 150", [](FormValues& v) { v.age = QStringLiteral("150"); }, QString(), QString());
-        row("age 151", [](FormValues& v) { v.age = QStringLiteral("151"); }, err, kRange);
-        row("age 007", [](FormValues& v) { v.age = QStringLiteral("007"); }, QString(), QString());
-        row("age +45", [](FormValues& v) { v.age = QStringLiteral("+45"); }, QString(), QString());
-        row("age -3 is out of range", [](FormValues& v) { v.age = QStringLiteral("-3"); }, err, kRange);
-        row("age 45.5", [](FormValues& v) { v.age = QStringLiteral("45.5"); }, err, kNumeric);
-        row("age 4 5", [](FormValues& v) { v.age = QStringLiteral("4 5"); }, err, kNumeric);
-        row("age Devanagari digits", [](FormValues& v) { v.age = QStringLiteral("४५"); }, QString(), QString());
-        row("age two signs", [](FormValues& v) { v.age = QStringLiteral("+-4"); }, err, kNumeric);
-        row("age sign only", [](FormValues& v) { v.age = QStringLiteral("-"); }, err, kNumeric);
-        row("age huge", [](FormValues& v) { v.age = QStringLiteral("99999999999999999999999"); }, err, kRange);
-        row("date without zeros", [](FormValues& v) { v.date = QStringLiteral("5-3-2026"); }, QString(), QString());
-        row("date padded", [](FormValues& v) { v.date = QStringLiteral("  05-03-2026 "); }, QString(), QString());
-        row("date in Devanagari digits", [](FormValues& v) { v.date = QStringLiteral("०५-०३-२०२६"); }, QString(),
+        row(
+            "age 0", [](FormValues& v) { v.age = QStringLiteral("0"); }, err, kRange);
+        row(
+            "age 1", [](FormValues& v) { v.age = QStringLiteral("1"); }, QString(), QString());
+        row(
+            "age 150", [](FormValues& v) { v.age = QStringLiteral("150"); }, QString(), QString());
+        row(
+            "age 151", [](FormValues& v) { v.age = QStringLiteral("151"); }, err, kRange);
+        row(
+            "age 007", [](FormValues& v) { v.age = QStringLiteral("007"); }, QString(), QString());
+        row(
+            "age +45", [](FormValues& v) { v.age = QStringLiteral("+45"); }, QString(), QString());
+        row(
+            "age -3 is out of range", [](FormValues& v) { v.age = QStringLiteral("-3"); }, err, kRange);
+        row(
+            "age 45.5", [](FormValues& v) { v.age = QStringLiteral("45.5"); }, err, kNumeric);
+        row(
+            "age 4 5", [](FormValues& v) { v.age = QStringLiteral("4 5"); }, err, kNumeric);
+        row(
+            "age Devanagari digits", [](FormValues& v) { v.age = QStringLiteral("४५"); }, QString(),
             QString());
-        row("31 February", [](FormValues& v) { v.date = QStringLiteral("31-02-2026"); }, bad_date, kDate);
-        row("slashes", [](FormValues& v) { v.date = QStringLiteral("05/03/2026"); }, bad_date, kDate);
-        row("two-digit year", [](FormValues& v) { v.date = QStringLiteral("05-03-26"); }, bad_date, kDate);
-        row("trailing letter", [](FormValues& v) { v.date = QStringLiteral("05-03-2026 x"); }, bad_date, kDate);
-        row("age checked before date", [](FormValues& v) { v.age = QStringLiteral("x"); v.date = QStringLiteral("?"); },
+        row(
+            "age two signs", [](FormValues& v) { v.age = QStringLiteral("+-4"); }, err, kNumeric);
+        row(
+            "age sign only", [](FormValues& v) { v.age = QStringLiteral("-"); }, err, kNumeric);
+        row(
+            "age huge", [](FormValues& v) { v.age = QStringLiteral("99999999999999999999999"); }, err,
+            kRange);
+        row(
+            "date without zeros", [](FormValues& v) { v.date = QStringLiteral("5-3-2026"); }, QString(),
+            QString());
+        row(
+            "date padded", [](FormValues& v) { v.date = QStringLiteral("  05-03-2026 "); }, QString(),
+            QString());
+        row(
+            "date in Devanagari digits", [](FormValues& v) { v.date = QStringLiteral("०५-०३-२०२६"); },
+            QString(), QString());
+        row(
+            "31 February", [](FormValues& v) { v.date = QStringLiteral("31-02-2026"); }, bad_date, kDate);
+        row(
+            "slashes", [](FormValues& v) { v.date = QStringLiteral("05/03/2026"); }, bad_date, kDate);
+        row(
+            "two-digit year", [](FormValues& v) { v.date = QStringLiteral("05-03-26"); }, bad_date, kDate);
+        row(
+            "trailing letter", [](FormValues& v) { v.date = QStringLiteral("05-03-2026 x"); }, bad_date,
+            kDate);
+        row(
+            "age checked before date",
+            [](FormValues& v) {
+                v.age = QStringLiteral("x");
+                v.date = QStringLiteral("?");
+            },
             err, kNumeric);
     }
 
@@ -131,15 +182,18 @@ private slots:
         QTest::newRow("blank matches a run") << QStringLiteral("%d %b %Y") << QStringLiteral("5  Mar\t2026")
                                              << QDateTime(QDate(2026, 3, 5), QTime(0, 0));
         QTest::newRow("blank needs one") << QStringLiteral("%d %b %Y") << QStringLiteral("5Mar 2026") << none;
-        QTest::newRow("12-hour clock") << QStringLiteral("%d-%m-%Y %I:%M %p") << QStringLiteral("05-03-2026 12:30 am")
-                                       << QDateTime(QDate(2026, 3, 5), QTime(0, 30));
+        QTest::newRow("12-hour clock")
+            << QStringLiteral("%d-%m-%Y %I:%M %p") << QStringLiteral("05-03-2026 12:30 am")
+            << QDateTime(QDate(2026, 3, 5), QTime(0, 30));
         QTest::newRow("short year") << QStringLiteral("%d.%m.%y") << QStringLiteral("5.3.68")
                                     << QDateTime(QDate(2068, 3, 5), QTime(0, 0));
         QTest::newRow("day of year") << QStringLiteral("%Y %j") << QStringLiteral("2026 64")
                                      << QDateTime(QDate(2026, 3, 5), QTime(0, 0));
         QTest::newRow("day 13") << QStringLiteral("%d-%m-%Y") << QStringLiteral("05-13-2026") << none;
-        QTest::newRow("three-digit day") << QStringLiteral("%d-%m-%Y") << QStringLiteral("005-03-2026") << none;
-        QTest::newRow("five-digit year") << QStringLiteral("%d-%m-%Y") << QStringLiteral("05-03-20260") << none;
+        QTest::newRow("three-digit day")
+            << QStringLiteral("%d-%m-%Y") << QStringLiteral("005-03-2026") << none;
+        QTest::newRow("five-digit year")
+            << QStringLiteral("%d-%m-%Y") << QStringLiteral("05-03-20260") << none;
         QTest::newRow("second 61 is no time") << QStringLiteral("%S") << QStringLiteral("61") << none;
         QTest::newRow("percent literal") << QStringLiteral("%d%%%m%%%Y") << QStringLiteral("5%3%2026")
                                          << QDateTime(QDate(2026, 3, 5), QTime(0, 0));
@@ -156,9 +210,10 @@ private slots:
             << QString(QStringLiteral("%d")).repeated(32) << QString(64, QChar(u'1'))
             << QDateTime(QDate(1900, 1, 11), QTime(0, 0));
         QTest::newRow("blank runs and numbers")
-            << QString(QStringLiteral("%d %m ")).repeated(10).trimmed() << QString(QStringLiteral("1 1    ")).repeated(10) + QStringLiteral("x")
-            << none;
-        QTest::newRow("text longer than any date") << QStringLiteral("%d") << QString(300, QChar(u'1')) << none;
+            << QString(QStringLiteral("%d %m ")).repeated(10).trimmed()
+            << QString(QStringLiteral("1 1    ")).repeated(10) + QStringLiteral("x") << none;
+        QTest::newRow("text longer than any date")
+            << QStringLiteral("%d") << QString(300, QChar(u'1')) << none;
     }
 
     void parse()
@@ -202,7 +257,8 @@ private slots:
         if (problem)
             QVERIFY(!problem->isEmpty());
         // The style in force is the stored one exactly when it can serve.
-        QCOMPARE(tulvex::form::date_format_in_force(style, today), usable ? style : QStringLiteral("%d-%m-%Y"));
+        QCOMPARE(tulvex::form::date_format_in_force(style, today),
+                 usable ? style : QStringLiteral("%d-%m-%Y"));
     }
 };
 

@@ -2,6 +2,7 @@
 // namespace), writes that cannot be completed must fail as a whole, leave the previous file byte
 // for byte, leave no temporary file, and be told to the operator as a full disk.
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 #include <QProcess>
 #include <QStorageInfo>
 #include <QTemporaryDir>
-#include <QApplication>
 #include <QTest>
 
 #include <cstdlib>
@@ -22,9 +22,9 @@
 #include "platform/write_status.h"
 #include "store/history_store.h"
 #include "store/settings.h"
-#include "support/store_contents.h"
 #include "support/app_fixture.h"
 #include "support/files.h"
+#include "support/store_contents.h"
 
 using tulvex::store::Json;
 using tulvex::testing::read_bytes;
@@ -48,10 +48,9 @@ Json records(int count, const char* mark)
 {
     Json list = Json::array();
     for (int i = 0; i < count; ++i)
-        list.push_back(tulvex::store::make_history_entry(QStringLiteral("01-01-2026 10:00"),
-                                                         QString::fromLatin1(mark) + QString::number(i), {},
-                                                         QStringLiteral("/out/%1%2.jpeg").arg(QString::fromLatin1(mark)).arg(i),
-                                                         50 * 1024));
+        list.push_back(tulvex::store::make_history_entry(
+            QStringLiteral("01-01-2026 10:00"), QString::fromLatin1(mark) + QString::number(i), {},
+            QStringLiteral("/out/%1%2.jpeg").arg(QString::fromLatin1(mark)).arg(i), 50 * 1024));
     return list;
 }
 
@@ -59,7 +58,8 @@ bool run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
 }
 
 }  // namespace
@@ -74,8 +74,9 @@ class TestFullDisk : public tulvex::testing::AppFixture {
     {
         mount_point_ = QDir(home_->path()).filePath(QStringLiteral("Desktop"));
         return QDir().mkpath(mount_point_) &&
-               run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                             QStringLiteral("size=%1").arg(bytes), QStringLiteral("tmpfs"), mount_point_});
+               run(QStringLiteral("mount"),
+                   {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                    QStringLiteral("size=%1").arg(bytes), QStringLiteral("tmpfs"), mount_point_});
     }
 
     // Fills the file system until `room` bytes are left.
@@ -168,7 +169,8 @@ private slots:
 
         Json entry = records(1, "b")[0];
         entry["name"] = std::string(static_cast<std::size_t>(name_length), 'n');
-        const tulvex::platform::WriteStatus status = tulvex::store::append_history_entry(entry, paths_.history_file);
+        const tulvex::platform::WriteStatus status =
+            tulvex::store::append_history_entry(entry, paths_.history_file);
         QVERIFY(!status.ok);
         QVERIFY(status.disk_full);
         QCOMPARE(read_bytes(paths_.history_file), old_bytes);
@@ -198,11 +200,11 @@ private slots:
         QImage page(800, 1050, QImage::Format_RGB888);
         page.fill(Qt::white);
         for (int y = 100; y < 600; y += 7)
-            for (int x = 60; x < 740; ++x)
-                page.setPixelColor(x, y, QColor((x * 7) % 256, y % 256, 90));
+            for (int x = 60; x < 740; ++x) page.setPixelColor(x, y, QColor((x * 7) % 256, y % 256, 90));
         QVERIFY(page.save(fixture, "PNG"));
         const QString browser = QDir(elsewhere.path()).filePath(QStringLiteral("browser"));
-        QVERIFY(write_bytes(browser, QStringLiteral("#!/bin/sh\nfor a; do case \"$a\" in --screenshot=*) cp '%1' \"${a#--screenshot=}\";; esac; done\n")
+        QVERIFY(write_bytes(browser, QStringLiteral("#!/bin/sh\nfor a; do case \"$a\" in --screenshot=*) cp "
+                                                    "'%1' \"${a#--screenshot=}\";; esac; done\n")
                                          .arg(fixture)
                                          .toUtf8()));
         QVERIFY(QFile::setPermissions(browser, QFile::permissions(browser) | QFile::ExeOwner));
@@ -227,14 +229,14 @@ private slots:
 
         QVERIFY(generate_and_wait());
         QStringList titles;
-        for (const auto& box : dialogs_.shown)
-            titles << box.title;
+        for (const auto& box : dialogs_.shown) titles << box.title;
         QVERIFY2(titles.contains(QStringLiteral("JPEG save failed")), qPrintable(titles.join(QChar(u','))));
         for (const auto& box : dialogs_.shown)
             QVERIFY2(box.text.contains(QStringLiteral("Disk full")), qPrintable(box.text));
         // No declaration, whole or partial, and the history as it was.
-        QCOMPARE(QDir(paths_.cert_dir).entryList({QStringLiteral("*.jpeg"), QStringLiteral(".tulvex_out_*")},
-                                                 QDir::Files | QDir::Hidden),
+        QCOMPARE(QDir(paths_.cert_dir)
+                     .entryList({QStringLiteral("*.jpeg"), QStringLiteral(".tulvex_out_*")},
+                                QDir::Files | QDir::Hidden),
                  QStringList());
         QCOMPARE(read_bytes(paths_.history_file), old_history);
         close_app();  // before its temporary folder goes
@@ -246,9 +248,9 @@ int main(int argc, char** argv)
     // Mounting needs root; anyone else runs the same tests inside a user namespace of their own.
     if (::geteuid() != 0 && std::getenv("TULVEX_FULL_DISK_NAMESPACE") == nullptr) {
         ::setenv("TULVEX_FULL_DISK_NAMESPACE", "1", 1);
-        std::vector<char*> args{const_cast<char*>("unshare"), const_cast<char*>("-Urm"), const_cast<char*>("--")};
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
+        std::vector<char*> args{const_cast<char*>("unshare"), const_cast<char*>("-Urm"),
+                                const_cast<char*>("--")};
+        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
         args.push_back(nullptr);
         ::execvp("unshare", args.data());
         std::perror("unshare");

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -13,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -49,19 +49,20 @@ const QString kRenderFailed = QStringLiteral("रेंडरिंग विफ
 
 // A stand-in browser: a shell script that records its arguments, then acts out `behaviour`
 // with $shot set to the --screenshot= path and $fixture to a real PNG.
-QString write_browser(const QString& folder, const QString& name, const QString& behaviour, const QString& fixture,
-                      bool executable = true)
+QString write_browser(const QString& folder, const QString& name, const QString& behaviour,
+                      const QString& fixture, bool executable = true)
 {
     const QString path = QDir(folder).filePath(name);
-    const QString script = QStringLiteral(
-                               "#!/bin/bash\n"
-                               "printf '%s\\n' \"$@\" >> \"%1.args\"\n"
-                               "echo --- >> \"%1.args\"\n"
-                               "fixture='%2'\n"
-                               "shot=''\n"
-                               "for a in \"$@\"; do case \"$a\" in --screenshot=*) shot=\"${a#--screenshot=}\";; esac; done\n")
-                               .arg(path, fixture) +
-                           behaviour + QStringLiteral("\n");
+    const QString script =
+        QStringLiteral(
+            "#!/bin/bash\n"
+            "printf '%s\\n' \"$@\" >> \"%1.args\"\n"
+            "echo --- >> \"%1.args\"\n"
+            "fixture='%2'\n"
+            "shot=''\n"
+            "for a in \"$@\"; do case \"$a\" in --screenshot=*) shot=\"${a#--screenshot=}\";; esac; done\n")
+            .arg(path, fixture) +
+        behaviour + QStringLiteral("\n");
     tulvex::testing::write_bytes(path, script.toUtf8());
     if (executable)
         QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
@@ -122,13 +123,18 @@ class TestGeneration : public tulvex::testing::AppFixture {
     // the signatures.
     QStringList leftovers() const
     {
-        QStringList found = QDir(paths_.sign_dir).entryList({QStringLiteral("temp_decl_*"), QStringLiteral("raw_decl_*")});
-        found += QDir(app_->temp_space().path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QStringList found =
+            QDir(paths_.sign_dir).entryList({QStringLiteral("temp_decl_*"), QStringLiteral("raw_decl_*")});
+        found +=
+            QDir(app_->temp_space().path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         found += QDir(tmp_.path()).entryList({QStringLiteral("decl_browser_prof_*")}, QDir::Dirs);
         return found;
     }
 
-    QStringList outputs() const { return QDir(paths_.cert_dir).entryList({QStringLiteral("*.jpeg")}, QDir::Files); }
+    QStringList outputs() const
+    {
+        return QDir(paths_.cert_dir).entryList({QStringLiteral("*.jpeg")}, QDir::Files);
+    }
 
     const tulvex::testing::FakeDialogs::Shown* shown(const QString& title) const
     {
@@ -157,8 +163,7 @@ private slots:
         QImage page(800, 1050, QImage::Format_RGB888);
         page.fill(Qt::white);
         for (int y = 100; y < 400; y += 30)
-            for (int x = 60; x < 740; ++x)
-                page.setPixelColor(x, y, Qt::black);
+            for (int x = 60; x < 740; ++x) page.setPixelColor(x, y, Qt::black);
         QVERIFY(page.save(fixture_, "PNG"));
     }
 
@@ -169,10 +174,7 @@ private slots:
         template_path_.clear();
     }
 
-    void cleanup()
-    {
-        close_app();
-    }
+    void cleanup() { close_app(); }
 
     void real_chromium_end_to_end_data()
     {
@@ -184,7 +186,8 @@ private slots:
     void real_chromium_end_to_end()
     {
         QFETCH(bool, with_signature);
-        QVERIFY2(QFileInfo(kChromium).isExecutable(), "Debian's chromium is needed (scripts/deps.sh installs it)");
+        QVERIFY2(QFileInfo(kChromium).isExecutable(),
+                 "Debian's chromium is needed (scripts/deps.sh installs it)");
         browsers_ = {kChromium};
         start(20000);
         if (with_signature) {
@@ -196,10 +199,14 @@ private slots:
         QVERIFY(QTest::qWaitFor([this] { return !app_->generating(); }, 120000));
 
         QVERIFY2(dialogs_.shown.isEmpty(),
-                 qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].title + QChar(u':') + dialogs_.shown[0].text));
+                 qPrintable(dialogs_.shown.isEmpty()
+                                ? QString()
+                                : dialogs_.shown[0].title + QChar(u':') + dialogs_.shown[0].text));
         const QStringList files = outputs();
         QCOMPARE(files.size(), 1);
-        QVERIFY2(QRegularExpression(QStringLiteral("^सनत_दव_42_05-03-2026_\\d{3}\\.jpeg$")).match(files[0]).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral("^सनत_दव_42_05-03-2026_\\d{3}\\.jpeg$"))
+                     .match(files[0])
+                     .hasMatch(),
                  qPrintable(files[0]));
         const QString output = QDir(paths_.cert_dir).filePath(files[0]);
         QVERIFY(QFileInfo(output).size() <= 97280);
@@ -209,8 +216,10 @@ private slots:
 
         const auto history = tulvex::store::load_history(paths_.history_file);
         QCOMPARE(history.size(), std::size_t(1));
-        QCOMPARE(QString::fromStdString(history[0].at("path").get<std::string>()), QDir::toNativeSeparators(output));
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("सेव हुआ: %1 KB").arg(QFileInfo(output).size() / 1024));
+        QCOMPARE(QString::fromStdString(history[0].at("path").get<std::string>()),
+                 QDir::toNativeSeparators(output));
+        QCOMPARE(app_->scan_status_var.get(),
+                 QStringLiteral("सेव हुआ: %1 KB").arg(QFileInfo(output).size() / 1024));
 
         QWidget* preview = preview_window();
         QVERIFY(preview != nullptr);
@@ -228,8 +237,7 @@ private slots:
             const QImage grey = result.convertToFormat(QImage::Format_Grayscale8);
             int dark = 0;
             for (int y = grey.height() / 2; y < grey.height(); ++y)
-                for (int x = grey.width() / 2; x < grey.width(); ++x)
-                    dark += qGray(grey.pixel(x, y)) < 120;
+                for (int x = grey.width() / 2; x < grey.width(); ++x) dark += qGray(grey.pixel(x, y)) < 120;
             QVERIFY2(dark > 300, qPrintable(QString::number(dark)));
         }
     }
@@ -237,12 +245,12 @@ private slots:
     void browser_failures_data()
     {
         QTest::addColumn<QStringList>("behaviours");  // one stand-in browser each, in order
-        QTest::addColumn<QString>("message");        // start of the error text; empty: success
+        QTest::addColumn<QString>("message");         // start of the error text; empty: success
         QTest::addColumn<int>("runs_of_first");
         QTest::newRow("none found") << QStringList{} << QStringLiteral("कोई भी कंपैटिबल वेब ब्राउज़र") << 0;
         QTest::newRow("first broken, second good")
-            << QStringList{QStringLiteral("NOT-EXECUTABLE"), QStringLiteral("cp \"$fixture\" \"$shot\"")} << QString()
-            << 0;
+            << QStringList{QStringLiteral("NOT-EXECUTABLE"), QStringLiteral("cp \"$fixture\" \"$shot\"")}
+            << QString() << 0;
         QTest::newRow("new headless ignored, legacy works")
             << QStringList{QStringLiteral("[ \"$1\" = --headless=new ] && exit 0\ncp \"$fixture\" \"$shot\"")}
             << QString() << 2;
@@ -252,8 +260,9 @@ private slots:
         QTest::newRow("error text reported")
             << QStringList{QStringLiteral("echo 'GPU process crashed' >&2; exit 1")}
             << QStringLiteral("Browser screenshot लेने में असमर्थ रहा:\nGPU process crashed") << 2;
-        QTest::newRow("hanging browser killed") << QStringList{QStringLiteral("exec sleep 30")}
-                                                << QStringLiteral("Browser screenshot लेने में असमर्थ रहा:\n") << 1;
+        QTest::newRow("hanging browser killed")
+            << QStringList{QStringLiteral("exec sleep 30")}
+            << QStringLiteral("Browser screenshot लेने में असमर्थ रहा:\n") << 1;
     }
 
     void browser_failures()
@@ -263,14 +272,15 @@ private slots:
         QFETCH(int, runs_of_first);
         for (int i = 0; i < behaviours.size(); ++i) {
             const bool broken = behaviours[i] == QStringLiteral("NOT-EXECUTABLE");
-            browsers_ << write_browser(home_->path(), QStringLiteral("browser%1").arg(i), broken ? QString() : behaviours[i],
-                                       fixture_, !broken);
+            browsers_ << write_browser(home_->path(), QStringLiteral("browser%1").arg(i),
+                                       broken ? QString() : behaviours[i], fixture_, !broken);
         }
         start();
         QVERIFY(generate_and_wait());
 
         if (message.isEmpty()) {
-            QVERIFY2(dialogs_.shown.isEmpty(), qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
+            QVERIFY2(dialogs_.shown.isEmpty(),
+                     qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
             QCOMPARE(outputs().size(), 1);
         } else {
             const auto* box = shown(kRenderFailed);
@@ -300,10 +310,11 @@ private slots:
     // A stand-in browser that keeps a copy of the page it was given.
     QString page_keeping_browser()
     {
-        return write_browser(home_->path(), QStringLiteral("browser"),
-                             QStringLiteral("uri=\"${@: -1}\"\ncp \"${uri#file://}\" \"%1\"\ncp \"$fixture\" \"$shot\"")
-                                 .arg(kept_page()),
-                             fixture_);
+        return write_browser(
+            home_->path(), QStringLiteral("browser"),
+            QStringLiteral("uri=\"${@: -1}\"\ncp \"${uri#file://}\" \"%1\"\ncp \"$fixture\" \"$shot\"")
+                .arg(kept_page()),
+            fixture_);
     }
     QString kept_page() const { return QDir(home_->path()).filePath(QStringLiteral("kept_page.html")); }
     QString embedded_signature() const
@@ -336,12 +347,15 @@ private slots:
         // A newer picture lands in the signature folder after the card was filled.
         const QString other = signature_file(QStringLiteral("other.png"), 11);
         QVERIFY(QFile::copy(other, QDir(paths_.sign_dir).filePath(QStringLiteral("zz_newer.png"))));
-        QVERIFY(tulvex::signature::latest_sign_image(paths_.sign_dir)->endsWith(QStringLiteral("zz_newer.png")));
+        QVERIFY(
+            tulvex::signature::latest_sign_image(paths_.sign_dir)->endsWith(QStringLiteral("zz_newer.png")));
 
         QVERIFY(generate_and_wait());
-        QVERIFY2(dialogs_.shown.isEmpty(), qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
+        QVERIFY2(dialogs_.shown.isEmpty(),
+                 qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
         QString error;
-        QCOMPARE(embedded_signature(), tulvex::imaging::signature_data_uri(app_->card_signature()->path, &error).value());
+        QCOMPARE(embedded_signature(),
+                 tulvex::imaging::signature_data_uri(app_->card_signature()->path, &error).value());
         QVERIFY(embedded_signature() != tulvex::imaging::signature_data_uri(other, &error).value());
         QCOMPARE(outputs().size(), 1);
     }
@@ -364,7 +378,8 @@ private slots:
         app_->embed_sign_var.set(true);
         QTRY_VERIFY_WITH_TIMEOUT(app_->card_signature().has_value(), 30000);
         QVERIFY(app_->card_signature()->carried_over);
-        QVERIFY(named<QLabel>("main_sign_name_label")->text().startsWith(QStringLiteral("पिछली बार का हस्ताक्षर")));
+        QVERIFY(
+            named<QLabel>("main_sign_name_label")->text().startsWith(QStringLiteral("पिछली बार का हस्ताक्षर")));
 
         dialogs_.yes_no_answers.enqueue(same_customer);
         QVERIFY(generate_and_wait());
@@ -393,10 +408,11 @@ private slots:
     // A stand-in browser that writes its picture only once the test lets it (the file `release`).
     QString held_browser()
     {
-        return write_browser(home_->path(), QStringLiteral("held-browser"),
-                             QStringLiteral("while [ ! -e \"%1\" ]; do sleep 0.02; done\ncp \"$fixture\" \"$shot\"")
-                                 .arg(release_file()),
-                             fixture_);
+        return write_browser(
+            home_->path(), QStringLiteral("held-browser"),
+            QStringLiteral("while [ ! -e \"%1\" ]; do sleep 0.02; done\ncp \"$fixture\" \"$shot\"")
+                .arg(release_file()),
+            fixture_);
     }
     QString release_file() const { return QDir(home_->path()).filePath(QStringLiteral("release")); }
 
@@ -439,7 +455,8 @@ private slots:
         QVERIFY(ticks > 0);
         QVERIFY(paints > 0);
         QCOMPARE(master_->pos(), before + QPoint(30, 20));
-        QVERIFY2(dialogs_.shown.isEmpty(), qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
+        QVERIFY2(dialogs_.shown.isEmpty(),
+                 qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
         QCOMPARE(outputs().size(), 1);
         qInfo("longest gap between 20 ms timer ticks during the generation: %lld ms", longest_gap_ms);
     }
@@ -460,9 +477,11 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QTest::mouseClick(button, Qt::LeftButton);
         QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([this] {
-            return app_->scan_status_var.get() == QStringLiteral("ब्राउज़र द्वारा फ़ॉर्म रेंडर हो रहा है...");
-        }, 60000));
+        QVERIFY(QTest::qWaitFor(
+            [this] {
+                return app_->scan_status_var.get() == QStringLiteral("ब्राउज़र द्वारा फ़ॉर्म रेंडर हो रहा है...");
+            },
+            60000));
         QTest::mouseClick(button, Qt::LeftButton);  // late, while the browser runs
         button->setFocus();
         QTest::keyClick(button, Qt::Key_Space);
@@ -484,8 +503,8 @@ private slots:
 
     void embed_on_without_signature_starts_no_browser()
     {
-        browsers_ << write_browser(home_->path(), QStringLiteral("browser"), QStringLiteral("cp \"$fixture\" \"$shot\""),
-                                   fixture_);
+        browsers_ << write_browser(home_->path(), QStringLiteral("browser"),
+                                   QStringLiteral("cp \"$fixture\" \"$shot\""), fixture_);
         start();
         app_->embed_sign_var.set(true);
         QVERIFY(generate_and_wait());
@@ -514,8 +533,8 @@ private slots:
 
     void chosen_folder_is_created_and_remembered()
     {
-        browsers_ << write_browser(home_->path(), QStringLiteral("browser"), QStringLiteral("cp \"$fixture\" \"$shot\""),
-                                   fixture_);
+        browsers_ << write_browser(home_->path(), QStringLiteral("browser"),
+                                   QStringLiteral("cp \"$fixture\" \"$shot\""), fixture_);
         start();
         app_->save_to_default_var.set(false);
         const QString chosen = QDir(home_->path()).filePath(QStringLiteral("new folder/march"));
@@ -534,7 +553,8 @@ private slots:
         QVERIFY(generate_and_wait());
         const auto* box = shown(QStringLiteral("Template missing"));
         QVERIFY(box != nullptr);
-        QVERIFY(box->text.startsWith(QStringLiteral("फ़ॉर्म टेम्पलेट फ़ाइल नहीं मिली:\nmy_custom_form_template.html\n\nDetails: ")));
+        QVERIFY(box->text.startsWith(
+            QStringLiteral("फ़ॉर्म टेम्पलेट फ़ाइल नहीं मिली:\nmy_custom_form_template.html\n\nDetails: ")));
         QVERIFY(leftovers().isEmpty());
     }
 
@@ -577,7 +597,8 @@ private slots:
     void print_program_that_never_answers_is_a_failure()
     {
         // The real desktop shell with a print program that hangs, and a short time-out.
-        const QString hanging = write_browser(home_->path(), QStringLiteral("lp"), QStringLiteral("sleep 60"), fixture_);
+        const QString hanging =
+            write_browser(home_->path(), QStringLiteral("lp"), QStringLiteral("sleep 60"), fixture_);
         tulvex::platform::DesktopShell shell(hanging, 300);
         tulvex::AppServices services = base_services();
         services.shell = &shell;
@@ -594,7 +615,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(print->isEnabled(), 30000);
         const auto* box = shown(QStringLiteral("Print failed"));
         QVERIFY(box != nullptr);
-        QVERIFY2(box->text.startsWith(QStringLiteral("प्रिंट नहीं हो पाया: प्रिंट प्रोग्राम ने समय पर उत्तर नहीं दिया (timeout)।")),
+        QVERIFY2(box->text.startsWith(
+                     QStringLiteral("प्रिंट नहीं हो पाया: प्रिंट प्रोग्राम ने समय पर उत्तर नहीं दिया (timeout)।")),
                  qPrintable(box->text));
         QCOMPARE(app_->scan_status_var.get(), QStringLiteral("before"));
         QCOMPARE(runs_of(hanging).size(), 1);
@@ -604,8 +626,8 @@ private slots:
     void unusable_temporary_folder_is_a_file_error()
     {
         // Not even root may create a folder in /proc: the run has no private folder for the page.
-        browsers_ << write_browser(home_->path(), QStringLiteral("browser"), QStringLiteral("cp \"$fixture\" \"$shot\""),
-                                   fixture_);
+        browsers_ << write_browser(home_->path(), QStringLiteral("browser"),
+                                   QStringLiteral("cp \"$fixture\" \"$shot\""), fixture_);
         tulvex::AppServices services = base_services();
         services.browsers = [this] { return browsers_; };
         services.temp_base = QStringLiteral("/proc/tulvex-test");
@@ -621,7 +643,8 @@ private slots:
         QVERIFY(generate_and_wait());
         const auto* box = shown(QStringLiteral("File error"));
         QVERIFY(box != nullptr);
-        QVERIFY2(box->text.startsWith(QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n")), qPrintable(box->text));
+        QVERIFY2(box->text.startsWith(QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n")),
+                 qPrintable(box->text));
         QVERIFY(box->text.contains(QStringLiteral("/proc/tulvex-test")));
         QVERIFY(runs_of(browsers_.front()).isEmpty());
         QVERIFY(outputs().isEmpty());
@@ -632,12 +655,14 @@ private slots:
     {
         QTest::addColumn<QString>("behaviour");
         QTest::addColumn<QString>("last_logged");
-        QTest::newRow("60 log lines") << QStringLiteral("for i in $(seq 1 60); do echo \"line $i of the log\" >&2; done; exit 1")
-                                      << QStringLiteral("line 60 of the log");
+        QTest::newRow("60 log lines")
+            << QStringLiteral("for i in $(seq 1 60); do echo \"line $i of the log\" >&2; done; exit 1")
+            << QStringLiteral("line 60 of the log");
         QTest::newRow("1 MB on one line")
             << QStringLiteral("head -c 1000000 /dev/zero | tr '\\0' x >&2; echo ' end' >&2; exit 1")
             << QStringLiteral("x end");
-        QTest::newRow("endless output, killed at the time-out") << QStringLiteral("exec yes 'no end'") << QString();
+        QTest::newRow("endless output, killed at the time-out")
+            << QStringLiteral("exec yes 'no end'") << QString();
     }
 
     void long_browser_output_is_cut_and_logged()
@@ -651,8 +676,7 @@ private slots:
         QVERIFY(box != nullptr);
         // A box of a few short lines always fits the screen.
         QVERIFY2(box->text.count(QChar(u'\n')) <= 10, qPrintable(box->text.left(2000)));
-        for (const QString& line : box->text.split(QChar(u'\n')))
-            QVERIFY(line.size() <= 200);
+        for (const QString& line : box->text.split(QChar(u'\n'))) QVERIFY(line.size() <= 200);
         const QString log = QDir(paths_.cert_dir).filePath(QStringLiteral("browser_errors.log"));
         if (!last_logged.isEmpty()) {
             QVERIFY(box->text.contains(log));
@@ -668,7 +692,8 @@ private slots:
     {
         // A right-to-left override typed into the name must not reorder the wording after it
         // (the age 42 would print as 24): the declaration is the same as without it.
-        QVERIFY2(QFileInfo(kChromium).isExecutable(), "Debian's chromium is needed (scripts/deps.sh installs it)");
+        QVERIFY2(QFileInfo(kChromium).isExecutable(),
+                 "Debian's chromium is needed (scripts/deps.sh installs it)");
         browsers_ = {kChromium};
         start(20000);
         QByteArray pictures[2];
@@ -676,17 +701,18 @@ private slots:
             const QStringList before = outputs();
             app_->name_var.set(i == 0 ? QStringLiteral("सुनीता देवी") : QStringLiteral("सुनीता\u202E देवी"));
             QVERIFY(generate_and_wait());
-            QVERIFY2(dialogs_.shown.isEmpty(), qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
+            QVERIFY2(dialogs_.shown.isEmpty(),
+                     qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
             QStringList made = outputs();
-            for (const QString& old : before)
-                made.removeAll(old);
+            for (const QString& old : before) made.removeAll(old);
             QCOMPARE(made.size(), 1);
             pictures[i] = tulvex::testing::read_bytes(QDir(paths_.cert_dir).filePath(made.front()));
         }
         QCOMPARE(outputs().size(), 2);
         QVERIFY(pictures[0] == pictures[1]);
         const auto history = tulvex::store::load_history(paths_.history_file);
-        QCOMPARE(QString::fromStdString(history[1].at("name").get<std::string>()), QStringLiteral("सुनीता देवी"));
+        QCOMPARE(QString::fromStdString(history[1].at("name").get<std::string>()),
+                 QStringLiteral("सुनीता देवी"));
     }
 };
 

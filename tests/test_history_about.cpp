@@ -70,15 +70,9 @@ class TestHistoryAbout : public tulvex::testing::AppFixture {
     QString out(const QString& name) const { return QDir(paths_.cert_dir).filePath(name); }
 
 private slots:
-    void init()
-    {
-        QVERIFY(fresh_home());
-    }
+    void init() { QVERIFY(fresh_home()); }
 
-    void cleanup()
-    {
-        close_app();
-    }
+    void cleanup() { close_app(); }
 
     QTableWidget* table_of(QWidget* window) const
     {
@@ -89,8 +83,7 @@ private slots:
     static QStringList cells(QTableWidget* table, int row)
     {
         QStringList texts;
-        for (int c = 0; c < table->columnCount(); ++c)
-            texts << table->item(row, c)->text();
+        for (int c = 0; c < table->columnCount(); ++c) texts << table->item(row, c)->text();
         return texts;
     }
 
@@ -109,10 +102,12 @@ private slots:
         QTest::addColumn<QByteArray>("element");
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("record")
-            << QByteArray(R"({"created_at": "05-03-2026 14:07", "name": "राम", "path": "/o/a.jpeg", "size_kb": 61})")
+            << QByteArray(
+                   R"({"created_at": "05-03-2026 14:07", "name": "राम", "path": "/o/a.jpeg", "size_kb": 61})")
             << QStringList{QStringLiteral("05-03-2026 14:07"), QStringLiteral("राम"), QStringLiteral("61 KB"),
                            QStringLiteral("a.jpeg")};
-        QTest::newRow("not a record") << QByteArray("5") << QStringList{QString(), QString(), QString(), QString()};
+        QTest::newRow("not a record")
+            << QByteArray("5") << QStringList{QString(), QString(), QString(), QString()};
         QTest::newRow("wrong member types")
             << QByteArray(R"({"created_at": 3, "name": ["x"], "path": null, "size_kb": "7"})")
             << QStringList{QString(), QString(), QString(), QString()};
@@ -145,7 +140,8 @@ private slots:
         QFETCH(int, rows);
         Json list = Json::array();
         for (int i = 0; i < count; ++i)
-            list.push_back(entry(QStringLiteral("t%1").arg(i), QStringLiteral("N%1").arg(i), out(QStringLiteral("%1.jpeg").arg(i))));
+            list.push_back(entry(QStringLiteral("t%1").arg(i), QStringLiteral("N%1").arg(i),
+                                 out(QStringLiteral("%1.jpeg").arg(i))));
         write_history(list);
         start();
         QWidget* window = open_history();
@@ -154,7 +150,8 @@ private slots:
         QTableWidget* table = table_of(window);
         QCOMPARE(table->rowCount(), rows);
         if (rows > 0) {
-            QCOMPARE(cells(table, 0).mid(0, 2), (QStringList{QStringLiteral("t%1").arg(count - 1), QStringLiteral("N%1").arg(count - 1)}));
+            QCOMPARE(cells(table, 0).mid(0, 2), (QStringList{QStringLiteral("t%1").arg(count - 1),
+                                                             QStringLiteral("N%1").arg(count - 1)}));
             QCOMPARE(table->item(rows - 1, 0)->text(), QStringLiteral("t%1").arg(count - rows));
         }
         // Nothing selected: every action does nothing.
@@ -168,9 +165,12 @@ private slots:
 
     void hindi_names_keep_the_columns_aligned()
     {
-        write_history(Json::array({entry(QStringLiteral("01-03-2026 10:20"), QStringLiteral("सुनीता देवी"), out(QStringLiteral("a.jpeg"))),
-                                   entry(QStringLiteral("02-03-2026 11:21"), QStringLiteral("मोहम्मद आरिफ़"), out(QStringLiteral("b.jpeg"))),
-                                   entry(QStringLiteral("03-03-2026 12:22"), QStringLiteral("Ram"), out(QStringLiteral("c.jpeg")))}));
+        write_history(Json::array({entry(QStringLiteral("01-03-2026 10:20"), QStringLiteral("सुनीता देवी"),
+                                         out(QStringLiteral("a.jpeg"))),
+                                   entry(QStringLiteral("02-03-2026 11:21"), QStringLiteral("मोहम्मद आरिफ़"),
+                                         out(QStringLiteral("b.jpeg"))),
+                                   entry(QStringLiteral("03-03-2026 12:22"), QStringLiteral("Ram"),
+                                         out(QStringLiteral("c.jpeg")))}));
         start();
         QWidget* window = open_history();
         QTableWidget* table = table_of(window);
@@ -180,7 +180,8 @@ private slots:
             for (int r = 1; r < table->rowCount(); ++r)
                 QCOMPARE(table->visualItemRect(table->item(r, c)).left(), left);
         }
-        QCOMPARE(shown_names(table), (QStringList{QStringLiteral("Ram"), QStringLiteral("मोहम्मद आरिफ़"), QStringLiteral("सुनीता देवी")}));
+        QCOMPARE(shown_names(table), (QStringList{QStringLiteral("Ram"), QStringLiteral("मोहम्मद आरिफ़"),
+                                                  QStringLiteral("सुनीता देवी")}));
         QCOMPARE(table->item(1, 2)->text(), QStringLiteral("50 KB"));
     }
 
@@ -188,12 +189,16 @@ private slots:
     {
         // The newest record comes first in the file's order; the sizes and dates are chosen so a
         // sort by text would differ from the real order.
-        write_history(Json::array({entry(QStringLiteral("28-02-2026 09:00"), QStringLiteral("Bela"), out(QStringLiteral("z.jpeg")), 9),
-                                   entry(QStringLiteral("05-03-2026 10:00"), QStringLiteral("Asha"), out(QStringLiteral("y.jpeg")), 100),
-                                   entry(QStringLiteral("01-03-2026 11:00"), QStringLiteral("Chandni"), out(QStringLiteral("x.jpeg")), 61)}));
+        write_history(Json::array({entry(QStringLiteral("28-02-2026 09:00"), QStringLiteral("Bela"),
+                                         out(QStringLiteral("z.jpeg")), 9),
+                                   entry(QStringLiteral("05-03-2026 10:00"), QStringLiteral("Asha"),
+                                         out(QStringLiteral("y.jpeg")), 100),
+                                   entry(QStringLiteral("01-03-2026 11:00"), QStringLiteral("Chandni"),
+                                         out(QStringLiteral("x.jpeg")), 61)}));
         start();
         QTableWidget* table = table_of(open_history());
-        QCOMPARE(shown_names(table), (QStringList{QStringLiteral("Chandni"), QStringLiteral("Asha"), QStringLiteral("Bela")}));
+        QCOMPARE(shown_names(table),
+                 (QStringList{QStringLiteral("Chandni"), QStringLiteral("Asha"), QStringLiteral("Bela")}));
         const struct {
             int column;
             QStringList ascending;
@@ -215,9 +220,10 @@ private slots:
 
     void filter_narrows_by_name_or_file()
     {
-        write_history(Json::array({entry(QStringLiteral("t1"), QStringLiteral("सीता देवी"), out(QStringLiteral("Sita_40.jpeg"))),
-                                   entry(QStringLiteral("t2"), QStringLiteral("Ram"), out(QStringLiteral("ram_31.jpeg"))),
-                                   entry(QStringLiteral("t3"), QStringLiteral("Gita"), out(QStringLiteral("gita_22.jpeg")))}));
+        write_history(Json::array(
+            {entry(QStringLiteral("t1"), QStringLiteral("सीता देवी"), out(QStringLiteral("Sita_40.jpeg"))),
+             entry(QStringLiteral("t2"), QStringLiteral("Ram"), out(QStringLiteral("ram_31.jpeg"))),
+             entry(QStringLiteral("t3"), QStringLiteral("Gita"), out(QStringLiteral("gita_22.jpeg")))}));
         start();
         QWidget* window = open_history();
         QTableWidget* table = table_of(window);
@@ -240,7 +246,8 @@ private slots:
 
     void deleted_image_warns_but_folder_opens()
     {
-        write_history(Json::array({entry(QStringLiteral("t"), QStringLiteral("Ram"), out(QStringLiteral("gone.jpeg")))}));
+        write_history(Json::array(
+            {entry(QStringLiteral("t"), QStringLiteral("Ram"), out(QStringLiteral("gone.jpeg")))}));
         start();
         QWidget* window = open_history();
         table_of(window)->selectRow(0);
@@ -275,7 +282,8 @@ private slots:
 
     void escape_closes_the_window()
     {
-        write_history(Json::array({entry(QStringLiteral("t"), QStringLiteral("Ram"), out(QStringLiteral("a.jpeg")))}));
+        write_history(
+            Json::array({entry(QStringLiteral("t"), QStringLiteral("Ram"), out(QStringLiteral("a.jpeg")))}));
         start();
         QPointer<QWidget> window = open_history();
         QTest::keyClick(table_of(window), Qt::Key_Escape);
@@ -347,10 +355,13 @@ private slots:
             QVERIFY(key && value);
             QCOMPARE(key->text(), labels[i]);
             const QColor link(0x1D, 0x4E, 0xD8);
-            QCOMPARE(value->palette().color(value->foregroundRole()) == link, labels[i] == QStringLiteral("Official Website"));
+            QCOMPARE(value->palette().color(value->foregroundRole()) == link,
+                     labels[i] == QStringLiteral("Official Website"));
         }
         QVERIFY(window->findChild<QLabel*>(QStringLiteral("fact_label_7")) == nullptr);
-        QVERIFY(window->findChild<QLabel*>(QStringLiteral("fact_value_0"))->text().startsWith(QStringLiteral("Tulvex v2.1 (")));
+        QVERIFY(window->findChild<QLabel*>(QStringLiteral("fact_value_0"))
+                    ->text()
+                    .startsWith(QStringLiteral("Tulvex v2.1 (")));
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("fact_value_2"))->text(),
                  QStringLiteral("Morvane / Quorlith Automations"));
 

@@ -8,8 +8,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
-#include <QTableWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -17,17 +17,17 @@
 #include <memory>
 
 #include "app/tulvex_app.h"
-#include "windows/settings_window.h"
 #include "render/output_naming.h"
 #include "scanner/devices.h"
 #include "store/history_store.h"
 #include "store/settings.h"
-#include "support/store_contents.h"
 #include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
+#include "support/store_contents.h"
 #include "windows/history_window.h"
+#include "windows/settings_window.h"
 
 using tulvex::store::Json;
 
@@ -69,21 +69,14 @@ class TestHostile : public tulvex::testing::AppFixture {
     QStringList titles() const
     {
         QStringList list;
-        for (const auto& box : dialogs_.shown)
-            list << box.title;
+        for (const auto& box : dialogs_.shown) list << box.title;
         return list;
     }
 
 private slots:
-    void init()
-    {
-        QVERIFY(fresh_home());
-    }
+    void init() { QVERIFY(fresh_home()); }
 
-    void cleanup()
-    {
-        close_app();
-    }
+    void cleanup() { close_app(); }
 
     void settings_of_every_type_data()
     {
@@ -176,7 +169,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         QVERIFY(tulvex::testing::write_bytes(QDir(paths_.sign_dir).filePath(name), bytes));
         start();
-        QTRY_COMPARE_WITH_TIMEOUT(named<QLabel>("main_sign_thumb_label")->text(), QStringLiteral("हस्ताक्षर लोड करने में समस्या"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(named<QLabel>("main_sign_thumb_label")->text(),
+                                  QStringLiteral("हस्ताक्षर लोड करने में समस्या"), 3000);
 
         // A picture that cannot be read never becomes the card's signature.
         QVERIFY(!app_->card_signature().has_value());
@@ -195,8 +189,7 @@ private slots:
     void ten_thousand_device_lines()
     {
         QString lines;
-        for (int i = 0; i < 10000; ++i)
-            lines += QStringLiteral("Scanner %1\r\n").arg(i);
+        for (int i = 0; i < 10000; ++i) lines += QStringLiteral("Scanner %1\r\n").arg(i);
         const auto entries = tulvex::scanner::without_duplicates(
             tulvex::scanner::parse_listing(QStringLiteral("wia"), lines + lines, QString()));
         QCOMPARE(entries.size(), std::size_t(10000));
@@ -208,7 +201,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("5000 ASCII letters") << QString(5000, QChar(u'a'));
         QTest::newRow("5000 Devanagari letters") << QString(5000, QChar(0x0915));
-        QTest::newRow("letters outside the basic plane") << QString::fromUcs4(std::u32string(3000, U'\U0001D49C').data(), 3000);
+        QTest::newRow("letters outside the basic plane")
+            << QString::fromUcs4(std::u32string(3000, U'\U0001D49C').data(), 3000);
     }
 
     void very_long_names_are_cut_to_fit()

@@ -5,13 +5,13 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
-#include <QPainter>
-#include <QTransform>
 #include <QMutex>
+#include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTransform>
 #include <QWidget>
 
 #include <cmath>
@@ -43,8 +43,7 @@ void paint(Image& image, const Box& box, std::uint8_t value)
 {
     for (int y = box.top; y < box.bottom; ++y)
         for (int x = box.left; x < box.right; ++x)
-            for (int c = 0; c < image.channels; ++c)
-                image.row(y)[x * image.channels + c] = value;
+            for (int c = 0; c < image.channels; ++c) image.row(y)[x * image.channels + c] = value;
 }
 
 Image pattern()
@@ -64,8 +63,7 @@ Image noise(int w, int h, quint32 seed)
 {
     QRandomGenerator random(seed);
     Image image(w, h, 3);
-    for (auto& v : image.pixels)
-        v = static_cast<std::uint8_t>(random.bounded(256));
+    for (auto& v : image.pixels) v = static_cast<std::uint8_t>(random.bounded(256));
     return image;
 }
 
@@ -111,19 +109,22 @@ bool make_signature_fixture(const QString& name, const QString& path)
         QImage photo(1200, 900, QImage::Format_RGB888);
         for (int y = 0; y < photo.height(); ++y)
             for (int x = 0; x < photo.width(); ++x) {
-                const int shade = 200 - 70 * x * y / (photo.width() * photo.height()) - 25 * y / photo.height();
+                const int shade =
+                    200 - 70 * x * y / (photo.width() * photo.height()) - 25 * y / photo.height();
                 photo.setPixelColor(x, y, QColor(shade + 6, shade, shade - 14));
             }
         draw_stroke(photo, 300, 400, QColor(35, 40, 105));
         return photo.save(path, "JPEG", 90);
     }
-    if (name == QStringLiteral("dusty.png") || name == QStringLiteral("edge.png") || name == QStringLiteral("dotted.png")) {
+    if (name == QStringLiteral("dusty.png") || name == QStringLiteral("edge.png") ||
+        name == QStringLiteral("dotted.png")) {
         QImage scan(1240, 1754, QImage::Format_Grayscale8);  // an A4 page at 150 dpi
         scan.fill(QColor(244, 244, 244));
         draw_stroke(scan, 500, 1400, QColor(40, 40, 40));
         QPainter painter(&scan);
         if (name == QStringLiteral("dusty.png")) {
-            for (const QPoint& at : {QPoint(20, 30), QPoint(1200, 40), QPoint(30, 1700), QPoint(1210, 1720), QPoint(600, 200)})
+            for (const QPoint& at :
+                 {QPoint(20, 30), QPoint(1200, 40), QPoint(30, 1700), QPoint(1210, 1720), QPoint(600, 200)})
                 painter.fillRect(QRect(at, QSize(3, 3)), QColor(60, 60, 60));
             painter.fillRect(QRect(80, 80, 9, 9), QColor(30, 30, 30));  // a staple hole
         } else if (name == QStringLiteral("edge.png")) {
@@ -260,7 +261,8 @@ private slots:
         line.fill(Qt::black);
         QVERIFY(line.save(png, "PNG"));
         QProcess tool;
-        tool.start(QStringLiteral(IMAGE_STAGE), {QStringLiteral("page"), png, QDir(dir.path()).filePath(QStringLiteral("o.jpeg"))});
+        tool.start(QStringLiteral(IMAGE_STAGE),
+                   {QStringLiteral("page"), png, QDir(dir.path()).filePath(QStringLiteral("o.jpeg"))});
         QVERIFY(tool.waitForFinished(60000));
         QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
         QCOMPARE(tool.exitCode(), 1);
@@ -311,9 +313,21 @@ private slots:
             if (sizes.isEmpty() || sizes.back() != QSize(a.width, a.height))
                 sizes << QSize(a.width, a.height);
         }
-        QCOMPARE(sizes, (QList<QSize>{{792, 1039}, {728, 955}, {670, 879}, {616, 809}, {567, 744},
-                                      {521, 684}, {520, 630}, {520, 682}, {447, 586}, {384, 503},
-                                      {330, 432}, {283, 371}, {243, 318}, {208, 272}, {160, 209}}));
+        QCOMPARE(sizes, (QList<QSize>{{792, 1039},
+                                      {728, 955},
+                                      {670, 879},
+                                      {616, 809},
+                                      {567, 744},
+                                      {521, 684},
+                                      {520, 630},
+                                      {520, 682},
+                                      {447, 586},
+                                      {384, 503},
+                                      {330, 432},
+                                      {283, 371},
+                                      {243, 318},
+                                      {208, 272},
+                                      {160, 209}}));
         QCOMPARE(plan.front().quality, 88);
         QCOMPARE(plan[10].quality, 28);
         QCOMPARE(plan[77].phase, 2);
@@ -414,8 +428,7 @@ private slots:
     void alpha_dropped_not_blended()
     {
         Image image = filled(64, 64, 4, 0);
-        for (int i = 0; i < 64 * 64; ++i)
-            image.pixels[i * 4] = 255;  // red, fully transparent
+        for (int i = 0; i < 64 * 64; ++i) image.pixels[i * 4] = 255;  // red, fully transparent
         const LadderResult result = encode_under_limit(image, 97280);
         const Image back = decode(result.jpeg);
         QCOMPARE(back.channels, 3);
@@ -429,8 +442,10 @@ private slots:
         QTest::addColumn<Box>("ink");  // empty: blank
         QTest::addColumn<QSize>("result");
         QTest::newRow("blank scan: whole page shrunk") << QSize(1000, 800) << Box{} << QSize(119, 95);
-        QTest::newRow("ink at the edge: margin clamped") << QSize(200, 100) << Box{0, 0, 10, 10} << QSize(22, 22);
-        QTest::newRow("200 x 60 filled: not enlarged") << QSize(200, 60) << Box{0, 0, 200, 60} << QSize(200, 60);
+        QTest::newRow("ink at the edge: margin clamped")
+            << QSize(200, 100) << Box{0, 0, 10, 10} << QSize(22, 22);
+        QTest::newRow("200 x 60 filled: not enlarged")
+            << QSize(200, 60) << Box{0, 0, 200, 60} << QSize(200, 60);
         QTest::newRow("corner signature on a full page")
             << QSize(2480, 3508) << Box{2000, 3200, 2300, 3300} << QSize(248, 95);
     }
@@ -500,8 +515,9 @@ private slots:
                 if (grey.row(y)[x] < 220)
                     box = Box{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
                               std::max(box.bottom, y + 1)};
-        Image former = crop(scan, Box{std::max(box.left - 12, 0), std::max(box.top - 12, 0),
-                                      std::min(box.right + 12, scan.width), std::min(box.bottom + 12, scan.height)});
+        Image former =
+            crop(scan, Box{std::max(box.left - 12, 0), std::max(box.top - 12, 0),
+                           std::min(box.right + 12, scan.width), std::min(box.bottom + 12, scan.height)});
         for (auto& v : former.pixels)
             v = static_cast<std::uint8_t>(v > 215 ? 255 : static_cast<int>(v * 0.92));
         former = to_rgb(fit_lanczos(former, QSize(300, 95)));
@@ -526,9 +542,11 @@ private slots:
             << QStringLiteral("shadow.jpg") << QSize(300, 56) << QSize(300, 64) << false;
         QTest::newRow("A4 scan with dust in the corners")
             << QStringLiteral("dusty.png") << QSize(300, 56) << QSize(300, 64) << false;
-        QTest::newRow("a page edge along the side") << QStringLiteral("edge.png") << QSize(300, 56) << QSize(300, 64) << false;
+        QTest::newRow("a page edge along the side")
+            << QStringLiteral("edge.png") << QSize(300, 56) << QSize(300, 64) << false;
         // The dot 50 pixels above the stroke belongs to the signature: about 624 x 170 fits as 300 x 82.
-        QTest::newRow("separate dot kept") << QStringLiteral("dotted.png") << QSize(300, 76) << QSize(300, 88) << false;
+        QTest::newRow("separate dot kept")
+            << QStringLiteral("dotted.png") << QSize(300, 76) << QSize(300, 88) << false;
         QTest::newRow("truncated JPEG") << QStringLiteral("cut.jpg") << QSize() << QSize() << true;
         QTest::newRow("truncated PNG") << QStringLiteral("cut.png") << QSize() << QSize() << true;
         QTest::newRow("empty file") << QStringLiteral("empty.jpg") << QSize() << QSize() << true;
@@ -620,7 +638,9 @@ private slots:
         QVERIFY(QFileInfo(path).permissions().testFlag(QFileDevice::ReadOther));
         QVERIFY(tulvex::testing::read_bytes(path) == encode_under_limit(page, 97280).jpeg);
         // No temporary file is left behind.
-        QCOMPARE(QDir(home.path()).entryList({QStringLiteral(".tulvex_out_*")}, QDir::Hidden | QDir::Files).size(), 0);
+        QCOMPARE(
+            QDir(home.path()).entryList({QStringLiteral(".tulvex_out_*")}, QDir::Hidden | QDir::Files).size(),
+            0);
 
         QString impossible = QDir(home.path()).filePath(QStringLiteral("no/such/folder/x.jpeg"));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, app.save_jpeg_under_limit(page, impossible));

@@ -47,8 +47,8 @@ private slots:
             writer.kill();
             QVERIFY(writer.waitForFinished());
 
-            for (const auto& [path, a, b] : {std::tuple{settings, settings_a, settings_b},
-                                             std::tuple{history, history_a, history_b}}) {
+            for (const auto& [path, a, b] :
+                 {std::tuple{settings, settings_a, settings_b}, std::tuple{history, history_a, history_b}}) {
                 const QByteArray bytes = tulvex::testing::read_bytes(path);
                 ++checked;
                 if (bytes != a && bytes != b)
@@ -65,11 +65,15 @@ private slots:
         QTemporaryDir home;
         QTemporaryDir temp;  // the system temporary folder of the runs, to count their leftovers
         const QString jobs = QDir(home.path()).filePath(QStringLiteral("jobs.json"));
-        const QByteArray customer = R"({"name": "Ram Kumar", "father_or_husband_name": "Shyam Lal", "age": "35",
+        const QByteArray customer =
+            R"({"name": "Ram Kumar", "father_or_husband_name": "Shyam Lal", "age": "35",
             "occupation": "Kisan", "residence": "Prayagraj", "place": "Prayagraj", "date": "05-03-2026"})";
         QVERIFY(tulvex::testing::write_bytes(jobs, "[" + customer + "," + customer + "," + customer + "]"));
         const QString certificates = QDir(home.path()).filePath(QStringLiteral("Desktop/certificates"));
-        const QString runs = QDir(temp.path()).filePath(QStringLiteral("tulvex-%1").arg(qEnvironmentVariable("USER", QStringLiteral("user"))));
+        const QString runs =
+            QDir(temp.path())
+                .filePath(
+                    QStringLiteral("tulvex-%1").arg(qEnvironmentVariable("USER", QStringLiteral("user"))));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home.path());
         environment.insert(QStringLiteral("TMPDIR"), temp.path());
@@ -98,15 +102,18 @@ private slots:
             program->kill();
             QVERIFY(program->waitForFinished());
 
-            const auto history = tulvex::store::read_json_file(QDir(certificates).filePath(QStringLiteral("history.json")));
+            const auto history =
+                tulvex::store::read_json_file(QDir(certificates).filePath(QStringLiteral("history.json")));
             QVERIFY(history.status != tulvex::store::JsonRead::Status::Damaged);
             QVERIFY(history.status == tulvex::store::JsonRead::Status::Missing || history.value.is_array());
-            for (const QString& name : QDir(certificates).entryList({QStringLiteral("*.jpeg")}, QDir::Files)) {
+            for (const QString& name :
+                 QDir(certificates).entryList({QStringLiteral("*.jpeg")}, QDir::Files)) {
                 QString error;
                 QVERIFY2(!tulvex::imaging::load_image(QDir(certificates).filePath(name), &error).empty(),
                          qPrintable(name + QStringLiteral(": ") + error));
             }
-            left_folders += static_cast<int>(QDir(runs).entryList({QStringLiteral("run-*")}, QDir::Dirs).size());
+            left_folders +=
+                static_cast<int>(QDir(runs).entryList({QStringLiteral("run-*")}, QDir::Dirs).size());
         }
         // A browser left by a killed run ends once its pipe is gone, or at its own time-out.
         QTRY_COMPARE_WITH_TIMEOUT(browsers_left(), 0, 60000);
@@ -115,9 +122,12 @@ private slots:
         auto next = start(QDir(home.path()).filePath(QStringLiteral("none.json")));
         QVERIFY(next->waitForFinished(60000));
         QCOMPARE(next->exitCode(), 0);
-        QCOMPARE(QDir(runs).entryList({QStringLiteral("run-*")}, QDir::Dirs | QDir::Files | QDir::Hidden), QStringList());
-        qInfo("generation kills: %d, run folders left behind (summed over the kills): %d, left after the next start: 0",
-              kKills, left_folders);
+        QCOMPARE(QDir(runs).entryList({QStringLiteral("run-*")}, QDir::Dirs | QDir::Files | QDir::Hidden),
+                 QStringList());
+        qInfo(
+            "generation kills: %d, run folders left behind (summed over the kills): %d, left after the next "
+            "start: 0",
+            kKills, left_folders);
     }
 };
 

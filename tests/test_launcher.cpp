@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include "store/settings.h"
-#include "support/store_contents.h"
 #include "support/files.h"
+#include "support/store_contents.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ class TestLauncher : public QObject {
         QVERIFY(QFile::copy(QStringLiteral(TULVEX_LAUNCHER_PATH), launcher_));
         QVERIFY(QFile::setPermissions(launcher_, QFile::permissions(launcher_) | QFile::ExeOwner));
         if (!library_source.isEmpty())
-            QVERIFY(QFile::copy(library_source, QDir(dir_.path()).filePath(QStringLiteral("tulvex_core.so"))));
+            QVERIFY(
+                QFile::copy(library_source, QDir(dir_.path()).filePath(QStringLiteral("tulvex_core.so"))));
     }
 
     QString crash_log() const { return QDir(dir_.path()).filePath(QStringLiteral("crash_launcher.log")); }
@@ -73,8 +74,10 @@ private slots:
         QTest::addColumn<QString>("library");
         QTest::addColumn<QString>("kind");
         QTest::newRow("core library missing") << QString() << QStringLiteral("LibraryLoadError: ");
-        QTest::newRow("core library not a library") << QStringLiteral("garbage") << QStringLiteral("LibraryLoadError: ");
-        QTest::newRow("entry missing") << QStringLiteral(NO_ENTRY_LIBRARY_PATH) << QStringLiteral("EntryPointError: ");
+        QTest::newRow("core library not a library")
+            << QStringLiteral("garbage") << QStringLiteral("LibraryLoadError: ");
+        QTest::newRow("entry missing")
+            << QStringLiteral(NO_ENTRY_LIBRARY_PATH) << QStringLiteral("EntryPointError: ");
     }
 
     void failed_start_is_logged_and_exits_1()
@@ -99,16 +102,16 @@ private slots:
         const QString log = QString::fromUtf8(tulvex::testing::read_bytes(crash_log()));
         const QStringList lines = log.split(QChar(u'\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);  // appended, not replaced
-        for (const QString& line : lines)
-            QVERIFY2(line.contains(kind), qPrintable(line));
+        for (const QString& line : lines) QVERIFY2(line.contains(kind), qPrintable(line));
         QVERIFY(log.endsWith(QChar(u'\n')));
     }
 
     void headless_start_creates_working_folder()
     {
         QTemporaryDir home;
-        const QString build_log =
-            QFileInfo(QStringLiteral(TULVEX_LAUNCHER_PATH)).dir().filePath(QStringLiteral("crash_launcher.log"));
+        const QString build_log = QFileInfo(QStringLiteral(TULVEX_LAUNCHER_PATH))
+                                      .dir()
+                                      .filePath(QStringLiteral("crash_launcher.log"));
         const QByteArray log_before = tulvex::testing::read_bytes(build_log);
         QProcess process;
         process.setProcessEnvironment(environment_for(home.path(), QStringLiteral("offscreen")));

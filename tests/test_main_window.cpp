@@ -18,14 +18,14 @@
 
 #include "app/tulvex_app.h"
 #include "store/settings.h"
-#include "windows/main_window.h"
-#include "windows/wrapping_label.h"
-#include "support/store_contents.h"
 #include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
 #include "support/json_compare.h"
+#include "support/store_contents.h"
+#include "windows/main_window.h"
+#include "windows/wrapping_label.h"
 
 using tulvex::store::Json;
 
@@ -55,14 +55,13 @@ class TestMainWindow : public tulvex::testing::AppFixture {
         return master_->findChild<W*>(QString::fromLatin1(name));
     }
 
-    static constexpr const char* kFields[] = {"name_entry", "father_or_husband_name_entry", "age_entry",
-                                              "occupation_entry", "residence_entry", "place_entry", "date_entry"};
+    static constexpr const char* kFields[] = {"name_entry",      "father_or_husband_name_entry",
+                                              "age_entry",       "occupation_entry",
+                                              "residence_entry", "place_entry",
+                                              "date_entry"};
 
 private slots:
-    void init()
-    {
-        QVERIFY(fresh_home());
-    }
+    void init() { QVERIFY(fresh_home()); }
 
     void cleanup() { close_app(); }
 
@@ -70,30 +69,35 @@ private slots:
     {
         start();
         QStringList sections;
-        for (auto* box : master_->findChildren<QGroupBox*>())
-            sections << box->title();
+        for (auto* box : master_->findChildren<QGroupBox*>()) sections << box->title();
         QCOMPARE(sections, (QStringList{QStringLiteral(" आवेदक का विवरण (Applicant Details) "),
                                         QStringLiteral(" घोषणा विवरण (Declaration Details) "),
                                         QStringLiteral(" हस्ताक्षर (Signature) "),
                                         QStringLiteral(" सेव एवं जनरेट (Generate) ")}));
         for (const char* text : {"सेटिंग (Settings)", "इतिहास (History)", "परिचय (About)", "हस्ताक्षर स्कैन करें",
                                  "फ़ाइल चुनें", "बड़ा देखें", "घोषणा-पत्र जनरेट करें", "साफ़ करें"})
-            QVERIFY2(tulvex::testing::child_with_text<QPushButton>(master_.get(), QString::fromUtf8(text)) != nullptr, text);
-        for (const char* text : {"Tulvex", "Tulvex (UP eDistrict Compliant JPEG < 95 KB)", "नाम (मैं,)",
-                                 "पुत्र/पुत्री/श्री", "उम्र (वर्ष)", "व्यवसाय", "निवासी", "स्थान", "दिनांक",
-                                 "उदाहरण: 05-03-2026", "तैयार (Ready)"})
-            QVERIFY2(tulvex::testing::child_with_text<QLabel>(master_.get(), QString::fromUtf8(text)) != nullptr, text);
+            QVERIFY2(tulvex::testing::child_with_text<QPushButton>(master_.get(), QString::fromUtf8(text)) !=
+                         nullptr,
+                     text);
+        for (const char* text :
+             {"Tulvex", "Tulvex (UP eDistrict Compliant JPEG < 95 KB)", "नाम (मैं,)", "पुत्र/पुत्री/श्री",
+              "उम्र (वर्ष)", "व्यवसाय", "निवासी", "स्थान", "दिनांक", "उदाहरण: 05-03-2026", "तैयार (Ready)"})
+            QVERIFY2(
+                tulvex::testing::child_with_text<QLabel>(master_.get(), QString::fromUtf8(text)) != nullptr,
+                text);
         QCOMPARE(master_->findChildren<QLineEdit*>().size(), 7);
         QCOMPARE(master_->findChildren<QCheckBox*>().size(), 3);
         QCOMPARE(app_->generate_button->text(), QStringLiteral("घोषणा-पत्र जनरेट करें"));
         QCOMPARE(app_->scan_button->text(), QStringLiteral("हस्ताक्षर स्कैन करें"));
-        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(), QStringLiteral("Save: ") + paths_.cert_dir);
+        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(),
+                 QStringLiteral("Save: ") + paths_.cert_dir);
     }
 
     void date_example_in_configured_format()
     {
         start(R"({"date_format": "%d/%m/%Y"})");
-        QVERIFY(tulvex::testing::child_with_text<QLabel>(master_.get(), QStringLiteral("उदाहरण: 05/03/2026")) != nullptr);
+        QVERIFY(tulvex::testing::child_with_text<QLabel>(master_.get(),
+                                                         QStringLiteral("उदाहरण: 05/03/2026")) != nullptr);
         QCOMPARE(app_->date_var.get(), QStringLiteral("05/03/2026"));
     }
 
@@ -124,9 +128,11 @@ private slots:
         QCOMPARE(master_->size(), QSize(960, 780));
         // The whole path is there, on as many lines as it takes within the 310 px line.
         QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->width(), 310);
-        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(), QStringLiteral("Save: ") + long_dir);
+        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(),
+                 QStringLiteral("Save: ") + long_dir);
         QVERIFY(named<tulvex::windows::WrappingLabel>("path_label")->line_count() > 2);
-        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->height(), named<tulvex::windows::WrappingLabel>("path_label")->heightForWidth(310));
+        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->height(),
+                 named<tulvex::windows::WrappingLabel>("path_label")->heightForWidth(310));
     }
 
     void path_line_follows_the_setting()
@@ -137,7 +143,8 @@ private slots:
         const int one_line = named<tulvex::windows::WrappingLabel>("path_label")->height();
         app_->refresh_path_label();
         QApplication::processEvents();
-        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(), QStringLiteral("Save: ") + elsewhere);
+        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(),
+                 QStringLiteral("Save: ") + elsewhere);
         QVERIFY(named<tulvex::windows::WrappingLabel>("path_label")->height() > one_line);
     }
 
@@ -146,12 +153,9 @@ private slots:
         start();
         QSet<QString> object_names, accessible_names;
         QList<QWidget*> controls;
-        for (auto* w : master_->findChildren<QLineEdit*>())
-            controls << w;
-        for (auto* w : master_->findChildren<QPushButton*>())
-            controls << w;
-        for (auto* w : master_->findChildren<QCheckBox*>())
-            controls << w;
+        for (auto* w : master_->findChildren<QLineEdit*>()) controls << w;
+        for (auto* w : master_->findChildren<QPushButton*>()) controls << w;
+        for (auto* w : master_->findChildren<QCheckBox*>()) controls << w;
         QCOMPARE(controls.size(), 7 + 8 + 3);
         for (QWidget* control : controls) {
             QVERIFY2(!control->objectName().isEmpty(), control->metaObject()->className());
@@ -200,11 +204,12 @@ private slots:
             visited << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(visited, (QStringList{QStringLiteral("name_entry"), QStringLiteral("father_or_husband_name_entry"),
-                                       QStringLiteral("age_entry"), QStringLiteral("occupation_entry"),
-                                       QStringLiteral("residence_entry"), QStringLiteral("place_entry"),
-                                       QStringLiteral("auto_copy_residence_check"), QStringLiteral("date_entry"),
-                                       QStringLiteral("scan_button"), QStringLiteral("choose_button")}));
+        QCOMPARE(visited,
+                 (QStringList{QStringLiteral("name_entry"), QStringLiteral("father_or_husband_name_entry"),
+                              QStringLiteral("age_entry"), QStringLiteral("occupation_entry"),
+                              QStringLiteral("residence_entry"), QStringLiteral("place_entry"),
+                              QStringLiteral("auto_copy_residence_check"), QStringLiteral("date_entry"),
+                              QStringLiteral("scan_button"), QStringLiteral("choose_button")}));
     }
 
     void residence_copies_on_key_release_only()
@@ -244,15 +249,17 @@ private slots:
         QTest::mouseClick(named<QPushButton>("clear_button"), Qt::LeftButton);
 
         QCOMPARE(QApplication::focusWidget(), named(kFields[0]));
-        for (const auto* var : {&app_->name_var, &app_->father_or_husband_name_var, &app_->age_var,
-                                &app_->occupation_var})
+        for (const auto* var :
+             {&app_->name_var, &app_->father_or_husband_name_var, &app_->age_var, &app_->occupation_var})
             QCOMPARE(var->get(), QString());
         QCOMPARE(app_->residence_var.get(), QStringLiteral("res"));
         QCOMPARE(app_->place_var.get(), QStringLiteral("pl"));
         QCOMPARE(app_->date_var.get(), QStringLiteral("05-03-2026"));
         QVERIFY(!app_->embed_sign_var.get());
         QCOMPARE(app_->scan_status_var.get(), QStringLiteral("नया फ़ॉर्म तैयार (फ़ील्ड्स साफ़ किए गए)"));
-        QCOMPARE(tulvex::testing::child_with_text<QLabel>(master_.get(), app_->scan_status_var.get()) != nullptr, true);
+        QCOMPARE(
+            tulvex::testing::child_with_text<QLabel>(master_.get(), app_->scan_status_var.get()) != nullptr,
+            true);
     }
 
     void validation_failure_shown_on_main_window_and_changes_nothing()
@@ -284,11 +291,15 @@ private slots:
         const Json expected = Json::parse(R"({"name": "राम प्रसाद", "father_or_husband_name": "श्याम",
             "age": "abc", "occupation": "किसान मजदूर", "residence": "लखनऊ", "place": "लखनऊ",
             "date": "05-03-2026"})");
-        const Json stored = tulvex::testing::load_settings_json(paths_.cert_dir, paths_.sign_dir, paths_.settings_file);
+        const Json stored =
+            tulvex::testing::load_settings_json(paths_.cert_dir, paths_.sign_dir, paths_.settings_file);
         TULVEX_COMPARE_JSON(stored, tulvex::testing::settings_json(app_->settings));
         TULVEX_COMPARE_JSON(tulvex::testing::settings_json(app_->settings).at("last_values"), expected);
-        QCOMPARE(QString::fromStdString(tulvex::testing::settings_json(app_->settings).at("last_values").begin().key()), QStringLiteral("name"));
-        TULVEX_COMPARE_JSON(tulvex::testing::settings_json(app_->settings).at("embed_signature"), Json(false));
+        QCOMPARE(QString::fromStdString(
+                     tulvex::testing::settings_json(app_->settings).at("last_values").begin().key()),
+                 QStringLiteral("name"));
+        TULVEX_COMPARE_JSON(tulvex::testing::settings_json(app_->settings).at("embed_signature"),
+                            Json(false));
         QVERIFY(tulvex::testing::read_bytes(paths_.settings_file).contains("\"occupation\": \"किसान मजदूर\""));
     }
 
@@ -323,9 +334,11 @@ private slots:
     void reset_confirmed_restores_defaults_and_keeps_the_form()
     {
         const QString elsewhere = QDir(home_->path()).filePath(QStringLiteral("elsewhere"));
-        start(tulvex::store::to_file_bytes(Json::object(
-            {{"output_dir", elsewhere.toStdString()}, {"save_to_default", false}, {"embed_signature", false},
-             {"auto_copy_residence", 0}, {"first_setup_complete", true}})));
+        start(tulvex::store::to_file_bytes(Json::object({{"output_dir", elsewhere.toStdString()},
+                                                         {"save_to_default", false},
+                                                         {"embed_signature", false},
+                                                         {"auto_copy_residence", 0},
+                                                         {"first_setup_complete", true}})));
         app_->name_var.set(QStringLiteral("सीता"));
         QWidget settings_window;
         settings_window.show();
@@ -337,10 +350,11 @@ private slots:
         const Json defaults = tulvex::testing::default_settings_json(paths_.cert_dir, paths_.sign_dir);
         TULVEX_COMPARE_JSON(tulvex::testing::settings_json(app_->settings), defaults);
         QCOMPARE(tulvex::testing::read_bytes(paths_.settings_file), tulvex::store::to_file_bytes(defaults));
-        QVERIFY(app_->save_to_default_var.get() && app_->embed_sign_var.get() && app_->auto_copy_residence_var.get());
-        for (auto* box : master_->findChildren<QCheckBox*>())
-            QVERIFY(box->isChecked());
-        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(), QStringLiteral("Save: ") + paths_.cert_dir);
+        QVERIFY(app_->save_to_default_var.get() && app_->embed_sign_var.get() &&
+                app_->auto_copy_residence_var.get());
+        for (auto* box : master_->findChildren<QCheckBox*>()) QVERIFY(box->isChecked());
+        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(),
+                 QStringLiteral("Save: ") + paths_.cert_dir);
         QCOMPARE(app_->scan_status_var.get(), QStringLiteral("सेटिंग्स रीसेट हो गईं"));
         QCOMPARE(app_->name_var.get(), QStringLiteral("सीता"));
         QVERIFY(!settings_window.isVisible());

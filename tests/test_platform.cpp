@@ -114,7 +114,8 @@ private slots:
     void resource_found_in_current_folder()
     {
         QTemporaryDir dir;
-        QVERIFY(tulvex::testing::write_bytes(QDir(dir.path()).filePath(QStringLiteral("only_here.txt")), "x"));
+        QVERIFY(
+            tulvex::testing::write_bytes(QDir(dir.path()).filePath(QStringLiteral("only_here.txt")), "x"));
         const QString before = QDir::currentPath();
         QDir::setCurrent(dir.path());
         const QString found = tulvex::resource_path(QStringLiteral("only_here.txt"));

@@ -50,7 +50,8 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("fits") << QByteArray("ab") << QByteArray("cd") << QByteArray("abcd");
         QTest::newRow("front dropped") << QByteArray("abcd") << QByteArray("ef") << QByteArray("cdef");
-        QTest::newRow("more alone too long") << QByteArray("ab") << QByteArray("cdefgh") << QByteArray("efgh");
+        QTest::newRow("more alone too long")
+            << QByteArray("ab") << QByteArray("cdefgh") << QByteArray("efgh");
         QTest::newRow("nothing more") << QByteArray("abcd") << QByteArray() << QByteArray("abcd");
     }
 
@@ -117,8 +118,9 @@ private slots:
             folder = space.path();
             QVERIFY(QFileInfo(folder).isDir());
             QCOMPARE(QFileInfo(folder).path(), base);
-            QCOMPARE(QFileInfo(base).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup),
-                     QFile::Permissions());
+            QCOMPARE(
+                QFileInfo(base).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup),
+                QFile::Permissions());
             // A second run beside it, and a new start, leave a live run alone.
             TempSpace second(base);
             QVERIFY(second.valid());
@@ -142,7 +144,8 @@ private slots:
         QVERIFY(run.waitForReadyRead(30000));
         const QString killed = QString::fromLocal8Bit(run.readLine()).trimmed();
         QVERIFY(QFileInfo(killed).isDir());
-        QVERIFY(tulvex::testing::write_bytes(QDir(killed).filePath(QStringLiteral("raw_decl_1_100.png")), "png"));
+        QVERIFY(
+            tulvex::testing::write_bytes(QDir(killed).filePath(QStringLiteral("raw_decl_1_100.png")), "png"));
         QVERIFY(QDir(killed).mkpath(QStringLiteral("decl_browser_prof_abc/Default")));
         ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
         QVERIFY(run.waitForFinished(30000));

@@ -20,10 +20,10 @@
 #include "render/output_naming.h"
 #include "render/page_template.h"
 #include "support/files.h"
+#include "support/percent_reference_cases.h"
 #include "windows/look.h"
 #include "windows/preview_window.h"
 #include "windows/wrapping_label.h"
-#include "support/percent_reference_cases.h"
 
 using namespace tulvex;
 
@@ -46,8 +46,10 @@ std::function<QString(const QString&)> expand_with(std::map<QString, QString> va
 
 render::RenderContext sample_context()
 {
-    return {QStringLiteral("सीता देवी"), QStringLiteral("राम प्रसाद"), QStringLiteral("42"), QStringLiteral("गृहिणी"),
-            QStringLiteral("लखनऊ"), QStringLiteral("लखनऊ"), QStringLiteral("05-03-2026"), std::nullopt};
+    return {QStringLiteral("सीता देवी"),   QStringLiteral("राम प्रसाद"),
+            QStringLiteral("42"),         QStringLiteral("गृहिणी"),
+            QStringLiteral("लखनऊ"),       QStringLiteral("लखनऊ"),
+            QStringLiteral("05-03-2026"), std::nullopt};
 }
 
 }  // namespace
@@ -61,7 +63,8 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected");
         QTest::newRow("two blanks") << QStringLiteral("Ram  Kumar") << QStringLiteral("Ram_Kumar");
-        QTest::newRow("punctuation dropped") << QStringLiteral("Sita Devi (W/o Ram)") << QStringLiteral("Sita_Devi_Wo_Ram");
+        QTest::newRow("punctuation dropped")
+            << QStringLiteral("Sita Devi (W/o Ram)") << QStringLiteral("Sita_Devi_Wo_Ram");
         QTest::newRow("vowel signs dropped") << QStringLiteral("राम कुमार") << QStringLiteral("रम_कमर");
         QTest::newRow("slashes in a date") << QStringLiteral("05/06/2024") << QStringLiteral("05062024");
         QTest::newRow("blanks around") << QStringLiteral("  05-06-2024 ") << QStringLiteral("05-06-2024");
@@ -156,19 +159,21 @@ private slots:
     void discovery_order_and_duplicates()
     {
         const QStringList candidates{QStringLiteral("/opt/edge/msedge"), QStringLiteral("%HOMEDIR%/chrome"),
-                                     QStringLiteral("%NOPE%/brave"), QStringLiteral("/opt/edge/../edge/msedge")};
+                                     QStringLiteral("%NOPE%/brave"),
+                                     QStringLiteral("/opt/edge/../edge/msedge")};
         const QStringList registry{QStringLiteral("/opt/edge/msedge"), QStringLiteral("/opt/gone/chrome"),
                                    QStringLiteral("/opt/reg/brave"), QString()};
         const QSet<QString> existing{QStringLiteral("/opt/edge/msedge"), QStringLiteral("/home/op/chrome"),
-                                     QStringLiteral("/opt/edge/../edge/msedge"), QStringLiteral("/opt/reg/brave"),
-                                     QStringLiteral("%NOPE%/brave")};
+                                     QStringLiteral("/opt/edge/../edge/msedge"),
+                                     QStringLiteral("/opt/reg/brave"), QStringLiteral("%NOPE%/brave")};
         QStringList checked;
         const auto exists = [&](const QString& path) {
             checked << path;
             return existing.contains(path);
         };
-        const QStringList found = render::discover_browsers(
-            candidates, registry, exists, expand_with({{QStringLiteral("HOMEDIR"), QStringLiteral("/home/op")}}));
+        const QStringList found =
+            render::discover_browsers(candidates, registry, exists,
+                                      expand_with({{QStringLiteral("HOMEDIR"), QStringLiteral("/home/op")}}));
         // An unset variable stays literal (and here even "exists"), the same file twice is listed once.
         QCOMPARE(found, (QStringList{QStringLiteral("/opt/edge/msedge"), QStringLiteral("/home/op/chrome"),
                                      QStringLiteral("%NOPE%/brave"), QStringLiteral("/opt/reg/brave")}));
@@ -189,9 +194,10 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(platform::expand_percent_references(
-                     text, env_of({{QStringLiteral("USERPROFILE"), QString::fromUtf16(testing::kUserProfile)}})),
-                 expected);
+        QCOMPARE(
+            platform::expand_percent_references(
+                text, env_of({{QStringLiteral("USERPROFILE"), QString::fromUtf16(testing::kUserProfile)}})),
+            expected);
     }
 
     void linux_candidates_follow_the_family_order()
@@ -223,11 +229,12 @@ private slots:
         QCOMPARE(main[14], QStringLiteral("--screenshot=") + png);
         QCOMPARE(main.back(), uri);
         const QStringList fallback = render::fallback_capture_arguments(profile, png, uri);
-        QCOMPARE(fallback, (QStringList{QStringLiteral("--headless"), QStringLiteral("--user-data-dir=") + profile,
-                                        QStringLiteral("--no-first-run"), QStringLiteral("--no-default-browser-check"),
-                                        QStringLiteral("--disable-gpu"), QStringLiteral("--no-sandbox"),
-                                        QStringLiteral("--hide-scrollbars"), QStringLiteral("--window-size=800,1050"),
-                                        QStringLiteral("--screenshot=") + png, uri}));
+        QCOMPARE(fallback,
+                 (QStringList{QStringLiteral("--headless"), QStringLiteral("--user-data-dir=") + profile,
+                              QStringLiteral("--no-first-run"), QStringLiteral("--no-default-browser-check"),
+                              QStringLiteral("--disable-gpu"), QStringLiteral("--no-sandbox"),
+                              QStringLiteral("--hide-scrollbars"), QStringLiteral("--window-size=800,1050"),
+                              QStringLiteral("--screenshot=") + png, uri}));
     }
 
     void file_uri_is_absolute_and_encoded()
@@ -283,7 +290,8 @@ private slots:
         QCOMPARE(window.size(), QSize(540, 640));
         QCOMPARE(window.windowTitle(), QStringLiteral("घोषणा-पत्र प्रीव्यू (Preview)"));
         auto* headline = window.findChild<QLabel*>(QStringLiteral("headline"));
-        QCOMPARE(headline->text(), QStringLiteral("घोषणा-पत्र तैयार है (%1 KB - UP eDistrict Compliant)").arg(kb));
+        QCOMPARE(headline->text(),
+                 QStringLiteral("घोषणा-पत्र तैयार है (%1 KB - UP eDistrict Compliant)").arg(kb));
         headline->ensurePolished();
         QCOMPARE(headline->palette().color(headline->foregroundRole()), QColor(colour));
         // 792 x 1039 fitted into 460 x 460: 350.7 rounded to the closer proportion.
@@ -315,8 +323,7 @@ private slots:
     {
         QTemporaryDir dir;
         QString folder = dir.path();
-        for (int i = 0; i < 6; ++i)
-            folder += QStringLiteral("/प्रमाण_पत्र_फ़ोल्डर_बहुत_लंबा_नाम_%1").arg(i);
+        for (int i = 0; i < 6; ++i) folder += QStringLiteral("/प्रमाण_पत्र_फ़ोल्डर_बहुत_लंबा_नाम_%1").arg(i);
         QVERIFY(QDir().mkpath(folder));
         const QString jpeg = folder + QStringLiteral("/रामकुमार_उर्फ़_बहुत_लंबा_नाम_35.jpeg");
         QImage picture(100, 130, QImage::Format_RGB888);
@@ -338,7 +345,8 @@ private slots:
         QWidget owner;
         windows::PreviewWindow window(&owner, QStringLiteral("/nonexistent/Ram_35.jpeg"), 5000, 97280);
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("picture")), nullptr);
-        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("picture_name"))->text(), QStringLiteral("Ram_35.jpeg"));
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("picture_name"))->text(),
+                 QStringLiteral("Ram_35.jpeg"));
     }
 };
 

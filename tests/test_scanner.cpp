@@ -38,12 +38,16 @@ class TestScanner : public tulvex::testing::AppFixture {
 
     QString beside(const QString& name) const { return QDir(QFileInfo(exe_).path()).filePath(name); }
 
-    void behave(const QString& scan) { QVERIFY(tulvex::testing::write_bytes(beside(QStringLiteral("standin.scan")), scan.toUtf8())); }
+    void behave(const QString& scan)
+    {
+        QVERIFY(tulvex::testing::write_bytes(beside(QStringLiteral("standin.scan")), scan.toUtf8()));
+    }
 
     QList<QStringList> runs() const
     {
         QList<QStringList> list;
-        for (const QByteArray& line : tulvex::testing::read_bytes(beside(QStringLiteral("standin.log"))).split('\n'))
+        for (const QByteArray& line :
+             tulvex::testing::read_bytes(beside(QStringLiteral("standin.log"))).split('\n'))
             if (!line.isEmpty())
                 list << QString::fromUtf8(line).split(QChar(0x1f));
         return list;
@@ -92,25 +96,27 @@ private slots:
         const ScanSettings standard;
         QTest::newRow("device with spaces")
             << QStringLiteral("Brother DCP B7640") << QString() << standard
-            << QStringList{QStringLiteral("300"), QStringLiteral("--bitdepth"), QStringLiteral("gray"),
-                           QStringLiteral("--noprofile"), QStringLiteral("--driver"), QStringLiteral("wia"),
+            << QStringList{QStringLiteral("300"),      QStringLiteral("--bitdepth"),
+                           QStringLiteral("gray"),     QStringLiteral("--noprofile"),
+                           QStringLiteral("--driver"), QStringLiteral("wia"),
                            QStringLiteral("--device"), QStringLiteral("Brother DCP B7640")};
-        QTest::newRow("profile only") << QString() << QStringLiteral("My Profile") << standard
-                                      << QStringList{QStringLiteral("300"), QStringLiteral("--bitdepth"),
-                                                     QStringLiteral("gray"), QStringLiteral("-p"),
-                                                     QStringLiteral("My Profile")};
+        QTest::newRow("profile only")
+            << QString() << QStringLiteral("My Profile") << standard
+            << QStringList{QStringLiteral("300"), QStringLiteral("--bitdepth"), QStringLiteral("gray"),
+                           QStringLiteral("-p"), QStringLiteral("My Profile")};
         QTest::newRow("device wins over profile")
             << QStringLiteral("Canon") << QStringLiteral("P") << standard
-            << QStringList{QStringLiteral("300"), QStringLiteral("--bitdepth"), QStringLiteral("gray"),
-                           QStringLiteral("--noprofile"), QStringLiteral("--driver"), QStringLiteral("wia"),
+            << QStringList{QStringLiteral("300"),      QStringLiteral("--bitdepth"),
+                           QStringLiteral("gray"),     QStringLiteral("--noprofile"),
+                           QStringLiteral("--driver"), QStringLiteral("wia"),
                            QStringLiteral("--device"), QStringLiteral("Canon")};
-        QTest::newRow("empty colour mode") << QStringLiteral("Canon") << QString()
-                                           << ScanSettings{QStringLiteral("300"), QString()}
-                                           << QStringList{QStringLiteral("300"), QStringLiteral("--noprofile"),
-                                                          QStringLiteral("--driver"), QStringLiteral("wia"),
-                                                          QStringLiteral("--device"), QStringLiteral("Canon")};
+        QTest::newRow("empty colour mode")
+            << QStringLiteral("Canon") << QString() << ScanSettings{QStringLiteral("300"), QString()}
+            << QStringList{QStringLiteral("300"), QStringLiteral("--noprofile"), QStringLiteral("--driver"),
+                           QStringLiteral("wia"), QStringLiteral("--device"),    QStringLiteral("Canon")};
         QTest::newRow("neither") << QString() << QString() << ScanSettings{QString(), QStringLiteral("bw")}
-                                 << QStringList{QString(), QStringLiteral("--bitdepth"), QStringLiteral("bw")};
+                                 << QStringList{QString(), QStringLiteral("--bitdepth"),
+                                                QStringLiteral("bw")};
     }
 
     void scan_command()
@@ -120,11 +126,12 @@ private slots:
         QFETCH(ScanSettings, values);
         QFETCH(QStringList, tail);
         const QStringList command = tulvex::scanner::build_scan_command(
-            QStringLiteral("C:\\NAPS2\\NAPS2.Console.exe"), QStringLiteral("C:\\s\\scan_1.jpg"), QStringLiteral("wia"),
-            device, profile, values);
-        QCOMPARE(command.mid(0, 6), (QStringList{QStringLiteral("C:\\NAPS2\\NAPS2.Console.exe"), QStringLiteral("-o"),
-                                                 QStringLiteral("C:\\s\\scan_1.jpg"), QStringLiteral("--jpegquality"),
-                                                 QStringLiteral("92"), QStringLiteral("--dpi")}));
+            QStringLiteral("C:\\NAPS2\\NAPS2.Console.exe"), QStringLiteral("C:\\s\\scan_1.jpg"),
+            QStringLiteral("wia"), device, profile, values);
+        QCOMPARE(command.mid(0, 6),
+                 (QStringList{QStringLiteral("C:\\NAPS2\\NAPS2.Console.exe"), QStringLiteral("-o"),
+                              QStringLiteral("C:\\s\\scan_1.jpg"), QStringLiteral("--jpegquality"),
+                              QStringLiteral("92"), QStringLiteral("--dpi")}));
         QCOMPARE(command.mid(6), tail);
     }
 
@@ -134,9 +141,10 @@ private slots:
             QStringLiteral("wia"), QStringLiteral("> echo --listdevices\r\nHP One\r\n  \r\nHP One\n"),
             QStringLiteral("usage: --LISTDEVICES\rCanon Two"));
         QCOMPARE(tulvex::scanner::without_duplicates(entries),
-                 (std::vector<DeviceEntry>{{QStringLiteral("wia"), QStringLiteral("HP One"), QStringLiteral("WIA | HP One"), false},
-                                           {QStringLiteral("wia"), QStringLiteral("Canon Two"),
-                                            QStringLiteral("WIA | Canon Two"), false}}));
+                 (std::vector<DeviceEntry>{
+                     {QStringLiteral("wia"), QStringLiteral("HP One"), QStringLiteral("WIA | HP One"), false},
+                     {QStringLiteral("wia"), QStringLiteral("Canon Two"), QStringLiteral("WIA | Canon Two"),
+                      false}}));
     }
 
     void listing_through_the_console_program()
@@ -154,7 +162,8 @@ private slots:
         QCOMPARE(devices[3], (DeviceEntry{QStringLiteral("escl"), QStringLiteral("Epson Perfection V39"),
                                           QStringLiteral("ESCL | Epson Perfection V39"), false}));
         QCOMPARE(runs().size(), 3);
-        QCOMPARE(runs()[1], (QStringList{QStringLiteral("--listdevices"), QStringLiteral("--driver"), QStringLiteral("twain")}));
+        QCOMPARE(runs()[1], (QStringList{QStringLiteral("--listdevices"), QStringLiteral("--driver"),
+                                         QStringLiteral("twain")}));
     }
 
     void listing_noise_and_status()
@@ -165,8 +174,9 @@ private slots:
         QCOMPARE(devices.size(), std::size_t(3));
         QCOMPARE(devices[0].label, QStringLiteral("WIA | HP ScanJet Pro"));
         // What a failed listing or the console's complaint says is no device, only the driver's error.
-        QCOMPARE(devices[1], (DeviceEntry{QStringLiteral("twain"), QString(),
-                                          QStringLiteral("TWAIN: error - The driver is not available."), true}));
+        QCOMPARE(devices[1],
+                 (DeviceEntry{QStringLiteral("twain"), QString(),
+                              QStringLiteral("TWAIN: error - The driver is not available."), true}));
         QCOMPARE(devices[2], (DeviceEntry{QStringLiteral("escl"), QString(),
                                           QStringLiteral("ESCL: error - Unknown driver: escl"), true}));
     }
@@ -178,8 +188,10 @@ private slots:
         QTest::newRow("unknown driver") << QStringLiteral("Unknown driver: twain") << true;
         QTest::newRow("error") << QStringLiteral("ERROR: No scanning device was found") << true;
         QTest::newRow("warning") << QStringLiteral("Warning - WIA service not running") << true;
-        QTest::newRow(".NET exception") << QStringLiteral("System.InvalidOperationException: bad state") << true;
-        QTest::newRow("stack frame") << QStringLiteral("at NAPS2.Scan.Wia.WiaScanDriver.GetDevices()") << true;
+        QTest::newRow(".NET exception")
+            << QStringLiteral("System.InvalidOperationException: bad state") << true;
+        QTest::newRow("stack frame") << QStringLiteral("at NAPS2.Scan.Wia.WiaScanDriver.GetDevices()")
+                                     << true;
         QTest::newRow("nothing found") << QStringLiteral("No devices found.") << true;
         QTest::newRow("scanner") << QStringLiteral("Brother DCP-B7640DW") << false;
         QTest::newRow("scanner with a colon") << QStringLiteral("HP LaserJet MFP M135w: USB") << false;
@@ -197,7 +209,8 @@ private slots:
     void listing_without_the_program()
     {
         const QString missing = QDir(home_->path()).filePath(QStringLiteral("nowhere.exe"));
-        QVERIFY_THROWS_EXCEPTION(tulvex::scanner::ScannerMissing, tulvex::scanner::list_naps2_devices(missing, 1000));
+        QVERIFY_THROWS_EXCEPTION(tulvex::scanner::ScannerMissing,
+                                 tulvex::scanner::list_naps2_devices(missing, 1000));
         try {
             tulvex::scanner::list_naps2_devices(missing, 1000);
         } catch (const tulvex::scanner::ScannerMissing& e) {
@@ -210,10 +223,12 @@ private slots:
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("status");
-        QTest::newRow("no program") << QByteArray(R"({"scanner_exe": ""})") << QStringLiteral("Scanner नहीं मिला")
+        QTest::newRow("no program") << QByteArray(R"({"scanner_exe": ""})")
+                                    << QStringLiteral("Scanner नहीं मिला")
                                     << QStringLiteral("Scanner path missing");
-        QTest::newRow("nothing chosen") << QByteArray(R"({"scanner_device": "", "scanner_profile": ""})")
-                                        << QStringLiteral("Scanner चुनें") << QStringLiteral("Scanner not selected");
+        QTest::newRow("nothing chosen")
+            << QByteArray(R"({"scanner_device": "", "scanner_profile": ""})") << QStringLiteral("Scanner चुनें")
+            << QStringLiteral("Scanner not selected");
     }
 
     void checks_before_a_scan()
@@ -231,8 +246,9 @@ private slots:
         QVERIFY(runs().isEmpty());
         if (title == QStringLiteral("Scanner नहीं मिला"))
             // The setting is named as the settings window labels it, not by its key.
-            QCOMPARE(dialogs_.shown[0].text, QStringLiteral("NAPS2 scanner app इस path पर नहीं मिला:\n\n\nसेटिंग (Settings) "
-                                                            "में 'Scanner app (NAPS2)' का सही path चुनें।"));
+            QCOMPARE(dialogs_.shown[0].text,
+                     QStringLiteral("NAPS2 scanner app इस path पर नहीं मिला:\n\n\nसेटिंग (Settings) "
+                                    "में 'Scanner app (NAPS2)' का सही path चुनें।"));
     }
 
     void scan_failures_data()
@@ -240,20 +256,28 @@ private slots:
         QTest::addColumn<QString>("behaviour");
         QTest::addColumn<QString>("message");
         QTest::newRow("offline, on standard output")
-            << QStringLiteral("offline") << QStringLiteral("The selected scanner is offline.\r\nNo scanned pages to export.");
+            << QStringLiteral("offline")
+            << QStringLiteral("The selected scanner is offline.\r\nNo scanned pages to export.");
         QTest::newRow("busy") << QStringLiteral("busy") << QStringLiteral("The scanner is busy.");
-        QTest::newRow("standard error only") << QStringLiteral("stderr_only") << QStringLiteral("Device communication error.");
-        QTest::newRow("both empty") << QStringLiteral("empty_fail") << QStringLiteral("Scanner command failed.");
+        QTest::newRow("standard error only")
+            << QStringLiteral("stderr_only") << QStringLiteral("Device communication error.");
+        QTest::newRow("both empty") << QStringLiteral("empty_fail")
+                                    << QStringLiteral("Scanner command failed.");
         QTest::newRow("blank standard error") << QStringLiteral("blank_stderr") << QString();
         QTest::newRow("time-out") << QStringLiteral("hang")
                                   << QStringLiteral("Scanner ने समय पर उत्तर नहीं दिया। कृपया स्कैनर जांचें।");
         QTest::newRow("exit 0 without a file")
-            << QStringLiteral("exit0_nofile") << QStringLiteral("Scan पूरा हुआ, लेकिन नई signature फ़ाइल नहीं मिली।");
+            << QStringLiteral("exit0_nofile")
+            << QStringLiteral("Scan पूरा हुआ, लेकिन नई signature फ़ाइल नहीं मिली।");
         // Success reported, but the page is unusable: a failure, and the file is removed.
         QTest::newRow("exit 0 with an empty file")
-            << QStringLiteral("zero_byte") << QStringLiteral("Scan पूरा हुआ, लेकिन स्कैन की फ़ाइल खाली या खराब है (scan_*: empty file)। कृपया दोबारा स्कैन करें।");
-        QTest::newRow("exit 0 with half a JPEG")
-            << QStringLiteral("cut_short") << QStringLiteral("Scan पूरा हुआ, लेकिन स्कैन की फ़ाइल खाली या खराब है (scan_*: the image file is damaged or cut short*");
+            << QStringLiteral("zero_byte")
+            << QStringLiteral(
+                   "Scan पूरा हुआ, लेकिन स्कैन की फ़ाइल खाली या खराब है (scan_*: empty file)। कृपया दोबारा स्कैन करें।");
+        QTest::newRow("exit 0 with half a JPEG") << QStringLiteral("cut_short")
+                                                 << QStringLiteral(
+                                                        "Scan पूरा हुआ, लेकिन स्कैन की फ़ाइल खाली या खराब है "
+                                                        "(scan_*: the image file is damaged or cut short*");
     }
 
     void scan_failures()
@@ -304,24 +328,31 @@ private slots:
         behave(behaviour);
         start(R"({"scanner_device": "Brother DCP B7640", "scanner_dpi": 600})");
         scan_and_wait();
-        QVERIFY2(dialogs_.shown.isEmpty(), qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
+        QVERIFY2(dialogs_.shown.isEmpty(),
+                 qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
         const QString status = app_->scan_status_var.get();
-        QVERIFY2(QRegularExpression(QStringLiteral("^हस्ताक्षर तैयार: scan_\\d{8}_\\d{6}\\.jpg$")).match(status).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral("^हस्ताक्षर तैयार: scan_\\d{8}_\\d{6}\\.jpg$"))
+                     .match(status)
+                     .hasMatch(),
                  qPrintable(status));
-        QCOMPARE(named<QLabel>("main_sign_name_label")->text(), status.mid(QStringLiteral("हस्ताक्षर तैयार: ").size()));
+        QCOMPARE(named<QLabel>("main_sign_name_label")->text(),
+                 status.mid(QStringLiteral("हस्ताक्षर तैयार: ").size()));
         QVERIFY(!named<QLabel>("main_sign_thumb_label")->pixmap().isNull());
         // The scanned page is the card's signature, fresh for this customer.
         QVERIFY(app_->card_signature().has_value());
-        QCOMPARE(QFileInfo(app_->card_signature()->path).fileName(), status.mid(QStringLiteral("हस्ताक्षर तैयार: ").size()));
+        QCOMPARE(QFileInfo(app_->card_signature()->path).fileName(),
+                 status.mid(QStringLiteral("हस्ताक्षर तैयार: ").size()));
         QVERIFY(!app_->card_signature()->carried_over);
 
         const QStringList argv = runs().front();
         QCOMPARE(argv[0], QStringLiteral("-o"));
         QVERIFY(argv[1].startsWith(paths_.sign_dir));
-        QCOMPARE(argv.mid(2), (QStringList{QStringLiteral("--jpegquality"), QStringLiteral("92"), QStringLiteral("--dpi"),
-                                           QStringLiteral("600"), QStringLiteral("--bitdepth"), QStringLiteral("gray"),
-                                           QStringLiteral("--noprofile"), QStringLiteral("--driver"), QStringLiteral("wia"),
-                                           QStringLiteral("--device"), QStringLiteral("Brother DCP B7640")}));
+        QCOMPARE(
+            argv.mid(2),
+            (QStringList{QStringLiteral("--jpegquality"), QStringLiteral("92"), QStringLiteral("--dpi"),
+                         QStringLiteral("600"), QStringLiteral("--bitdepth"), QStringLiteral("gray"),
+                         QStringLiteral("--noprofile"), QStringLiteral("--driver"), QStringLiteral("wia"),
+                         QStringLiteral("--device"), QStringLiteral("Brother DCP B7640")}));
     }
 
     void test_scan_outcomes_data()
@@ -330,11 +361,14 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("label");
-        QTest::newRow("success") << QStringLiteral("success") << QStringLiteral("info") << QStringLiteral("Test scan सफल") << QString();
-        QTest::newRow("failure") << QStringLiteral("offline") << QStringLiteral("error") << QStringLiteral("Test scan failed") << QString();
-        QTest::newRow("no image") << QStringLiteral("exit0_nofile") << QStringLiteral("warning") << QStringLiteral("Test scan") << QString();
-        QTest::newRow("time-out") << QStringLiteral("hang") << QStringLiteral("error") << QStringLiteral("Timeout")
-                                  << QStringLiteral("स्कैनर टाइमआउट");
+        QTest::newRow("success") << QStringLiteral("success") << QStringLiteral("info")
+                                 << QStringLiteral("Test scan सफल") << QString();
+        QTest::newRow("failure") << QStringLiteral("offline") << QStringLiteral("error")
+                                 << QStringLiteral("Test scan failed") << QString();
+        QTest::newRow("no image") << QStringLiteral("exit0_nofile") << QStringLiteral("warning")
+                                  << QStringLiteral("Test scan") << QString();
+        QTest::newRow("time-out") << QStringLiteral("hang") << QStringLiteral("error")
+                                  << QStringLiteral("Timeout") << QStringLiteral("स्कैनर टाइमआउट");
     }
 
     // A settings window showing a profile-only twain scanner at 300 dpi in "bw" (as saved), then
@@ -342,7 +376,8 @@ private slots:
     tulvex::windows::SettingsWindow* settings_showing_changes()
     {
         auto* window = app_->open_settings_window();
-        window->findChild<QLineEdit*>(QStringLiteral("scanner_profile_entry"))->setText(QStringLiteral("Office"));
+        window->findChild<QLineEdit*>(QStringLiteral("scanner_profile_entry"))
+            ->setText(QStringLiteral("Office"));
         window->findChild<OptionMenu*>(QStringLiteral("driver_menu"))->choose(QStringLiteral("twain"));
         window->findChild<OptionMenu*>(QStringLiteral("dpi_menu"))->choose(QStringLiteral("600"));
         window->findChild<OptionMenu*>(QStringLiteral("bitdepth_menu"))->choose(QStringLiteral("color"));
@@ -374,8 +409,9 @@ private slots:
         QCOMPARE(dialogs_.shown[0].title, title);
         QCOMPARE(dialogs_.shown[0].owner, static_cast<QWidget*>(window));
         const QStringList argv = runs().front();
-        QCOMPARE(argv.mid(5), (QStringList{QStringLiteral("600"), QStringLiteral("--bitdepth"), QStringLiteral("color"),
-                                           QStringLiteral("-p"), QStringLiteral("Office")}));
+        QCOMPARE(argv.mid(5),
+                 (QStringList{QStringLiteral("600"), QStringLiteral("--bitdepth"), QStringLiteral("color"),
+                              QStringLiteral("-p"), QStringLiteral("Office")}));
         // Testing is not saving.
         QCOMPARE(tulvex::testing::read_bytes(paths_.settings_file), saved);
         QVERIFY(QFileInfo(argv[1]).fileName().startsWith(QStringLiteral("test_scan_")));
@@ -396,7 +432,8 @@ private slots:
             QVERIFY(shown_page != nullptr);
         }
         if (behaviour == QStringLiteral("offline"))
-            QCOMPARE(dialogs_.shown[0].text, QStringLiteral("The selected scanner is offline.\r\nNo scanned pages to export."));
+            QCOMPARE(dialogs_.shown[0].text,
+                     QStringLiteral("The selected scanner is offline.\r\nNo scanned pages to export."));
     }
 
     void test_scan_checks()

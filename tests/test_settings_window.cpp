@@ -19,11 +19,11 @@
 
 #include "app/tulvex_app.h"
 #include "store/settings.h"
-#include "support/store_contents.h"
 #include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
+#include "support/store_contents.h"
 #include "windows/option_menu.h"
 #include "windows/settings_window.h"
 #include "windows/wrapping_label.h"
@@ -65,7 +65,8 @@ class TestSettingsWindow : public tulvex::testing::AppFixture {
 
     void list_as(const QByteArray& behaviour)
     {
-        QVERIFY(tulvex::testing::write_bytes(QDir(QFileInfo(exe_).path()).filePath(QStringLiteral("standin.list")), behaviour));
+        QVERIFY(tulvex::testing::write_bytes(
+            QDir(QFileInfo(exe_).path()).filePath(QStringLiteral("standin.list")), behaviour));
     }
 
 private slots:
@@ -76,25 +77,24 @@ private slots:
         QVERIFY(!exe_.isEmpty());
     }
 
-    void cleanup()
-    {
-        close_app();
-    }
+    void cleanup() { close_app(); }
 
     void first_run_opens_by_itself_with_the_placeholder()
     {
         start(Json::object({{"first_setup_complete", false}}));
         QWidget* window = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((window = [&]() -> QWidget* {
-                                     for (QWidget* w : QApplication::topLevelWidgets())
-                                         if (w->windowTitle() == QStringLiteral("पहली बार सेटअप") && w->isVisible())
-                                             return w;
-                                     return nullptr;
-                                 }()) != nullptr,
-                                 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (window = [&]() -> QWidget* {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->windowTitle() == QStringLiteral("पहली बार सेटअप") && w->isVisible())
+                        return w;
+                return nullptr;
+            }()) != nullptr,
+            3000);
         QCOMPARE(window->size(), QSize(820, 620));
         QCOMPARE(window->windowModality(), Qt::ApplicationModal);
-        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("settings_header"))->text(), QStringLiteral("पहली बार सेटअप करें"));
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("settings_header"))->text(),
+                 QStringLiteral("पहली बार सेटअप करें"));
         OptionMenu* device = menu(window, "device_menu");
         QCOMPARE(device->text(), QString());
         QCOMPARE(device->entry_labels(), QStringList{tulvex::windows::kNoScannerChosen});
@@ -110,8 +110,7 @@ private slots:
         bool later_timer_fired = false;
         QTimer::singleShot(500, Qt::PreciseTimer, master_.get(), [&] { later_timer_fired = true; });
         QTRY_VERIFY_WITH_TIMEOUT(later_timer_fired, 30000);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            QVERIFY(w == master_.get() || !w->isVisible());
+        for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(w == master_.get() || !w->isVisible());
     }
 
     void saved_twain_device_is_its_one_entry()
@@ -119,16 +118,23 @@ private slots:
         start(Json::object({{"scanner_driver", "twain"}, {"scanner_device", "Canon LiDE 300"}}));
         QWidget* window = app_->open_settings_window();
         QCOMPARE(window->windowTitle(), QStringLiteral("सेटिंग"));
-        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("settings_header"))->text(), QStringLiteral("सॉफ्टवेयर सेटिंग्स"));
-        QCOMPARE(menu(window, "device_menu")->entry_labels(), QStringList{QStringLiteral("TWAIN | Canon LiDE 300")});
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("settings_header"))->text(),
+                 QStringLiteral("सॉफ्टवेयर सेटिंग्स"));
+        QCOMPARE(menu(window, "device_menu")->entry_labels(),
+                 QStringList{QStringLiteral("TWAIN | Canon LiDE 300")});
         QCOMPARE(menu(window, "device_menu")->text(), QStringLiteral("Canon LiDE 300"));
         QCOMPARE(menu(window, "driver_menu")->text(), QStringLiteral("twain"));
     }
 
     void empty_values_saved_as_defaults()
     {
-        start(Json::object({{"scanner_driver", ""}, {"scanner_dpi", ""}, {"scanner_bitdepth", ""}, {"output_dir", ""},
-                            {"signature_dir", ""}, {"scanner_device", "  HP One  "}, {"date_format", " %d/%m/%Y "},
+        start(Json::object({{"scanner_driver", ""},
+                            {"scanner_dpi", ""},
+                            {"scanner_bitdepth", ""},
+                            {"output_dir", ""},
+                            {"signature_dir", ""},
+                            {"scanner_device", "  HP One  "},
+                            {"date_format", " %d/%m/%Y "},
                             {"scanner_exe", "  /opt/naps2/NAPS2.Console  "}}));
         QWidget* window = app_->open_settings_window();
         button(window, QStringLiteral("सेटिंग सेव करें"))->click();
@@ -140,7 +146,8 @@ private slots:
         QCOMPARE(QString::fromStdString(s.at("signature_dir").get<std::string>()), paths_.sign_dir);
         QCOMPARE(QString::fromStdString(s.at("scanner_device").get<std::string>()), QStringLiteral("HP One"));
         QCOMPARE(QString::fromStdString(s.at("date_format").get<std::string>()), QStringLiteral("%d/%m/%Y"));
-        QCOMPARE(QString::fromStdString(s.at("scanner_exe").get<std::string>()), QStringLiteral("/opt/naps2/NAPS2.Console"));
+        QCOMPARE(QString::fromStdString(s.at("scanner_exe").get<std::string>()),
+                 QStringLiteral("/opt/naps2/NAPS2.Console"));
         QVERIFY(s.at("first_setup_complete").get<bool>());
         QCOMPARE(app_->scan_status_var.get(), QStringLiteral("सेटिंग्स सेव हो गईं"));
         QTRY_VERIFY(!window->isVisible() || QApplication::topLevelWidgets().indexOf(window) < 0);
@@ -157,7 +164,8 @@ private slots:
         button(window, QStringLiteral("सेटिंग सेव करें"))->click();
         QVERIFY(dialogs_.shown.isEmpty());
         QCOMPARE(QString::fromStdString(saved().at("scanner_dpi").get<std::string>()), QStringLiteral("600"));
-        QCOMPARE(QString::fromStdString(saved().at("scanner_bitdepth").get<std::string>()), QStringLiteral("bw"));
+        QCOMPARE(QString::fromStdString(saved().at("scanner_bitdepth").get<std::string>()),
+                 QStringLiteral("bw"));
         QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(), QStringLiteral("Save: ") + out);
         QVERIFY(QFileInfo(out).isDir());
     }
@@ -166,21 +174,26 @@ private slots:
     {
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<QString>("title");
-        QTest::newRow("neither device nor profile") << QByteArray(R"({"scanner_profile": "   "})")
-                                                    << QStringLiteral("Scanner missing");
-        QTest::newRow("unusable date format") << QByteArray(R"({"scanner_profile": "P", "date_format": "%d-%Q"})")
-                                              << QStringLiteral("दिनांक प्रारूप अमान्य");
+        QTest::newRow("neither device nor profile")
+            << QByteArray(R"({"scanner_profile": "   "})") << QStringLiteral("Scanner missing");
+        QTest::newRow("unusable date format")
+            << QByteArray(R"({"scanner_profile": "P", "date_format": "%d-%Q"})")
+            << QStringLiteral("दिनांक प्रारूप अमान्य");
         QTest::newRow("date style that is plain text")
-            << QByteArray(R"({"scanner_profile": "P", "date_format": "abc"})") << QStringLiteral("दिनांक प्रारूप अमान्य");
+            << QByteArray(R"({"scanner_profile": "P", "date_format": "abc"})")
+            << QStringLiteral("दिनांक प्रारूप अमान्य");
         QTest::newRow("date style without a year")
-            << QByteArray(R"({"scanner_profile": "P", "date_format": "%d-%m"})") << QStringLiteral("दिनांक प्रारूप अमान्य");
+            << QByteArray(R"({"scanner_profile": "P", "date_format": "%d-%m"})")
+            << QStringLiteral("दिनांक प्रारूप अमान्य");
         QTest::newRow("date format too long")
             << QByteArray("{\"scanner_profile\": \"P\", \"date_format\": \"") + QByteArray(40, 'x') +
                    QByteArray("%d-%m-%Y") + QByteArray(40, 'x') + QByteArray("\"}")
             << QStringLiteral("दिनांक प्रारूप अमान्य");
         // Declarations saved among the signatures would be taken for a signature.
         QTest::newRow("signature folder is the output folder")
-            << QByteArray("{\"scanner_profile\": \"P\", \"output_dir\": \"/tmp/same/\", \"signature_dir\": \"/tmp/./same\"}")
+            << QByteArray(
+                   "{\"scanner_profile\": \"P\", \"output_dir\": \"/tmp/same/\", \"signature_dir\": "
+                   "\"/tmp/./same\"}")
             << QStringLiteral("फ़ोल्डर अमान्य");
     }
 
@@ -213,7 +226,8 @@ private slots:
         field(window, "scanner_exe_entry")->setText(QStringLiteral("/somewhere/else"));
         button(window, QStringLiteral("बंद करें"))->click();
         QCOMPARE(file(), before);
-        QCOMPARE(app_->settings.text(tulvex::store::Setting::ScannerExe), QStringLiteral("C:\\Program Files\\NAPS2\\NAPS2.Console.exe"));
+        QCOMPARE(app_->settings.text(tulvex::store::Setting::ScannerExe),
+                 QStringLiteral("C:\\Program Files\\NAPS2\\NAPS2.Console.exe"));
     }
 
     void escape_closes_as_cancel_does()
@@ -237,7 +251,8 @@ private slots:
         QSet<QString> names, accessible;
         const auto inputs = window->findChildren<QLineEdit*>();
         const auto buttons = window->findChildren<QPushButton*>();
-        for (QWidget* w : QList<QWidget*>(inputs.begin(), inputs.end()) + QList<QWidget*>(buttons.begin(), buttons.end())) {
+        for (QWidget* w : QList<QWidget*>(inputs.begin(), inputs.end()) +
+                              QList<QWidget*>(buttons.begin(), buttons.end())) {
             names << w->objectName();
             accessible << w->accessibleName();
         }
@@ -276,7 +291,8 @@ private slots:
         QVERIFY(!detect->isEnabled());
         QCOMPARE(detect->text(), QStringLiteral("खोज रहे हैं..."));
         QTRY_VERIFY_WITH_TIMEOUT(detect->isEnabled(), 10000);
-        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("scan_feedback_label"))->text(), QStringLiteral("3 स्कैनर मिले"));
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("scan_feedback_label"))->text(),
+                 QStringLiteral("3 स्कैनर मिले"));
         OptionMenu* device = menu(window, "device_menu");
         QCOMPARE(device->entry_labels(), (QStringList{QStringLiteral("WIA | Brother DCP-B7640DW"),
                                                       QStringLiteral("WIA | Canon LiDE 300"),
@@ -303,9 +319,11 @@ private slots:
         auto* detect = window->findChild<QPushButton*>(QStringLiteral("detect_btn"));
         detect->click();
         QTRY_VERIFY_WITH_TIMEOUT(detect->isEnabled(), 10000);
-        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("scan_feedback_label"))->text(), QStringLiteral("2 स्कैनर मिले"));
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("scan_feedback_label"))->text(),
+                 QStringLiteral("2 स्कैनर मिले"));
         QCOMPARE(menu(window, "device_menu")->entry_labels(),
-                 (QStringList{QStringLiteral("WIA | Brother DCP-B7640DW"), QStringLiteral("WIA | Canon LiDE 300")}));
+                 (QStringList{QStringLiteral("WIA | Brother DCP-B7640DW"),
+                              QStringLiteral("WIA | Canon LiDE 300")}));
         QVERIFY(dialogs_.shown.isEmpty());
     }
 
@@ -321,13 +339,16 @@ private slots:
     {
         QFETCH(QByteArray, listing);
         list_as(listing);
-        start(Json::object({{"scanner_exe", exe_.toStdString()}, {"scanner_driver", "twain"}, {"scanner_device", "Old"}}));
+        start(Json::object(
+            {{"scanner_exe", exe_.toStdString()}, {"scanner_driver", "twain"}, {"scanner_device", "Old"}}));
         QWidget* window = app_->open_settings_window();
         auto* detect = window->findChild<QPushButton*>(QStringLiteral("detect_btn"));
         detect->click();
         QTRY_VERIFY_WITH_TIMEOUT(detect->isEnabled(), 15000);
-        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("scan_feedback_label"))->text(), QStringLiteral("कोई स्कैनर नहीं मिला"));
-        QCOMPARE(menu(window, "device_menu")->entry_labels(), QStringList{QStringLiteral("Scanner नहीं मिला")});
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("scan_feedback_label"))->text(),
+                 QStringLiteral("कोई स्कैनर नहीं मिला"));
+        QCOMPARE(menu(window, "device_menu")->entry_labels(),
+                 QStringList{QStringLiteral("Scanner नहीं मिला")});
         QCOMPARE(menu(window, "device_menu")->text(), QString());
         QCOMPARE(menu(window, "driver_menu")->text(), QStringLiteral("twain"));
         QCOMPARE(dialogs_.shown.size(), 1);
@@ -390,7 +411,8 @@ private slots:
                 reopened = w;
         QVERIFY(reopened != nullptr);
         QVERIFY(!app_->settings.flag(tulvex::store::Setting::FirstSetupComplete));
-        QCOMPARE(app_->settings.text(tulvex::store::Setting::ScannerProfile), QStringLiteral("Brother DCP-B7640DW"));
+        QCOMPARE(app_->settings.text(tulvex::store::Setting::ScannerProfile),
+                 QStringLiteral("Brother DCP-B7640DW"));
     }
 
     void config_buttons_use_the_shell()

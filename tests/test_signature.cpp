@@ -6,8 +6,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <QTimeZone>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 #include <QWidget>
 
@@ -35,8 +35,7 @@ bool write_picture(const QString& path, QSize size, const char* format = "PNG")
 {
     QImage image(size, QImage::Format_RGB888);
     image.fill(Qt::white);
-    for (int x = 0; x < size.width(); ++x)
-        image.setPixelColor(x, size.height() / 2, Qt::black);
+    for (int x = 0; x < size.width(); ++x) image.setPixelColor(x, size.height() / 2, Qt::black);
     return QDir().mkpath(QFileInfo(path).absolutePath()) && image.save(path, format);
 }
 
@@ -65,10 +64,7 @@ class TestSignature : public tulvex::testing::AppFixture {
     QSize thumbnail_size() const { return named<QLabel>("main_sign_thumb_label")->pixmap().size(); }
 
 private slots:
-    void init()
-    {
-        QVERIFY(fresh_home());
-    }
+    void init() { QVERIFY(fresh_home()); }
 
     void cleanup() { close_app(); }
 
@@ -78,9 +74,11 @@ private slots:
         QVERIFY(write_picture(sign(QStringLiteral("b.jpg")), {40, 20}, "JPEG"));
         QVERIFY(set_mtime(sign(QStringLiteral("a.png")), QTime(10, 0)));
         QVERIFY(set_mtime(sign(QStringLiteral("b.jpg")), QTime(10, 5)));
-        QCOMPARE(tulvex::signature::latest_sign_image(paths_.sign_dir).value(), sign(QStringLiteral("b.jpg")));
+        QCOMPARE(tulvex::signature::latest_sign_image(paths_.sign_dir).value(),
+                 sign(QStringLiteral("b.jpg")));
         QVERIFY(set_mtime(sign(QStringLiteral("a.png")), QTime(10, 10)));
-        QCOMPARE(tulvex::signature::latest_sign_image(paths_.sign_dir).value(), sign(QStringLiteral("a.png")));
+        QCOMPARE(tulvex::signature::latest_sign_image(paths_.sign_dir).value(),
+                 sign(QStringLiteral("a.png")));
     }
 
     void tie_goes_to_the_earlier_pattern()
@@ -89,7 +87,8 @@ private slots:
             QVERIFY(write_picture(sign(QString::fromLatin1(name)), {10, 10}));
             QVERIFY(set_mtime(sign(QString::fromLatin1(name)), QTime(9, 0)));
         }
-        QCOMPARE(tulvex::signature::latest_sign_image(paths_.sign_dir).value(), sign(QStringLiteral("x.jpg")));
+        QCOMPARE(tulvex::signature::latest_sign_image(paths_.sign_dir).value(),
+                 sign(QStringLiteral("x.jpg")));
     }
 
     void what_is_never_a_candidate()
@@ -103,22 +102,26 @@ private slots:
         QVERIFY(QDir().mkpath(sign(QStringLiteral("folder.png"))));
         // The program's own files: a generation's page and screenshot, a settings-window test scan.
         QVERIFY(write_picture(sign(QStringLiteral("raw_decl_1765700000000_123.png")), {10, 10}));
-        QVERIFY(tulvex::testing::write_bytes(sign(QStringLiteral("temp_decl_1765700000000_123.html")), "<html>"));
+        QVERIFY(
+            tulvex::testing::write_bytes(sign(QStringLiteral("temp_decl_1765700000000_123.html")), "<html>"));
         QVERIFY(write_picture(sign(QStringLiteral("test_scan_1765700000.jpg")), {10, 10}, "JPEG"));
         QCOMPARE(tulvex::signature::latest_sign_image(paths_.sign_dir), std::nullopt);
 
         QVERIFY(write_picture(sign(QStringLiteral("UPPER.PNG")), {10, 10}));
-        QCOMPARE(tulvex::signature::latest_sign_image(paths_.sign_dir).value(), sign(QStringLiteral("UPPER.PNG")));
+        QCOMPARE(tulvex::signature::latest_sign_image(paths_.sign_dir).value(),
+                 sign(QStringLiteral("UPPER.PNG")));
     }
 
     void old_generation_files_removed_at_start()
     {
         // Earlier versions left a killed generation's page and screenshot among the signatures.
         QVERIFY(write_picture(sign(QStringLiteral("raw_decl_1765700000000_123.png")), {10, 10}));
-        QVERIFY(tulvex::testing::write_bytes(sign(QStringLiteral("temp_decl_1765700000000_123.html")), "<html>"));
+        QVERIFY(
+            tulvex::testing::write_bytes(sign(QStringLiteral("temp_decl_1765700000000_123.html")), "<html>"));
         QVERIFY(write_picture(sign(QStringLiteral("scan_20260305_101500.jpg")), {10, 10}, "JPEG"));
         start();
-        QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files), QStringList{QStringLiteral("scan_20260305_101500.jpg")});
+        QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files),
+                 QStringList{QStringLiteral("scan_20260305_101500.jpg")});
     }
 
     void start_up_offer_never_replaces_a_newer_card()
@@ -150,7 +153,8 @@ private slots:
         app_->clear_form_fields();
         QVERIFY(!app_->card_signature().has_value());
         QVERIFY(named<QLabel>("main_sign_thumb_label")->pixmap().isNull());
-        QCOMPARE(named<QLabel>("main_sign_thumb_label")->text(), QStringLiteral("हस्ताक्षर उपलब्ध नहीं है\n(स्कैन करें या फ़ाइल चुनें)"));
+        QCOMPARE(named<QLabel>("main_sign_thumb_label")->text(),
+                 QStringLiteral("हस्ताक्षर उपलब्ध नहीं है\n(स्कैन करें या फ़ाइल चुनें)"));
         QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QString());
         // The copied file stays in the folder; it is just no longer this customer's signature.
         QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files).size(), 1);
@@ -170,8 +174,10 @@ private slots:
     {
         QTest::addColumn<QString>("picked_name");
         QTest::addColumn<QString>("copy_name");
-        QTest::newRow("upper-case extension") << QStringLiteral("X.PNG") << QStringLiteral("selected_signature_%1.png");
-        QTest::newRow("no extension") << QStringLiteral("scan") << QStringLiteral("selected_signature_%1.jpg");
+        QTest::newRow("upper-case extension")
+            << QStringLiteral("X.PNG") << QStringLiteral("selected_signature_%1.png");
+        QTest::newRow("no extension")
+            << QStringLiteral("scan") << QStringLiteral("selected_signature_%1.jpg");
     }
 
     void choosing_copies_into_the_folder()
@@ -248,8 +254,10 @@ private slots:
         // The start-up refresh shows the newest signature after 200 ms.
         QTRY_COMPARE_WITH_TIMEOUT(thumbnail_size(), thumbnail, 5000);
         // Found at start: marked as carried over from an earlier customer.
-        QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QStringLiteral("पिछली बार का हस्ताक्षर (Previous): s.png"));
-        QCOMPARE(text_colour(named<QLabel>("main_sign_name_label")), QColor(0xD9, 0x77, 0x06));  // orange: maybe not this customer's
+        QCOMPARE(named<QLabel>("main_sign_name_label")->text(),
+                 QStringLiteral("पिछली बार का हस्ताक्षर (Previous): s.png"));
+        QCOMPARE(text_colour(named<QLabel>("main_sign_name_label")),
+                 QColor(0xD9, 0x77, 0x06));  // orange: maybe not this customer's
         QVERIFY(app_->card_signature().has_value() && app_->card_signature()->carried_over);
         QCOMPARE(named<QFrame>("sign_card")->size(), QSize(310, 85));
 
@@ -263,7 +271,8 @@ private slots:
         QCOMPARE(window->size(), QSize(420, 220));
         QCOMPARE(window->parentWidget(), master_.get());
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("signature_image"))->pixmap().size(), popup);
-        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("signature_name"))->text(), QStringLiteral("s.png"));
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("signature_name"))->text(),
+                 QStringLiteral("s.png"));
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(QApplication::topLevelWidgets().indexOf(window) < 0 || !window->isVisible());
     }

@@ -11,9 +11,9 @@
 
 #include "store/history_store.h"
 #include "store/settings.h"
-#include "support/store_contents.h"
 #include "support/files.h"
 #include "support/json_compare.h"
+#include "support/store_contents.h"
 
 using tulvex::store::Json;
 using tulvex::testing::read_bytes;
@@ -76,15 +76,14 @@ const QByteArray kCustomisedFile =
 QStringList keys_of(const Json& object)
 {
     QStringList keys;
-    for (const auto& item : object.items())
-        keys << QString::fromStdString(item.key());
+    for (const auto& item : object.items()) keys << QString::fromStdString(item.key());
     return keys;
 }
 
 Json entry(int n)
 {
-    return tulvex::store::make_history_entry(QStringLiteral("01-01-2026 10:00"),
-                                             QStringLiteral("N%1").arg(n), QStringLiteral("01-01-2026"),
+    return tulvex::store::make_history_entry(QStringLiteral("01-01-2026 10:00"), QStringLiteral("N%1").arg(n),
+                                             QStringLiteral("01-01-2026"),
                                              QStringLiteral("/out/%1.jpeg").arg(n), 50 * 1024);
 }
 
@@ -97,8 +96,7 @@ QByteArray deeply_nested(int depth)
 Json entries(int count)
 {
     Json list = Json::array();
-    for (int i = 0; i < count; ++i)
-        list.push_back(entry(i));
+    for (int i = 0; i < count; ++i) list.push_back(entry(i));
     return list;
 }
 
@@ -160,8 +158,7 @@ private slots:
             {Setting::ScannerBitdepth, QStringLiteral("color")},
             {Setting::DateFormat, QStringLiteral("%d/%m/%Y")},
         };
-        for (const auto& [setting, value] : texts)
-            made.set(setting, value);
+        for (const auto& [setting, value] : texts) made.set(setting, value);
         made.set(Setting::SaveToDefault, false);
         made.set(Setting::EmbedSignature, false);
         made.set(Setting::KeepBrowserReady, false);
@@ -184,15 +181,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("set_aside");
-        QTest::addColumn<QString>("key");           // a key to check in the result ("" for none)
+        QTest::addColumn<QString>("key");            // a key to check in the result ("" for none)
         QTest::addColumn<QByteArray>("value_json");  // its expected value, as JSON
 
         QTest::newRow("unknown member dropped")
             << QByteArray(R"({"bogus": 1, "scanner_driver": "twain"})") << false
             << QStringLiteral("scanner_driver") << QByteArray(R"("twain")");
-        QTest::newRow("number kept as number")
-            << QByteArray(R"({"scanner_dpi": 600})") << false << QStringLiteral("scanner_dpi")
-            << QByteArray("600");
+        QTest::newRow("number kept as number") << QByteArray(R"({"scanner_dpi": 600})") << false
+                                               << QStringLiteral("scanner_dpi") << QByteArray("600");
         QTest::newRow("wrong types passed on")
             << QByteArray(R"({"output_dir": [1, 2], "embed_signature": "no"})") << false
             << QStringLiteral("output_dir") << QByteArray("[1,2]");
@@ -202,7 +198,8 @@ private slots:
         QTest::newRow("array ignored") << QByteArray("[]") << false << QString() << QByteArray();
         QTest::newRow("text ignored") << QByteArray(R"("x")") << false << QString() << QByteArray();
         QTest::newRow("null ignored") << QByteArray("null") << false << QString() << QByteArray();
-        QTest::newRow("truncated") << QByteArray("{\"scanner_dpi\": \"30") << true << QString() << QByteArray();
+        QTest::newRow("truncated") << QByteArray("{\"scanner_dpi\": \"30") << true << QString()
+                                   << QByteArray();
         QTest::newRow("empty file") << QByteArray() << true << QString() << QByteArray();
         QTest::newRow("byte-order mark")
             << QByteArray("\xEF\xBB\xBF{\"scanner_dpi\": \"600\"}") << true << QString() << QByteArray();
@@ -210,14 +207,12 @@ private slots:
             << QByteArray("{\"scanner_device\": \"\xC3\x28\"}") << true << QString() << QByteArray();
         QTest::newRow("trailing garbage")
             << QByteArray(R"({"scanner_dpi": "600"} x)") << true << QString() << QByteArray();
-        QTest::newRow("nesting too deep")
-            << deeply_nested(5000)
-            << true << QString() << QByteArray();
+        QTest::newRow("nesting too deep") << deeply_nested(5000) << true << QString() << QByteArray();
         QTest::newRow("nesting at the limit")
             << deeply_nested(511) << false << QStringLiteral("scanner_dpi") << QByteArray(R"("300")");
-        QTest::newRow("larger than 4 MB")
-            << QByteArray("{\"scanner_dpi\": \"600\", \"x\": \"") + QByteArray(4 * 1024 * 1024, 'a') + QByteArray("\"}")
-            << true << QString() << QByteArray();
+        QTest::newRow("larger than 4 MB") << QByteArray("{\"scanner_dpi\": \"600\", \"x\": \"") +
+                                                 QByteArray(4 * 1024 * 1024, 'a') + QByteArray("\"}")
+                                          << true << QString() << QByteArray();
         QTest::newRow("repeated key: first place, last value")
             << QByteArray(R"({"last_values": {"name": "A", "age": "1", "name": "B"}})") << false
             << QStringLiteral("last_values") << QByteArray(R"({"name": "B", "age": "1"})");
@@ -259,7 +254,8 @@ private slots:
         // 200,000 members in one object: read in linear time, order and values kept.
         QByteArray file = R"({"scanner_dpi": "600", "last_values": {)";
         for (int i = 0; i < 200000; ++i)
-            file += (i ? "," : "") + QByteArray("\"k") + QByteArray::number(i) + "\": " + QByteArray::number(i);
+            file +=
+                (i ? "," : "") + QByteArray("\"k") + QByteArray::number(i) + "\": " + QByteArray::number(i);
         file += "}}";
         const auto parsed = tulvex::store::parse_json(file);
         QVERIFY(parsed.has_value());
@@ -272,14 +268,17 @@ private slots:
             ++i;
         }
         QVERIFY(write_bytes(settings_file_, file));
-        TULVEX_COMPARE_JSON(tulvex::testing::load_settings_json(cert_, sign_, settings_file_).at("scanner_dpi"), Json("600"));
+        TULVEX_COMPARE_JSON(
+            tulvex::testing::load_settings_json(cert_, sign_, settings_file_).at("scanner_dpi"), Json("600"));
     }
 
     void parser_agrees_with_the_library_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("scalars") << QByteArray(R"([null, true, false, -1, 18446744073709551615, 1.5e3, "x\u00e9"])");
-        QTest::newRow("nested") << QByteArray(R"({"a": [{"b": {}}, [], [[1]]], "c": {"d": [2, {"e": "f"}]}})");
+        QTest::newRow("scalars") << QByteArray(
+            R"([null, true, false, -1, 18446744073709551615, 1.5e3, "x\u00e9"])");
+        QTest::newRow("nested") << QByteArray(
+            R"({"a": [{"b": {}}, [], [[1]]], "c": {"d": [2, {"e": "f"}]}})");
         QTest::newRow("object in array after object") << QByteArray(R"([{"a": 1}, {"b": 2}, 3])");
         QTest::newRow("empty containers") << QByteArray(R"({"": [], "o": {}})");
         QTest::newRow("scalar root") << QByteArray("42");
@@ -291,7 +290,8 @@ private slots:
         const auto parsed = tulvex::store::parse_json(text);
         QVERIFY(parsed.has_value());
         TULVEX_COMPARE_JSON(*parsed, Json::parse(text.toStdString()));
-        QCOMPARE(tulvex::store::to_file_bytes(*parsed), tulvex::store::to_file_bytes(Json::parse(text.toStdString())));
+        QCOMPARE(tulvex::store::to_file_bytes(*parsed),
+                 tulvex::store::to_file_bytes(Json::parse(text.toStdString())));
     }
 
     void fifo_is_set_aside_unread()
@@ -320,7 +320,8 @@ private slots:
     void numeric_folder_acts_as_its_default()
     {
         using tulvex::store::Setting;
-        const auto settings = stored(R"({"output_dir": 2024, "signature_dir": "/s", "last_selected_dir": null})");
+        const auto settings =
+            stored(R"({"output_dir": 2024, "signature_dir": "/s", "last_selected_dir": null})");
         QCOMPARE(settings.text(Setting::OutputDir), cert_);
         QCOMPARE(settings.text(Setting::SignatureDir), QStringLiteral("/s"));
         QCOMPARE(settings.text(Setting::LastSelectedDir), cert_);
@@ -440,16 +441,15 @@ private slots:
             QStringLiteral("05-03-2026 14:07"), QStringLiteral("सीता देवी"), QStringLiteral("05-03-2026"),
             QStringLiteral("C:\\out\\a.jpeg"), 97279);
         QVERIFY(tulvex::store::append_history_entry(e, history_file_));
-        QCOMPARE(read_bytes(history_file_),
-                 QByteArray("[\n"
-                            "  {\n"
-                            "    \"created_at\": \"05-03-2026 14:07\",\n"
-                            "    \"name\": \"सीता देवी\",\n"
-                            "    \"date\": \"05-03-2026\",\n"
-                            "    \"path\": \"C:\\\\out\\\\a.jpeg\",\n"
-                            "    \"size_kb\": 94\n"
-                            "  }\n"
-                            "]"));
+        QCOMPARE(read_bytes(history_file_), QByteArray("[\n"
+                                                       "  {\n"
+                                                       "    \"created_at\": \"05-03-2026 14:07\",\n"
+                                                       "    \"name\": \"सीता देवी\",\n"
+                                                       "    \"date\": \"05-03-2026\",\n"
+                                                       "    \"path\": \"C:\\\\out\\\\a.jpeg\",\n"
+                                                       "    \"size_kb\": 94\n"
+                                                       "  }\n"
+                                                       "]"));
     }
 
     void empty_history_written_as_brackets()
@@ -496,7 +496,8 @@ private slots:
         QVERIFY(tulvex::store::append_history_entry(entry(999), history_file_, today));
         const Json list = tulvex::store::load_history(history_file_);
         QCOMPARE(static_cast<int>(list.size()), std::min(existing + 1, 100));
-        TULVEX_COMPARE_JSON(list.front().at("name"), Json(QStringLiteral("N%1").arg(first_kept).toStdString()));
+        TULVEX_COMPARE_JSON(list.front().at("name"),
+                            Json(QStringLiteral("N%1").arg(first_kept).toStdString()));
         TULVEX_COMPARE_JSON(list.back().at("name"), Json("N999"));
 
         // Nothing is dropped: what left the history is in the month's archive, oldest first.
@@ -552,11 +553,13 @@ private slots:
     void delete_matches_path_and_time_on_a_fresh_reading()
     {
         Json list = entries(3);
-        list.push_back(Json::array());   // not a record: kept
-        list.push_back(entry(1));        // same path and time as element 1: removed too
+        list.push_back(Json::array());  // not a record: kept
+        list.push_back(entry(1));       // same path and time as element 1: removed too
         QVERIFY(tulvex::store::save_history(list, history_file_));
-        QVERIFY(tulvex::store::remove_history_entries(Json("/out/1.jpeg"), Json("01-01-2026 10:00"), history_file_));
-        TULVEX_COMPARE_JSON(tulvex::store::load_history(history_file_), Json::array({entry(0), entry(2), Json::array()}));
+        QVERIFY(tulvex::store::remove_history_entries(Json("/out/1.jpeg"), Json("01-01-2026 10:00"),
+                                                      history_file_));
+        TULVEX_COMPARE_JSON(tulvex::store::load_history(history_file_),
+                            Json::array({entry(0), entry(2), Json::array()}));
         // Absent members match null.
         QVERIFY(tulvex::store::remove_history_entries(Json(nullptr), Json(nullptr), history_file_));
         TULVEX_COMPARE_JSON(tulvex::store::load_history(history_file_), Json::array({entry(0), entry(2)}));
@@ -579,13 +582,12 @@ private slots:
             QVERIFY(p->waitForFinished(60000));
             QCOMPARE(p->exitCode(), 0);
         }
-        Json all = tulvex::store::load_history(tulvex::store::history_archive_file(history_file_, QDate::currentDate()));
-        for (const Json& e : tulvex::store::load_history(history_file_))
-            all.push_back(e);
+        Json all = tulvex::store::load_history(
+            tulvex::store::history_archive_file(history_file_, QDate::currentDate()));
+        for (const Json& e : tulvex::store::load_history(history_file_)) all.push_back(e);
         QCOMPARE(static_cast<int>(tulvex::store::load_history(history_file_).size()), 100);
         QSet<QString> names;
-        for (const Json& e : all)
-            names.insert(QString::fromStdString(e.at("name").get<std::string>()));
+        for (const Json& e : all) names.insert(QString::fromStdString(e.at("name").get<std::string>()));
         QCOMPARE(static_cast<int>(all.size()), 2 * kEach);
         QCOMPARE(static_cast<int>(names.size()), 2 * kEach);
     }
@@ -593,4 +595,3 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestStore)
 #include "test_store.moc"
-

@@ -59,7 +59,8 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
     for (int i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QStringLiteral("--generate") && i + 1 < arguments.size() && job_file.isEmpty())
             job_file = arguments[++i];
-        else if (arguments[i] == QStringLiteral("--output-dir") && i + 1 < arguments.size() && output_dir.isEmpty())
+        else if (arguments[i] == QStringLiteral("--output-dir") && i + 1 < arguments.size() &&
+                 output_dir.isEmpty())
             output_dir = arguments[++i];
         else {
             std::fputs(kUsage, err);
@@ -86,8 +87,10 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
 
     // The operator's settings are only read, never written back.
     const AppPaths& paths = services.paths;
-    const store::Settings settings = store::Settings::read(paths.cert_dir, paths.sign_dir, paths.settings_file);
-    const QString date_format = form::date_format_in_force(settings.text(store::Setting::DateFormat), services.now().date());
+    const store::Settings settings =
+        store::Settings::read(paths.cert_dir, paths.sign_dir, paths.settings_file);
+    const QString date_format =
+        form::date_format_in_force(settings.text(store::Setting::DateFormat), services.now().date());
     if (output_dir.isEmpty())
         output_dir = settings.text(store::Setting::OutputDir);
     output_dir = QDir::toNativeSeparators(QFileInfo(output_dir).absoluteFilePath());
@@ -103,7 +106,8 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
     camera_settings.timeout_ms = services.browser_timeout_ms;
     camera_settings.profile_parent = temp.path();
     camera_settings.log_file = QDir(paths.cert_dir).filePath(QStringLiteral("browser_errors.log"));
-    camera_settings.keep_ready = services.kept_ready_browser && settings.flag(store::Setting::KeepBrowserReady);
+    camera_settings.keep_ready =
+        services.kept_ready_browser && settings.flag(store::Setting::KeepBrowserReady);
     generate::PageCamera camera(camera_settings);
 
     generate::Context context;
@@ -127,9 +131,9 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
             continue;
         }
         const QJsonObject fields = jobs[n].toObject();
-        const form::FormValues values{text_of(fields, "name"),       text_of(fields, "father_or_husband_name"),
-                                      text_of(fields, "age"),        text_of(fields, "occupation"),
-                                      text_of(fields, "residence"),  text_of(fields, "place"),
+        const form::FormValues values{text_of(fields, "name"),      text_of(fields, "father_or_husband_name"),
+                                      text_of(fields, "age"),       text_of(fields, "occupation"),
+                                      text_of(fields, "residence"), text_of(fields, "place"),
                                       text_of(fields, "date")};
         const QDateTime now = services.now();
         if (const auto problem = form::validate_form(values, date_format, now)) {
@@ -141,19 +145,17 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
             continue;
         }
         generate::Job job;
-        job.values = render::RenderContext{form::normalize_text(values.name),
-                                           form::normalize_text(values.father_or_husband_name),
-                                           form::normalize_text(values.age),
-                                           form::normalize_text(values.occupation),
-                                           form::normalize_text(values.residence),
-                                           form::normalize_text(values.place),
-                                           form::normalize_text(values.date),
-                                           std::nullopt};
+        job.values = render::RenderContext{
+            form::normalize_text(values.name),      form::normalize_text(values.father_or_husband_name),
+            form::normalize_text(values.age),       form::normalize_text(values.occupation),
+            form::normalize_text(values.residence), form::normalize_text(values.place),
+            form::normalize_text(values.date),      std::nullopt};
         job.signature_file = text_of(fields, "signature");
         const QString file_name = compose_output_file_name(
             make_safe_filename_part(values.name, QStringLiteral("Applicant")),
             make_safe_filename_part(values.age, QStringLiteral("Age")),
-            make_safe_filename_part(values.date, form::format_date(form::kDefaultDateFormat, now).value_or(QString())),
+            make_safe_filename_part(values.date,
+                                    form::format_date(form::kDefaultDateFormat, now).value_or(QString())),
             static_cast<int>(QRandomGenerator::global()->bounded(100, 1000)));
         job.output_path = make_unique_output_path(output_dir, file_name);
         const generate::Outcome outcome = generate::run(job, context, {});
@@ -168,7 +170,8 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
         line.insert(QStringLiteral("path"), outcome.result->path);
         line.insert(QStringLiteral("bytes"), static_cast<qint64>(outcome.result->bytes));
         if (!outcome.result->history)
-            line.insert(QStringLiteral("history_error"), platform::write_failure_text(outcome.result->history));
+            line.insert(QStringLiteral("history_error"),
+                        platform::write_failure_text(outcome.result->history));
         print_line(out, line);
     }
     return failures == 0 ? 0 : 1;

@@ -11,17 +11,16 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "windows/root_window.h"
 #include "app/tulvex_app.h"
 #include "platform/action_guard.h"
+#include "windows/root_window.h"
 
 namespace tulvex {
 
 int main(int argc, char** argv)
 {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     if (wants_command_line(arguments)) {
         // No window and no display needed.
         QCoreApplication application(argc, argv);

@@ -26,7 +26,7 @@ int main(int argc, char** argv);
 // and message) in `report`, cut to fit `report_size` and always terminated. Otherwise it returns 0
 // and leaves the program's exit status in `exit_status`.
 extern "C" TULVEX_CORE_EXPORT int tulvex_main(int argc, char** argv, int* exit_status, char* report,
-                                               std::size_t report_size);
+                                              std::size_t report_size);
 
 // Name under which the launcher looks the entry up.
 #define TULVEX_MAIN_SYMBOL "tulvex_main"

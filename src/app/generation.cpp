@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -56,8 +56,8 @@ std::optional<QString> TulvexApp::get_output_directory()
         return output_dir;
 
     const QString start = settings.text(store::Setting::LastSelectedDir);
-    const QString chosen = services_.dialogs->choose_folder(
-        master, QStringLiteral("घोषणा-पत्र सेव करने के लिए फ़ोल्डर चुनें"), start);
+    const QString chosen =
+        services_.dialogs->choose_folder(master, QStringLiteral("घोषणा-पत्र सेव करने के लिए फ़ोल्डर चुनें"), start);
     if (chosen.isEmpty())
         return std::nullopt;
     if (!QDir().mkpath(chosen))
@@ -69,7 +69,8 @@ std::optional<QString> TulvexApp::get_output_directory()
     return folder;
 }
 
-void TulvexApp::capture_screenshot_with_system_browser(const QString& html_path, const QString& output_png_path)
+void TulvexApp::capture_screenshot_with_system_browser(const QString& html_path,
+                                                       const QString& output_png_path)
 {
     render::CaptureOptions options;
     options.browsers = services_.browsers();
@@ -106,7 +107,9 @@ void TulvexApp::print_file(const QString& image_path, windows::PreviewWindow* pr
     // The outcome belongs to the main window: it is told even when the preview has closed.
     background_->run(
         outcome_context_.get(),
-        [shell, image_path](const platform::StopToken& stop) { return shell->print_file(image_path, stop.as_function()); },
+        [shell, image_path](const platform::StopToken& stop) {
+            return shell->print_file(image_path, stop.as_function());
+        },
         [this, window](const platform::PrintOutcome& outcome) {
             platform::run_guarded("print_outcome", [&] {
                 if (window)
@@ -150,8 +153,9 @@ void TulvexApp::generate_image_form()
     try {
         job = prepare_generation();
     } catch (const std::exception& e) {
-        services_.dialogs->show_error(master, QStringLiteral("Render error"),
-                                      QStringLiteral("फ़ॉर्म जनरेट नहीं हो पाया:\n") + QString::fromUtf8(e.what()));
+        services_.dialogs->show_error(
+            master, QStringLiteral("Render error"),
+            QStringLiteral("फ़ॉर्म जनरेट नहीं हो पाया:\n") + QString::fromUtf8(e.what()));
     }
     if (!job) {
         end_generation();
@@ -170,7 +174,8 @@ void TulvexApp::generate_image_form()
     // application.
     QObject* receiver = outcome_context_.get();
     const generate::Progress progress = [this, receiver](const QString& status) {
-        QMetaObject::invokeMethod(receiver, [this, status] { scan_status_var.set(status); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            receiver, [this, status] { scan_status_var.set(status); }, Qt::QueuedConnection);
     };
     background_->run(
         outcome_context_.get(),
@@ -198,17 +203,14 @@ std::optional<generate::Job> TulvexApp::prepare_generation()
         return std::nullopt;
     }
     generate::Job job;
-    job.output_path =
-        make_unique_output_path(*output_dir, compose_output_file_name(name_clean, age_clean, date_clean, random_digits));
+    job.output_path = make_unique_output_path(
+        *output_dir, compose_output_file_name(name_clean, age_clean, date_clean, random_digits));
     job.limit = max_output_size_bytes;
-    job.values = render::RenderContext{form::normalize_text(name_var.get()),
-                                       form::normalize_text(father_or_husband_name_var.get()),
-                                       form::normalize_text(age_var.get()),
-                                       form::normalize_text(occupation_var.get()),
-                                       form::normalize_text(residence_var.get()),
-                                       form::normalize_text(place_var.get()),
-                                       form::normalize_text(date_var.get()),
-                                       std::nullopt};
+    job.values = render::RenderContext{
+        form::normalize_text(name_var.get()),      form::normalize_text(father_or_husband_name_var.get()),
+        form::normalize_text(age_var.get()),       form::normalize_text(occupation_var.get()),
+        form::normalize_text(residence_var.get()), form::normalize_text(place_var.get()),
+        form::normalize_text(date_var.get()),      std::nullopt};
 
     if (!temp_->valid()) {
         services_.dialogs->show_error(master, QStringLiteral("File error"),
@@ -232,7 +234,8 @@ std::optional<generate::Job> TulvexApp::prepare_generation()
     if (card_->carried_over) {
         if (!services_.dialogs->ask_yes_no(
                 master, QStringLiteral("पिछला हस्ताक्षर"),
-                QStringLiteral("कार्ड पर पिछली बार का हस्ताक्षर है:\n") + QFileInfo(job.signature_file).fileName() +
+                QStringLiteral("कार्ड पर पिछली बार का हस्ताक्षर है:\n") +
+                    QFileInfo(job.signature_file).fileName() +
                     QStringLiteral("\n\nक्या यह इसी ग्राहक का हस्ताक्षर है? 'Yes' पर यही हस्ताक्षर लगेगा; 'No' पर "
                                    "नया हस्ताक्षर स्कैन करें या फ़ाइल चुनें।"))) {
             clear_card_signature();

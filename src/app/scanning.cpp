@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include "app/tulvex_app.h"
 #include "platform/action_guard.h"
@@ -37,14 +37,16 @@ void TulvexApp::trigger_scan()
     job.driver = settings.text(store::Setting::ScannerDriver);
     job.device = settings.text(store::Setting::ScannerDevice);
     job.profile = settings.text(store::Setting::ScannerProfile);
-    job.scan_settings = {settings.text(store::Setting::ScannerDpi), settings.text(store::Setting::ScannerBitdepth)};
+    job.scan_settings = {settings.text(store::Setting::ScannerDpi),
+                         settings.text(store::Setting::ScannerBitdepth)};
     job.scan_timeout_ms = services_.scan_timeout_ms;
     job.wait_timeout_ms = services_.scan_wait_ms;
     job.poll_ms = services_.scan_poll_ms;
 
     if (job.scanner_exe.isEmpty() || !QFileInfo::exists(job.scanner_exe)) {
         services_.dialogs->show_error(nullptr, QStringLiteral("Scanner नहीं मिला"),
-                                      QStringLiteral("NAPS2 scanner app इस path पर नहीं मिला:\n") + job.scanner_exe +
+                                      QStringLiteral("NAPS2 scanner app इस path पर नहीं मिला:\n") +
+                                          job.scanner_exe +
                                           QStringLiteral("\n\nसेटिंग (Settings) में 'Scanner app (NAPS2)' का सही "
                                                          "path चुनें।"));
         scan_status_var.set(QStringLiteral("Scanner path missing"));
@@ -141,10 +143,12 @@ void TulvexApp::run_test_scan_async(const windows::TestScanRequest& request, win
     job.scan_timeout_ms = services_.scan_timeout_ms;
     // A test page is never a signature: it goes to the run's private folder, not among the
     // signatures, and is removed once it has been shown.
-    const QString test_folder = temp_->valid() ? temp_->path() : QDir(job.signature_dir).filePath(QStringLiteral("test"));
+    const QString test_folder =
+        temp_->valid() ? temp_->path() : QDir(job.signature_dir).filePath(QStringLiteral("test"));
     QDir().mkpath(test_folder);
     const QString output_file = QDir::toNativeSeparators(
-        QDir(test_folder).filePath(QStringLiteral("test_scan_%1.jpg").arg(QDateTime::currentSecsSinceEpoch())));
+        QDir(test_folder)
+            .filePath(QStringLiteral("test_scan_%1.jpg").arg(QDateTime::currentSecsSinceEpoch())));
 
     // The outcome belongs to the settings window: it is dropped if that window has closed by then.
     background_->run(
@@ -161,7 +165,8 @@ void TulvexApp::run_test_scan_async(const windows::TestScanRequest& request, win
             }
         },
         [this, output_file, window](const scanner::TestScanResult& result) {
-            platform::run_guarded("test_scan_outcome", [&] { show_test_scan_outcome(result, output_file, window); });
+            platform::run_guarded("test_scan_outcome",
+                                  [&] { show_test_scan_outcome(result, output_file, window); });
         });
 }
 
@@ -172,7 +177,8 @@ void TulvexApp::show_test_scan_outcome(const scanner::TestScanResult& result, co
     using Kind = scanner::TestScanResult::Kind;
     if (result.kind == Kind::TimedOut) {
         window->test_scan_ended(QStringLiteral("स्कैनर टाइमआउट"));
-        services_.dialogs->show_error(window, QStringLiteral("Timeout"), QStringLiteral("स्कैनर ने समय पर उत्तर नहीं दिया।"));
+        services_.dialogs->show_error(window, QStringLiteral("Timeout"),
+                                      QStringLiteral("स्कैनर ने समय पर उत्तर नहीं दिया।"));
         return;
     }
     if (result.kind == Kind::Error) {

@@ -14,9 +14,9 @@ using store::Setting;
 
 windows::SettingsValues values_of(const store::Settings& s)
 {
-    return {s.text(Setting::ScannerExe),      s.text(Setting::ScannerProfile), s.text(Setting::ScannerDriver),
-            s.text(Setting::ScannerDevice),   s.text(Setting::ScannerDpi),     s.text(Setting::ScannerBitdepth),
-            s.text(Setting::OutputDir),       s.text(Setting::SignatureDir),   s.text(Setting::DateFormat)};
+    return {s.text(Setting::ScannerExe),    s.text(Setting::ScannerProfile), s.text(Setting::ScannerDriver),
+            s.text(Setting::ScannerDevice), s.text(Setting::ScannerDpi),     s.text(Setting::ScannerBitdepth),
+            s.text(Setting::OutputDir),     s.text(Setting::SignatureDir),   s.text(Setting::DateFormat)};
 }
 
 }  // namespace
@@ -31,39 +31,43 @@ windows::SettingsWindow* TulvexApp::open_settings_window(bool first_run)
     auto* window = new windows::SettingsWindow(master, first_run, values_of(settings), std::move(context));
 
     using windows::SettingsWindow;
-    QObject::connect(window, &SettingsWindow::save_requested, master, [this](const windows::SettingsValues& v) {
-        platform::run_guarded("save_and_close", [&] {
-            settings.set(Setting::ScannerExe, v.scanner_exe);
-            settings.set(Setting::ScannerProfile, v.scanner_profile);
-            settings.set(Setting::ScannerDriver, v.scanner_driver);
-            settings.set(Setting::ScannerDevice, v.scanner_device);
-            settings.set(Setting::ScannerDpi, v.scanner_dpi);
-            settings.set(Setting::ScannerBitdepth, v.scanner_bitdepth);
-            settings.set(Setting::OutputDir, v.output_dir);
-            settings.set(Setting::SignatureDir, v.signature_dir);
-            settings.set(Setting::DateFormat, v.date_format);
-            settings.set(Setting::FirstSetupComplete, true);
-            const platform::WriteStatus status = settings.save(services_.paths.settings_file);
-            ensure_app_folders();
-            refresh_path_label();
-            scan_status_var.set(QStringLiteral("सेटिंग्स सेव हो गईं"));
-            if (!status)
-                report_settings_not_saved(nullptr, status);
+    QObject::connect(
+        window, &SettingsWindow::save_requested, master, [this](const windows::SettingsValues& v) {
+            platform::run_guarded("save_and_close", [&] {
+                settings.set(Setting::ScannerExe, v.scanner_exe);
+                settings.set(Setting::ScannerProfile, v.scanner_profile);
+                settings.set(Setting::ScannerDriver, v.scanner_driver);
+                settings.set(Setting::ScannerDevice, v.scanner_device);
+                settings.set(Setting::ScannerDpi, v.scanner_dpi);
+                settings.set(Setting::ScannerBitdepth, v.scanner_bitdepth);
+                settings.set(Setting::OutputDir, v.output_dir);
+                settings.set(Setting::SignatureDir, v.signature_dir);
+                settings.set(Setting::DateFormat, v.date_format);
+                settings.set(Setting::FirstSetupComplete, true);
+                const platform::WriteStatus status = settings.save(services_.paths.settings_file);
+                ensure_app_folders();
+                refresh_path_label();
+                scan_status_var.set(QStringLiteral("सेटिंग्स सेव हो गईं"));
+                if (!status)
+                    report_settings_not_saved(nullptr, status);
+            });
         });
-    });
     QObject::connect(window, &SettingsWindow::detect_requested, window, [this, window](const QString& exe) {
         platform::run_guarded("detect_devices_async", [&] { detect_devices_async(exe, window); });
     });
     QObject::connect(window, &SettingsWindow::test_scan_requested, window,
                      [this, window](const windows::TestScanRequest& request) {
-                         platform::run_guarded("run_test_scan_async", [&] { run_test_scan_async(request, window); });
+                         platform::run_guarded("run_test_scan_async",
+                                               [&] { run_test_scan_async(request, window); });
                      });
     QObject::connect(window, &SettingsWindow::open_config_file_requested, master,
                      [this] { platform::run_guarded("open_config_file", [this] { open_config_file(); }); });
-    QObject::connect(window, &SettingsWindow::open_config_folder_requested, master,
-                     [this] { platform::run_guarded("open_config_folder", [this] { open_config_folder(); }); });
-    QObject::connect(window, &SettingsWindow::reset_requested, window,
-                     [this, window] { platform::run_guarded("reset_config", [&] { reset_config(window); }); });
+    QObject::connect(window, &SettingsWindow::open_config_folder_requested, master, [this] {
+        platform::run_guarded("open_config_folder", [this] { open_config_folder(); });
+    });
+    QObject::connect(window, &SettingsWindow::reset_requested, window, [this, window] {
+        platform::run_guarded("reset_config", [&] { reset_config(window); });
+    });
     window->show();
     return window;
 }

@@ -52,9 +52,9 @@ void TulvexApp::choose_signature_image()
         scan_status_var.set(QStringLiteral("हस्ताक्षर चुना गया: ") + name);
         update_main_signature_preview(destination);
     } catch (const std::exception& e) {
-        services_.dialogs->show_error(master, QStringLiteral("कॉपी विफल"),
-                                      QStringLiteral("हस्ताक्षर फ़ाइल कॉपी नहीं हो पाई:\n") +
-                                          QString::fromLocal8Bit(e.what()));
+        services_.dialogs->show_error(
+            master, QStringLiteral("कॉपी विफल"),
+            QStringLiteral("हस्ताक्षर फ़ाइल कॉपी नहीं हो पाई:\n") + QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -108,7 +108,8 @@ bool TulvexApp::show_card_signature(const QString& path, bool carried_over)
     card_ = CardSignature{path, carried_over};
     const QString name = QFileInfo(path).fileName();
     main_window->show_signature(
-        thumbnail, carried_over ? QStringLiteral("पिछली बार का हस्ताक्षर (Previous): ") + name : name, carried_over);
+        thumbnail, carried_over ? QStringLiteral("पिछली बार का हस्ताक्षर (Previous): ") + name : name,
+        carried_over);
     return true;
 }
 

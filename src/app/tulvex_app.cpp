@@ -45,8 +45,8 @@ namespace {
 void remove_old_generation_files(const QString& signature_folder)
 {
     const QDir folder(signature_folder);
-    for (const QString& name :
-         folder.entryList({QStringLiteral("raw_decl_*.png"), QStringLiteral("temp_decl_*.html")}, QDir::Files))
+    for (const QString& name : folder.entryList(
+             {QStringLiteral("raw_decl_*.png"), QStringLiteral("temp_decl_*.html")}, QDir::Files))
         QFile::remove(folder.filePath(name));
 }
 
@@ -115,8 +115,9 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
     if (!settings_written) {
         // Told once the window is up; the file on disk still holds what it held.
         QTimer::singleShot(0, master, [this, settings_written] {
-            platform::run_guarded("report_settings_not_saved",
-                                  [this, settings_written] { report_settings_not_saved(master, settings_written); });
+            platform::run_guarded("report_settings_not_saved", [this, settings_written] {
+                report_settings_not_saved(master, settings_written);
+            });
         });
     }
     if (is_first_run || !settings.flag(store::Setting::FirstSetupComplete)) {
@@ -139,7 +140,8 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
         QObject::connect(idle, &QTimer::timeout, outcome_context_.get(), [this] {
             generate::PageCamera* camera = camera_.get();
             const qint64 idle_ms = services_.browser_idle_ms;
-            background_->start([camera, idle_ms](const platform::StopToken&) { camera->close_if_idle(idle_ms); });
+            background_->start(
+                [camera, idle_ms](const platform::StopToken&) { camera->close_if_idle(idle_ms); });
         });
         idle->start();
     }
@@ -155,14 +157,14 @@ TulvexApp::~TulvexApp()
 
 bool TulvexApp::ensure_app_folders()
 {
-    const QString folders[] = {settings.text(store::Setting::OutputDir), settings.text(store::Setting::SignatureDir)};
+    const QString folders[] = {settings.text(store::Setting::OutputDir),
+                               settings.text(store::Setting::SignatureDir)};
     for (const QString& folder : folders) {
         if (const auto error = make_folder(folder)) {
             scan_status_var.set(QStringLiteral("Folder permission issue"));
-            services_.dialogs->show_error(
-                master, QStringLiteral("फ़ोल्डर नहीं बन पाया"),
-                QStringLiteral("डिफ़ॉल्ट फ़ोल्डर नहीं बन पाया:\n") + *error +
-                    QStringLiteral("\n\nकृपया अनुमतियाँ जांचें या दूसरा फ़ोल्डर चुनें।"));
+            services_.dialogs->show_error(master, QStringLiteral("फ़ोल्डर नहीं बन पाया"),
+                                          QStringLiteral("डिफ़ॉल्ट फ़ोल्डर नहीं बन पाया:\n") + *error +
+                                              QStringLiteral("\n\nकृपया अनुमतियाँ जांचें या दूसरा फ़ोल्डर चुनें।"));
             return false;
         }
     }
@@ -229,12 +231,17 @@ void TulvexApp::create_widgets()
     generate_button = window->generate_button();
 
     using windows::MainWindow;
-    connect_action(window, &MainWindow::residence_typed, "copy_residence_to_place", [this] { copy_residence_to_place(); });
-    connect_action(window, &MainWindow::clear_requested, "clear_form_fields", [this] { clear_form_fields(); });
-    connect_action(window, &MainWindow::generate_requested, "generate_image_form", [this] { generate_image_form(); });
+    connect_action(window, &MainWindow::residence_typed, "copy_residence_to_place",
+                   [this] { copy_residence_to_place(); });
+    connect_action(window, &MainWindow::clear_requested, "clear_form_fields",
+                   [this] { clear_form_fields(); });
+    connect_action(window, &MainWindow::generate_requested, "generate_image_form",
+                   [this] { generate_image_form(); });
     connect_action(window, &MainWindow::scan_requested, "trigger_scan", [this] { trigger_scan(); });
-    connect_action(window, &MainWindow::history_requested, "open_history_window", [this] { open_history_window(); });
-    connect_action(window, &MainWindow::about_requested, "open_about_window", [this] { open_about_window(); });
+    connect_action(window, &MainWindow::history_requested, "open_history_window",
+                   [this] { open_history_window(); });
+    connect_action(window, &MainWindow::about_requested, "open_about_window",
+                   [this] { open_about_window(); });
     connect_action(window, &MainWindow::settings_requested, "open_settings_window",
                    [this] { open_settings_window(false); });
     connect_action(window, &MainWindow::choose_signature_requested, "choose_signature_image",
@@ -252,7 +259,8 @@ QString TulvexApp::output_path_text() const
 template <typename Sender, typename Signal>
 void TulvexApp::connect_action(Sender* sender, Signal signal, const char* name, std::function<void()> action)
 {
-    QObject::connect(sender, signal, master, [name, action = std::move(action)] { platform::run_guarded(name, action); });
+    QObject::connect(sender, signal, master,
+                     [name, action = std::move(action)] { platform::run_guarded(name, action); });
 }
 
 void TulvexApp::refresh_path_label()
@@ -283,8 +291,10 @@ void TulvexApp::clear_form_fields()
 
 bool TulvexApp::_validate_inputs()
 {
-    const form::FormValues values{name_var.get(),      father_or_husband_name_var.get(), age_var.get(),
-                                  occupation_var.get(), residence_var.get(), place_var.get(), date_var.get()};
+    const form::FormValues values{name_var.get(),      father_or_husband_name_var.get(),
+                                  age_var.get(),       occupation_var.get(),
+                                  residence_var.get(), place_var.get(),
+                                  date_var.get()};
     const auto problem = form::validate_form(values, date_format(), services_.now());
     if (!problem)
         return true;
@@ -297,10 +307,11 @@ void TulvexApp::update_runtime_settings()
     settings.set(store::Setting::SaveToDefault, save_to_default_var.get());
     settings.set(store::Setting::EmbedSignature, embed_sign_var.get());
     settings.set(store::Setting::AutoCopyResidence, auto_copy_residence_var.get());
-    settings.set_last_values({form::normalize_text(name_var.get()), form::normalize_text(father_or_husband_name_var.get()),
+    settings.set_last_values({form::normalize_text(name_var.get()),
+                              form::normalize_text(father_or_husband_name_var.get()),
                               form::normalize_text(age_var.get()), form::normalize_text(occupation_var.get()),
-                              form::normalize_text(residence_var.get()), form::normalize_text(place_var.get()),
-                              form::normalize_text(date_var.get())});
+                              form::normalize_text(residence_var.get()),
+                              form::normalize_text(place_var.get()), form::normalize_text(date_var.get())});
     // One report per action: a generation saves twice (before it starts and when it asks for
     // the folder), and a full disk is told once.
     const platform::WriteStatus status = settings.save(services_.paths.settings_file);

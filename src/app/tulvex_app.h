@@ -13,14 +13,14 @@
 #include "common/app_paths.h"
 #include "generate/pipeline.h"
 #include "imaging/image.h"
-#include "scanner/devices.h"
-#include "scanner/scan_run.h"
 #include "platform/background.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "platform/temp_space.h"
 #include "platform/variables.h"
 #include "platform/write_status.h"
+#include "scanner/devices.h"
+#include "scanner/scan_run.h"
 #include "store/settings.h"
 
 class QFrame;

@@ -28,16 +28,14 @@ QString find_resource(const QStringList& folders, const QString& fallback_folder
 
 QString resource_path(const QString& relative_path)
 {
-    const QString exe_dir = QCoreApplication::instance() != nullptr
-                                ? QCoreApplication::applicationDirPath()
-                                : platform::executable_dir();
+    const QString exe_dir = QCoreApplication::instance() != nullptr ? QCoreApplication::applicationDirPath()
+                                                                    : platform::executable_dir();
     const QString module_dir = core_module_dir();
     QStringList folders{exe_dir, module_dir};
     if (!exe_dir.isEmpty())
         folders << QDir(exe_dir).filePath(QStringLiteral("../share/tulvex"));
     folders << QDir::currentPath();
-    return find_resource(folders, module_dir.isEmpty() ? QDir::currentPath() : module_dir,
-                         relative_path);
+    return find_resource(folders, module_dir.isEmpty() ? QDir::currentPath() : module_dir, relative_path);
 }
 
 }  // namespace tulvex

@@ -8,11 +8,11 @@ namespace tulvex::form {
 
 namespace {
 
-constexpr std::array<const char*, 12> kMonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-constexpr std::array<const char*, 7> kDayNames = {
-    "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+constexpr std::array<const char*, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                     "May",       "June",     "July",     "August",
+                                                     "September", "October",  "November", "December"};
+constexpr std::array<const char*, 7> kDayNames = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                                  "Friday", "Saturday", "Sunday"};
 
 constexpr QStringView kDirectives = u"dmYybBaAHIMSpj%";
 
@@ -57,32 +57,38 @@ struct NumberRule {
 std::optional<NumberRule> number_rule(char16_t directive)
 {
     switch (directive) {
-    case u'd': return NumberRule{2, 1, [](int v, int) { return v >= 1 && v <= 31; }};
-    case u'm': return NumberRule{2, 1, [](int v, int) { return v >= 1 && v <= 12; }};
-    case u'Y': return NumberRule{4, 4, [](int, int) { return true; }};
-    case u'y': return NumberRule{2, 2, [](int, int) { return true; }};
-    case u'H': return NumberRule{2, 1, [](int v, int) { return v <= 23; }};
-    case u'I': return NumberRule{2, 1, [](int v, int) { return v >= 1 && v <= 12; }};
-    case u'M': return NumberRule{2, 1, [](int v, int) { return v <= 59; }};
-    case u'S': return NumberRule{2, 1, [](int v, int) { return v <= 61; }};
-    case u'j': return NumberRule{3, 1, [](int v, int) { return v >= 1 && v <= 366; }};
-    default: return std::nullopt;
+        case u'd': return NumberRule{2, 1, [](int v, int) { return v >= 1 && v <= 31; }};
+        case u'm': return NumberRule{2, 1, [](int v, int) { return v >= 1 && v <= 12; }};
+        case u'Y': return NumberRule{4, 4, [](int, int) { return true; }};
+        case u'y': return NumberRule{2, 2, [](int, int) { return true; }};
+        case u'H': return NumberRule{2, 1, [](int v, int) { return v <= 23; }};
+        case u'I': return NumberRule{2, 1, [](int v, int) { return v >= 1 && v <= 12; }};
+        case u'M': return NumberRule{2, 1, [](int v, int) { return v <= 59; }};
+        case u'S': return NumberRule{2, 1, [](int v, int) { return v <= 61; }};
+        case u'j': return NumberRule{3, 1, [](int v, int) { return v >= 1 && v <= 366; }};
+        default: return std::nullopt;
     }
 }
 
 void store_number(char16_t directive, int value, Fields& f)
 {
     switch (directive) {
-    case u'd': f.day = value; f.has_month_or_day = true; break;
-    case u'm': f.month = value; f.has_month_or_day = true; break;
-    case u'Y': f.year = value; break;
-    case u'y': f.year = value < 69 ? 2000 + value : 1900 + value; break;
-    case u'H': f.hour = value; break;
-    case u'I': f.hour12 = value; break;
-    case u'M': f.minute = value; break;
-    case u'S': f.second = value; break;
-    case u'j': f.day_of_year = value; break;
-    default: break;
+        case u'd':
+            f.day = value;
+            f.has_month_or_day = true;
+            break;
+        case u'm':
+            f.month = value;
+            f.has_month_or_day = true;
+            break;
+        case u'Y': f.year = value; break;
+        case u'y': f.year = value < 69 ? 2000 + value : 1900 + value; break;
+        case u'H': f.hour = value; break;
+        case u'I': f.hour12 = value; break;
+        case u'M': f.minute = value; break;
+        case u'S': f.second = value; break;
+        case u'j': f.day_of_year = value; break;
+        default: break;
     }
 }
 
@@ -115,7 +121,9 @@ QList<std::pair<QString, int>> name_candidates(char16_t directive)
 class Matcher {
 public:
     // Both sides as code points, so a character outside the basic plane matches itself.
-    Matcher(const QString& format, std::u32string text) : format_(code_points(format)), text_(std::move(text)) {}
+    Matcher(const QString& format, std::u32string text) : format_(code_points(format)), text_(std::move(text))
+    {
+    }
 
     // Whether the rest of the format can match the rest of the text does not depend on the fields
     // read so far, so a position pair that failed once fails again: remembering them keeps the
@@ -149,11 +157,9 @@ private:
         const char32_t fc = format_[fi];
         if (is_blank(fc)) {
             std::size_t next = fi;
-            while (next < format_.size() && is_blank(format_[next]))
-                ++next;
+            while (next < format_.size() && is_blank(format_[next])) ++next;
             std::size_t end = ti;
-            while (end < text_.size() && is_blank(text_[end]))
-                ++end;
+            while (end < text_.size() && is_blank(text_[end])) ++end;
             for (std::size_t stop = end; stop > ti; --stop) {
                 if (match(next, stop, fields))
                     return true;
@@ -200,8 +206,7 @@ private:
             if (ti + w.size() > text_.size())
                 continue;
             bool equal = true;
-            for (std::size_t k = 0; k < w.size() && equal; ++k)
-                equal = same_letter(w[k], text_[ti + k]);
+            for (std::size_t k = 0; k < w.size() && equal; ++k) equal = same_letter(w[k], text_[ti + k]);
             if (!equal)
                 continue;
             Fields trial = fields;
@@ -255,21 +260,21 @@ std::optional<QString> format_date(const QString& format, const QDateTime& momen
         const QString month = QString::fromLatin1(kMonthNames[static_cast<std::size_t>(date.month() - 1)]);
         const QString day = QString::fromLatin1(kDayNames[static_cast<std::size_t>(date.dayOfWeek() - 1)]);
         switch (format.at(++i).unicode()) {
-        case u'd': out += two_digits(date.day()); break;
-        case u'm': out += two_digits(date.month()); break;
-        case u'Y': out += QStringLiteral("%1").arg(date.year(), 4, 10, QChar(u'0')); break;
-        case u'y': out += two_digits(date.year() % 100); break;
-        case u'b': out += month.left(3); break;
-        case u'B': out += month; break;
-        case u'a': out += day.left(3); break;
-        case u'A': out += day; break;
-        case u'H': out += two_digits(time.hour()); break;
-        case u'I': out += two_digits(time.hour() % 12 == 0 ? 12 : time.hour() % 12); break;
-        case u'M': out += two_digits(time.minute()); break;
-        case u'S': out += two_digits(time.second()); break;
-        case u'p': out += time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"); break;
-        case u'j': out += QStringLiteral("%1").arg(date.dayOfYear(), 3, 10, QChar(u'0')); break;
-        default: out += QChar(u'%'); break;
+            case u'd': out += two_digits(date.day()); break;
+            case u'm': out += two_digits(date.month()); break;
+            case u'Y': out += QStringLiteral("%1").arg(date.year(), 4, 10, QChar(u'0')); break;
+            case u'y': out += two_digits(date.year() % 100); break;
+            case u'b': out += month.left(3); break;
+            case u'B': out += month; break;
+            case u'a': out += day.left(3); break;
+            case u'A': out += day; break;
+            case u'H': out += two_digits(time.hour()); break;
+            case u'I': out += two_digits(time.hour() % 12 == 0 ? 12 : time.hour() % 12); break;
+            case u'M': out += two_digits(time.minute()); break;
+            case u'S': out += two_digits(time.second()); break;
+            case u'p': out += time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"); break;
+            case u'j': out += QStringLiteral("%1").arg(date.dayOfYear(), 3, 10, QChar(u'0')); break;
+            default: out += QChar(u'%'); break;
         }
     }
     return out;

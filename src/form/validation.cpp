@@ -18,18 +18,22 @@ FormProblem error(const QString& text, const QString& title = QStringLiteral("�
 std::optional<QString> date_style_problem(const QString& format, const QDate& today)
 {
     if (!is_valid_date_format(format))
-        return QStringLiteral("इस स्टाइल में ऐसा कोड है जो समझा नहीं जाता; ये कोड चलते हैं: "
-                              "%d %m %Y %y %b %B %a %A %j %H %I %M %S %p %%");
+        return QStringLiteral(
+            "इस स्टाइल में ऐसा कोड है जो समझा नहीं जाता; ये कोड चलते हैं: "
+            "%d %m %Y %y %b %B %a %A %j %H %I %M %S %p %%");
     bool day = false, month = false, year = false;
     for (qsizetype i = 0; i + 1 < format.size(); ++i) {
         if (format.at(i) != u'%')
             continue;
         switch (format.at(++i).unicode()) {
-        case u'd': day = true; break;
-        case u'm': case u'b': case u'B': month = true; break;
-        case u'Y': case u'y': year = true; break;
-        case u'j': day = month = true; break;
-        default: break;
+            case u'd': day = true; break;
+            case u'm':
+            case u'b':
+            case u'B': month = true; break;
+            case u'Y':
+            case u'y': year = true; break;
+            case u'j': day = month = true; break;
+            default: break;
         }
     }
     if (!day || !month || !year)

@@ -5,7 +5,6 @@
 
 #include <optional>
 
-
 namespace tulvex::form {
 
 // The form's texts as typed.

@@ -28,8 +28,8 @@ render::BrowserSession* PageCamera::session_for(const QString& browser, const pl
     if (session_ && (session_->browser() != browser || !session_->ready()))
         session_.reset();  // another browser now comes first, or it died: a fresh one
     if (!session_) {
-        auto session =
-            std::make_unique<render::BrowserSession>(browser, settings_.profile_parent, render::browser_environment());
+        auto session = std::make_unique<render::BrowserSession>(browser, settings_.profile_parent,
+                                                                render::browser_environment());
         QString error;
         if (!session->start(settings_.timeout_ms, stop.as_function(), &error)) {
             if (!stop.stop_requested())
@@ -49,15 +49,16 @@ void PageCamera::warm_up(const platform::StopToken& stop)
         session_for(browsers.front(), stop);
 }
 
-PageCamera::Shot PageCamera::capture(const QString& html_path, const QString& png_path, const platform::StopToken& stop)
+PageCamera::Shot PageCamera::capture(const QString& html_path, const QString& png_path,
+                                     const platform::StopToken& stop)
 {
     const std::lock_guard lock(mutex_);
     last_used_ = QDateTime::currentDateTimeUtc();
     const QStringList browsers = settings_.browsers();
     if (render::BrowserSession* session = session_for(browsers.value(0), stop)) {
         QString error;
-        if (auto shot = session->capture(render::page_file_uri(html_path), settings_.timeout_ms, stop.as_function(),
-                                         &error)) {
+        if (auto shot = session->capture(render::page_file_uri(html_path), settings_.timeout_ms,
+                                         stop.as_function(), &error)) {
             return {std::move(shot->png), !shot->cut, true};
         }
         // Whatever went wrong, this generation falls back to the command lines; the next one

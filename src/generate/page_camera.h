@@ -25,9 +25,9 @@ class PageCamera {
 public:
     struct Settings {
         std::function<QStringList()> browsers;  // in order of preference, asked at every capture
-        int timeout_ms = 20000;                  // per browser run or session capture
-        QString profile_parent;                  // where browser profiles are made
-        QString log_file;                        // long browser output goes here
+        int timeout_ms = 20000;                 // per browser run or session capture
+        QString profile_parent;                 // where browser profiles are made
+        QString log_file;                       // long browser output goes here
         bool keep_ready = true;
     };
 

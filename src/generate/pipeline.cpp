@@ -73,13 +73,14 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
                                .arg(context.now().toMSecsSinceEpoch())
                                .arg(QRandomGenerator::global()->bounded(100, 1000));
     const QDir work_dir(context.work_dir);
-    temp_raw_file = QDir::toNativeSeparators(work_dir.filePath(QStringLiteral("raw_decl_") + gen_id + QStringLiteral(".png")));
-    temp_html_path =
-        QDir::toNativeSeparators(work_dir.filePath(QStringLiteral("temp_decl_") + gen_id + QStringLiteral(".html")));
+    temp_raw_file = QDir::toNativeSeparators(
+        work_dir.filePath(QStringLiteral("raw_decl_") + gen_id + QStringLiteral(".png")));
+    temp_html_path = QDir::toNativeSeparators(
+        work_dir.filePath(QStringLiteral("temp_decl_") + gen_id + QStringLiteral(".html")));
     QFile page(temp_html_path);
     const QByteArray page_bytes = rendered_html.toUtf8();
-    if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate) || page.write(page_bytes) != page_bytes.size() ||
-        !page.flush()) {
+    if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        page.write(page_bytes) != page_bytes.size() || !page.flush()) {
         return failed(Stage::Page, QStringLiteral("File error"),
                       QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n") +
                           platform::write_failure_text(
@@ -110,9 +111,10 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
             throw std::runtime_error(error.toStdString());
         }
         if (!shot.whole || (!shot.from_session && cut_at_the_bottom(raw_img))) {
-            return failed(Stage::Picture, QStringLiteral("घोषणा-पत्र अधूरा"),
-                          QStringLiteral("घोषणा-पत्र का निचला हिस्सा (स्थान, दिनांक, हस्ताक्षर) पेज में नहीं आ पाया, "
-                                         "क्योंकि भरा गया विवरण बहुत लंबा है। कृपया विवरण छोटा करके फिर से जनरेट करें।"));
+            return failed(
+                Stage::Picture, QStringLiteral("घोषणा-पत्र अधूरा"),
+                QStringLiteral("घोषणा-पत्र का निचला हिस्सा (स्थान, दिनांक, हस्ताक्षर) पेज में नहीं आ पाया, "
+                               "क्योंकि भरा गया विवरण बहुत लंबा है। कृपया विवरण छोटा करके फिर से जनरेट करें।"));
         }
         const imaging::Image resized_img = imaging::trim_and_shrink(raw_img);
         if (context.stop.stop_requested()) {
@@ -129,10 +131,12 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
         result.fits = result.bytes <= job.limit;
         result.from_session = shot.from_session;
         const QDateTime now = context.now();
-        const QString created_at = form::format_date(QStringLiteral("%d-%m-%Y %H:%M"), now).value_or(QString());
-        result.history = store::append_history_entry(
-            store::make_history_entry(created_at, job.values.name, job.values.date, result.path, result.bytes),
-            context.history_file, now.date());
+        const QString created_at =
+            form::format_date(QStringLiteral("%d-%m-%Y %H:%M"), now).value_or(QString());
+        result.history =
+            store::append_history_entry(store::make_history_entry(created_at, job.values.name,
+                                                                  job.values.date, result.path, result.bytes),
+                                        context.history_file, now.date());
         if (shot.from_session)
             context.camera->prepare_next_soon();
         Outcome outcome;
@@ -146,8 +150,8 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
 
 }  // namespace
 
-std::int64_t save_jpeg_under_limit(const imaging::Image& image, QString& output_path, std::int64_t limit, int threads,
-                                   imaging::LadderResult* ladder)
+std::int64_t save_jpeg_under_limit(const imaging::Image& image, QString& output_path, std::int64_t limit,
+                                   int threads, imaging::LadderResult* ladder)
 {
     imaging::LadderResult result = imaging::encode_under_limit(image, limit, threads);
     const QFileInfo requested(output_path);
@@ -155,16 +159,15 @@ std::int64_t save_jpeg_under_limit(const imaging::Image& image, QString& output_
     for (;;) {
         QString error;
         switch (imaging::write_new_file(path, result.jpeg, &error)) {
-        case imaging::NewFileResult::Written:
-            output_path = path;
-            if (ladder != nullptr)
-                *ladder = std::move(result);
-            return QFileInfo(path).size();
-        case imaging::NewFileResult::Exists:
-            path = make_unique_output_path(requested.absolutePath(), requested.fileName());
-            break;
-        case imaging::NewFileResult::Failed:
-            throw std::runtime_error(error.toStdString());
+            case imaging::NewFileResult::Written:
+                output_path = path;
+                if (ladder != nullptr)
+                    *ladder = std::move(result);
+                return QFileInfo(path).size();
+            case imaging::NewFileResult::Exists:
+                path = make_unique_output_path(requested.absolutePath(), requested.fileName());
+                break;
+            case imaging::NewFileResult::Failed: throw std::runtime_error(error.toStdString());
         }
     }
 }
@@ -180,7 +183,8 @@ Outcome run(const Job& job, const Context& context, const Progress& progress)
         }
     });
     try {
-        return run_steps(job, context, progress ? progress : [](const QString&) {}, temp_html_path, temp_raw_file);
+        return run_steps(
+            job, context, progress ? progress : [](const QString&) {}, temp_html_path, temp_raw_file);
     } catch (const std::exception& e) {
         return failed(Stage::Other, QStringLiteral("Render error"),
                       QStringLiteral("फ़ॉर्म जनरेट नहीं हो पाया:\n") + QString::fromUtf8(e.what()));

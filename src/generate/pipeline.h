@@ -40,13 +40,13 @@ struct Failure {
 
 // A declaration made.
 struct Result {
-    QString path;             // where it was written
+    QString path;  // where it was written
     std::int64_t bytes = 0;
     imaging::Attempt chosen;  // the size ladder's decision
     int encodings = 0;
     bool fits = true;
-    bool from_session = false;        // captured by the kept-ready browser
-    platform::WriteStatus history;    // how recording it in the history went
+    bool from_session = false;      // captured by the kept-ready browser
+    platform::WriteStatus history;  // how recording it in the history went
 };
 
 struct Outcome {

@@ -46,8 +46,7 @@ Image from_qimage(const QImage& source)
         converted = source.convertToFormat(QImage::Format_RGB888);
     }
     Image out(converted.width(), converted.height(), channels);
-    for (int y = 0; y < out.height; ++y)
-        std::memcpy(out.row(y), converted.constScanLine(y), out.stride());
+    for (int y = 0; y < out.height; ++y) std::memcpy(out.row(y), converted.constScanLine(y), out.stride());
     return out;
 }
 
@@ -57,8 +56,7 @@ QImage to_qimage(const Image& image)
                                   : image.channels == 4 ? QImage::Format_RGBA8888
                                                         : QImage::Format_RGB888;
     QImage out(image.width, image.height, format);
-    for (int y = 0; y < image.height; ++y)
-        std::memcpy(out.scanLine(y), image.row(y), image.stride());
+    for (int y = 0; y < image.height; ++y) std::memcpy(out.scanLine(y), image.row(y), image.stride());
     return out;
 }
 
@@ -167,8 +165,8 @@ std::optional<Image> decode_jpeg(const QByteArray& bytes, qint64 max_pixels, QSt
     const auto size = static_cast<unsigned long>(bytes.size());
     int width = 0, height = 0, subsampling = 0, colourspace = 0;
     if (tjDecompressHeader3(handle.get(), data, size, &width, &height, &subsampling, &colourspace) != 0) {
-        set_error(error, kDamaged + QStringLiteral(" (") + QString::fromLocal8Bit(tjGetErrorStr2(handle.get())) +
-                             QChar(u')'));
+        set_error(error, kDamaged + QStringLiteral(" (") +
+                             QString::fromLocal8Bit(tjGetErrorStr2(handle.get())) + QChar(u')'));
         return Image();
     }
     if (qint64(width) * height > max_pixels) {
@@ -180,10 +178,10 @@ std::optional<Image> decode_jpeg(const QByteArray& bytes, qint64 max_pixels, QSt
         return std::nullopt;
     const bool grey = colourspace == TJCS_GRAY;
     Image out(width, height, grey ? 1 : 3);
-    if (tjDecompress2(handle.get(), data, size, out.pixels.data(), width, static_cast<int>(out.stride()), height,
-                      grey ? TJPF_GRAY : TJPF_RGB, TJFLAG_STOPONWARNING) != 0) {
-        set_error(error, kDamaged + QStringLiteral(" (") + QString::fromLocal8Bit(tjGetErrorStr2(handle.get())) +
-                             QChar(u')'));
+    if (tjDecompress2(handle.get(), data, size, out.pixels.data(), width, static_cast<int>(out.stride()),
+                      height, grey ? TJPF_GRAY : TJPF_RGB, TJFLAG_STOPONWARNING) != 0) {
+        set_error(error, kDamaged + QStringLiteral(" (") +
+                             QString::fromLocal8Bit(tjGetErrorStr2(handle.get())) + QChar(u')'));
         return Image();
     }
     return out;
@@ -216,7 +214,8 @@ Image transformed(Image image, QImageIOHandler::Transformations how)
     if (how == QImageIOHandler::TransformationRotate270) {
         picture = picture.transformed(QTransform().rotate(270));
     } else {
-        picture = picture.mirrored(how & QImageIOHandler::TransformationMirror, how & QImageIOHandler::TransformationFlip);
+        picture = picture.mirrored(how & QImageIOHandler::TransformationMirror,
+                                   how & QImageIOHandler::TransformationFlip);
         if (how & QImageIOHandler::TransformationRotate90)
             picture = picture.transformed(QTransform().rotate(90));
     }

@@ -1,9 +1,9 @@
 #include "imaging/jpeg.h"
 
 // jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
 #include <cstdio>
 #include <cstdlib>
-#include <jpeglib.h>
 
 #include <csetjmp>
 #include <limits>

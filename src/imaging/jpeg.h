@@ -10,9 +10,9 @@
 namespace tulvex::imaging {
 
 struct JpegOptions {
-    int quality = 75;         // IJG 1-100 scale
+    int quality = 75;  // IJG 1-100 scale
     bool progressive = false;
-    bool optimize = true;     // optimised Huffman tables
+    bool optimize = true;  // optimised Huffman tables
 };
 
 // Encodes an RGB (or grey) picture as a JFIF JPEG with 4:2:0 chroma, the accurate integer DCT and

@@ -71,16 +71,14 @@ std::vector<Attempt> ladder_plan(int w, int h)
             // The height is not raised with the width: that pass is slightly squeezed.
             height = std::max(static_cast<int>(h * scale), 1);
         }
-        for (int q : kQualities)
-            plan.push_back({1, width, height, q});
+        for (int q : kQualities) plan.push_back({1, width, height, q});
         if (static_cast<int>(w * scale) <= kMinWidth)
             break;
         scale *= 0.92;
     }
     for (int width = kMinWidth; width >= kLowestWidth; width = static_cast<int>(width * 0.86)) {
         const int height = std::max(static_cast<int>(h * (static_cast<double>(width) / w)), 1);
-        for (int q : kSmallQualities)
-            plan.push_back({2, width, height, q});
+        for (int q : kSmallQualities) plan.push_back({2, width, height, q});
     }
     plan.push_back({3, kTinyWidth, std::max(static_cast<int>(h * (static_cast<double>(kTinyWidth) / w)), 1),
                     kTinyQuality});
@@ -90,11 +88,10 @@ std::vector<Attempt> ladder_plan(int w, int h)
 LadderResult encode_under_limit(const Image& image, std::int64_t limit, int threads,
                                 const LadderEncoder& custom_encoder)
 {
-    const LadderEncoder encode = custom_encoder ? custom_encoder
-                                                : [](const Image& picture, int quality, std::int64_t max_bytes) {
-                                                      return encode_jpeg_within(picture, {quality, true, true},
-                                                                                max_bytes);
-                                                  };
+    const LadderEncoder encode =
+        custom_encoder ? custom_encoder : [](const Image& picture, int quality, std::int64_t max_bytes) {
+            return encode_jpeg_within(picture, {quality, true, true}, max_bytes);
+        };
     const Image rgb = to_rgb(image);
     const std::vector<Attempt> plan = ladder_plan(rgb.width, rgb.height);
     const std::size_t last_resort = plan.size() - 1;
@@ -148,9 +145,9 @@ LadderResult encode_under_limit(const Image& image, std::int64_t limit, int thre
     }
     const Attempt& tiny = plan[last_resort];
     result.chosen = tiny;
-    result.jpeg = encode(*cache.get(tiny.width, tiny.height), tiny.quality,
-                         std::numeric_limits<std::int64_t>::max())
-                      .value_or(QByteArray());
+    result.jpeg =
+        encode(*cache.get(tiny.width, tiny.height), tiny.quality, std::numeric_limits<std::int64_t>::max())
+            .value_or(QByteArray());
     result.attempts += 1;
     result.fits = result.jpeg.size() <= limit;
     return result;

@@ -17,7 +17,8 @@ NewFileResult write_new_file(const QString& path, const QByteArray& bytes, QStri
     QTemporaryFile temp(QDir(info.absolutePath()).filePath(QStringLiteral(".tulvex_out_XXXXXX")));
     if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush()) {
         if (error != nullptr)
-            *error = platform::write_failure_text(platform::status_after_write(temp, info.absolutePath(), bytes.size()));
+            *error = platform::write_failure_text(
+                platform::status_after_write(temp, info.absolutePath(), bytes.size()));
         return NewFileResult::Failed;
     }
     // A temporary file is private to its owner; the declaration is an ordinary document.

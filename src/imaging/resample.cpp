@@ -96,8 +96,8 @@ void for_row_ranges(int rows, std::size_t work, Fn fn)
 {
     constexpr std::size_t kWorkPerThread = 1 << 20;
     const auto cores = static_cast<std::size_t>(available_cores(8));
-    const int threads = static_cast<int>(std::min<std::size_t>({cores, work / kWorkPerThread + 1,
-                                                                 static_cast<std::size_t>(rows)}));
+    const int threads = static_cast<int>(
+        std::min<std::size_t>({cores, work / kWorkPerThread + 1, static_cast<std::size_t>(rows)}));
     if (threads <= 1) {
         fn(0, rows);
         return;
@@ -128,21 +128,18 @@ TULVEX_INLINE void horizontal_rows(const Image& in, int row_offset, const Coeffi
             const std::uint8_t* s = src + std::size_t(c.first[xx] + lead) * C;
             const int count = c.count[xx];
             std::int32_t acc[C];
-            for (int ch = 0; ch < C; ++ch)
-                acc[ch] = 1 << (kPrecisionBits - 1);
+            for (int ch = 0; ch < C; ++ch) acc[ch] = 1 << (kPrecisionBits - 1);
             for (int x = 0; x < count; ++x) {
-                for (int ch = 0; ch < C; ++ch)
-                    acc[ch] += s[x * C + ch] * w[x];
+                for (int ch = 0; ch < C; ++ch) acc[ch] += s[x * C + ch] * w[x];
             }
-            for (int ch = 0; ch < C; ++ch)
-                dst[xx * C + ch] = clip8(acc[ch]);
+            for (int ch = 0; ch < C; ++ch) dst[xx * C + ch] = clip8(acc[ch]);
         }
     }
 }
 
 // Row-wise accumulation keeps the inner loop over contiguous bytes, which vectorises.
-TULVEX_INLINE void vertical_rows(const Image& in, const Coefficients& c, int row_shift, Image& out, int y_begin,
-                                 int y_end)
+TULVEX_INLINE void vertical_rows(const Image& in, const Coefficients& c, int row_shift, Image& out,
+                                 int y_begin, int y_end)
 {
     const std::size_t n = out.stride();
     std::vector<std::int32_t> acc(n);
@@ -155,21 +152,19 @@ TULVEX_INLINE void vertical_rows(const Image& in, const Coefficients& c, int row
             const std::int32_t k = w[y];
             if (k == 0)
                 continue;
-            for (std::size_t i = 0; i < n; ++i)
-                acc[i] += src[i] * k;
+            for (std::size_t i = 0; i < n; ++i) acc[i] += src[i] * k;
         }
         std::uint8_t* dst = out.row(yy);
-        for (std::size_t i = 0; i < n; ++i)
-            dst[i] = clip8(acc[i]);
+        for (std::size_t i = 0; i < n; ++i) dst[i] = clip8(acc[i]);
     }
 }
 
 void horizontal_plain(const Image& in, int offset, const Coefficients& c, Image& out, int begin, int end)
 {
     switch (in.channels) {
-    case 1: horizontal_rows<1>(in, offset, c, out, begin, end); break;
-    case 3: horizontal_rows<3>(in, offset, c, out, begin, end); break;
-    default: horizontal_rows<4>(in, offset, c, out, begin, end); break;
+        case 1: horizontal_rows<1>(in, offset, c, out, begin, end); break;
+        case 3: horizontal_rows<3>(in, offset, c, out, begin, end); break;
+        default: horizontal_rows<4>(in, offset, c, out, begin, end); break;
     }
 }
 
@@ -205,10 +200,8 @@ template <int C>
                 std::int32_t acc[3] = {1 << (kPrecisionBits - 1), 1 << (kPrecisionBits - 1),
                                        1 << (kPrecisionBits - 1)};
                 for (int x = 0; x < count; ++x)
-                    for (int ch = 0; ch < 3; ++ch)
-                        acc[ch] += s[x * 3 + ch] * w[x];
-                for (int ch = 0; ch < 3; ++ch)
-                    dst[xx * 3 + ch] = clip8(acc[ch]);
+                    for (int ch = 0; ch < 3; ++ch) acc[ch] += s[x * 3 + ch] * w[x];
+                for (int ch = 0; ch < 3; ++ch) dst[xx * 3 + ch] = clip8(acc[ch]);
                 continue;
             }
             __m128i acc = half;
@@ -220,24 +213,23 @@ template <int C>
             }
             alignas(16) std::int32_t lanes[4];
             _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc);
-            for (int ch = 0; ch < C; ++ch)
-                dst[xx * C + ch] = clip8(lanes[ch]);
+            for (int ch = 0; ch < C; ++ch) dst[xx * C + ch] = clip8(lanes[ch]);
         }
     }
 }
 
-[[gnu::target("sse4.1")]] void horizontal_sse41(const Image& in, int offset, const Coefficients& c, Image& out,
-                                                 int begin, int end)
+[[gnu::target("sse4.1")]] void horizontal_sse41(const Image& in, int offset, const Coefficients& c,
+                                                Image& out, int begin, int end)
 {
     switch (in.channels) {
-    case 1: horizontal_rows<1>(in, offset, c, out, begin, end); break;
-    case 3: horizontal_vector_rows<3>(in, offset, c, out, begin, end); break;
-    default: horizontal_vector_rows<4>(in, offset, c, out, begin, end); break;
+        case 1: horizontal_rows<1>(in, offset, c, out, begin, end); break;
+        case 3: horizontal_vector_rows<3>(in, offset, c, out, begin, end); break;
+        default: horizontal_vector_rows<4>(in, offset, c, out, begin, end); break;
     }
 }
 
 [[gnu::target("sse4.1")]] void vertical_sse41(const Image& in, const Coefficients& c, int shift, Image& out,
-                                               int begin, int end)
+                                              int begin, int end)
 {
     vertical_rows(in, c, shift, out, begin, end);
 }
@@ -324,9 +316,8 @@ QSize fit_within(QSize size, QSize box)
     if (static_cast<double>(x) / y >= aspect) {
         x = round_aspect(y * aspect, [&](int n) { return std::abs(aspect - static_cast<double>(n) / y); });
     } else {
-        y = round_aspect(x / aspect, [&](int n) {
-            return n == 0 ? 0.0 : std::abs(aspect - static_cast<double>(x) / n);
-        });
+        y = round_aspect(x / aspect,
+                         [&](int n) { return n == 0 ? 0.0 : std::abs(aspect - static_cast<double>(x) / n); });
     }
     return {x, y};
 }

@@ -70,9 +70,9 @@ PaperGrid estimate_paper(const Image& image)
         std::vector<std::uint8_t> raw(std::size_t(grid.columns) * grid.rows);
         for (int gy = 0; gy < grid.rows; ++gy) {
             for (int gx = 0; gx < grid.columns; ++gx) {
-                raw[std::size_t(gy) * grid.columns + gx] = static_cast<std::uint8_t>(
-                    cell_level(image, c, gx * grid.cell, gy * grid.cell, std::min(image.width, (gx + 1) * grid.cell),
-                               std::min(image.height, (gy + 1) * grid.cell)));
+                raw[std::size_t(gy) * grid.columns + gx] = static_cast<std::uint8_t>(cell_level(
+                    image, c, gx * grid.cell, gy * grid.cell, std::min(image.width, (gx + 1) * grid.cell),
+                    std::min(image.height, (gy + 1) * grid.cell)));
             }
         }
         // A cell a thick stroke fills is not paper: take the lightest of each cell's neighbours.
@@ -92,7 +92,8 @@ PaperGrid estimate_paper(const Image& image)
     for (std::size_t i = 0; i < grid.level[0].size(); ++i) {
         int grey = grid.level[0][i];
         if (grid.channels == 3)
-            grey = (grid.level[0][i] * 19595 + grid.level[1][i] * 38470 + grid.level[2][i] * 7471 + 0x8000) >> 16;
+            grey = (grid.level[0][i] * 19595 + grid.level[1][i] * 38470 + grid.level[2][i] * 7471 + 0x8000) >>
+                   16;
         grid.darkest = std::min(grid.darkest, grey);
     }
     return grid;
@@ -117,7 +118,8 @@ Image lift_paper_to_white(const Image& image, const PaperGrid& grid)
     std::vector<int> x0(static_cast<std::size_t>(image.width)), x1(x0.size());
     std::vector<float> tx(x0.size());
     for (int x = 0; x < image.width; ++x)
-        axis(x, grid.columns, x0[static_cast<std::size_t>(x)], x1[static_cast<std::size_t>(x)], tx[static_cast<std::size_t>(x)]);
+        axis(x, grid.columns, x0[static_cast<std::size_t>(x)], x1[static_cast<std::size_t>(x)],
+             tx[static_cast<std::size_t>(x)]);
     for (int y = 0; y < image.height; ++y) {
         int y0 = 0, y1 = 0;
         float ty = 0;
@@ -161,8 +163,7 @@ int next_ink(const std::uint8_t* row, int x, int width, int threshold)
         x += 16;
     }
 #endif
-    while (x < width && row[x] >= threshold)
-        ++x;
+    while (x < width && row[x] >= threshold) ++x;
     return x;
 }
 
@@ -181,7 +182,8 @@ std::vector<InkComponent> ink_components(const Image& grey, int threshold)
     std::vector<InkComponent> parts;
     auto find = [&parent](int label) {
         while (parent[static_cast<std::size_t>(label)] != label) {
-            parent[static_cast<std::size_t>(label)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(label)])];
+            parent[static_cast<std::size_t>(label)] =
+                parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(label)])];
             label = parent[static_cast<std::size_t>(label)];
         }
         return label;
@@ -197,11 +199,9 @@ std::vector<InkComponent> ink_components(const Image& grey, int threshold)
             if (x >= grey.width)
                 break;
             const int start = x;
-            while (x < grey.width && row[x] < threshold)
-                ++x;
+            while (x < grey.width && row[x] < threshold) ++x;
             Run run{start, x - 1, -1};
-            while (p < previous.size() && previous[p].end < start - 1)
-                ++p;
+            while (p < previous.size() && previous[p].end < start - 1) ++p;
             for (std::size_t q = p; q < previous.size() && previous[q].start <= run.end + 1; ++q) {
                 const int other = find(previous[q].label);
                 if (run.label < 0) {
@@ -332,8 +332,7 @@ CleanedSignature clean_signature(const Image& input)
     if (cleaned.channels != 1)
         cleaned = to_rgb(cleaned);
     static const std::array<std::uint8_t, 256> table = cleaning_table();
-    for (auto& v : cleaned.pixels)
-        v = table[v];
+    for (auto& v : cleaned.pixels) v = table[v];
     CleanedSignature result;
     result.picture = to_rgb(fit_lanczos(cleaned, kBox));
     result.jpeg = encode_jpeg(result.picture, {kQuality, false, true});

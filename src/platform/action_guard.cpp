@@ -47,8 +47,8 @@ std::string current_exception_message()
 void report_escaped_exception(const char* action)
 {
     try {
-        const std::string text = "Exception in action '" + std::string(action) + "': " +
-                                 current_exception_kind() + ": " + current_exception_message() + "\n";
+        const std::string text = "Exception in action '" + std::string(action) +
+                                 "': " + current_exception_kind() + ": " + current_exception_message() + "\n";
         std::fputs(text.c_str(), stderr);
         std::fflush(stderr);
     } catch (...) {

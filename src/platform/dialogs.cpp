@@ -22,8 +22,8 @@ void QtDialogs::show_info(QWidget* owner, const QString& title, const QString& t
 
 bool QtDialogs::ask_yes_no(QWidget* owner, const QString& title, const QString& text)
 {
-    return QMessageBox::question(owner, title, text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(owner, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 QString QtDialogs::choose_open_file(QWidget* owner, const QString& title, const QString& start_dir,

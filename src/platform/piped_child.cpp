@@ -53,12 +53,13 @@ PipedChild::~PipedChild()
     end(5000);
 }
 
-bool PipedChild::start(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
-                       QString* error)
+bool PipedChild::start(const QString& program, const QStringList& arguments,
+                       const QProcessEnvironment& environment, QString* error)
 {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE child_reads = nullptr, child_writes = nullptr;
-    if (!CreatePipe(&child_reads, &d_->to_child, &inherit, 0) || !CreatePipe(&d_->from_child, &child_writes, &inherit, 0)) {
+    if (!CreatePipe(&child_reads, &d_->to_child, &inherit, 0) ||
+        !CreatePipe(&d_->from_child, &child_writes, &inherit, 0)) {
         if (error != nullptr)
             *error = QStringLiteral("cannot create the browser's pipes");
         d_->close_pipes();
@@ -120,13 +121,11 @@ PipedChild::Read PipedChild::read(QByteArray& out, int timeout_ms)
         return Read::Closed;
     std::string chunk;
     switch (win32::read_pipe(d_->from_child, chunk, static_cast<DWORD>(timeout_ms))) {
-    case win32::PipeRead::Data:
-        out.append(chunk.data(), static_cast<qsizetype>(chunk.size()));
-        return Read::Data;
-    case win32::PipeRead::TimedOut:
-        return Read::TimedOut;
-    case win32::PipeRead::Closed:
-        break;
+        case win32::PipeRead::Data:
+            out.append(chunk.data(), static_cast<qsizetype>(chunk.size()));
+            return Read::Data;
+        case win32::PipeRead::TimedOut: return Read::TimedOut;
+        case win32::PipeRead::Closed: break;
     }
     return Read::Closed;
 }
@@ -179,8 +178,8 @@ PipedChild::~PipedChild()
     end(5000);
 }
 
-bool PipedChild::start(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
-                       QString* error)
+bool PipedChild::start(const QString& program, const QStringList& arguments,
+                       const QProcessEnvironment& environment, QString* error)
 {
     auto fail = [error](const QString& why) {
         if (error != nullptr)
@@ -202,18 +201,15 @@ bool PipedChild::start(const QString& program, const QStringList& arguments, con
 
     std::vector<std::string> storage;
     storage.push_back(QFile::encodeName(program).toStdString());
-    for (const QString& argument : arguments)
-        storage.push_back(argument.toLocal8Bit().toStdString());
+    for (const QString& argument : arguments) storage.push_back(argument.toLocal8Bit().toStdString());
     std::vector<char*> argv;
-    for (std::string& s : storage)
-        argv.push_back(s.data());
+    for (std::string& s : storage) argv.push_back(s.data());
     argv.push_back(nullptr);
     std::vector<std::string> env_storage;
     for (const QString& entry : environment.toStringList())
         env_storage.push_back(entry.toLocal8Bit().toStdString());
     std::vector<char*> envp;
-    for (std::string& s : env_storage)
-        envp.push_back(s.data());
+    for (std::string& s : env_storage) envp.push_back(s.data());
     envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -235,7 +231,8 @@ bool PipedChild::start(const QString& program, const QStringList& arguments, con
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
     const int spawned = ::posix_spawn(&pid, argv.front(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -282,7 +279,8 @@ bool PipedChild::write(const QByteArray& bytes)
     qsizetype done = 0;
     bool ok = true;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(d_->to_child, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        const ssize_t n =
+            ::write(d_->to_child, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {

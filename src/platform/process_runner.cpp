@@ -40,7 +40,9 @@ namespace {
 
 QString time_out_text(const QString& program, int timeout_ms)
 {
-    return QStringLiteral("%1 did not finish within %2 seconds and was stopped").arg(program).arg(timeout_ms / 1000.0);
+    return QStringLiteral("%1 did not finish within %2 seconds and was stopped")
+        .arg(program)
+        .arg(timeout_ms / 1000.0);
 }
 
 }  // namespace
@@ -150,18 +152,15 @@ public:
             return false;
         }
         std::vector<std::string> storage{QFile::encodeName(program).toStdString()};
-        for (const QString& argument : arguments)
-            storage.push_back(argument.toLocal8Bit().toStdString());
+        for (const QString& argument : arguments) storage.push_back(argument.toLocal8Bit().toStdString());
         std::vector<char*> argv;
-        for (std::string& s : storage)
-            argv.push_back(s.data());
+        for (std::string& s : storage) argv.push_back(s.data());
         argv.push_back(nullptr);
         std::vector<std::string> env_storage;
         for (const QString& entry : environment.toStringList())
             env_storage.push_back(entry.toLocal8Bit().toStdString());
         std::vector<char*> envp;
-        for (std::string& s : env_storage)
-            envp.push_back(s.data());
+        for (std::string& s : env_storage) envp.push_back(s.data());
         envp.push_back(nullptr);
 
         posix_spawn_file_actions_t actions;
@@ -182,8 +181,10 @@ public:
         posix_spawnattr_setsigdefault(&attributes, &defaults);
         posix_spawnattr_setsigmask(&attributes, &none);
         posix_spawnattr_setpgroup(&attributes, 0);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-        const int spawned = ::posix_spawnp(&pid_, argv.front(), &actions, &attributes, argv.data(), envp.data());
+        posix_spawnattr_setflags(&attributes,
+                                 POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        const int spawned =
+            ::posix_spawnp(&pid_, argv.front(), &actions, &attributes, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
         ::close(out[1]);

@@ -60,21 +60,26 @@ PrintOutcome DesktopShell::print_file(const QString& path, const std::function<b
 #else
     // The CUPS client queues the file on the default printer and returns at once, unless the
     // print service does not answer.
-    const ProcessResult run = run_process(print_program_, {QStringLiteral("--"), path},
-                                          QProcessEnvironment::systemEnvironment(), print_timeout_ms_, {}, should_stop);
+    const ProcessResult run =
+        run_process(print_program_, {QStringLiteral("--"), path}, QProcessEnvironment::systemEnvironment(),
+                    print_timeout_ms_, {}, should_stop);
     if (!run.started) {
         outcome.error = print_program_ + QStringLiteral(": ") + run.error;
         return outcome;
     }
     if (run.timed_out) {
         outcome.timed_out = true;
-        outcome.error = QStringLiteral("%1 did not finish within %2 s").arg(print_program_).arg(print_timeout_ms_ / 1000.0);
+        outcome.error = QStringLiteral("%1 did not finish within %2 s")
+                            .arg(print_program_)
+                            .arg(print_timeout_ms_ / 1000.0);
         return outcome;
     }
     if (run.exit_code != 0) {
         const QString text = run.standard_error.trimmed();
-        outcome.error = text.isEmpty() ? QStringLiteral("%1 failed (exit status %2)").arg(print_program_).arg(run.exit_code)
-                                       : text;
+        outcome.error =
+            text.isEmpty()
+                ? QStringLiteral("%1 failed (exit status %2)").arg(print_program_).arg(run.exit_code)
+                : text;
         return outcome;
     }
     outcome.ok = true;

@@ -37,7 +37,8 @@ bool private_folder(const QString& base)
     if (info.ownerId() != ::getuid())
         return false;
 #endif
-    return QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return QFile::setPermissions(base,
+                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 std::unique_ptr<QLockFile> run_lock(const QString& lock_path)
@@ -59,7 +60,8 @@ int TempSpace::remove_stale_runs(const QString& base)
 {
     int removed = 0;
     const QDir dir(base);
-    const QStringList names = dir.entryList({QStringLiteral("run-*")}, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names =
+        dir.entryList({QStringLiteral("run-*")}, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         if (name.endsWith(QStringLiteral(".lock")))
             continue;
@@ -86,12 +88,14 @@ TempSpace::TempSpace(const QString& requested_base)
 {
     const QString base = requested_base.isEmpty() ? default_base() : requested_base;
     if (!private_folder(base)) {
-        error_ = QStringLiteral("cannot use %1 as a private temporary folder").arg(QDir::toNativeSeparators(base));
+        error_ =
+            QStringLiteral("cannot use %1 as a private temporary folder").arg(QDir::toNativeSeparators(base));
         return;
     }
     remove_stale_runs(base);
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const QString name = QStringLiteral("run-%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QChar(u'0'));
+        const QString name =
+            QStringLiteral("run-%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QChar(u'0'));
         const QString folder = QDir(base).filePath(name);
         // The lock comes first, so a starting program never sees this folder unlocked.
         auto lock = run_lock(folder + QStringLiteral(".lock"));

@@ -15,7 +15,10 @@ struct WriteStatus {
 
     explicit operator bool() const { return ok; }
 
-    static WriteStatus failure(const QString& detail, bool disk_full = false) { return {false, disk_full, detail}; }
+    static WriteStatus failure(const QString& detail, bool disk_full = false)
+    {
+        return {false, disk_full, detail};
+    }
 };
 
 // The state of `file` after writing `bytes_wanted` bytes into `folder`: a device error, or a

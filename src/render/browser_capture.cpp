@@ -56,7 +56,8 @@ QStringList main_capture_arguments(const QString& profile_dir, const QString& pn
             uri};
 }
 
-QStringList fallback_capture_arguments(const QString& profile_dir, const QString& png_path, const QString& uri)
+QStringList fallback_capture_arguments(const QString& profile_dir, const QString& png_path,
+                                       const QString& uri)
 {
     return {QStringLiteral("--headless"),
             QStringLiteral("--user-data-dir=") + profile_dir,
@@ -97,7 +98,8 @@ QString short_browser_output(const QString& output, const QString& log_file)
     if (log_file.isEmpty())
         return text;
     QSaveFile log(log_file);
-    const QByteArray bytes = (QDateTime::currentDateTime().toString(Qt::ISODate) + QChar(u'\n') + output + QChar(u'\n')).toUtf8();
+    const QByteArray bytes =
+        (QDateTime::currentDateTime().toString(Qt::ISODate) + QChar(u'\n') + output + QChar(u'\n')).toUtf8();
     if (log.open(QIODevice::WriteOnly) && log.write(bytes) == bytes.size() && log.flush() && log.commit())
         text += QStringLiteral("\n(पूरा विवरण: ") + QDir::toNativeSeparators(log_file) + QChar(u')');
     return text;
@@ -126,9 +128,9 @@ void capture_page(const QString& html_path, const QString& png_path, const Captu
         }
         const QString profile_dir = QDir::toNativeSeparators(profile.path());
 
-        const platform::ProcessResult first = platform::run_process(
-            browser, main_capture_arguments(profile_dir, png, uri), environment, options.timeout_ms,
-            options.while_waiting, options.should_stop);
+        const platform::ProcessResult first =
+            platform::run_process(browser, main_capture_arguments(profile_dir, png, uri), environment,
+                                  options.timeout_ms, options.while_waiting, options.should_stop);
         if (!first.started || first.timed_out) {
             last_error = first.error;
             continue;
@@ -136,9 +138,9 @@ void capture_page(const QString& html_path, const QString& png_path, const Captu
         if (has_screenshot(png))
             return;
 
-        const platform::ProcessResult fallback = platform::run_process(
-            browser, fallback_capture_arguments(profile_dir, png, uri), environment, options.timeout_ms,
-            options.while_waiting, options.should_stop);
+        const platform::ProcessResult fallback =
+            platform::run_process(browser, fallback_capture_arguments(profile_dir, png, uri), environment,
+                                  options.timeout_ms, options.while_waiting, options.should_stop);
         if (!fallback.started || fallback.timed_out) {
             last_error = fallback.error;
             continue;

@@ -21,20 +21,21 @@ QString page_file_uri(const QString& html_path);
 // The browser's arguments (the executable not included): the current headless mode, and the
 // older one for browsers that do not know it.
 QStringList main_capture_arguments(const QString& profile_dir, const QString& png_path, const QString& uri);
-QStringList fallback_capture_arguments(const QString& profile_dir, const QString& png_path, const QString& uri);
+QStringList fallback_capture_arguments(const QString& profile_dir, const QString& png_path,
+                                       const QString& uri);
 
 // The program's environment without the variables that point Qt at its own plugins, which must
 // not reach the browser.
 QProcessEnvironment browser_environment();
 
 struct CaptureOptions {
-    QStringList browsers;          // in order of preference
-    int timeout_ms = 20000;        // per browser run
+    QStringList browsers;                 // in order of preference
+    int timeout_ms = 20000;               // per browser run
     std::function<void()> while_waiting;  // called while a browser runs
     std::function<bool()> should_stop;    // asked while a browser runs; true kills it
-    QString profile_parent;        // where the private profile folders are made; the system's
-                                   // temporary folder when empty
-    QString log_file;              // where a browser's output too long for a message box goes
+    QString profile_parent;               // where the private profile folders are made; the system's
+                                          // temporary folder when empty
+    QString log_file;                     // where a browser's output too long for a message box goes
 };
 
 // The operator's text for a browser's output: at most a few short lines. When the output is

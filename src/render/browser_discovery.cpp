@@ -27,8 +27,8 @@ QStringList browser_candidates()
 #else
     // The same families in the same order of preference: Edge, Chrome, Chromium, Brave.
     QStringList candidates;
-    for (const char* name : {"microsoft-edge", "microsoft-edge-stable", "google-chrome", "google-chrome-stable",
-                             "chromium", "chromium-browser", "brave-browser"}) {
+    for (const char* name : {"microsoft-edge", "microsoft-edge-stable", "google-chrome",
+                             "google-chrome-stable", "chromium", "chromium-browser", "brave-browser"}) {
         for (const char* folder : {"/usr/bin/", "/snap/bin/"})
             candidates << QString::fromLatin1(folder) + QString::fromLatin1(name);
     }
@@ -61,18 +61,16 @@ QStringList discover_browsers(const QStringList& candidates, const QStringList& 
         seen.insert(key);
         browsers << path;
     };
-    for (const QString& candidate : candidates)
-        add(expand(candidate));
-    for (const QString& value : registry_values)
-        add(value);
+    for (const QString& candidate : candidates) add(expand(candidate));
+    for (const QString& value : registry_values) add(value);
     return browsers;
 }
 
 QStringList get_available_system_browsers()
 {
-    return discover_browsers(browser_candidates(), platform::browser_app_paths(),
-                             [](const QString& path) { return QFileInfo::exists(path); },
-                             platform::expand_environment_references);
+    return discover_browsers(
+        browser_candidates(), platform::browser_app_paths(),
+        [](const QString& path) { return QFileInfo::exists(path); }, platform::expand_environment_references);
 }
 
 QString find_system_browser()

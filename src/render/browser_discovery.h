@@ -11,7 +11,6 @@ namespace tulvex::render {
 // references such as %USERPROFILE% not yet expanded).
 QStringList browser_candidates();
 
-
 // How two paths are compared: absolute and clean, and on Windows without regard to case or
 // separator.
 QString path_comparison_key(const QString& path);

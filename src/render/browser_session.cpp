@@ -44,7 +44,9 @@ QStringList session_arguments(const QString& profile_dir)
 }
 
 BrowserSession::BrowserSession(QString browser, QString profile_parent, QProcessEnvironment environment)
-    : browser_(std::move(browser)), profile_parent_(std::move(profile_parent)), environment_(std::move(environment))
+    : browser_(std::move(browser)),
+      profile_parent_(std::move(profile_parent)),
+      environment_(std::move(environment))
 {
 }
 
@@ -89,8 +91,9 @@ bool BrowserSession::start(int timeout_ms, const std::function<bool()>& should_s
         close();
         return false;
     }
-    return prepare_tab(deadline.timer.remainingTime() > 0 ? static_cast<int>(deadline.timer.remainingTime()) : 1,
-                       should_stop, error);
+    return prepare_tab(
+        deadline.timer.remainingTime() > 0 ? static_cast<int>(deadline.timer.remainingTime()) : 1,
+        should_stop, error);
 }
 
 bool BrowserSession::ready()
@@ -120,7 +123,8 @@ std::optional<nlohmann::json> BrowserSession::next_message(const Deadline& deadl
             fail(error, QStringLiteral("the browser did not answer in time"));
             return std::nullopt;
         }
-        const int slice = static_cast<int>(std::min<qint64>(kSliceMs, std::max<qint64>(1, deadline.timer.remainingTime())));
+        const int slice =
+            static_cast<int>(std::min<qint64>(kSliceMs, std::max<qint64>(1, deadline.timer.remainingTime())));
         if (child_->read(buffer_, slice) == platform::PipedChild::Read::Closed) {
             fail(error, QStringLiteral("the browser closed its DevTools pipe"));
             return std::nullopt;
@@ -158,10 +162,12 @@ std::optional<nlohmann::json> BrowserSession::call(const std::string& method, co
             continue;
         }
         if (const auto failure = answer->find("error"); failure != answer->end()) {
-            const std::string text = failure->is_object() && failure->contains("message") && (*failure)["message"].is_string()
-                                         ? (*failure)["message"].get<std::string>()
-                                         : failure->dump();
-            fail(error, QStringLiteral("%1: %2").arg(QString::fromStdString(method), QString::fromStdString(text)));
+            const std::string text =
+                failure->is_object() && failure->contains("message") && (*failure)["message"].is_string()
+                    ? (*failure)["message"].get<std::string>()
+                    : failure->dump();
+            fail(error,
+                 QStringLiteral("%1: %2").arg(QString::fromStdString(method), QString::fromStdString(text)));
             return std::nullopt;
         }
         const auto result = answer->find("result");
@@ -169,8 +175,8 @@ std::optional<nlohmann::json> BrowserSession::call(const std::string& method, co
     }
 }
 
-bool BrowserSession::wait_for_event(const std::string& method, const std::string& session, const Deadline& deadline,
-                                    QString* error)
+bool BrowserSession::wait_for_event(const std::string& method, const std::string& session,
+                                    const Deadline& deadline, QString* error)
 {
     auto matches = [&](const Json& m) {
         return m.value("method", std::string()) == method && m.value("sessionId", std::string()) == session;
@@ -208,16 +214,23 @@ bool BrowserSession::prepare_tab(int timeout_ms, const std::function<bool()>& sh
         return true;
     const auto target = call("Target.createTarget", {{"url", "about:blank"}}, {}, deadline, error);
     if (!target || !target->contains("targetId"))
-        return fail(error, error != nullptr && !error->isEmpty() ? *error : QStringLiteral("no tab was opened"));
+        return fail(error,
+                    error != nullptr && !error->isEmpty() ? *error : QStringLiteral("no tab was opened"));
     const std::string target_id = (*target)["targetId"].get<std::string>();
-    const auto attached = call("Target.attachToTarget", {{"targetId", target_id}, {"flatten", true}}, {}, deadline, error);
+    const auto attached =
+        call("Target.attachToTarget", {{"targetId", target_id}, {"flatten", true}}, {}, deadline, error);
     if (!attached || !attached->contains("sessionId"))
-        return fail(error, error != nullptr && !error->isEmpty() ? *error : QStringLiteral("the tab could not be driven"));
+        return fail(error, error != nullptr && !error->isEmpty()
+                               ? *error
+                               : QStringLiteral("the tab could not be driven"));
     const std::string session = (*attached)["sessionId"].get<std::string>();
     // The viewport the one-shot capture has (--window-size=800,1050), scroll bars hidden.
     if (!call("Page.enable", Json::object(), session, deadline, error) ||
         !call("Emulation.setDeviceMetricsOverride",
-              {{"width", kCaptureWidth}, {"height", kCaptureHeight}, {"deviceScaleFactor", 1}, {"mobile", false}},
+              {{"width", kCaptureWidth},
+               {"height", kCaptureHeight},
+               {"deviceScaleFactor", 1},
+               {"mobile", false}},
               session, deadline, error))
         return false;
     spare_ = Tab{target_id, session};
@@ -232,10 +245,12 @@ std::optional<SessionShot> BrowserSession::capture(const QString& file_uri, int 
         return std::nullopt;
     const Tab tab = *spare_;
     spare_.reset();
-    const auto navigated = call("Page.navigate", {{"url", file_uri.toStdString()}}, tab.session, deadline, error);
+    const auto navigated =
+        call("Page.navigate", {{"url", file_uri.toStdString()}}, tab.session, deadline, error);
     if (!navigated)
         return std::nullopt;
-    if (const auto problem = navigated->find("errorText"); problem != navigated->end() && problem->is_string()) {
+    if (const auto problem = navigated->find("errorText");
+        problem != navigated->end() && problem->is_string()) {
         fail(error, QString::fromStdString(problem->get<std::string>()));
         return std::nullopt;
     }
@@ -247,8 +262,8 @@ std::optional<SessionShot> BrowserSession::capture(const QString& file_uri, int 
     if (!metrics)
         return std::nullopt;
     double content_height = kCaptureHeight;
-    if (const auto size = metrics->find("cssContentSize"); size != metrics->end() && size->contains("height") &&
-                                                           (*size)["height"].is_number())
+    if (const auto size = metrics->find("cssContentSize");
+        size != metrics->end() && size->contains("height") && (*size)["height"].is_number())
         content_height = (*size)["height"].get<double>();
     SessionShot shot;
     shot.height = std::max(kCaptureHeight, static_cast<int>(std::ceil(content_height)));
@@ -257,14 +272,16 @@ std::optional<SessionShot> BrowserSession::capture(const QString& file_uri, int 
         shot.cut = true;
     }
     if (shot.height != kCaptureHeight &&
-        !call("Emulation.setDeviceMetricsOverride",
-              {{"width", kCaptureWidth}, {"height", shot.height}, {"deviceScaleFactor", 1}, {"mobile", false}},
-              tab.session, deadline, error))
+        !call(
+            "Emulation.setDeviceMetricsOverride",
+            {{"width", kCaptureWidth}, {"height", shot.height}, {"deviceScaleFactor", 1}, {"mobile", false}},
+            tab.session, deadline, error))
         return std::nullopt;
-    const auto picture =
-        call("Page.captureScreenshot", {{"format", "png"}, {"optimizeForSpeed", true}}, tab.session, deadline, error);
+    const auto picture = call("Page.captureScreenshot", {{"format", "png"}, {"optimizeForSpeed", true}},
+                              tab.session, deadline, error);
     if (!picture || !picture->contains("data") || !(*picture)["data"].is_string()) {
-        fail(error, error != nullptr && !error->isEmpty() ? *error : QStringLiteral("no screenshot came back"));
+        fail(error,
+             error != nullptr && !error->isEmpty() ? *error : QStringLiteral("no screenshot came back"));
         return std::nullopt;
     }
     shot.png = QByteArray::fromBase64(QByteArray::fromStdString((*picture)["data"].get<std::string>()));

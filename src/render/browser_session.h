@@ -57,8 +57,8 @@ public:
     bool ready();
     // Closes the last capture's tab and opens the next one, so a capture need not wait for it.
     bool prepare_tab(int timeout_ms, const std::function<bool()>& should_stop, QString* error);
-    std::optional<SessionShot> capture(const QString& file_uri, int timeout_ms, const std::function<bool()>& should_stop,
-                                       QString* error);
+    std::optional<SessionShot> capture(const QString& file_uri, int timeout_ms,
+                                       const std::function<bool()>& should_stop, QString* error);
     // Asks the browser to quit, then ends it and whatever it started; removes its profile.
     void close();
 

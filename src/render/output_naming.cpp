@@ -9,8 +9,7 @@ QString make_unique_output_path(const QString& output_dir, const QString& filena
 {
     // Leading dots belong to the base: ".jpeg" alone has no extension.
     qsizetype leading = 0;
-    while (leading < filename.size() && filename.at(leading) == u'.')
-        ++leading;
+    while (leading < filename.size() && filename.at(leading) == u'.') ++leading;
     const qsizetype dot = filename.lastIndexOf(QChar(u'.'));
     const bool has_extension = dot > leading;
     const QString base = has_extension ? filename.left(dot) : filename;
@@ -18,7 +17,8 @@ QString make_unique_output_path(const QString& output_dir, const QString& filena
     const QDir dir(output_dir);
     QString candidate = QDir::toNativeSeparators(dir.filePath(filename));
     for (int counter = 1; QFileInfo::exists(candidate); ++counter)
-        candidate = QDir::toNativeSeparators(dir.filePath(base + QChar(u'_') + QString::number(counter) + extension));
+        candidate =
+            QDir::toNativeSeparators(dir.filePath(base + QChar(u'_') + QString::number(counter) + extension));
     return candidate;
 }
 
@@ -72,8 +72,9 @@ QString compose_output_file_name(const QString& name_part, const QString& age_pa
         if (excess <= 0)
             break;
         const QString cut = cut_by_bytes(parts[index], excess);
-        parts[index] = cut.isEmpty() ? cut_by_bytes(parts[index], 0).left(parts[index].at(0).isHighSurrogate() ? 2 : 1)
-                                     : cut;
+        parts[index] = cut.isEmpty()
+                           ? cut_by_bytes(parts[index], 0).left(parts[index].at(0).isHighSurrogate() ? 2 : 1)
+                           : cut;
     }
     return parts[0] + QChar(u'_') + parts[1] + QChar(u'_') + parts[2] + tail;
 }

@@ -24,7 +24,8 @@ public:
 
 }  // namespace
 
-std::optional<PageTemplate> PageTemplate::load(const QString& folder, const QString& file_name, QString* error)
+std::optional<PageTemplate> PageTemplate::load(const QString& folder, const QString& file_name,
+                                               QString* error)
 {
     QFile file(QDir(folder.isEmpty() ? QStringLiteral(".") : folder).filePath(file_name));
     if (!file.open(QIODevice::ReadOnly)) {

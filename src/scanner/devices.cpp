@@ -14,9 +14,10 @@ bool is_console_message(const QString& line)
     // The console's own error and warning output ("Unknown driver: twain", "Error: …", a .NET
     // exception and its stack frames), which names no device.
     static const QRegularExpression message(
-        QStringLiteral("^(?:error|warning|warn|fatal|exception|unhandled exception|unknown driver|unsupported driver|"
-                       "no (?:scanners?|devices?) (?:found|available)|could not|couldn't|unable to|failed)\\b|"
-                       "^[\\w.]*exception\\b|^at\\s+[\\w.`<>]+[.(]"),
+        QStringLiteral(
+            "^(?:error|warning|warn|fatal|exception|unhandled exception|unknown driver|unsupported driver|"
+            "no (?:scanners?|devices?) (?:found|available)|could not|couldn't|unable to|failed)\\b|"
+            "^[\\w.]*exception\\b|^at\\s+[\\w.`<>]+[.(]"),
         QRegularExpression::CaseInsensitiveOption);
     return message.match(line).hasMatch();
 }
@@ -34,7 +35,8 @@ std::vector<DeviceEntry> parse_listing(const QString& driver, const QString& sta
     QString first_message;
     for (const QString& raw : parts.join(QChar(u'\n')).split(line_break)) {
         const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QChar(u'>')) || line.toLower().contains(QStringLiteral("listdevices")))
+        if (line.isEmpty() || line.startsWith(QChar(u'>')) ||
+            line.toLower().contains(QStringLiteral("listdevices")))
             continue;
         if (exit_code != 0 || is_console_message(line)) {
             if (first_message.isEmpty())
@@ -45,7 +47,8 @@ std::vector<DeviceEntry> parse_listing(const QString& driver, const QString& sta
     }
     // What the console said instead of naming devices stays visible as the driver's error entry.
     if (!first_message.isEmpty())
-        entries.push_back({driver, QString(), driver.toUpper() + QStringLiteral(": error - ") + first_message, true});
+        entries.push_back(
+            {driver, QString(), driver.toUpper() + QStringLiteral(": error - ") + first_message, true});
     return entries;
 }
 
@@ -73,13 +76,16 @@ std::vector<DeviceEntry> list_naps2_devices(const QString& scanner_exe, int time
         if (should_stop && should_stop())
             break;
         const QStringList command = build_listing_command(scanner_exe, driver);
-        const platform::ProcessResult run = platform::run_process(
-            command.front(), command.mid(1), QProcessEnvironment::systemEnvironment(), timeout_ms, {}, should_stop);
+        const platform::ProcessResult run =
+            platform::run_process(command.front(), command.mid(1), QProcessEnvironment::systemEnvironment(),
+                                  timeout_ms, {}, should_stop);
         if (!run.started || run.timed_out) {
-            devices.push_back({driver, QString(), driver.toUpper() + QStringLiteral(": error - ") + run.error, true});
+            devices.push_back(
+                {driver, QString(), driver.toUpper() + QStringLiteral(": error - ") + run.error, true});
             continue;
         }
-        for (DeviceEntry& entry : parse_listing(driver, run.standard_output, run.standard_error, run.exit_code))
+        for (DeviceEntry& entry :
+             parse_listing(driver, run.standard_output, run.standard_error, run.exit_code))
             devices.push_back(std::move(entry));
     }
     return without_duplicates(devices);

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <stdexcept>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace tulvex::scanner {

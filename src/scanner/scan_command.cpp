@@ -2,12 +2,13 @@
 
 namespace tulvex::scanner {
 
-QStringList build_scan_command(const QString& scanner_exe, const QString& output_file, const QString& scanner_driver,
-                               const QString& scanner_device, const QString& scanner_profile,
-                               const ScanSettings& settings)
+QStringList build_scan_command(const QString& scanner_exe, const QString& output_file,
+                               const QString& scanner_driver, const QString& scanner_device,
+                               const QString& scanner_profile, const ScanSettings& settings)
 {
-    QStringList command{scanner_exe,           QStringLiteral("-o"),  output_file, QStringLiteral("--jpegquality"),
-                        QStringLiteral("92"), QStringLiteral("--dpi"), settings.dpi};
+    QStringList command{
+        scanner_exe,          QStringLiteral("-o"),    output_file, QStringLiteral("--jpegquality"),
+        QStringLiteral("92"), QStringLiteral("--dpi"), settings.dpi};
     if (!settings.bitdepth.isEmpty())
         command << QStringLiteral("--bitdepth") << settings.bitdepth;
     if (!scanner_device.isEmpty()) {

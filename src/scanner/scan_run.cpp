@@ -43,8 +43,9 @@ bool has_content(const QString& path)
     return info.isFile() && info.size() > 0;
 }
 
-std::optional<QString> wait_for_new_signature(const QString& folder, std::filesystem::file_time_type started_at,
-                                              int timeout_ms, int poll_ms, const std::function<bool()>& should_stop)
+std::optional<QString> wait_for_new_signature(const QString& folder,
+                                              std::filesystem::file_time_type started_at, int timeout_ms,
+                                              int poll_ms, const std::function<bool()>& should_stop)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -67,14 +68,16 @@ std::optional<QString> wait_for_new_signature(const QString& folder, std::filesy
 ScanOutcome run_signature_scan(const ScanJob& job)
 {
     const auto started_at = std::filesystem::file_time_type::clock::now();
-    const QString output_file = QDir::toNativeSeparators(QDir(job.signature_dir).filePath(
-        QStringLiteral("scan_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
-        QStringLiteral(".jpg")));
-    const QStringList command =
-        build_scan_command(job.scanner_exe, output_file, job.driver, job.device, job.profile, job.scan_settings);
-    const platform::ProcessResult run = platform::run_process(
-        command.front(), command.mid(1), QProcessEnvironment::systemEnvironment(), job.scan_timeout_ms, {},
-        job.should_stop);
+    const QString output_file = QDir::toNativeSeparators(
+        QDir(job.signature_dir)
+            .filePath(QStringLiteral("scan_") +
+                      QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+                      QStringLiteral(".jpg")));
+    const QStringList command = build_scan_command(job.scanner_exe, output_file, job.driver, job.device,
+                                                   job.profile, job.scan_settings);
+    const platform::ProcessResult run =
+        platform::run_process(command.front(), command.mid(1), QProcessEnvironment::systemEnvironment(),
+                              job.scan_timeout_ms, {}, job.should_stop);
     if (!run.started)
         return {false, run.error};
     if (run.timed_out)
@@ -90,8 +93,8 @@ ScanOutcome run_signature_scan(const ScanJob& job)
         }
         return {true, output_file};
     }
-    if (const auto latest =
-            wait_for_new_signature(job.signature_dir, started_at, job.wait_timeout_ms, job.poll_ms, job.should_stop)) {
+    if (const auto latest = wait_for_new_signature(job.signature_dir, started_at, job.wait_timeout_ms,
+                                                   job.poll_ms, job.should_stop)) {
         if (const auto problem = unusable_scan(*latest))
             return {false, *problem};
         return {true, *latest};
@@ -102,11 +105,11 @@ ScanOutcome run_signature_scan(const ScanJob& job)
 TestScanResult run_test_scan(const ScanJob& job, const QString& output_file)
 {
     TestScanResult result;
-    const QStringList command =
-        build_scan_command(job.scanner_exe, output_file, job.driver, job.device, job.profile, job.scan_settings);
-    const platform::ProcessResult run = platform::run_process(
-        command.front(), command.mid(1), QProcessEnvironment::systemEnvironment(), job.scan_timeout_ms, {},
-        job.should_stop);
+    const QStringList command = build_scan_command(job.scanner_exe, output_file, job.driver, job.device,
+                                                   job.profile, job.scan_settings);
+    const platform::ProcessResult run =
+        platform::run_process(command.front(), command.mid(1), QProcessEnvironment::systemEnvironment(),
+                              job.scan_timeout_ms, {}, job.should_stop);
     if (!run.started) {
         result.message = run.error;
         return result;

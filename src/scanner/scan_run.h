@@ -33,8 +33,9 @@ struct ScanOutcome {
 
 // The newest signature image in `folder` once its modification time is at or after `started_at`,
 // looking every `poll_ms` for `timeout_ms`; nullopt when none turns up (or when stopped).
-std::optional<QString> wait_for_new_signature(const QString& folder, std::filesystem::file_time_type started_at,
-                                              int timeout_ms, int poll_ms, const std::function<bool()>& should_stop);
+std::optional<QString> wait_for_new_signature(const QString& folder,
+                                              std::filesystem::file_time_type started_at, int timeout_ms,
+                                              int poll_ms, const std::function<bool()>& should_stop);
 
 // One signature scan, blocking: runs the console program into "scan_<local time>.jpg" in the
 // signature folder and decides success (a non-empty file, or a new image within the wait) or the

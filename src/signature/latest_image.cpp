@@ -25,7 +25,8 @@ bool ends_with(const std::string& name, const std::string& suffix, bool ignore_c
     if (!ignore_case)
         return tail == suffix;
     for (std::size_t i = 0; i < tail.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(tail[i])) != std::tolower(static_cast<unsigned char>(suffix[i])))
+        if (std::tolower(static_cast<unsigned char>(tail[i])) !=
+            std::tolower(static_cast<unsigned char>(suffix[i])))
             return false;
     }
     return true;
@@ -70,7 +71,8 @@ std::optional<QString> latest_sign_image(const QString& folder)
     for (const char* suffix : kPatterns) {
         for (const fs::path& path : listing) {
             const std::string name = path.filename().string();
-            if (name.empty() || name.front() == '.' || !ends_with(name, suffix, kIgnoreCase) || not_a_signature(name))
+            if (name.empty() || name.front() == '.' || !ends_with(name, suffix, kIgnoreCase) ||
+                not_a_signature(name))
                 continue;
             std::error_code time_ec;
             const fs::file_time_type time = fs::last_write_time(path, time_ec);

@@ -35,9 +35,10 @@ template <typename Change>
 platform::WriteStatus change_history(const QString& history_file, const QDate& today, Change change)
 {
     if (!QDir().mkpath(QFileInfo(history_file).absolutePath()))
-        return platform::WriteStatus::failure(QStringLiteral("cannot create folder %1")
-                                                  .arg(QDir::toNativeSeparators(QFileInfo(history_file).absolutePath())),
-                                              platform::disk_nearly_full(QFileInfo(history_file).absolutePath()));
+        return platform::WriteStatus::failure(
+            QStringLiteral("cannot create folder %1")
+                .arg(QDir::toNativeSeparators(QFileInfo(history_file).absolutePath())),
+            platform::disk_nearly_full(QFileInfo(history_file).absolutePath()));
     QLockFile lock(history_file + QStringLiteral(".lock"));
     // A lock is stale only when its owner is gone, however old it is.
     lock.setStaleLockTime(0);
@@ -46,7 +47,8 @@ platform::WriteStatus change_history(const QString& history_file, const QDate& t
             lock.error() == QLockFile::LockFailedError
                 ? QStringLiteral("history.json is being written by another copy of the program")
                 : QStringLiteral("cannot create the lock file of history.json"),
-            lock.error() != QLockFile::LockFailedError && platform::disk_nearly_full(QFileInfo(history_file).absolutePath()));
+            lock.error() != QLockFile::LockFailedError &&
+                platform::disk_nearly_full(QFileInfo(history_file).absolutePath()));
     }
     Json history = history_for_change(history_file);
     change(history);
@@ -83,8 +85,7 @@ platform::WriteStatus save_history(const Json& history, const QString& history_f
             Json archived = archive.status == JsonRead::Status::Parsed && archive.value.is_array()
                                 ? std::move(archive.value)
                                 : Json::array();
-            for (std::size_t i = 0; i < skip; ++i)
-                archived.push_back(history[i]);
+            for (std::size_t i = 0; i < skip; ++i) archived.push_back(history[i]);
             // Archived first: a failure or a crash here leaves a record twice, never nowhere.
             if (platform::WriteStatus status = write_json_file(archive_file, archived); !status)
                 return status;
@@ -113,8 +114,8 @@ platform::WriteStatus append_history_entry(const Json& entry, const QString& his
     return change_history(history_file, today, [&entry](Json& history) { history.push_back(entry); });
 }
 
-platform::WriteStatus remove_history_entries(const Json& path, const Json& created_at, const QString& history_file,
-                                             const QDate& today)
+platform::WriteStatus remove_history_entries(const Json& path, const Json& created_at,
+                                             const QString& history_file, const QDate& today)
 {
     return change_history(history_file, today, [&](Json& history) {
         Json kept = Json::array();
@@ -149,13 +150,15 @@ std::vector<HistoryRow> load_history_rows(const QString& history_file)
 }
 
 platform::WriteStatus add_history_record(const QString& created_at, const QString& name, const QString& date,
-                                         const QString& path, std::int64_t size_bytes, const QString& history_file,
-                                         const QDate& today)
+                                         const QString& path, std::int64_t size_bytes,
+                                         const QString& history_file, const QDate& today)
 {
-    return append_history_entry(make_history_entry(created_at, name, date, path, size_bytes), history_file, today);
+    return append_history_entry(make_history_entry(created_at, name, date, path, size_bytes), history_file,
+                                today);
 }
 
-platform::WriteStatus remove_history_row(const HistoryRow& row, const QString& history_file, const QDate& today)
+platform::WriteStatus remove_history_row(const HistoryRow& row, const QString& history_file,
+                                         const QDate& today)
 {
     const Json path = Json::parse(row.match.path, nullptr, false);
     const Json created_at = Json::parse(row.match.created_at, nullptr, false);

@@ -43,7 +43,7 @@ struct HistoryRow {
     QString path;
     QString size_kb;  // the whole number as text
     struct Match {
-        std::string path;        // the stored members as JSON text ("null" when absent)
+        std::string path;  // the stored members as JSON text ("null" when absent)
         std::string created_at;
     } match;
 };
@@ -53,7 +53,8 @@ std::vector<HistoryRow> load_history_rows(const QString& history_file);
 
 // Records a saved declaration (see append_history_entry).
 platform::WriteStatus add_history_record(const QString& created_at, const QString& name, const QString& date,
-                                         const QString& path, std::int64_t size_bytes, const QString& history_file,
+                                         const QString& path, std::int64_t size_bytes,
+                                         const QString& history_file,
                                          const QDate& today = QDate::currentDate());
 
 // Removes the elements `row` matches (see remove_history_entries).
@@ -69,7 +70,8 @@ platform::WriteStatus append_history_entry(const Json& entry, const QString& his
 
 // Removes every element whose "path" and "created_at" equal the given ones (an absent member
 // counts as null), from a fresh reading and under the lock, with the same care for damaged files.
-platform::WriteStatus remove_history_entries(const Json& path, const Json& created_at, const QString& history_file,
+platform::WriteStatus remove_history_entries(const Json& path, const Json& created_at,
+                                             const QString& history_file,
                                              const QDate& today = QDate::currentDate());
 
 }  // namespace tulvex::store

@@ -51,7 +51,10 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
+    {
+        return false;
+    }
 
 private:
     struct Frame {
@@ -154,8 +157,9 @@ platform::WriteStatus write_json_file(const QString& path, const Json& value)
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     if (!QDir().mkpath(folder))
-        return platform::WriteStatus::failure(QStringLiteral("cannot create folder %1").arg(QDir::toNativeSeparators(folder)),
-                                              platform::disk_nearly_full(folder));
+        return platform::WriteStatus::failure(
+            QStringLiteral("cannot create folder %1").arg(QDir::toNativeSeparators(folder)),
+            platform::disk_nearly_full(folder));
     const QByteArray bytes = to_file_bytes(value);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -176,7 +180,8 @@ void set_aside_broken(const QString& path)
 {
     std::error_code ignored;
     // std::filesystem::rename replaces an existing target on both platforms.
-    std::filesystem::rename(platform::to_fs_path(path), platform::to_fs_path(path + QStringLiteral(".broken")), ignored);
+    std::filesystem::rename(platform::to_fs_path(path),
+                            platform::to_fs_path(path + QStringLiteral(".broken")), ignored);
 }
 
 void set_aside_keeping_earlier(const QString& path)

@@ -37,7 +37,8 @@ const std::array<Spec, 17>& table()
         {Setting::OutputDir, "output_dir", Kind::Folder, Default::CertDir, nullptr},
         {Setting::LastSelectedDir, "last_selected_dir", Kind::Folder, Default::CertDir, nullptr},
         {Setting::SignatureDir, "signature_dir", Kind::Folder, Default::SignDir, nullptr},
-        {Setting::ScannerExe, "scanner_exe", Kind::Text, Default::Fixed, "C:\\Program Files\\NAPS2\\NAPS2.Console.exe"},
+        {Setting::ScannerExe, "scanner_exe", Kind::Text, Default::Fixed,
+         "C:\\Program Files\\NAPS2\\NAPS2.Console.exe"},
         {Setting::ScannerProfile, "scanner_profile", Kind::Text, Default::Fixed, "Brother DCP-B7640DW"},
         {Setting::ScannerDriver, "scanner_driver", Kind::Text, Default::Fixed, "wia"},
         {Setting::ScannerDevice, "scanner_device", Kind::Text, Default::Fixed, ""},
@@ -73,23 +74,16 @@ constexpr std::array<const char*, 7> kLastValueKeys = {
 bool truth(const Json& value)
 {
     switch (value.type()) {
-    case Json::value_t::null:
-    case Json::value_t::discarded:
-        return false;
-    case Json::value_t::boolean:
-        return value.get<bool>();
-    case Json::value_t::number_integer:
-        return value.get<std::int64_t>() != 0;
-    case Json::value_t::number_unsigned:
-        return value.get<std::uint64_t>() != 0;
-    case Json::value_t::number_float:
-        return value.get<double>() != 0.0;
-    case Json::value_t::string:
-        return !value.get_ref<const std::string&>().empty();
-    case Json::value_t::array:
-    case Json::value_t::object:
-    case Json::value_t::binary:
-        return !value.empty();
+        case Json::value_t::null:
+        case Json::value_t::discarded: return false;
+        case Json::value_t::boolean: return value.get<bool>();
+        case Json::value_t::number_integer: return value.get<std::int64_t>() != 0;
+        case Json::value_t::number_unsigned: return value.get<std::uint64_t>() != 0;
+        case Json::value_t::number_float: return value.get<double>() != 0.0;
+        case Json::value_t::string: return !value.get_ref<const std::string&>().empty();
+        case Json::value_t::array:
+        case Json::value_t::object:
+        case Json::value_t::binary: return !value.empty();
     }
     return false;
 }
@@ -109,8 +103,7 @@ std::optional<QString> as_text(const Json& value)
 std::vector<const char*> setting_keys()
 {
     std::vector<const char*> keys;
-    for (const Spec& s : table())
-        keys.push_back(s.key);
+    for (const Spec& s : table()) keys.push_back(s.key);
     return keys;
 }
 
@@ -122,12 +115,9 @@ struct Settings::Record {
     Json default_of(const Spec& s) const
     {
         switch (s.from) {
-        case Default::CertDir:
-            return cert_dir.toStdString();
-        case Default::SignDir:
-            return sign_dir.toStdString();
-        case Default::Fixed:
-            break;
+            case Default::CertDir: return cert_dir.toStdString();
+            case Default::SignDir: return sign_dir.toStdString();
+            case Default::Fixed: break;
         }
         return s.value;
     }
@@ -135,8 +125,7 @@ struct Settings::Record {
     void reset()
     {
         document = Json::object();
-        for (const Spec& s : table())
-            document[s.key] = default_of(s);
+        for (const Spec& s : table()) document[s.key] = default_of(s);
     }
 
     // Known keys are taken with whatever JSON type the file gives them; other keys are dropped.
@@ -205,7 +194,8 @@ QString Settings::text(Setting setting) const
 {
     const Spec& s = spec(setting);
     const Json fallback = record_->default_of(s);
-    const QString default_text = QString::fromStdString(fallback.is_string() ? fallback.get<std::string>() : fallback.dump());
+    const QString default_text =
+        QString::fromStdString(fallback.is_string() ? fallback.get<std::string>() : fallback.dump());
     const Json& value = record_->document.at(s.key);
     if (s.kind == Kind::Folder)
         return value.is_string() ? QString::fromStdString(value.get_ref<const std::string&>()) : default_text;
@@ -241,8 +231,10 @@ LastValues Settings::last_values() const
 
 void Settings::set_last_values(const LastValues& values)
 {
-    const QString* fields[] = {&values.name,      &values.father_or_husband_name, &values.age, &values.occupation,
-                               &values.residence, &values.place,                  &values.date};
+    const QString* fields[] = {&values.name,      &values.father_or_husband_name,
+                               &values.age,       &values.occupation,
+                               &values.residence, &values.place,
+                               &values.date};
     Json stored = Json::object();
     for (std::size_t i = 0; i < kLastValueKeys.size(); ++i)
         stored[kLastValueKeys[i]] = fields[i]->toStdString();

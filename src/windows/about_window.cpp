@@ -47,15 +47,17 @@ bool is_link_value(const QString& value)
 
 AboutWindow::AboutWindow(QWidget* owner, platform::Shell& shell) : QDialog(owner, Qt::Tool)
 {
-    set_up_window(this, "about", QStringLiteral("सॉफ्टवेयर परिचय एवं आधिकारिक पोर्टल (About Morvane)"), QSize(560, 520));
+    set_up_window(this, "about", QStringLiteral("सॉफ्टवेयर परिचय एवं आधिकारिक पोर्टल (About Morvane)"),
+                  QSize(560, 520));
 
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(22, 18, 22, 18);
     body->setSpacing(0);
-    body->addWidget(make_label(this, QStringLiteral("Tulvex"), arial(18, true), "about_title"), 0, Qt::AlignLeft);
+    body->addWidget(make_label(this, QStringLiteral("Tulvex"), arial(18, true), "about_title"), 0,
+                    Qt::AlignLeft);
     body->addSpacing(2);
-    body->addWidget(make_label(this, QStringLiteral("CSC एवं साइबर कैफे के लिए UP eDistrict प्रमाणित Tulvex।"), arial(9),
-                          "about_tagline"),
+    body->addWidget(make_label(this, QStringLiteral("CSC एवं साइबर कैफे के लिए UP eDistrict प्रमाणित Tulvex।"),
+                               arial(9), "about_tagline"),
                     0, Qt::AlignLeft);
     body->addSpacing(12);
 
@@ -64,14 +66,15 @@ AboutWindow::AboutWindow(QWidget* owner, platform::Shell& shell) : QDialog(owner
     auto* links_layout = new QVBoxLayout(links);
     links_layout->setContentsMargins(14, 10, 14, 10);
     links_layout->setSpacing(0);
-    links_layout->addWidget(make_label(links, QStringLiteral("🌐 हमारी आधिकारिक वेबसाइट एवं पोर्टल्स (Official Portals):"),
-                                  arial(10, true), "links_heading"),
-                            0, Qt::AlignLeft);
+    links_layout->addWidget(
+        make_label(links, QStringLiteral("🌐 हमारी आधिकारिक वेबसाइट एवं पोर्टल्स (Official Portals):"),
+                   arial(10, true), "links_heading"),
+        0, Qt::AlignLeft);
     links_layout->addSpacing(8);
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(6);
-    QPushButton* site =
-        portal_button(links, QStringLiteral("🌐 ") + OFFICIAL_WEBSITE_NAME + QStringLiteral(" खोलें"), "website_button");
+    QPushButton* site = portal_button(
+        links, QStringLiteral("🌐 ") + OFFICIAL_WEBSITE_NAME + QStringLiteral(" खोलें"), "website_button");
     QPushButton* chat = portal_button(links, QStringLiteral("💬 WhatsApp सहायता"), "chat_button");
     buttons->addWidget(site);
     buttons->addWidget(chat);
@@ -121,7 +124,7 @@ AboutWindow::AboutWindow(QWidget* owner, platform::Shell& shell) : QDialog(owner
     body->addWidget(facts);
     body->addSpacing(8);
     body->addWidget(make_label(this, QStringLiteral("हर घोषणा-पत्र पोर्टल की 95 KB सीमा में, एक ही क्लिक में।"),
-                          arial(8, false, true), "about_footer"),
+                               arial(8, false, true), "about_footer"),
                     0, Qt::AlignLeft);
     body->addStretch(1);
     body->addSpacing(6);

@@ -68,14 +68,14 @@ bool is_enter(const QKeyEvent* key)
 
 }  // namespace
 
-HistoryWindow::HistoryWindow(QWidget* owner, HistoryWindowContext context) : QDialog(owner), context_(std::move(context))
+HistoryWindow::HistoryWindow(QWidget* owner, HistoryWindowContext context)
+    : QDialog(owner), context_(std::move(context))
 {
     set_up_window(this, "history_window", QStringLiteral("पुराने फ़ॉर्म (History)"), QSize(820, 400));
 
     const std::vector<store::HistoryRow> history = store::load_history_rows(context_.history_file);
     const std::size_t first = history.size() > kHistoryRows ? history.size() - kHistoryRows : 0;
-    for (std::size_t i = history.size(); i > first; --i)
-        records_.push_back(history[i - 1]);
+    for (std::size_t i = history.size(); i > first; --i) records_.push_back(history[i - 1]);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 10);
@@ -112,14 +112,16 @@ HistoryWindow::HistoryWindow(QWidget* owner, HistoryWindowContext context) : QDi
         const store::HistoryRow& record = records_[static_cast<std::size_t>(r)];
         const auto created = form::parse_date(QStringLiteral("%d-%m-%Y %H:%M"), record.created_at);
         // A time or size that cannot be read sorts below every real one.
-        Cell* time = cell(record.created_at, created ? created->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min());
+        Cell* time = cell(record.created_at,
+                          created ? created->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min());
         time->setData(kRecordRole, r);
         table_->setItem(r, kTime, time);
         table_->setItem(r, kName, cell(record.name));
         bool whole = false;
         const qlonglong kb = record.size_kb.toLongLong(&whole);
-        table_->setItem(r, kSize, cell(record.size_kb.isEmpty() ? QString() : record.size_kb + QStringLiteral(" KB"),
-                                       whole ? kb : qlonglong{-1}));
+        table_->setItem(r, kSize,
+                        cell(record.size_kb.isEmpty() ? QString() : record.size_kb + QStringLiteral(" KB"),
+                             whole ? kb : qlonglong{-1}));
         table_->item(r, kSize)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         table_->setItem(r, kFile, cell(QFileInfo(record.path).fileName()));
     }
@@ -167,7 +169,8 @@ void HistoryWindow::set_filter(const QString& text)
 {
     const QString wanted = text.trimmed();
     for (int r = 0; r < table_->rowCount(); ++r) {
-        const bool shown = wanted.isEmpty() || table_->item(r, kName)->text().contains(wanted, Qt::CaseInsensitive) ||
+        const bool shown = wanted.isEmpty() ||
+                           table_->item(r, kName)->text().contains(wanted, Qt::CaseInsensitive) ||
                            table_->item(r, kFile)->text().contains(wanted, Qt::CaseInsensitive);
         table_->setRowHidden(r, !shown);
     }
@@ -237,9 +240,9 @@ void HistoryWindow::delete_selected_entry()
     const store::HistoryRow* record = selected();
     if (record == nullptr)
         return;
-    if (!context_.dialogs->ask_yes_no(this, QStringLiteral("रिकॉर्ड हटाएं"),
-                                      QStringLiteral("क्या आप '") + record->name +
-                                          QStringLiteral("' का हिस्ट्री रिकॉर्ड हटाना चाहते हैं?")))
+    if (!context_.dialogs->ask_yes_no(
+            this, QStringLiteral("रिकॉर्ड हटाएं"),
+            QStringLiteral("क्या आप '") + record->name + QStringLiteral("' का हिस्ट्री रिकॉर्ड हटाना चाहते हैं?")))
         return;
     // A fresh reading under the history's lock, so records made since the window opened (by this
     // program or another copy of it) survive.

@@ -16,8 +16,8 @@
 #include "common/ui_font.h"
 #include "platform/variables.h"
 #include "windows/look.h"
-#include "windows/wrapping_label.h"
 #include "windows/widget_kit.h"
+#include "windows/wrapping_label.h"
 
 namespace tulvex::windows {
 
@@ -85,8 +85,8 @@ QLineEdit* make_entry(QWidget* parent, platform::TextVar* variable, const QStrin
 
 // A labelled entry bound to `variable`: the label at (row, 0), the entry from column 1 over
 // `columnspan` columns.
-QLineEdit* add_entry(QWidget* parent, QGridLayout* grid, platform::TextVar* variable, const QString& label, int row,
-                     int columnspan, const char* name)
+QLineEdit* add_entry(QWidget* parent, QGridLayout* grid, platform::TextVar* variable, const QString& label,
+                     int row, int columnspan, const char* name)
 {
     QLabel* caption = add_label(parent, grid, label, row, 0);
     QLineEdit* entry = make_entry(parent, variable, label, name);
@@ -132,23 +132,22 @@ MainWindow::MainWindow(const MainWindowModel& model, QWidget* parent) : QWidget(
     outer->setColumnStretch(1, 0);
 
     outer->addWidget(build_header(), 0, 0, 1, 2);
-    build_applicant_section(
-        create_section(this, outer, QStringLiteral("आवेदक का विवरण (Applicant Details)"), 1, 0, "applicant_section"),
-        model);
-    build_declaration_section(
-        create_section(this, outer, QStringLiteral("घोषणा विवरण (Declaration Details)"), 2, 0, "declaration_section"),
-        model);
+    build_applicant_section(create_section(this, outer, QStringLiteral("आवेदक का विवरण (Applicant Details)"),
+                                           1, 0, "applicant_section"),
+                            model);
+    build_declaration_section(create_section(this, outer, QStringLiteral("घोषणा विवरण (Declaration Details)"),
+                                             2, 0, "declaration_section"),
+                              model);
     build_signature_section(
         create_section(this, outer, QStringLiteral("हस्ताक्षर (Signature)"), 1, 1, "signature_section"), model);
     build_generate_section(
-        create_section(this, outer, QStringLiteral("सेव एवं जनरेट (Generate)"), 2, 1, "generate_section"), model);
+        create_section(this, outer, QStringLiteral("सेव एवं जनरेट (Generate)"), 2, 1, "generate_section"),
+        model);
     // The content keeps to the top of the fixed-size window.
     outer->setRowStretch(3, 1);
 
-    for (QLineEdit* field : fields_)
-        field->installEventFilter(this);
-    for (QPushButton* button : findChildren<QPushButton*>())
-        button->installEventFilter(this);
+    for (QLineEdit* field : fields_) field->installEventFilter(this);
+    for (QPushButton* button : findChildren<QPushButton*>()) button->installEventFilter(this);
     set_tab_order();
 }
 
@@ -164,8 +163,8 @@ QWidget* MainWindow::build_header()
 
     grid->addWidget(make_label(header, QStringLiteral("Tulvex"), arial(18, true), "header_title"), 0, 0,
                     Qt::AlignLeft);
-    auto* subtitle = make_label(header, QStringLiteral("Tulvex (UP eDistrict Compliant JPEG < 95 KB)"), arial(9, true),
-                                "header_subtitle");
+    auto* subtitle = make_label(header, QStringLiteral("Tulvex (UP eDistrict Compliant JPEG < 95 KB)"),
+                                arial(9, true), "header_subtitle");
     subtitle->setContentsMargins(0, 2, 0, 0);
     grid->addWidget(subtitle, 1, 0, Qt::AlignLeft);
 
@@ -176,15 +175,18 @@ QWidget* MainWindow::build_header()
         QPushButton** handle;
         void (MainWindow::*signal)();
     } buttons[] = {
-        {QStringLiteral("सेटिंग (Settings)"), 14, "settings_button", &settings_button_, &MainWindow::settings_requested},
-        {QStringLiteral("इतिहास (History)"), 14, "history_button", &history_button_, &MainWindow::history_requested},
+        {QStringLiteral("सेटिंग (Settings)"), 14, "settings_button", &settings_button_,
+         &MainWindow::settings_requested},
+        {QStringLiteral("इतिहास (History)"), 14, "history_button", &history_button_,
+         &MainWindow::history_requested},
         {QStringLiteral("परिचय (About)"), 12, "about_button", &about_button_, &MainWindow::about_requested},
     };
     int column = 1;
     for (const auto& b : buttons) {
         QPushButton* button = flat_button(header, b.text, arial(9, true), b.name);
         button->setMinimumWidth(char_width(button->font(), b.width) + 12);
-        grid->addItem(new QSpacerItem(8, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, column * 2 - 1, 2, 1);
+        grid->addItem(new QSpacerItem(8, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, column * 2 - 1, 2,
+                      1);
         grid->addWidget(button, 0, column * 2, 2, 1);
         connect(button, &QPushButton::clicked, this, b.signal);
         *b.handle = button;
@@ -219,8 +221,8 @@ void MainWindow::build_applicant_section(QWidget* section, const MainWindowModel
     fields_[4] = add_entry(section, grid, m.residence, QStringLiteral("निवासी"), 4, 3, "residence_entry");
     fields_[5] = add_entry(section, grid, m.place, QStringLiteral("स्थान"), 5, 3, "place_entry");
 
-    auto_copy_check_ = make_check(section, QStringLiteral("निवास को स्वतः 'स्थान' में कॉपी करें"), m.auto_copy_residence,
-                                  arial(9), "auto_copy_residence_check");
+    auto_copy_check_ = make_check(section, QStringLiteral("निवास को स्वतः 'स्थान' में कॉपी करें"),
+                                  m.auto_copy_residence, arial(9), "auto_copy_residence_check");
     grid->addWidget(auto_copy_check_, 6, 1, 1, 3, Qt::AlignLeft);
     grid->setRowStretch(7, 1);
 }
@@ -280,8 +282,8 @@ void MainWindow::build_signature_section(QWidget* section, const MainWindowModel
     column->addWidget(status_label_, 0, Qt::AlignLeft);
 
     column->addSpacing(8);
-    embed_check_ = make_check(section, QStringLiteral("फ़ॉर्म में हस्ताक्षर जोड़ें (Embed Signature)"), m.embed_signature,
-                              arial(10), "embed_sign_check");
+    embed_check_ = make_check(section, QStringLiteral("फ़ॉर्म में हस्ताक्षर जोड़ें (Embed Signature)"),
+                              m.embed_signature, arial(10), "embed_sign_check");
     column->addWidget(embed_check_, 0, Qt::AlignLeft);
     column->addSpacing(2);
     column->addStretch(1);
@@ -309,7 +311,8 @@ void MainWindow::build_generate_section(QWidget* section, const MainWindowModel&
     row->setHorizontalSpacing(0);
     row->setColumnStretch(0, 3);
     row->setColumnStretch(2, 1);
-    generate_button_ = flat_button(section, QStringLiteral("घोषणा-पत्र जनरेट करें"), arial(12, true), "generate_button");
+    generate_button_ =
+        flat_button(section, QStringLiteral("घोषणा-पत्र जनरेट करें"), arial(12, true), "generate_button");
     clear_button_ = flat_button(section, QStringLiteral("साफ़ करें"), arial(11, true), "clear_button");
     connect(generate_button_, &QPushButton::clicked, this, &MainWindow::generate_requested);
     connect(clear_button_, &QPushButton::clicked, this, &MainWindow::clear_requested);
@@ -325,15 +328,12 @@ void MainWindow::set_tab_order()
     // The customer's particulars first, in reading order, then the signature, then generating;
     // the header's buttons come last.
     QList<QWidget*> order;
-    for (int i = 0; i < 6; ++i)
-        order << fields_[static_cast<std::size_t>(i)];
-    order << auto_copy_check_ << fields_[6] << scan_button_ << choose_button_ << enlarge_button_ << embed_check_
-          << save_to_default_check_ << generate_button_ << clear_button_ << settings_button_ << history_button_
-          << about_button_;
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
-    for (QWidget* widget : order)
-        widget->setFocusPolicy(Qt::StrongFocus);
+    for (int i = 0; i < 6; ++i) order << fields_[static_cast<std::size_t>(i)];
+    order << auto_copy_check_ << fields_[6] << scan_button_ << choose_button_ << enlarge_button_
+          << embed_check_ << save_to_default_check_ << generate_button_ << clear_button_ << settings_button_
+          << history_button_ << about_button_;
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    for (QWidget* widget : order) widget->setFocusPolicy(Qt::StrongFocus);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -379,7 +379,8 @@ void MainWindow::show_signature_text(const QString& text, bool problem)
 {
     thumb_label_->setPixmap(QPixmap());
     thumb_label_->setText(text.isEmpty() ? kPlaceholder : text);
-    set_style_state(thumb_label_, "state", problem ? QStringLiteral("problem") : QStringLiteral("placeholder"));
+    set_style_state(thumb_label_, "state",
+                    problem ? QStringLiteral("problem") : QStringLiteral("placeholder"));
     sign_name_label_->setText(QString());
     set_style_state(sign_name_label_, "carried_over", false);
 }

@@ -33,8 +33,7 @@ void OptionMenu::add_value(const QString& value)
 QStringList OptionMenu::entry_labels() const
 {
     QStringList labels;
-    for (const QAction* action : menu_->actions())
-        labels << action->text();
+    for (const QAction* action : menu_->actions()) labels << action->text();
     return labels;
 }
 

@@ -12,8 +12,8 @@
 #include "imaging/image.h"
 #include "imaging/resample.h"
 #include "windows/look.h"
-#include "windows/wrapping_label.h"
 #include "windows/widget_kit.h"
+#include "windows/wrapping_label.h"
 
 namespace tulvex::windows {
 
@@ -22,7 +22,8 @@ namespace {
 // The width the path wraps at.
 constexpr int kPathWidth = 500;
 
-QPushButton* action_button(QWidget* parent, const QString& text, int chars, const QFont& font, const char* name)
+QPushButton* action_button(QWidget* parent, const QString& text, int chars, const QFont& font,
+                           const char* name)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -36,7 +37,8 @@ QPushButton* action_button(QWidget* parent, const QString& text, int chars, cons
 
 }  // namespace
 
-PreviewWindow::PreviewWindow(QWidget* owner, const QString& image_path, std::int64_t final_size, std::int64_t limit)
+PreviewWindow::PreviewWindow(QWidget* owner, const QString& image_path, std::int64_t final_size,
+                             std::int64_t limit)
     : QDialog(owner)
 {
     set_up_window(this, "preview_window", QStringLiteral("घोषणा-पत्र प्रीव्यू (Preview)"), QSize(540, 640));
@@ -45,8 +47,8 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& image_path, std::int
     column->setContentsMargins(0, 12, 0, 0);
     column->setSpacing(0);
 
-    auto* headline =
-        new QLabel(QStringLiteral("घोषणा-पत्र तैयार है (%1 KB - UP eDistrict Compliant)").arg(final_size / 1024), this);
+    auto* headline = new QLabel(
+        QStringLiteral("घोषणा-पत्र तैयार है (%1 KB - UP eDistrict Compliant)").arg(final_size / 1024), this);
     headline->setObjectName(QStringLiteral("headline"));
     headline->setFont(arial(12, true));
     headline->setProperty("fits", final_size <= limit);
@@ -59,7 +61,8 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& image_path, std::int
         auto* image = new QLabel(this);
         image->setObjectName(QStringLiteral("picture"));
         image->setAccessibleName(QStringLiteral("घोषणा-पत्र (Declaration)"));
-        image->setPixmap(QPixmap::fromImage(imaging::to_qimage(imaging::fit_lanczos(loaded, QSize(460, 460)))));
+        image->setPixmap(
+            QPixmap::fromImage(imaging::to_qimage(imaging::fit_lanczos(loaded, QSize(460, 460)))));
         column->addSpacing(8);
         column->addWidget(image, 0, Qt::AlignHCenter);
         column->addSpacing(8);
@@ -82,10 +85,12 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& image_path, std::int
 
     auto* row = new QHBoxLayout();
     row->setSpacing(12);
-    QPushButton* open_file = action_button(this, QStringLiteral("फ़ाइल खोलें (Open)"), 16, font(), "open_file_button");
+    QPushButton* open_file =
+        action_button(this, QStringLiteral("फ़ाइल खोलें (Open)"), 16, font(), "open_file_button");
     QPushButton* open_folder =
         action_button(this, QStringLiteral("फ़ोल्डर खोलें (Folder)"), 16, font(), "open_folder_button");
-    print_button_ = action_button(this, QStringLiteral("प्रिंट करें (Print)"), 14, arial(9, true), "print_button");
+    print_button_ =
+        action_button(this, QStringLiteral("प्रिंट करें (Print)"), 14, arial(9, true), "print_button");
     row->addWidget(open_file);
     row->addWidget(open_folder);
     row->addWidget(print_button_);

@@ -21,7 +21,8 @@ namespace tulvex::windows {
 
 namespace {
 
-QLineEdit* entry(QWidget* parent, platform::TextVar* variable, const QString& name, const QString& accessible_name)
+QLineEdit* entry(QWidget* parent, platform::TextVar* variable, const QString& name,
+                 const QString& accessible_name)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -44,7 +45,8 @@ QPushButton* button(QWidget* parent, const QString& text, int width_chars, const
     return b;
 }
 
-OptionMenu* option_menu(QWidget* parent, platform::TextVar* variable, const char* name, const QString& accessible_name)
+OptionMenu* option_menu(QWidget* parent, platform::TextVar* variable, const char* name,
+                        const QString& accessible_name)
 {
     auto* menu = new OptionMenu(variable, parent);
     menu->setObjectName(QString::fromLatin1(name));
@@ -68,7 +70,8 @@ SettingsWindow::SettingsWindow(QWidget* owner, bool first_run, const SettingsVal
                                SettingsWindowContext context)
     : QDialog(owner), context_(std::move(context)), initial_(initial)
 {
-    set_up_window(this, "settings_window", first_run ? QStringLiteral("पहली बार सेटअप") : QStringLiteral("सेटिंग"), QSize(820, 620));
+    set_up_window(this, "settings_window",
+                  first_run ? QStringLiteral("पहली बार सेटअप") : QStringLiteral("सेटिंग"), QSize(820, 620));
     setWindowModality(Qt::ApplicationModal);
 
     scanner_exe_var_.set(initial.scanner_exe);
@@ -89,9 +92,10 @@ void SettingsWindow::build(bool first_run)
     grid->setContentsMargins(16, 14, 16, 14);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(10);
-    grid->addWidget(make_label(this, first_run ? QStringLiteral("पहली बार सेटअप करें") : QStringLiteral("सॉफ्टवेयर सेटिंग्स"),
-                          arial(14, true), "settings_header"),
-                    0, 0, 1, 3, Qt::AlignLeft);
+    grid->addWidget(
+        make_label(this, first_run ? QStringLiteral("पहली बार सेटअप करें") : QStringLiteral("सॉफ्टवेयर सेटिंग्स"),
+                   arial(14, true), "settings_header"),
+        0, 0, 1, 3, Qt::AlignLeft);
 
     const struct {
         QString text;
@@ -99,9 +103,11 @@ void SettingsWindow::build(bool first_run)
         const char* name;
         const char* browse_name;  // null: no chooser
     } rows[] = {
-        {QStringLiteral("Scanner app (NAPS2)"), &scanner_exe_var_, "scanner_exe_entry", "browse_scanner_button"},
+        {QStringLiteral("Scanner app (NAPS2)"), &scanner_exe_var_, "scanner_exe_entry",
+         "browse_scanner_button"},
         {QStringLiteral("फ़ॉर्म सेव फ़ोल्डर"), &output_dir_var_, "output_dir_entry", "browse_output_button"},
-        {QStringLiteral("हस्ताक्षर सेव फ़ोल्डर"), &signature_dir_var_, "signature_dir_entry", "browse_signature_button"},
+        {QStringLiteral("हस्ताक्षर सेव फ़ोल्डर"), &signature_dir_var_, "signature_dir_entry",
+         "browse_signature_button"},
         {QStringLiteral("दिनांक स्टाइल"), &date_format_var_, "date_format_entry", nullptr},
     };
     int row = 1;
@@ -120,7 +126,8 @@ void SettingsWindow::build(bool first_run)
             if (variable == &scanner_exe_var_)
                 on_click(browse, this, "browse_scanner_path", [this] { browse_scanner_path(); });
             else
-                on_click(browse, this, "browse_folder_path", [this, variable] { browse_folder_path(*variable); });
+                on_click(browse, this, "browse_folder_path",
+                         [this, variable] { browse_folder_path(*variable); });
             grid->addWidget(browse, row, 2);
         }
         ++row;
@@ -135,8 +142,7 @@ void SettingsWindow::build(bool first_run)
     const QString driver_text = QStringLiteral("Scanner Type");
     device_grid->addWidget(make_label(device_frame, driver_text, arial(10)), 0, 0, Qt::AlignLeft);
     OptionMenu* driver_menu = option_menu(device_frame, &scanner_driver_var_, "driver_menu", driver_text);
-    for (const QString& driver : scanner::kDrivers)
-        driver_menu->add_value(driver);
+    for (const QString& driver : scanner::kDrivers) driver_menu->add_value(driver);
     driver_menu->setFixedWidth(char_width(driver_menu->font(), 10) + 30);
     device_grid->addWidget(driver_menu, 0, 1, Qt::AlignLeft);
     detect_button_ = button(device_frame, kDetectText, 16, QStringLiteral("detect_btn"));
@@ -147,7 +153,8 @@ void SettingsWindow::build(bool first_run)
     device_menu_ = option_menu(device_frame, &scanner_device_var_, "device_menu", device_text);
     device_menu_->setFixedWidth(430);
     // Choosing the placeholder leaves the device empty rather than storing the placeholder.
-    const QString first_device = initial_.scanner_device.isEmpty() ? kNoScannerChosen : initial_.scanner_device;
+    const QString first_device =
+        initial_.scanner_device.isEmpty() ? kNoScannerChosen : initial_.scanner_device;
     device_menu_->add_entry(first_device, [this, first_device] {
         scanner_device_var_.set(first_device == kNoScannerChosen ? QString() : first_device);
     });
@@ -157,8 +164,8 @@ void SettingsWindow::build(bool first_run)
 
     const QString profile_text = QStringLiteral("Profile Name (वैकल्पिक)");
     QLabel* profile_label = make_label(device_frame, profile_text, arial(10));
-    QLineEdit* profile_entry = entry(device_frame, &scanner_profile_var_, QStringLiteral("scanner_profile_entry"),
-                                     profile_text);
+    QLineEdit* profile_entry =
+        entry(device_frame, &scanner_profile_var_, QStringLiteral("scanner_profile_entry"), profile_text);
     profile_label->setBuddy(profile_entry);
     device_grid->addWidget(profile_label, 2, 0, Qt::AlignLeft);
     device_grid->addWidget(profile_entry, 2, 1, Qt::AlignLeft);
@@ -169,15 +176,13 @@ void SettingsWindow::build(bool first_run)
     options->setSpacing(6);
     options->addWidget(make_label(option_frame, QStringLiteral("DPI:"), arial(10)));
     OptionMenu* dpi_menu = option_menu(option_frame, &scanner_dpi_var_, "dpi_menu", QStringLiteral("DPI"));
-    for (const char* dpi : {"150", "200", "300", "400", "600"})
-        dpi_menu->add_value(QString::fromLatin1(dpi));
+    for (const char* dpi : {"150", "200", "300", "400", "600"}) dpi_menu->add_value(QString::fromLatin1(dpi));
     options->addWidget(dpi_menu);
     options->addSpacing(10);
     const QString mode_text = QStringLiteral("रंग (Mode)");
     options->addWidget(make_label(option_frame, mode_text + QStringLiteral(":"), arial(10)));
     OptionMenu* colour_menu = option_menu(option_frame, &scanner_bitdepth_var_, "bitdepth_menu", mode_text);
-    for (const char* mode : {"gray", "color", "bw"})
-        colour_menu->add_value(QString::fromLatin1(mode));
+    for (const char* mode : {"gray", "color", "bw"}) colour_menu->add_value(QString::fromLatin1(mode));
     options->addWidget(colour_menu);
     options->addStretch(1);
     device_grid->addWidget(option_frame, 3, 1, Qt::AlignLeft);
@@ -193,24 +198,28 @@ void SettingsWindow::build(bool first_run)
     grid->addWidget(hint, 6, 0, 1, 3, Qt::AlignLeft);
 
     if (!initial_.scanner_device.isEmpty()) {
-        refresh_device_menu({{initial_.scanner_driver, initial_.scanner_device,
-                              initial_.scanner_driver.toUpper() + QStringLiteral(" | ") + initial_.scanner_device,
-                              false}});
+        refresh_device_menu(
+            {{initial_.scanner_driver, initial_.scanner_device,
+              initial_.scanner_driver.toUpper() + QStringLiteral(" | ") + initial_.scanner_device, false}});
     }
 
     auto* config_frame = new QWidget(this);
     auto* config = new QHBoxLayout(config_frame);
     config->setContentsMargins(0, 12, 0, 0);
     config->setSpacing(8);
-    QPushButton* open_config = button(config_frame, QStringLiteral("Open Config"), 14, QStringLiteral("open_config_button"));
-    QPushButton* open_folder = button(config_frame, QStringLiteral("Open Folder"), 14, QStringLiteral("open_folder_button"));
-    QPushButton* reset = button(config_frame, QStringLiteral("Reset Config"), 14, QStringLiteral("reset_config_button"));
+    QPushButton* open_config =
+        button(config_frame, QStringLiteral("Open Config"), 14, QStringLiteral("open_config_button"));
+    QPushButton* open_folder =
+        button(config_frame, QStringLiteral("Open Folder"), 14, QStringLiteral("open_folder_button"));
+    QPushButton* reset =
+        button(config_frame, QStringLiteral("Reset Config"), 14, QStringLiteral("reset_config_button"));
     config->addWidget(open_config);
     config->addWidget(open_folder);
     config->addWidget(reset);
     grid->addWidget(config_frame, 8, 0, 1, 3, Qt::AlignLeft);
 
-    QPushButton* save = button(this, QStringLiteral("सेटिंग सेव करें"), 18, QStringLiteral("save_settings_button"));
+    QPushButton* save =
+        button(this, QStringLiteral("सेटिंग सेव करें"), 18, QStringLiteral("save_settings_button"));
     save->setFont(arial(10, true));
     save->setDefault(true);
     grid->addWidget(save, 9, 1, Qt::AlignRight);
@@ -221,8 +230,8 @@ void SettingsWindow::build(bool first_run)
     on_click(detect_button_, this, "detect_devices_async", [this] { detect_devices(); });
     on_click(test_scan_button_, this, "run_test_scan_async", [this] {
         const SettingsValues v = shown_values();
-        emit test_scan_requested({v.scanner_exe, v.scanner_driver, v.scanner_device, v.scanner_profile, v.scanner_dpi,
-                                  v.scanner_bitdepth});
+        emit test_scan_requested({v.scanner_exe, v.scanner_driver, v.scanner_device, v.scanner_profile,
+                                  v.scanner_dpi, v.scanner_bitdepth});
     });
     on_click(open_config, this, "open_config_file", [this] { emit open_config_file_requested(); });
     on_click(open_folder, this, "open_config_folder", [this] { emit open_config_folder_requested(); });
@@ -251,7 +260,8 @@ void SettingsWindow::refresh_device_menu(const std::vector<scanner::DeviceEntry>
             selectable.push_back(entry);
     }
     if (selectable.empty()) {
-        device_menu_->add_entry(QStringLiteral("Scanner नहीं मिला"), [this] { scanner_device_var_.set(QString()); });
+        device_menu_->add_entry(QStringLiteral("Scanner नहीं मिला"),
+                                [this] { scanner_device_var_.set(QString()); });
         scanner_device_var_.set(QString());
         return;
     }
@@ -285,8 +295,7 @@ void SettingsWindow::show_devices(const std::vector<scanner::DeviceEntry>& devic
 {
     refresh_device_menu(devices);
     int count = 0;
-    for (const auto& entry : devices)
-        count += entry.error || entry.device.isEmpty() ? 0 : 1;
+    for (const auto& entry : devices) count += entry.error || entry.device.isEmpty() ? 0 : 1;
     detect_button_->setEnabled(true);
     detect_button_->setText(kDetectText);
     if (count == 0) {
@@ -340,7 +349,8 @@ void SettingsWindow::browse_scanner_path()
 void SettingsWindow::browse_folder_path(platform::TextVar& variable)
 {
     const QString current = variable.get();
-    const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : context_.defaults.output_dir;
+    const QString start =
+        !current.isEmpty() && QFileInfo(current).isDir() ? current : context_.defaults.output_dir;
     const QString chosen = context_.dialogs->choose_folder(this, QStringLiteral("फ़ोल्डर चुनें"), start);
     if (!chosen.isEmpty())
         variable.set(QDir::toNativeSeparators(chosen));
@@ -350,8 +360,10 @@ void SettingsWindow::save_and_close()
 {
     SettingsValues v = shown_values();
     const SettingsValues& d = context_.defaults;
-    for (auto [value, fallback] : {std::pair{&v.scanner_driver, &d.scanner_driver}, {&v.scanner_dpi, &d.scanner_dpi},
-                                   {&v.scanner_bitdepth, &d.scanner_bitdepth}, {&v.date_format, &d.date_format}}) {
+    for (auto [value, fallback] : {std::pair{&v.scanner_driver, &d.scanner_driver},
+                                   {&v.scanner_dpi, &d.scanner_dpi},
+                                   {&v.scanner_bitdepth, &d.scanner_bitdepth},
+                                   {&v.date_format, &d.date_format}}) {
         if (value->isEmpty())
             *value = *fallback;
     }
@@ -362,9 +374,9 @@ void SettingsWindow::save_and_close()
     }
     const QDate today = context_.now ? context_.now().date() : QDate::currentDate();
     if (const auto problem = form::date_style_problem(v.date_format, today)) {
-        context_.dialogs->show_error(this, QStringLiteral("दिनांक प्रारूप अमान्य"),
-                                     QStringLiteral("कृपया सही दिनांक प्रारूप (date format) भरें, जैसे %d-%m-%Y\n\n") +
-                                         *problem);
+        context_.dialogs->show_error(
+            this, QStringLiteral("दिनांक प्रारूप अमान्य"),
+            QStringLiteral("कृपया सही दिनांक प्रारूप (date format) भरें, जैसे %d-%m-%Y\n\n") + *problem);
         return;
     }
     if (v.output_dir.isEmpty())

@@ -58,7 +58,8 @@ inline const QString kNoScannerChosen = QStringLiteral("कोई स्कै�
 class SettingsWindow final : public QDialog {
     Q_OBJECT
 public:
-    SettingsWindow(QWidget* owner, bool first_run, const SettingsValues& initial, SettingsWindowContext context);
+    SettingsWindow(QWidget* owner, bool first_run, const SettingsValues& initial,
+                   SettingsWindowContext context);
 
     // The values as the window shows them, trimmed.
     SettingsValues shown_values() const;

@@ -12,8 +12,8 @@ public:
     QStringList opened;
     QStringList printed;
     QStringList urls;
-    bool succeed = true;      // what open_path answers
-    bool url_succeed = true;  // what open_url answers
+    bool succeed = true;                                    // what open_path answers
+    bool url_succeed = true;                                // what open_url answers
     platform::PrintOutcome print_outcome{true, false, {}};  // what print_file answers
 
     // Nothing recorded, every call succeeding.
@@ -26,14 +26,22 @@ public:
         print_outcome = {true, false, {}};
     }
 
-    bool open_path(const QString& path) override { opened << path; return succeed; }
+    bool open_path(const QString& path) override
+    {
+        opened << path;
+        return succeed;
+    }
     // Called on a worker: the test reads `printed` only after the print has come back.
     platform::PrintOutcome print_file(const QString& path, const std::function<bool()>&) override
     {
         printed << path;
         return print_outcome;
     }
-    bool open_url(const QString& url) override { urls << url; return url_succeed; }
+    bool open_url(const QString& url) override
+    {
+        urls << url;
+        return url_succeed;
+    }
 };
 
 }  // namespace tulvex::testing

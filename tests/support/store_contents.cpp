@@ -36,10 +36,10 @@ store::Json history_content(bool first)
     store::Json list = store::Json::array();
     const int count = first ? 100 : 37;
     for (int i = 0; i < count; ++i) {
-        list.push_back(store::make_history_entry(QStringLiteral("05-03-2026 10:%1").arg(i % 60, 2, 10, QChar(u'0')),
-                                                 first ? QStringLiteral("राम %1").arg(i) : QStringLiteral("Sita %1").arg(i),
-                                                 QStringLiteral("05-03-2026"),
-                                                 QStringLiteral("/out/%1_%2.jpeg").arg(first).arg(i), 50000 + i));
+        list.push_back(store::make_history_entry(
+            QStringLiteral("05-03-2026 10:%1").arg(i % 60, 2, 10, QChar(u'0')),
+            first ? QStringLiteral("राम %1").arg(i) : QStringLiteral("Sita %1").arg(i),
+            QStringLiteral("05-03-2026"), QStringLiteral("/out/%1_%2.jpeg").arg(first).arg(i), 50000 + i));
     }
     return list;
 }

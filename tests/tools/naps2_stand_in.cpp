@@ -57,8 +57,7 @@ bool write_jpeg(const QString& path)
     QImage page(400, 120, QImage::Format_RGB888);
     page.fill(QColor(240, 240, 240));
     for (int x = 40; x < 360; ++x)
-        for (int d = -2; d <= 2; ++d)
-            page.setPixelColor(x, 60 + (x % 40) / 2 + d, QColor(20, 20, 80));
+        for (int d = -2; d <= 2; ++d) page.setPixelColor(x, 60 + (x % 40) / 2 + d, QColor(20, 20, 80));
     return page.save(path, "JPEG", 92);
 }
 
@@ -139,7 +138,8 @@ int scan(const QString& output)
     }
     if (behaviour == QStringLiteral("late_file")) {
         // The page arrives after the program has exited, as a second copy of this program writes it.
-        QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("--write-late"), output});
+        QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                {QStringLiteral("--write-late"), output});
         return 0;
     }
     if (behaviour == QStringLiteral("hang")) {
@@ -162,7 +162,8 @@ int main(int argc, char** argv)
         return write_jpeg(part) && QFile::rename(part, args[1]) ? 0 : 3;
     }
     record(args);
-    if (args.size() == 3 && args[0] == QStringLiteral("--listdevices") && args[1] == QStringLiteral("--driver"))
+    if (args.size() == 3 && args[0] == QStringLiteral("--listdevices") &&
+        args[1] == QStringLiteral("--driver"))
         return listing(args[2]);
     if (args.size() >= 2 && args[0] == QStringLiteral("-o"))
         return scan(args[1]);

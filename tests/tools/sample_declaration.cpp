@@ -50,8 +50,7 @@ int main(int argc, char** argv)
     app.date_var.set(QStringLiteral("05-03-2026"));
     app.embed_sign_var.set(true);
     app.generate_image_form();
-    while (app.generating())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    while (app.generating()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     for (const auto& box : dialogs.shown)
         std::fprintf(stderr, "%s: %s\n", qPrintable(box.title), qPrintable(box.text));
 
@@ -59,5 +58,7 @@ int main(int argc, char** argv)
     if (made.size() != 1)
         return 1;
     QFile::remove(QString::fromLocal8Bit(argv[1]));
-    return QFile::copy(QDir(services.paths.cert_dir).filePath(made.front()), QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    return QFile::copy(QDir(services.paths.cert_dir).filePath(made.front()), QString::fromLocal8Bit(argv[1]))
+               ? 0
+               : 1;
 }

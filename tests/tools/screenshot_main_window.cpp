@@ -1,5 +1,6 @@
 // Renders the main window with a sample customer into a PNG, headless:
-//   QT_QPA_PLATFORM=offscreen screenshot_main_window OUT.png [--with-signature | --history | --about | --settings | --first-run]
+//   QT_QPA_PLATFORM=offscreen screenshot_main_window OUT.png [--with-signature | --history | --about |
+//   --settings | --first-run]
 // With --with-signature a drawn signature is put in the signature folder first, so the card shows it;
 // --history, --about, --settings and --first-run render those windows instead, the history with
 // sample records.
@@ -15,10 +16,10 @@
 #include <cstring>
 
 #include "app/tulvex_app.h"
+#include "store/history_store.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/sample_signature.h"
-#include "store/history_store.h"
 
 int main(int argc, char** argv)
 {
@@ -59,8 +60,10 @@ int main(int argc, char** argv)
         for (int i = 0; i < 5; ++i) {
             const QString name = QString::fromUtf8(names[i]);
             list.push_back(tulvex::store::make_history_entry(
-                QStringLiteral("0%1-03-2026 1%2:2%3").arg(i + 1).arg(i).arg(i), name, QStringLiteral("05-03-2026"),
-                QDir(services.paths.cert_dir).filePath(QStringLiteral("%1_4%2_05-03-2026_31%3.jpeg").arg(name).arg(i).arg(i)),
+                QStringLiteral("0%1-03-2026 1%2:2%3").arg(i + 1).arg(i).arg(i), name,
+                QStringLiteral("05-03-2026"),
+                QDir(services.paths.cert_dir)
+                    .filePath(QStringLiteral("%1_4%2_05-03-2026_31%3.jpeg").arg(name).arg(i).arg(i)),
                 52000 + 3000 * i));
         }
         tulvex::store::save_history(list, services.paths.history_file);
@@ -78,8 +81,7 @@ int main(int argc, char** argv)
     // Let the start-up refresh of the signature thumbnail run.
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 400)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (waited.elapsed() < 400) QApplication::processEvents(QEventLoop::AllEvents, 50);
     QWidget* shot = &root;
     if (mode == QStringLiteral("--history") || mode == QStringLiteral("--about") ||
         mode == QStringLiteral("--settings") || mode == QStringLiteral("--first-run")) {

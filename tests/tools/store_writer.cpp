@@ -16,7 +16,6 @@
 #include "store/history_store.h"
 #include "store/settings.h"
 #include "support/store_contents.h"
-#include "support/store_contents.h"
 
 int main(int argc, char** argv)
 {
@@ -39,8 +38,7 @@ int main(int argc, char** argv)
             return 1;
         std::printf("%s\n", qPrintable(space.path()));
         std::fflush(stdout);
-        for (;;)
-            QThread::sleep(1);
+        for (;;) QThread::sleep(1);
     }
     if (argc != 2)
         return 2;

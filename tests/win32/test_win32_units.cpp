@@ -1,7 +1,8 @@
 // The Windows-only units against the real system calls: on Windows, or under Wine in CI.
 // Registry keys written here go to a fresh Wine prefix in CI and are removed again.
 
-#include <windows.h>
+#include <windows.h>  // first: the other system headers need its definitions
+
 #include <io.h>
 #include <objbase.h>
 
@@ -33,24 +34,29 @@ std::string utf8(const std::wstring& text)
     const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
                                          nullptr, nullptr);
     std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr,
+                        nullptr);
     return out;
 }
 
-std::string shown(const std::wstring& text) { return "\"" + utf8(text) + "\""; }
+std::string shown(const std::wstring& text)
+{
+    return "\"" + utf8(text) + "\"";
+}
 std::string shown(const std::vector<std::wstring>& list)
 {
     std::string out = "[";
-    for (const std::wstring& item : list)
-        out += (out.size() > 1 ? ", " : "") + shown(item);
+    for (const std::wstring& item : list) out += (out.size() > 1 ? ", " : "") + shown(item);
     return out + "]";
 }
-std::string shown(unsigned long value) { return std::to_string(value); }
+std::string shown(unsigned long value)
+{
+    return std::to_string(value);
+}
 std::string shown(const std::string& text)
 {
     std::string out = "\"";
-    for (const char c : text)
-        out += c == '\0' ? std::string("\\0") : std::string(1, c);
+    for (const char c : text) out += c == '\0' ? std::string("\\0") : std::string(1, c);
     return out + "\"";
 }
 
@@ -60,26 +66,25 @@ void fail(int line, const std::string& what)
     ++g_failures;
 }
 
-#define CHECK(condition)                  \
-    do {                                  \
-        if (!(condition))                 \
-            fail(__LINE__, #condition);   \
+#define CHECK(condition)                \
+    do {                                \
+        if (!(condition))               \
+            fail(__LINE__, #condition); \
     } while (0)
 
-#define CHECK_EQ(actual, expected)                                                                  \
-    do {                                                                                            \
-        const auto& actual_value = (actual);                                                        \
-        const auto& expected_value = (expected);                                                    \
-        if (!(actual_value == expected_value))                                                      \
-            fail(__LINE__, std::string(#actual) + "\n    got:      " + shown(actual_value) +        \
-                               "\n    expected: " + shown(expected_value));                         \
+#define CHECK_EQ(actual, expected)                                                           \
+    do {                                                                                     \
+        const auto& actual_value = (actual);                                                 \
+        const auto& expected_value = (expected);                                             \
+        if (!(actual_value == expected_value))                                               \
+            fail(__LINE__, std::string(#actual) + "\n    got:      " + shown(actual_value) + \
+                               "\n    expected: " + shown(expected_value));                  \
     } while (0)
 
 std::wstring from_utf16(const char16_t* text)
 {
     std::wstring out;
-    for (; *text != u'\0'; ++text)
-        out += static_cast<wchar_t>(*text);
+    for (; *text != u'\0'; ++text) out += static_cast<wchar_t>(*text);
     return out;
 }
 
@@ -102,17 +107,19 @@ std::wstring temp_folder()
 bool write_value(HKEY hive, const std::wstring& key, DWORD type, const void* data, DWORD bytes)
 {
     HKEY handle = nullptr;
-    if (RegCreateKeyExW(hive, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(hive, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr) !=
+        ERROR_SUCCESS)
         return false;
-    const bool ok = data == nullptr || RegSetValueExW(handle, nullptr, 0, type, static_cast<const BYTE*>(data),
-                                                      bytes) == ERROR_SUCCESS;
+    const bool ok = data == nullptr || RegSetValueExW(handle, nullptr, 0, type,
+                                                      static_cast<const BYTE*>(data), bytes) == ERROR_SUCCESS;
     RegCloseKey(handle);
     return ok;
 }
 
 bool write_text(HKEY hive, const std::wstring& key, const std::wstring& text, DWORD type = REG_SZ)
 {
-    return write_value(hive, key, type, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    return write_value(hive, key, type, text.c_str(),
+                       static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
 }
 
 bool key_exists(HKEY hive, const std::wstring& key)
@@ -161,8 +168,9 @@ void browser_app_paths_are_read_from_both_hives()
     for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
         for (const std::wstring& key : win32::kBrowserAppPathKeys) {
             if (key_exists(hive, key)) {
-                std::printf("SKIP   browser_app_paths_are_read_from_both_hives: this system has browsers "
-                            "registered; run it in a fresh Wine prefix\n");
+                std::printf(
+                    "SKIP   browser_app_paths_are_read_from_both_hives: this system has browsers "
+                    "registered; run it in a fresh Wine prefix\n");
                 return;
             }
         }
@@ -220,8 +228,8 @@ unsigned long run_self(const std::wstring& arguments, bool hidden)
     if (hidden)
         win32::request_hidden_window(startup, flags);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr,
-                        &startup, &process))
+    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, flags, nullptr,
+                        nullptr, &startup, &process))
         return ~0UL;
     DWORD status = ~0UL;
     if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0)
@@ -243,7 +251,8 @@ void hidden_child_window_request()
     startup.dwFlags = STARTF_USESTDHANDLES;
     DWORD flags = CREATE_UNICODE_ENVIRONMENT;
     win32::request_hidden_window(startup, flags);
-    CHECK_EQ(static_cast<unsigned long>(flags), static_cast<unsigned long>(CREATE_UNICODE_ENVIRONMENT | 134217728));
+    CHECK_EQ(static_cast<unsigned long>(flags),
+             static_cast<unsigned long>(CREATE_UNICODE_ENVIRONMENT | 134217728));
     CHECK_EQ(static_cast<unsigned long>(startup.dwFlags),
              static_cast<unsigned long>(STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW));
     CHECK_EQ(static_cast<unsigned long>(startup.wShowWindow), static_cast<unsigned long>(SW_HIDE));
@@ -262,8 +271,8 @@ PROCESS_INFORMATION start_self(const std::wstring& arguments)
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                        nullptr, nullptr, &startup, &process))
+    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE,
+                        CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup, &process))
         return {};
     return process;
 }
@@ -283,8 +292,9 @@ void process_job_ends_the_whole_tree()
     CHECK(job.add(child.dwProcessId));
     DWORD grandchild = 0;
     for (int i = 0; i < 300 && grandchild == 0; ++i) {
-        HANDLE file = CreateFileW(marker.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file =
+            CreateFileW(marker.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             char text[32] = {};
             DWORD read = 0;
@@ -318,7 +328,8 @@ void pipes_reach_descriptors_3_and_4()
     // descriptors 3 (it reads) and 4 (it writes) through the STARTUPINFO block; it answers each
     // NUL-terminated message on 4 and ends when 3 closes.
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE to_child_read = nullptr, to_child_write = nullptr, from_child_read = nullptr, from_child_write = nullptr;
+    HANDLE to_child_read = nullptr, to_child_write = nullptr, from_child_read = nullptr,
+           from_child_write = nullptr;
     CHECK(CreatePipe(&to_child_read, &to_child_write, &inherit, 0));
     CHECK(CreatePipe(&from_child_read, &from_child_write, &inherit, 0));
     SetHandleInformation(to_child_write, HANDLE_FLAG_INHERIT, 0);
@@ -369,7 +380,8 @@ void pipes_reach_descriptors_3_and_4()
 void shell_verbs_report_the_system_error()
 {
     const std::wstring folder = temp_folder();
-    const win32::ShellOutcome missing = win32::shell_execute(L"open", folder + L"tulvex-no-such-file.jpg", true);
+    const win32::ShellOutcome missing =
+        win32::shell_execute(L"open", folder + L"tulvex-no-such-file.jpg", true);
     CHECK(!missing.ok);
     CHECK_EQ(missing.code, static_cast<unsigned long>(ERROR_FILE_NOT_FOUND));
     CHECK_EQ(missing.error, win32::system_error_text(ERROR_FILE_NOT_FOUND));
@@ -377,7 +389,8 @@ void shell_verbs_report_the_system_error()
 
     // A file type with no program registered for printing.
     const std::wstring odd = folder + L"tulvex-unit.tulvexunknown";
-    HANDLE file = CreateFileW(odd.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(odd.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     CHECK(file != INVALID_HANDLE_VALUE);
     CloseHandle(file);
     const win32::ShellOutcome unprintable = win32::shell_execute(L"print", odd, false);
@@ -487,7 +500,8 @@ int child_main(const std::wstring& mode, const std::wstring& argument)
                 continue;
             }
             const std::string answer = "echo:" + message + std::string(1, '\0');
-            if (_write(4, answer.data(), static_cast<unsigned>(answer.size())) != static_cast<int>(answer.size()))
+            if (_write(4, answer.data(), static_cast<unsigned>(answer.size())) !=
+                static_cast<int>(answer.size()))
                 return 5;
             message.clear();
         }
@@ -523,8 +537,8 @@ int main()
     if (const DWORD length = GetEnvironmentVariableW(L"TULVEX_UNIT_MARKER", nullptr, 0); length > 0) {
         std::wstring marker(length, L'\0');
         marker.resize(GetEnvironmentVariableW(L"TULVEX_UNIT_MARKER", marker.data(), length));
-        HANDLE file =
-            CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file = CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
         CloseHandle(file);
         return 0;
     }

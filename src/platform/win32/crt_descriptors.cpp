@@ -16,7 +16,8 @@ std::vector<BYTE> crt_descriptor_block(HANDLE fd3, HANDLE fd4)
     // int count, then one flag byte per descriptor, then one HANDLE per descriptor, unpadded.
     constexpr int count = 5;
     const BYTE flags[count] = {0, 0, 0, kOpen | kPipe, kOpen | kPipe};
-    const HANDLE handles[count] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE, fd3, fd4};
+    const HANDLE handles[count] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE, fd3,
+                                   fd4};
     std::vector<BYTE> block(sizeof(int) + count + count * sizeof(HANDLE));
     std::memcpy(block.data(), &count, sizeof(int));
     std::memcpy(block.data() + sizeof(int), flags, count);

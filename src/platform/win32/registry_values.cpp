@@ -21,7 +21,8 @@ bool read_default_string(HKEY hive, const std::wstring& subkey, std::wstring& va
             return false;
         std::wstring buffer(bytes / sizeof(wchar_t) + 1, L'\0');
         bytes = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
-        const LSTATUS status = RegGetValueW(hive, subkey.c_str(), nullptr, kFlags, nullptr, buffer.data(), &bytes);
+        const LSTATUS status =
+            RegGetValueW(hive, subkey.c_str(), nullptr, kFlags, nullptr, buffer.data(), &bytes);
         if (status == ERROR_MORE_DATA)
             continue;
         if (status != ERROR_SUCCESS)

@@ -1,6 +1,7 @@
 #include "platform/win32/shell_verbs.h"
 
-#include <windows.h>
+#include <windows.h>  // first: the other system headers need its definitions
+
 #include <shellapi.h>
 
 namespace tulvex::platform::win32 {
