@@ -1,6 +1,6 @@
 // Renders the main window with a sample customer into a PNG, headless:
 //   QT_QPA_PLATFORM=offscreen screenshot_main_window OUT.png [--with-signature | --history | --about |
-//   --settings | --first-run]
+//   --settings | --first-run | --preview [DECLARATION.jpeg]]
 // With --with-signature a drawn signature is put in the signature folder first, so the card shows it;
 // --history, --about, --settings and --first-run render those windows instead, the history with
 // sample records.
@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -20,6 +22,7 @@
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/sample_signature.h"
+#include "windows/preview_window.h"
 
 int main(int argc, char** argv)
 {
@@ -83,6 +86,21 @@ int main(int argc, char** argv)
     waited.start();
     while (waited.elapsed() < 400) QApplication::processEvents(QEventLoop::AllEvents, 50);
     QWidget* shot = &root;
+    if (mode == QStringLiteral("--preview")) {
+        // A declaration saved deep in a folder with long Hindi names: the whole path must show.
+        QString folder = QDir(home.path()).filePath(QStringLiteral("Desktop/certificates"));
+        for (const char* part : {"ग्राम पंचायत क्षेत्रपाल", "जन सेवा केंद्र प्रयागराज", "मार्च 2026 के घोषणा-पत्र"})
+            folder = QDir(folder).filePath(QString::fromUtf8(part));
+        const QString jpeg = QDir(folder).filePath(QStringLiteral("सुनीता_देवी_42_05-03-2026_317.jpeg"));
+        QImage page(792, 1039, QImage::Format_RGB888);
+        page.fill(Qt::white);
+        if (argc > 3)
+            page.load(QString::fromLocal8Bit(argv[3]));
+        if (!QDir().mkpath(folder) || !page.save(jpeg, "JPEG", 80))
+            return 1;
+        shot = app.show_output_preview(jpeg, folder, QFileInfo(jpeg).size());
+        QApplication::processEvents();
+    }
     if (mode == QStringLiteral("--history") || mode == QStringLiteral("--about") ||
         mode == QStringLiteral("--settings") || mode == QStringLiteral("--first-run")) {
         const QWidgetList before = QApplication::topLevelWidgets();
