@@ -1,5 +1,5 @@
-// Whole generations: with Debian's real Chromium end to end, and with small stand-in browser
-// scripts for every way a capture can fail.
+// Whole generations: with Debian's real Chromium end to end, with small stand-in browser scripts
+// for every way a capture can fail, the card's signature, and a window that stays live.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,7 +26,13 @@
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
+#include "support/generation_fixture.h"
 #include "windows/preview_window.h"
+
+using tulvex::testing::kChromium;
+using tulvex::testing::kRenderFailed;
+using tulvex::testing::runs_of;
+using tulvex::testing::write_browser;
 
 namespace {
 
@@ -44,137 +50,15 @@ private:
     int* count_;
 };
 
-const QString kChromium = QStringLiteral("/usr/bin/chromium");
-const QString kRenderFailed = QStringLiteral("रेंडरिंग विफल");
-
-// A stand-in browser: a shell script that records its arguments, then acts out `behaviour`
-// with $shot set to the --screenshot= path and $fixture to a real PNG.
-QString write_browser(const QString& folder, const QString& name, const QString& behaviour,
-                      const QString& fixture, bool executable = true)
-{
-    const QString path = QDir(folder).filePath(name);
-    const QString script =
-        QStringLiteral(
-            "#!/bin/bash\n"
-            "printf '%s\\n' \"$@\" >> \"%1.args\"\n"
-            "echo --- >> \"%1.args\"\n"
-            "fixture='%2'\n"
-            "shot=''\n"
-            "for a in \"$@\"; do case \"$a\" in --screenshot=*) shot=\"${a#--screenshot=}\";; esac; done\n")
-            .arg(path, fixture) +
-        behaviour + QStringLiteral("\n");
-    tulvex::testing::write_bytes(path, script.toUtf8());
-    if (executable)
-        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
-    return path;
-}
-
-QStringList runs_of(const QString& browser)
-{
-    const QString text = QString::fromUtf8(tulvex::testing::read_bytes(browser + QStringLiteral(".args")));
-    return text.split(QStringLiteral("---\n"), Qt::SkipEmptyParts);
-}
-
 }  // namespace
 
-class TestGeneration : public tulvex::testing::AppFixture {
+class TestGeneration : public tulvex::testing::GenerationFixture {
     Q_OBJECT
 
-    QTemporaryDir tmp_;  // the system temporary folder of this test, to look for profile folders
-    QStringList browsers_;
-    QString template_path_;
-    QString fixture_;
-
-    // Stand-in browsers answer at once; the real one gets the product's time-out.
-    void start(int browser_timeout_ms = 3000)
-    {
-        tulvex::AppServices services = base_services();
-        services.browsers = [this] { return browsers_; };
-        services.browser_timeout_ms = browser_timeout_ms;
-        if (!template_path_.isEmpty())
-            services.template_path = [this] { return template_path_; };
-        create_app(std::move(services));
-        app_->name_var.set(QStringLiteral("सुनीता देवी"));
-        app_->father_or_husband_name_var.set(QStringLiteral("रामकृष्ण प्रसाद"));
-        app_->age_var.set(QStringLiteral("42"));
-        app_->occupation_var.set(QStringLiteral("गृहिणी"));
-        app_->residence_var.set(QStringLiteral("ग्राम क्षेत्रपाल, प्रयागराज"));
-        app_->place_var.set(QStringLiteral("प्रयागराज"));
-        app_->date_var.set(QStringLiteral("05-03-2026"));
-        app_->embed_sign_var.set(false);
-    }
-
-    void put_signature()
-    {
-        QImage scan(900, 260, QImage::Format_RGB888);
-        scan.fill(QColor(236, 236, 236));
-        for (int x = 80; x < 820; ++x)
-            for (int d = -3; d <= 3; ++d)
-                scan.setPixelColor(x, 130 + int(40 * std::sin(x / 37.0)) + d, QColor(20, 30, 90));
-        QVERIFY(QDir().mkpath(paths_.sign_dir));
-        const QString scanned = QDir(paths_.sign_dir).filePath(QStringLiteral("scan_20260305_101500.jpg"));
-        QVERIFY(scan.save(scanned, "JPEG"));
-        // As a finished scan does: the page becomes the card's signature.
-        app_->update_main_signature_preview(scanned);
-        QVERIFY(app_->card_signature().has_value());
-    }
-
-    // Whatever a generation left: in the run's private folder, or (as earlier versions did) among
-    // the signatures.
-    QStringList leftovers() const
-    {
-        QStringList found =
-            QDir(paths_.sign_dir).entryList({QStringLiteral("temp_decl_*"), QStringLiteral("raw_decl_*")});
-        found +=
-            QDir(app_->temp_space().path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        found += QDir(tmp_.path()).entryList({QStringLiteral("decl_browser_prof_*")}, QDir::Dirs);
-        return found;
-    }
-
-    QStringList outputs() const
-    {
-        return QDir(paths_.cert_dir).entryList({QStringLiteral("*.jpeg")}, QDir::Files);
-    }
-
-    const tulvex::testing::FakeDialogs::Shown* shown(const QString& title) const
-    {
-        for (const auto& box : dialogs_.shown) {
-            if (box.title == title)
-                return &box;
-        }
-        return nullptr;
-    }
-
-    QWidget* preview_window() const
-    {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->windowTitle() == QStringLiteral("घोषणा-पत्र प्रीव्यू (Preview)") && w->isVisible())
-                return w;
-        }
-        return nullptr;
-    }
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(tmp_.isValid());
-        qputenv("TMPDIR", tmp_.path().toLocal8Bit());
-        fixture_ = QDir(tmp_.path()).filePath(QStringLiteral("fixture.png"));
-        QImage page(800, 1050, QImage::Format_RGB888);
-        page.fill(Qt::white);
-        for (int y = 100; y < 400; y += 30)
-            for (int x = 60; x < 740; ++x) page.setPixelColor(x, y, Qt::black);
-        QVERIFY(page.save(fixture_, "PNG"));
-    }
-
-    void init()
-    {
-        QVERIFY(fresh_home());
-        browsers_.clear();
-        template_path_.clear();
-    }
-
-    void cleanup() { close_app(); }
+    void initTestCase() { set_up_suite(); }
+    void init() { set_up_case(); }
+    void cleanup() { tear_down_case(); }
 
     void real_chromium_end_to_end_data()
     {
@@ -499,220 +383,6 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([this] { return !app_->generating(); }, 120000));
         QCOMPARE(outputs().size(), 2);
-    }
-
-    void embed_on_without_signature_starts_no_browser()
-    {
-        browsers_ << write_browser(home_->path(), QStringLiteral("browser"),
-                                   QStringLiteral("cp \"$fixture\" \"$shot\""), fixture_);
-        start();
-        app_->embed_sign_var.set(true);
-        QVERIFY(generate_and_wait());
-        const auto* box = shown(QStringLiteral("हस्ताक्षर नहीं मिला"));
-        QVERIFY(box != nullptr);
-        QCOMPARE(box->kind, QStringLiteral("warning"));
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("हस्ताक्षर गायब"));
-        QVERIFY(runs_of(browsers_.front()).isEmpty());
-        QVERIFY(outputs().isEmpty());
-        QVERIFY(leftovers().isEmpty());
-        QVERIFY(app_->generate_button->isEnabled());
-    }
-
-    void chooser_cancelled()
-    {
-        start();
-        app_->save_to_default_var.set(false);
-        QVERIFY(generate_and_wait());
-        QCOMPARE(dialogs_.shown.size(), 1);
-        QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("folder"));
-        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("घोषणा-पत्र सेव करने के लिए फ़ोल्डर चुनें"));
-        QCOMPARE(dialogs_.shown[0].text, paths_.cert_dir);
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("सेव रद्द किया गया"));
-        QVERIFY(outputs().isEmpty());
-    }
-
-    void chosen_folder_is_created_and_remembered()
-    {
-        browsers_ << write_browser(home_->path(), QStringLiteral("browser"),
-                                   QStringLiteral("cp \"$fixture\" \"$shot\""), fixture_);
-        start();
-        app_->save_to_default_var.set(false);
-        const QString chosen = QDir(home_->path()).filePath(QStringLiteral("new folder/march"));
-        dialogs_.folder_answers.enqueue(chosen);
-        QVERIFY(generate_and_wait());
-        QCOMPARE(QDir(chosen).entryList({QStringLiteral("*.jpeg")}).size(), 1);
-        QVERIFY(tulvex::testing::read_bytes(paths_.settings_file).contains("march"));
-        QCOMPARE(app_->settings.text(tulvex::store::Setting::LastSelectedDir), chosen);
-        QVERIFY(!app_->settings.flag(tulvex::store::Setting::SaveToDefault));
-    }
-
-    void template_missing_names_the_file()
-    {
-        template_path_ = QDir(home_->path()).filePath(QStringLiteral("nowhere/my_custom_form_template.html"));
-        start();
-        QVERIFY(generate_and_wait());
-        const auto* box = shown(QStringLiteral("Template missing"));
-        QVERIFY(box != nullptr);
-        QVERIFY(box->text.startsWith(
-            QStringLiteral("फ़ॉर्म टेम्पलेट फ़ाइल नहीं मिली:\nmy_custom_form_template.html\n\nDetails: ")));
-        QVERIFY(leftovers().isEmpty());
-    }
-
-    void preview_buttons_and_printing()
-    {
-        start();
-        const QString jpeg = QDir(paths_.cert_dir).filePath(QStringLiteral("Ram_35_05-03-2026_457.jpeg"));
-        QVERIFY(QImage(fixture_).save(jpeg, "JPEG"));
-        app_->show_output_preview(jpeg, paths_.cert_dir, 50000);
-        QWidget* preview = preview_window();
-        QVERIFY(preview != nullptr);
-        QCOMPARE(preview->findChild<QLabel*>(QStringLiteral("picture"))->pixmap().size(), QSize(350, 460));
-        auto* print = preview->findChild<QPushButton*>(QStringLiteral("print_button"));
-        preview->findChild<QPushButton*>(QStringLiteral("open_file_button"))->click();
-        preview->findChild<QPushButton*>(QStringLiteral("open_folder_button"))->click();
-        QCOMPARE(shell_.opened, (QStringList{jpeg, paths_.cert_dir}));
-
-        // Printing runs on a worker: the button is held off until it comes back.
-        print->click();
-        QVERIFY(!print->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(print->isEnabled(), 30000);
-        QCOMPARE(shell_.printed, QStringList{jpeg});
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("प्रिंट कमांड भेजी गई"));
-
-        shell_.print_outcome = {false, false, QStringLiteral("lp: Error - No default destination.")};
-        app_->scan_status_var.set(QStringLiteral("before"));
-        print->click();
-        QTRY_VERIFY_WITH_TIMEOUT(print->isEnabled(), 30000);
-        const auto* box = shown(QStringLiteral("Print failed"));
-        QVERIFY(box != nullptr);
-        QCOMPARE(box->text, QStringLiteral("प्रिंट नहीं हो पाया:\nlp: Error - No default destination."));
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("before"));
-
-        // Escape closes the preview.
-        QPointer<QWidget> alive(preview);
-        QTest::keyClick(preview, Qt::Key_Escape);
-        QTRY_VERIFY(alive.isNull() || !alive->isVisible());
-    }
-
-    void print_program_that_never_answers_is_a_failure()
-    {
-        // The real desktop shell with a print program that hangs, and a short time-out.
-        const QString hanging =
-            write_browser(home_->path(), QStringLiteral("lp"), QStringLiteral("sleep 60"), fixture_);
-        tulvex::platform::DesktopShell shell(hanging, 300);
-        tulvex::AppServices services = base_services();
-        services.shell = &shell;
-        create_app(std::move(services));
-        const QString jpeg = QDir(paths_.cert_dir).filePath(QStringLiteral("Ram_35_05-03-2026_457.jpeg"));
-        QVERIFY(QImage(fixture_).save(jpeg, "JPEG"));
-        app_->scan_status_var.set(QStringLiteral("before"));
-        auto* preview = app_->show_output_preview(jpeg, paths_.cert_dir, 50000);
-        auto* print = preview->findChild<QPushButton*>(QStringLiteral("print_button"));
-        print->click();
-        // The click has returned with the print still running: nothing waited on it.
-        QVERIFY(dialogs_.shown.isEmpty());
-        QVERIFY(!print->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(print->isEnabled(), 30000);
-        const auto* box = shown(QStringLiteral("Print failed"));
-        QVERIFY(box != nullptr);
-        QVERIFY2(box->text.startsWith(
-                     QStringLiteral("प्रिंट नहीं हो पाया: प्रिंट प्रोग्राम ने समय पर उत्तर नहीं दिया (timeout)।")),
-                 qPrintable(box->text));
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("before"));
-        QCOMPARE(runs_of(hanging).size(), 1);
-        close_app();
-    }
-
-    void unusable_temporary_folder_is_a_file_error()
-    {
-        // Not even root may create a folder in /proc: the run has no private folder for the page.
-        browsers_ << write_browser(home_->path(), QStringLiteral("browser"),
-                                   QStringLiteral("cp \"$fixture\" \"$shot\""), fixture_);
-        tulvex::AppServices services = base_services();
-        services.browsers = [this] { return browsers_; };
-        services.temp_base = QStringLiteral("/proc/tulvex-test");
-        create_app(std::move(services));
-        app_->name_var.set(QStringLiteral("Ram Kumar"));
-        app_->father_or_husband_name_var.set(QStringLiteral("Shyam"));
-        app_->age_var.set(QStringLiteral("42"));
-        app_->occupation_var.set(QStringLiteral("Kisan"));
-        app_->residence_var.set(QStringLiteral("Prayagraj"));
-        app_->place_var.set(QStringLiteral("Prayagraj"));
-        app_->date_var.set(QStringLiteral("05-03-2026"));
-        app_->embed_sign_var.set(false);
-        QVERIFY(generate_and_wait());
-        const auto* box = shown(QStringLiteral("File error"));
-        QVERIFY(box != nullptr);
-        QVERIFY2(box->text.startsWith(QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n")),
-                 qPrintable(box->text));
-        QVERIFY(box->text.contains(QStringLiteral("/proc/tulvex-test")));
-        QVERIFY(runs_of(browsers_.front()).isEmpty());
-        QVERIFY(outputs().isEmpty());
-        QVERIFY(app_->generate_button->isEnabled());
-    }
-
-    void long_browser_output_is_cut_and_logged_data()
-    {
-        QTest::addColumn<QString>("behaviour");
-        QTest::addColumn<QString>("last_logged");
-        QTest::newRow("60 log lines")
-            << QStringLiteral("for i in $(seq 1 60); do echo \"line $i of the log\" >&2; done; exit 1")
-            << QStringLiteral("line 60 of the log");
-        QTest::newRow("1 MB on one line")
-            << QStringLiteral("head -c 1000000 /dev/zero | tr '\\0' x >&2; echo ' end' >&2; exit 1")
-            << QStringLiteral("x end");
-        QTest::newRow("endless output, killed at the time-out")
-            << QStringLiteral("exec yes 'no end'") << QString();
-    }
-
-    void long_browser_output_is_cut_and_logged()
-    {
-        QFETCH(QString, behaviour);
-        QFETCH(QString, last_logged);
-        browsers_ << write_browser(home_->path(), QStringLiteral("browser"), behaviour, fixture_);
-        start(2000);
-        QVERIFY(generate_and_wait());
-        const auto* box = shown(kRenderFailed);
-        QVERIFY(box != nullptr);
-        // A box of a few short lines always fits the screen.
-        QVERIFY2(box->text.count(QChar(u'\n')) <= 10, qPrintable(box->text.left(2000)));
-        for (const QString& line : box->text.split(QChar(u'\n'))) QVERIFY(line.size() <= 200);
-        const QString log = QDir(paths_.cert_dir).filePath(QStringLiteral("browser_errors.log"));
-        if (!last_logged.isEmpty()) {
-            QVERIFY(box->text.contains(log));
-            const QByteArray logged = tulvex::testing::read_bytes(log);
-            QVERIFY(logged.trimmed().endsWith(last_logged.toUtf8()));
-            QVERIFY(logged.size() <= 2 * 64 * 1024 + 100);
-        }
-        QVERIFY(outputs().isEmpty());
-        QVERIFY(leftovers().isEmpty());
-    }
-
-    void direction_controls_never_reorder_the_letter()
-    {
-        // A right-to-left override typed into the name must not reorder the wording after it
-        // (the age 42 would print as 24): the declaration is the same as without it.
-        QVERIFY2(QFileInfo(kChromium).isExecutable(),
-                 "Debian's chromium is needed (scripts/deps.sh installs it)");
-        browsers_ = {kChromium};
-        start(20000);
-        QByteArray pictures[2];
-        for (int i = 0; i < 2; ++i) {
-            const QStringList before = outputs();
-            app_->name_var.set(i == 0 ? QStringLiteral("सुनीता देवी") : QStringLiteral("सुनीता\u202E देवी"));
-            QVERIFY(generate_and_wait());
-            QVERIFY2(dialogs_.shown.isEmpty(),
-                     qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
-            QStringList made = outputs();
-            for (const QString& old : before) made.removeAll(old);
-            QCOMPARE(made.size(), 1);
-            pictures[i] = tulvex::testing::read_bytes(QDir(paths_.cert_dir).filePath(made.front()));
-        }
-        QCOMPARE(outputs().size(), 2);
-        QVERIFY(pictures[0] == pictures[1]);
-        const auto history = tulvex::store::load_history(paths_.history_file);
-        QCOMPARE(QString::fromStdString(history[1].at("name").get<std::string>()),
-                 QStringLiteral("सुनीता देवी"));
     }
 };
 

@@ -44,4 +44,18 @@ store::Json history_content(bool first)
     return list;
 }
 
+store::Json history_record(int n)
+{
+    return store::make_history_entry(QStringLiteral("01-01-2026 10:00"), QStringLiteral("N%1").arg(n),
+                                     QStringLiteral("01-01-2026"), QStringLiteral("/out/%1.jpeg").arg(n),
+                                     50 * 1024);
+}
+
+store::Json history_records(int count)
+{
+    store::Json list = store::Json::array();
+    for (int i = 0; i < count; ++i) list.push_back(history_record(i));
+    return list;
+}
+
 }  // namespace tulvex::testing

@@ -18,4 +18,9 @@ store::Json default_settings_json(const QString& cert_dir, const QString& sign_d
 // Settings::load on `file`, as the stored document.
 store::Json load_settings_json(const QString& cert_dir, const QString& sign_dir, const QString& file);
 
+// History record number `n` (name "N<n>", file "/out/<n>.jpeg", 50 KB), and a list of the first
+// `count` of them.
+store::Json history_record(int n);
+store::Json history_records(int count);
+
 }  // namespace tulvex::testing

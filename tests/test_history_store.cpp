@@ -1,0 +1,223 @@
+// The history file: what is read, what is set aside, the exact bytes written, the cap with its
+// archive, and two programs recording at once.
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+#include "store/history_store.h"
+#include "support/files.h"
+#include "support/json_compare.h"
+#include "support/store_contents.h"
+
+using tulvex::store::Json;
+using tulvex::testing::history_record;
+using tulvex::testing::history_records;
+using tulvex::testing::read_bytes;
+using tulvex::testing::write_bytes;
+
+class TestHistoryStore : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString cert_;
+    QString history_file_;
+
+    QString broken(const QString& file) const { return file + QStringLiteral(".broken"); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        cert_ = QDir(dir_.path()).filePath(QStringLiteral("Desktop/certificates"));
+        QDir(cert_).removeRecursively();
+        history_file_ = QDir(cert_).filePath(QStringLiteral("history.json"));
+    }
+
+    void history_reads_only_arrays_and_never_touches_the_file_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("count");
+        QTest::newRow("array") << QByteArray(R"([{"a": 1}, 5, "x"])") << 3;
+        QTest::newRow("object") << QByteArray(R"({"a": 1})") << 0;
+        QTest::newRow("damaged") << QByteArray("[{") << 0;
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[]") << 0;
+    }
+
+    void history_reads_only_arrays_and_never_touches_the_file()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, count);
+        TULVEX_COMPARE_JSON(tulvex::store::load_history(history_file_), Json::array());
+        QVERIFY(write_bytes(history_file_, file));
+        QCOMPARE(static_cast<int>(tulvex::store::load_history(history_file_).size()), count);
+        QCOMPARE(read_bytes(history_file_), file);
+        QVERIFY(!QFileInfo::exists(broken(history_file_)));
+    }
+
+    void first_entry_written_in_exact_format()
+    {
+        const Json e = tulvex::store::make_history_entry(
+            QStringLiteral("05-03-2026 14:07"), QStringLiteral("सीता देवी"), QStringLiteral("05-03-2026"),
+            QStringLiteral("C:\\out\\a.jpeg"), 97279);
+        QVERIFY(tulvex::store::append_history_entry(e, history_file_));
+        QCOMPARE(read_bytes(history_file_), QByteArray("[\n"
+                                                       "  {\n"
+                                                       "    \"created_at\": \"05-03-2026 14:07\",\n"
+                                                       "    \"name\": \"सीता देवी\",\n"
+                                                       "    \"date\": \"05-03-2026\",\n"
+                                                       "    \"path\": \"C:\\\\out\\\\a.jpeg\",\n"
+                                                       "    \"size_kb\": 94\n"
+                                                       "  }\n"
+                                                       "]"));
+    }
+
+    void empty_history_written_as_brackets()
+    {
+        QVERIFY(tulvex::store::save_history(Json::array(), history_file_));
+        QCOMPARE(read_bytes(history_file_), QByteArray("[]"));
+    }
+
+    void size_in_whole_kb_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<int>("kb");
+        QTest::newRow("one under the ceiling") << qint64(97279) << 94;
+        QTest::newRow("1023") << qint64(1023) << 0;
+        QTest::newRow("1024") << qint64(1024) << 1;
+        QTest::newRow("zero") << qint64(0) << 0;
+    }
+
+    void size_in_whole_kb()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(int, kb);
+        const Json e = tulvex::store::make_history_entry({}, {}, {}, {}, bytes);
+        TULVEX_COMPARE_JSON(e.at("size_kb").get<int>(), kb);
+    }
+
+    void cap_keeps_newest_hundred_and_archives_the_rest_data()
+    {
+        QTest::addColumn<int>("existing");
+        QTest::addColumn<int>("first_kept");
+        QTest::newRow("99 + 1") << 99 << 0;
+        QTest::newRow("100 + 1") << 100 << 1;
+        QTest::newRow("150 by hand + 1") << 150 << 51;
+    }
+
+    void cap_keeps_newest_hundred_and_archives_the_rest()
+    {
+        QFETCH(int, existing);
+        QFETCH(int, first_kept);
+        QVERIFY(write_bytes(history_file_, tulvex::store::to_file_bytes(history_records(existing))));
+        QCOMPARE(static_cast<int>(tulvex::store::load_history(history_file_).size()), existing);
+
+        const QDate today(2026, 12, 14);
+        QVERIFY(tulvex::store::append_history_entry(history_record(999), history_file_, today));
+        const Json list = tulvex::store::load_history(history_file_);
+        QCOMPARE(static_cast<int>(list.size()), std::min(existing + 1, 100));
+        TULVEX_COMPARE_JSON(list.front().at("name"),
+                            Json(QStringLiteral("N%1").arg(first_kept).toStdString()));
+        TULVEX_COMPARE_JSON(list.back().at("name"), Json("N999"));
+
+        // Nothing is dropped: what left the history is in the month's archive, oldest first.
+        const QString archive = QDir(cert_).filePath(QStringLiteral("history_archive_2026-12.json"));
+        QCOMPARE(tulvex::store::history_archive_file(history_file_, today), archive);
+        QCOMPARE(QFileInfo::exists(archive), first_kept > 0);
+        if (first_kept > 0) {
+            Json expected = history_records(first_kept);
+            TULVEX_COMPARE_JSON(tulvex::store::load_history(archive), expected);
+            // A second push adds to the same archive.
+            QVERIFY(tulvex::store::append_history_entry(history_record(1000), history_file_, today));
+            expected.push_back(history_record(first_kept));
+            TULVEX_COMPARE_JSON(tulvex::store::load_history(archive), expected);
+        }
+    }
+
+    void save_does_not_shorten_the_callers_list()
+    {
+        const Json list = history_records(120);
+        QVERIFY(tulvex::store::save_history(list, history_file_));
+        QCOMPARE(static_cast<int>(list.size()), 120);
+        QCOMPARE(static_cast<int>(tulvex::store::load_history(history_file_).size()), 100);
+    }
+
+    void unusable_history_set_aside_before_any_write_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("deleting");  // else appending
+        QTest::newRow("damaged, append") << QByteArray("[{\"created_at\": \"01-01") << false;
+        QTest::newRow("damaged, delete") << QByteArray("[{\"created_at\": \"01-01") << true;
+        QTest::newRow("object, append") << QByteArray(R"({"a": 1})") << false;
+        QTest::newRow("object, delete") << QByteArray(R"({"a": 1})") << true;
+    }
+
+    void unusable_history_set_aside_before_any_write()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, deleting);
+        // An earlier set-aside copy is kept too.
+        QVERIFY(write_bytes(broken(history_file_), "older"));
+        QVERIFY(write_bytes(history_file_, file));
+        if (deleting)
+            QVERIFY(tulvex::store::remove_history_entries(Json("/out/1.jpeg"), Json("x"), history_file_));
+        else
+            QVERIFY(tulvex::store::append_history_entry(history_record(1), history_file_));
+        QCOMPARE(read_bytes(broken(history_file_)), QByteArray("older"));
+        QCOMPARE(read_bytes(history_file_ + QStringLiteral(".broken-2")), file);
+        TULVEX_COMPARE_JSON(tulvex::store::load_history(history_file_),
+                            deleting ? Json::array() : Json::array({history_record(1)}));
+        QVERIFY(!QFileInfo::exists(history_file_ + QStringLiteral(".lock")));
+    }
+
+    void delete_matches_path_and_time_on_a_fresh_reading()
+    {
+        Json list = history_records(3);
+        list.push_back(Json::array());  // not a record: kept
+        list.push_back(history_record(1));       // same path and time as element 1: removed too
+        QVERIFY(tulvex::store::save_history(list, history_file_));
+        QVERIFY(tulvex::store::remove_history_entries(Json("/out/1.jpeg"), Json("01-01-2026 10:00"),
+                                                      history_file_));
+        TULVEX_COMPARE_JSON(tulvex::store::load_history(history_file_),
+                            Json::array({history_record(0), history_record(2), Json::array()}));
+        // Absent members match null.
+        QVERIFY(tulvex::store::remove_history_entries(Json(nullptr), Json(nullptr), history_file_));
+        TULVEX_COMPARE_JSON(tulvex::store::load_history(history_file_), Json::array({history_record(0), history_record(2)}));
+    }
+
+    void two_processes_appending_lose_nothing()
+    {
+        // Two copies of the program recording at once: every record ends up in the history or,
+        // past the 100 kept, in the archive.
+        constexpr int kEach = 80;
+        QProcess first;
+        QProcess second;
+        for (QProcess* p : {&first, &second}) {
+            p->setProgram(QStringLiteral(STORE_WRITER));
+            p->setArguments({QStringLiteral("append"), history_file_, QString::number(kEach),
+                             p == &first ? QStringLiteral("A") : QStringLiteral("B")});
+            p->start();
+        }
+        for (QProcess* p : {&first, &second}) {
+            QVERIFY(p->waitForFinished(60000));
+            QCOMPARE(p->exitCode(), 0);
+        }
+        Json all = tulvex::store::load_history(
+            tulvex::store::history_archive_file(history_file_, QDate::currentDate()));
+        for (const Json& e : tulvex::store::load_history(history_file_)) all.push_back(e);
+        QCOMPARE(static_cast<int>(tulvex::store::load_history(history_file_).size()), 100);
+        QSet<QString> names;
+        for (const Json& e : all) names.insert(QString::fromStdString(e.at("name").get<std::string>()));
+        QCOMPARE(static_cast<int>(all.size()), 2 * kEach);
+        QCOMPARE(static_cast<int>(names.size()), 2 * kEach);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHistoryStore)
+#include "test_history_store.moc"
