@@ -179,8 +179,8 @@ private slots:
     void delete_matches_path_and_time_on_a_fresh_reading()
     {
         Json list = history_records(3);
-        list.push_back(Json::array());  // not a record: kept
-        list.push_back(history_record(1));       // same path and time as element 1: removed too
+        list.push_back(Json::array());      // not a record: kept
+        list.push_back(history_record(1));  // same path and time as element 1: removed too
         QVERIFY(tulvex::store::save_history(list, history_file_));
         QVERIFY(tulvex::store::remove_history_entries(Json("/out/1.jpeg"), Json("01-01-2026 10:00"),
                                                       history_file_));
@@ -188,7 +188,8 @@ private slots:
                             Json::array({history_record(0), history_record(2), Json::array()}));
         // Absent members match null.
         QVERIFY(tulvex::store::remove_history_entries(Json(nullptr), Json(nullptr), history_file_));
-        TULVEX_COMPARE_JSON(tulvex::store::load_history(history_file_), Json::array({history_record(0), history_record(2)}));
+        TULVEX_COMPARE_JSON(tulvex::store::load_history(history_file_),
+                            Json::array({history_record(0), history_record(2)}));
     }
 
     void two_processes_appending_lose_nothing()

@@ -94,7 +94,8 @@ QStringList GenerationFixture::leftovers() const
 {
     QStringList found =
         QDir(paths_.sign_dir).entryList({QStringLiteral("temp_decl_*"), QStringLiteral("raw_decl_*")});
-    found += QDir(app_->temp_space().path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    found +=
+        QDir(app_->temp_space().path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     found += QDir(tmp_.path()).entryList({QStringLiteral("decl_browser_prof_*")}, QDir::Dirs);
     return found;
 }

@@ -37,12 +37,12 @@ int child_main(const std::wstring& mode, const std::wstring& argument);
             win32_test::fail(__FILE__, __LINE__, #condition); \
     } while (0)
 
-#define CHECK_EQ(actual, expected)                                                                     \
-    do {                                                                                               \
-        const auto& actual_value = (actual);                                                           \
-        const auto& expected_value = (expected);                                                       \
-        if (!(actual_value == expected_value))                                                         \
-            win32_test::fail(__FILE__, __LINE__,                                                       \
+#define CHECK_EQ(actual, expected)                                                                         \
+    do {                                                                                                   \
+        const auto& actual_value = (actual);                                                               \
+        const auto& expected_value = (expected);                                                           \
+        if (!(actual_value == expected_value))                                                             \
+            win32_test::fail(__FILE__, __LINE__,                                                           \
                              std::string(#actual) + "\n    got:      " + win32_test::shown(actual_value) + \
-                                 "\n    expected: " + win32_test::shown(expected_value));               \
+                                 "\n    expected: " + win32_test::shown(expected_value));                  \
     } while (0)

@@ -173,7 +173,6 @@ void pipes_reach_descriptors_3_and_4()
     CloseHandle(process.hProcess);
 }
 
-
 int child_main(const std::wstring& mode, const std::wstring& argument)
 {
     if (mode == L"child-exit")
@@ -218,6 +217,5 @@ int child_main(const std::wstring& mode, const std::wstring& argument)
     }
     return 2;
 }
-
 
 }  // namespace win32_test
