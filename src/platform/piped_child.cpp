@@ -12,6 +12,8 @@
 #include "platform/win32/hidden_child.h"
 #include "platform/win32/process_job.h"
 #else
+#include "platform/posix_spawn.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -199,19 +201,6 @@ bool PipedChild::start(const QString& program, const QStringList& arguments,
     d_->to_child = to[1];
     d_->from_child = from[0];
 
-    std::vector<std::string> storage;
-    storage.push_back(QFile::encodeName(program).toStdString());
-    for (const QString& argument : arguments) storage.push_back(argument.toLocal8Bit().toStdString());
-    std::vector<char*> argv;
-    for (std::string& s : storage) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env_storage;
-    for (const QString& entry : environment.toStringList())
-        env_storage.push_back(entry.toLocal8Bit().toStdString());
-    std::vector<char*> envp;
-    for (std::string& s : env_storage) envp.push_back(s.data());
-    envp.push_back(nullptr);
-
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -219,24 +208,9 @@ bool PipedChild::start(const QString& program, const QStringList& arguments,
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, child_reads, 3);
     posix_spawn_file_actions_adddup2(&actions, child_writes, 4);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    // A group of its own, so its helpers can be ended with it; the signals a program expects.
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGCHLD);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes,
-                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, argv.front(), &actions, &attributes, argv.data(), envp.data());
+    const int spawned = spawn_in_own_group(&pid, program, arguments, environment, &actions, false);
     posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
     close_fd(child_reads);
     close_fd(child_writes);
     if (spawned != 0) {

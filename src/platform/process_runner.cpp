@@ -8,7 +8,7 @@
 #include "platform/win32/hidden_child.h"
 #include "platform/win32/process_job.h"
 #else
-#include <QFile>
+#include "platform/posix_spawn.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -128,8 +128,6 @@ namespace {
 // Short waits: the deadline, the stop request and the caller's callback are looked at this often.
 constexpr int kPollMs = 10;
 
-// Started with posix_spawn, not fork: a forked copy of a many-threaded process is a hazard, and
-// ThreadSanitizer loses the order of what the forking thread did before the fork.
 class Child {
 public:
     ~Child()
@@ -151,42 +149,13 @@ public:
                     ::close(fd);
             return false;
         }
-        std::vector<std::string> storage{QFile::encodeName(program).toStdString()};
-        for (const QString& argument : arguments) storage.push_back(argument.toLocal8Bit().toStdString());
-        std::vector<char*> argv;
-        for (std::string& s : storage) argv.push_back(s.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env_storage;
-        for (const QString& entry : environment.toStringList())
-            env_storage.push_back(entry.toLocal8Bit().toStdString());
-        std::vector<char*> envp;
-        for (std::string& s : env_storage) envp.push_back(s.data());
-        envp.push_back(nullptr);
-
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        // A process group of its own, so its helpers can be ended with it; the signals a program
-        // expects, whatever this process ignores or blocks.
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGPIPE);
-        sigaddset(&defaults, SIGCHLD);
-        sigset_t none;
-        sigemptyset(&none);
-        posix_spawnattr_setsigdefault(&attributes, &defaults);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setpgroup(&attributes, 0);
-        posix_spawnattr_setflags(&attributes,
-                                 POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-        const int spawned =
-            ::posix_spawnp(&pid_, argv.front(), &actions, &attributes, argv.data(), envp.data());
+        const int spawned = spawn_in_own_group(&pid_, program, arguments, environment, &actions, true);
         posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
         ::close(out[1]);
         ::close(err[1]);
         out_ = out[0];
