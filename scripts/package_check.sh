@@ -113,7 +113,13 @@ size=$(stat -c %s "$jpeg")
 echo "made $(basename "$jpeg"), $size bytes"
 [ "$size" -le 97280 ] || fail "declaration is $size bytes"
 [ "$(head -c 3 "$jpeg" | od -An -tx1 | tr -d ' ')" = ffd8ff ] || fail "declaration is not a JPEG"
-grep -q "$(basename "$jpeg")" "$certs/history.json" || fail "history has no record of it"
+# The record is written after the picture: waited for, not expected at the same moment.
+has_record() { grep -qs "$(basename "$jpeg")" "$certs/history.json"; }
+for _ in $(seq 1 150); do
+    has_record && break
+    sleep 0.2
+done
+has_record || fail "history has no record of it"
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
 
 echo "== removal"
