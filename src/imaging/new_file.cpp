@@ -25,8 +25,9 @@ NewFileResult write_new_file(const QString& path, const QByteArray& bytes, QStri
     temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                         QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     temp.close();
-    // QFile::rename never replaces an existing file.
-    if (QFile::rename(temp.fileName(), path)) {
+    // Renamed through the temporary file itself: on Windows it keeps its handle until destroyed,
+    // so a rename by name fails there. Neither kind ever replaces an existing file.
+    if (temp.rename(path)) {
         temp.setAutoRemove(false);
         return NewFileResult::Written;
     }
