@@ -5,7 +5,8 @@
 #   2. an AddressSanitizer + UndefinedBehaviorSanitizer build, all tests;
 #   3. a ThreadSanitizer build, every test that starts threads (labels unit, gui, browser);
 #   4. the Windows side: the Win32 units cross compiled and run under Wine, every source compiled
-#      for Windows;
+#      for Windows, and, where scripts/windows_qt.sh's cross-built Qt is cached, the whole program
+#      built for Windows and run under Wine (otherwise one line says it was skipped);
 #   5. every libFuzzer target for FUZZ_SECONDS (default 60) seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,6 +46,7 @@ echo "== thread sanitizer build"
 
 echo "== windows check"
 bash scripts/windows_check.sh
+bash scripts/windows_program_check.sh
 
 echo "== fuzzing"
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
