@@ -49,14 +49,18 @@ readelf -d /usr/lib/tulvex/tulvex_core.so | grep -q 'R.*PATH.*\[\$ORIGIN\]' || f
 desktop-file-validate /usr/share/applications/tulvex.desktop || fail "desktop entry invalid"
 [ "$(command -v tulvex)" = /usr/bin/tulvex ] || fail "tulvex is not on the PATH"
 
-# Waits up to $2 seconds for the file $1; false when it never came.
-wait_for_file() {
-    for _ in $(seq 1 $(($2 * 5))); do
-        [ -s "$1" ] && return 0
+# Tries the command every 0.2 s for up to $1 seconds; false when it never held.
+wait_until() {
+    local seconds=$1
+    shift
+    for _ in $(seq 1 $((seconds * 5))); do
+        "$@" && return 0
         sleep 0.2
     done
     return 1
 }
+# Waits up to $2 seconds for the file $1 to have content.
+wait_for_file() { wait_until "$2" test -s "$1"; }
 
 echo "== first start, headless, empty home"
 home1="$work/first"
@@ -115,11 +119,7 @@ echo "made $(basename "$jpeg"), $size bytes"
 [ "$(head -c 3 "$jpeg" | od -An -tx1 | tr -d ' ')" = ffd8ff ] || fail "declaration is not a JPEG"
 # The record is written after the picture: waited for, not expected at the same moment.
 has_record() { grep -qs "$(basename "$jpeg")" "$certs/history.json"; }
-for _ in $(seq 1 150); do
-    has_record && break
-    sleep 0.2
-done
-has_record || fail "history has no record of it"
+wait_until 30 has_record || fail "history has no record of it"
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
 
 echo "== removal"
