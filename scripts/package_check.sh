@@ -49,16 +49,7 @@ readelf -d /usr/lib/tulvex/tulvex_core.so | grep -q 'R.*PATH.*\[\$ORIGIN\]' || f
 desktop-file-validate /usr/share/applications/tulvex.desktop || fail "desktop entry invalid"
 [ "$(command -v tulvex)" = /usr/bin/tulvex ] || fail "tulvex is not on the PATH"
 
-# Tries the command every 0.2 s for up to $1 seconds; false when it never held.
-wait_until() {
-    local seconds=$1
-    shift
-    for _ in $(seq 1 $((seconds * 5))); do
-        "$@" && return 0
-        sleep 0.2
-    done
-    return 1
-}
+. scripts/lib/wait.sh
 # Waits up to $2 seconds for the file $1 to have content.
 wait_for_file() { wait_until "$2" test -s "$1"; }
 

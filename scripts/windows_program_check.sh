@@ -54,15 +54,7 @@ fail() {
     echo "windows program check FAILED: $*" >&2
     exit 1
 }
-wait_for() {  # a command, tried every 0.2 s for up to $1 seconds
-    local seconds=$1
-    shift
-    for _ in $(seq 1 $((seconds * 5))); do
-        "$@" && return 0
-        sleep 0.2
-    done
-    return 1
-}
+. scripts/lib/wait.sh
 
 export HOME=$work/home WINEPREFIX=$work/home/prefix WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
@@ -71,7 +63,7 @@ exec 5>"$work/display"
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 exec 5>&-
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
+wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
 wineboot -i >/dev/null 2>&1
 wineserver -w
@@ -111,7 +103,7 @@ main_title='^Tulvex v2\.1$'
 echo "== first start"
 (cd "$app" && exec wine tulvex.exe >"$work/first.log" 2>&1) &
 program=$!
-wait_for 120 test -s "$certs/settings.json" || fail "no settings.json after start: $(cat "$work/first.log")"
+wait_until 120 test -s "$certs/settings.json" || fail "no settings.json after start: $(cat "$work/first.log")"
 window=$(window_named "$main_title")
 [ -n "$window" ] || fail "main window not shown: $(cat "$work/first.log")"
 sleep 2  # the first paint
@@ -154,7 +146,7 @@ cmp "$work/expected.json" "$certs/settings.json" ||
 [ -d "$certs/sign" ] || fail "no signature folder"
 # Closed as Windows closes a program politely: WM_CLOSE to its windows.
 wine taskkill /im tulvex.exe >/dev/null 2>&1 || true
-wait_for 60 bash -c "! kill -0 $program 2>/dev/null" || fail "the program did not end when asked to close"
+wait_until 60 bash -c "! kill -0 $program 2>/dev/null" || fail "the program did not end when asked to close"
 wait "$program" || fail "the program ended with status $?"
 wineserver -w
 
