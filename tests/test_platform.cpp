@@ -1,4 +1,5 @@
-// Observable variables and their bindings, the action guard, resource lookup and the program's icon.
+// Observable variables and their bindings, the action guard and its log, background work that
+// throws, resource lookup and the program's icon.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 
 #include "common/resource_path.h"
 #include "platform/action_guard.h"
+#include "platform/background.h"
 #include "platform/variables.h"
 #include "support/files.h"
 #include "windows/look.h"
@@ -77,6 +79,54 @@ private slots:
         tulvex::platform::run_guarded("throws int", [] { throw 7; });
         tulvex::platform::run_guarded("fine", [&] { after = true; });
         QVERIFY(after);
+    }
+
+    void guard_writes_escaped_exceptions_to_the_log()
+    {
+        QTemporaryDir dir;
+        const QString log = QDir(dir.path()).filePath(QStringLiteral("errors.log"));
+        tulvex::platform::set_exception_log(log);
+        tulvex::platform::run_guarded("save_button", [] { throw std::length_error("too long"); });
+        tulvex::platform::set_exception_log(QString());
+        tulvex::platform::run_guarded("not logged", [] { throw std::length_error("elsewhere"); });
+        const QString text = QString::fromUtf8(tulvex::testing::read_bytes(log));
+        QVERIFY2(text.contains(QStringLiteral("'save_button': std::length_error: too long")),
+                 qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("elsewhere")));
+    }
+
+    void background_work_that_throws_is_its_failure()
+    {
+        // What a task throws comes back as that task's result, through the caller's conversion;
+        // the program goes on, and the next task runs as usual.
+        tulvex::platform::Background background(2);
+        QObject context;
+        QStringList results;
+        auto deliver = [&results](const QString& result) { results << result; };
+        auto as_failure = [](const QString& what) { return QStringLiteral("failed: ") + what; };
+        background.run(
+            &context,
+            [](const tulvex::platform::StopToken&) -> QString { throw std::runtime_error("bad field"); },
+            deliver, as_failure);
+        background.run(
+            &context, [](const tulvex::platform::StopToken&) -> QString { throw 42; }, deliver, as_failure);
+        background.run(
+            &context, [](const tulvex::platform::StopToken&) { return QStringLiteral("fine"); }, deliver,
+            as_failure);
+        int void_failures = 0;
+        background.run(
+            &context, [](const tulvex::platform::StopToken&) { throw std::logic_error("no result"); },
+            [] { QFAIL("a task that threw is not done"); },
+            [&void_failures](const QString&) { ++void_failures; });
+        // Work without a result to deliver: logged, nothing more.
+        background.start([](const tulvex::platform::StopToken&) { throw std::runtime_error("ignored"); });
+        QTRY_COMPARE_WITH_TIMEOUT(results.size(), 3, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(void_failures, 1, 30000);
+        results.sort();
+        QCOMPARE(results, (QStringList{QStringLiteral("failed: int"),
+                                       QStringLiteral("failed: std::runtime_error: bad field"),
+                                       QStringLiteral("fine")}));
+        QVERIFY(background.wait_for_done(30000));
     }
 
     void exception_kind_and_message()

@@ -129,6 +129,9 @@ void TulvexApp::print_file(const QString& image_path, windows::PreviewWindow* pr
                 services_.dialogs->show_error(master, QStringLiteral("Print failed"),
                                               QStringLiteral("प्रिंट नहीं हो पाया:\n") + outcome.error);
             });
+        },
+        [](const QString& what) {
+            return platform::PrintOutcome{false, false, what};
         });
 }
 
@@ -185,6 +188,12 @@ void TulvexApp::generate_image_form()
         },
         [this, output_dir](const generate::Outcome& outcome) {
             platform::run_guarded("generation_outcome", [&] { finish_generation(outcome, output_dir); });
+        },
+        [](const QString& what) {
+            generate::Outcome outcome;
+            outcome.failure = generate::Failure{generate::Stage::Other, QStringLiteral("Render error"),
+                                                QStringLiteral("फ़ॉर्म जनरेट नहीं हो पाया:\n") + what};
+            return outcome;
         });
 }
 

@@ -72,11 +72,7 @@ void TulvexApp::trigger_scan()
         outcome_context_.get(),
         [job](const platform::StopToken& stop) mutable {
             job.should_stop = stop.as_function();
-            try {
-                return scanner::run_signature_scan(job);
-            } catch (const std::exception& e) {
-                return scanner::ScanOutcome{false, QString::fromUtf8(e.what())};
-            }
+            return scanner::run_signature_scan(job);
         },
         [this](const scanner::ScanOutcome& outcome) {
             platform::run_guarded("scan_outcome", [this, &outcome] {
@@ -85,6 +81,9 @@ void TulvexApp::trigger_scan()
                 else
                     handle_scan_failure(outcome.text);
             });
+        },
+        [](const QString& what) {
+            return scanner::ScanOutcome{false, what};
         });
 }
 
@@ -155,18 +154,17 @@ void TulvexApp::run_test_scan_async(const windows::TestScanRequest& request, win
         window,
         [job, output_file](const platform::StopToken& stop) mutable {
             job.should_stop = stop.as_function();
-            try {
-                return scanner::run_test_scan(job, output_file);
-            } catch (const std::exception& e) {
-                scanner::TestScanResult result;
-                result.kind = scanner::TestScanResult::Kind::Error;
-                result.message = QString::fromUtf8(e.what());
-                return result;
-            }
+            return scanner::run_test_scan(job, output_file);
         },
         [this, output_file, window](const scanner::TestScanResult& result) {
             platform::run_guarded("test_scan_outcome",
                                   [&] { show_test_scan_outcome(result, output_file, window); });
+        },
+        [](const QString& what) {
+            scanner::TestScanResult result;
+            result.kind = scanner::TestScanResult::Kind::Error;
+            result.message = what;
+            return result;
         });
 }
 

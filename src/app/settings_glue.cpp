@@ -83,13 +83,11 @@ void TulvexApp::detect_devices_async(const QString& scanner_exe, windows::Settin
     background_->run(
         window,
         [scanner_exe, timeout_ms](const platform::StopToken& stop) {
-            Listing listing;
             try {
-                listing.devices = scanner::list_naps2_devices(scanner_exe, timeout_ms, stop.as_function());
-            } catch (const std::exception& e) {
-                listing.error = QString::fromUtf8(e.what());
+                return Listing{scanner::list_naps2_devices(scanner_exe, timeout_ms, stop.as_function()), {}};
+            } catch (const scanner::ScannerMissing& missing) {
+                return Listing{{}, QString::fromUtf8(missing.what())};
             }
-            return listing;
         },
         [window](const Listing& listing) {
             platform::run_guarded("detection_outcome", [&] {
@@ -98,6 +96,9 @@ void TulvexApp::detect_devices_async(const QString& scanner_exe, windows::Settin
                 else
                     window->show_detection_failure(listing.error);
             });
+        },
+        [](const QString& what) {
+            return Listing{{}, what};
         });
 }
 

@@ -101,6 +101,8 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
     scan_status_var.set(QStringLiteral("तैयार (Ready)"));
 
     ensure_app_folders();
+    platform::set_exception_log(
+        QDir(QFileInfo(paths.settings_file).absolutePath()).filePath(QStringLiteral("errors.log")));
     remove_old_generation_files(signature_dir());
 
     generate::PageCamera::Settings camera;

@@ -1,6 +1,10 @@
 #include "platform/action_guard.h"
 
+#include <QDateTime>
+#include <QFile>
+
 #include <cstdio>
+#include <mutex>
 #include <typeinfo>
 
 #if defined(__GNUC__) || defined(__clang__)
@@ -44,6 +48,26 @@ std::string current_exception_message()
     }
 }
 
+namespace {
+
+std::mutex log_mutex;
+QString log_path;
+
+}  // namespace
+
+QString escaped_exception_text()
+{
+    const std::string message = current_exception_message();
+    return QString::fromStdString(message.empty() ? current_exception_kind()
+                                                  : current_exception_kind() + ": " + message);
+}
+
+void set_exception_log(const QString& path)
+{
+    const std::lock_guard lock(log_mutex);
+    log_path = path;
+}
+
 void report_escaped_exception(const char* action)
 {
     try {
@@ -51,6 +75,13 @@ void report_escaped_exception(const char* action)
                                  "': " + current_exception_kind() + ": " + current_exception_message() + "\n";
         std::fputs(text.c_str(), stderr);
         std::fflush(stderr);
+        const std::lock_guard lock(log_mutex);
+        if (log_path.isEmpty())
+            return;
+        QFile log(log_path);
+        if (log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+            log.write(QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + ' ' +
+                      QByteArray::fromStdString(text));
     } catch (...) {
         // Reporting must never take the program down with it.
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <exception>
 #include <string>
 #include <utility>
@@ -13,7 +15,14 @@ std::string current_exception_kind();
 // Message of the exception being handled ("" when it carries none).
 std::string current_exception_message();
 
-// Reports an exception that escaped an action to standard error.
+// "kind: message" of the exception being handled, for a failure shown to the operator.
+QString escaped_exception_text();
+
+// Where escaped exceptions are also written (appended, one line each with the time); empty for
+// nowhere. A Windows program without a console has no standard error to read afterwards.
+void set_exception_log(const QString& path);
+
+// Reports an exception that escaped an action to standard error and the exception log.
 void report_escaped_exception(const char* action);
 
 // Runs one user action. An exception that its own handlers let through ends this action only:

@@ -4,6 +4,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QRunnable>
+#include <QString>
 #include <QThreadPool>
 
 #include <atomic>
@@ -12,6 +13,8 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+
+#include "platform/action_guard.h"
 
 namespace tulvex::platform {
 
@@ -53,28 +56,38 @@ public:
     const StopToken& stop_token() const { return token_; }
 
     // Runs `work(stop_token)` on the pool; `done(result)` (or `done()` for no result) runs later
-    // on `context`'s thread if `context` still exists. `work` must not throw and must not touch
-    // `context`.
-    template <typename Work, typename Done>
-    void run(QObject* context, Work work, Done done)
+    // on `context`'s thread if `context` still exists. Whatever `work` throws becomes its result
+    // through `failed(message)` (a result of the same type; nothing for no result), so a fault in
+    // outside input ends that task, not the program. `work` must not touch `context`.
+    template <typename Work, typename Done, typename Failed>
+    void run(QObject* context, Work work, Done done, Failed failed)
     {
         using Result = std::invoke_result_t<Work&, const StopToken&>;
         auto handoff = std::make_shared<Handoff<Work, Result>>(std::move(work), token_);
         auto* watcher = new QFutureWatcher<void>(context);
         QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
-                         [watcher, held = Held<Work, Result>{handoff}, done = std::move(done)]() mutable {
+                         [watcher, held = Held<Work, Result>{handoff}, done = std::move(done),
+                          failed = std::move(failed)]() mutable {
                              watcher->deleteLater();
-                             if (!held.handoff->finished.load(std::memory_order_acquire))
+                             Handoff<Work, Result>& h = *held.handoff;
+                             if (!h.finished.load(std::memory_order_acquire))
                                  return;
-                             if constexpr (std::is_void_v<Result>)
-                                 done();
-                             else
-                                 done(*held.handoff->result);
+                             if constexpr (std::is_void_v<Result>) {
+                                 if (h.failure)
+                                     failed(*h.failure);
+                                 else
+                                     done();
+                             } else {
+                                 if (h.failure)
+                                     done(failed(*h.failure));
+                                 else
+                                     done(*h.result);
+                             }
                          });
         watcher->setFuture(submit(handoff));
     }
 
-    // Runs `work(stop_token)` on the pool with no result to deliver.
+    // Runs `work(stop_token)` on the pool with no result to deliver; what it throws is logged.
     template <typename Work>
     void start(Work work)
     {
@@ -105,6 +118,7 @@ private:
         std::optional<Work> work;
         StopToken token;
         std::optional<std::conditional_t<std::is_void_v<Result>, bool, Result>> result;
+        std::optional<QString> failure;  // what the work threw, in words
         std::atomic<bool> finished{false};
     };
 
@@ -155,10 +169,15 @@ private:
         auto* task = new Task(
             [handoff, ended = ended_] {
                 using Result = decltype((*handoff->work)(handoff->token));
-                if constexpr (std::is_void_v<Result>)
-                    (*handoff->work)(handoff->token);
-                else
-                    handoff->result.emplace((*handoff->work)(handoff->token));
+                try {
+                    if constexpr (std::is_void_v<Result>)
+                        (*handoff->work)(handoff->token);
+                    else
+                        handoff->result.emplace((*handoff->work)(handoff->token));
+                } catch (...) {
+                    report_escaped_exception("background work");
+                    handoff->failure = escaped_exception_text();
+                }
                 // What the work held (copies of the caller's values) goes before its end is
                 // published.
                 handoff->work.reset();
