@@ -1,11 +1,12 @@
 // The history file: what is read, what is set aside, the exact bytes written, the cap with its
-// archive, and two programs recording at once.
+// archive, two programs recording at once, and lock files left in every state.
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -217,6 +218,63 @@ private slots:
         for (const Json& e : all) names.insert(QString::fromStdString(e.at("name").get<std::string>()));
         QCOMPARE(static_cast<int>(all.size()), 2 * kEach);
         QCOMPARE(static_cast<int>(names.size()), 2 * kEach);
+    }
+
+    void every_left_lock_gives_way_data()
+    {
+        // What the lock file holds: Qt's "pid, program, host" lines; %1 is replaced by a pid.
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("owner");  // "", "dead" (a finished process) or "live" (a hung one)
+        QTest::addColumn<int>("age_s");      // how long ago the lock was last written
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        QTest::newRow("empty, from a power cut") << QByteArray() << QString() << 600;
+        QTest::newRow("garbage") << QByteArray("\x01\xff\xfenot a lock") << QString() << 600;
+        QTest::newRow("garbage, just written") << QByteArray("\x01\xff\xfenot a lock") << QString() << 0;
+        QTest::newRow("another PC on a synced desktop")
+            << QByteArray("4242\ntulvex\nanother-pc\n") << QString() << 600;
+        QTest::newRow("a copy that died")
+            << QByteArray("%1\ntrue\n" + host + "\n") << QStringLiteral("dead") << 0;
+        QTest::newRow("a copy that hangs")
+            << QByteArray("%1\nsleep\n" + host + "\n") << QStringLiteral("live") << 0;
+    }
+
+    void every_left_lock_gives_way()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, owner);
+        QFETCH(int, age_s);
+        QProcess process;
+        if (!owner.isEmpty()) {
+            const bool dead = owner == QStringLiteral("dead");
+            process.start(dead ? QStringLiteral("true") : QStringLiteral("sleep"),
+                          dead ? QStringList() : QStringList{QStringLiteral("600")});
+            QVERIFY(process.waitForStarted(30000));
+            content.replace("%1", QByteArray::number(process.processId()));
+            if (owner == QStringLiteral("dead"))
+                QVERIFY(process.waitForFinished(30000));
+        }
+        QVERIFY(QDir().mkpath(cert_));
+        const QString lock_file = history_file_ + QStringLiteral(".lock");
+        QVERIFY(write_bytes(lock_file, content));
+        QFile lock(lock_file);
+        QVERIFY(lock.open(QIODevice::ReadWrite));
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-age_s),
+                                 QFileDevice::FileModificationTime));
+        lock.close();
+
+        const auto entry = tulvex::store::make_history_entry(
+            QStringLiteral("01-01-2026 10:00"), QStringLiteral("राम"), {}, QStringLiteral("/out/a"), 1024);
+        const tulvex::platform::WriteStatus written =
+            tulvex::store::append_history_entry(entry, history_file_);
+        QVERIFY2(written, qPrintable(written.detail));
+        const Json history = tulvex::store::load_history(history_file_);
+        QCOMPARE(static_cast<int>(history.size()), 1);
+        QCOMPARE(QString::fromStdString(history[0].at("name").get<std::string>()), QStringLiteral("राम"));
+        QVERIFY(!QFileInfo::exists(lock_file));
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(30000);
+        }
     }
 };
 

@@ -8,8 +8,12 @@ namespace tulvex::store {
 
 namespace {
 
-// Long enough for the other copy of the program to finish its read-modify-write of a small file.
-constexpr int kLockWaitMs = 10000;
+// A record is written under the lock in well under a second, even on a loaded machine. A lock
+// older than this is left over (a power cut, a crash, another PC on a synced desktop) whatever
+// it holds: Qt would otherwise keep an unreadable or foreign-host lock for good.
+constexpr int kStaleLockMs = 5000;
+// Long enough for a lock made just before it to become stale.
+constexpr int kLockWaitMs = 15000;
 
 Json member(const Json& entry, const char* key)
 {
@@ -40,8 +44,7 @@ platform::WriteStatus change_history(const QString& history_file, const QDate& t
                 .arg(QDir::toNativeSeparators(QFileInfo(history_file).absolutePath())),
             platform::disk_nearly_full(QFileInfo(history_file).absolutePath()));
     QLockFile lock(history_file + QStringLiteral(".lock"));
-    // A lock is stale only when its owner is gone, however old it is.
-    lock.setStaleLockTime(0);
+    lock.setStaleLockTime(kStaleLockMs);
     if (!lock.tryLock(kLockWaitMs)) {
         return platform::WriteStatus::failure(
             lock.error() == QLockFile::LockFailedError
