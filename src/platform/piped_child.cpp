@@ -171,6 +171,7 @@ struct PipedChild::Private {
     int from_child = -1;  // our end of its descriptor 4
     pid_t pid = 0;
     bool reaped = true;
+    QByteArray tree_mark;
 };
 
 PipedChild::PipedChild() : d_(std::make_unique<Private>()) {}
@@ -209,7 +210,8 @@ bool PipedChild::start(const QString& program, const QStringList& arguments,
     posix_spawn_file_actions_adddup2(&actions, child_reads, 3);
     posix_spawn_file_actions_adddup2(&actions, child_writes, 4);
     pid_t pid = 0;
-    const int spawned = spawn_in_own_group(&pid, program, arguments, environment, &actions, false);
+    const int spawned =
+        spawn_in_own_group(&pid, program, arguments, environment, &actions, false, &d_->tree_mark);
     posix_spawn_file_actions_destroy(&actions);
     close_fd(child_reads);
     close_fd(child_writes);
@@ -294,9 +296,10 @@ void PipedChild::end(int wait_ms)
 {
     close_fd(d_->to_child);
     close_fd(d_->from_child);
+    if (d_->pid > 0)
+        end_process_tree(d_->pid, d_->tree_mark);
     if (d_->reaped)
         return;
-    ::kill(-d_->pid, SIGKILL);
     ::kill(d_->pid, SIGKILL);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
     int status = 0;

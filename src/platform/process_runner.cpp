@@ -64,8 +64,10 @@ void drain(QProcess& process, QByteArray& out, QByteArray& err)
 ProcessResult run_process(const QString& program, const QStringList& arguments,
                           const QProcessEnvironment& environment, int timeout_ms,
                           const std::function<void()>& while_waiting,
-                          const std::function<bool()>& should_stop)
+                          const std::function<bool()>& should_stop, bool end_descendants)
 {
+    // The job object below ends every descendant, whichever group it is in.
+    Q_UNUSED(end_descendants);
     ProcessResult result;
     const QDeadlineTimer deadline(timeout_ms);
     QProcess process;
@@ -138,7 +140,7 @@ public:
     }
 
     bool start(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
-               QString* error)
+               bool end_descendants, QString* error)
     {
         int out[2] = {-1, -1};
         int err[2] = {-1, -1};
@@ -154,7 +156,8 @@ public:
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-        const int spawned = spawn_in_own_group(&pid_, program, arguments, environment, &actions, true);
+        const int spawned = spawn_in_own_group(&pid_, program, arguments, environment, &actions, true,
+                                               end_descendants ? &tree_mark_ : nullptr);
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
         ::close(err[1]);
@@ -194,7 +197,8 @@ public:
     // Ends the program and everything it started; its output streams are then at their end.
     void end_all()
     {
-        ::kill(-pid_, SIGKILL);
+        if (pid_ > 0)
+            end_process_tree(pid_, tree_mark_);
         if (running_) {
             int status = 0;
             ::waitpid(pid_, &status, 0);
@@ -235,6 +239,7 @@ private:
     }
 
     pid_t pid_ = 0;
+    QByteArray tree_mark_;
     int out_ = -1;
     int err_ = -1;
     bool running_ = false;
@@ -246,12 +251,12 @@ private:
 ProcessResult run_process(const QString& program, const QStringList& arguments,
                           const QProcessEnvironment& environment, int timeout_ms,
                           const std::function<void()>& while_waiting,
-                          const std::function<bool()>& should_stop)
+                          const std::function<bool()>& should_stop, bool end_descendants)
 {
     ProcessResult result;
     const QDeadlineTimer deadline(timeout_ms);
     Child child;
-    if (!child.start(program, arguments, environment, &result.error))
+    if (!child.start(program, arguments, environment, end_descendants, &result.error))
         return result;
     result.started = true;
 

@@ -27,11 +27,12 @@ struct ProcessResult {
 // milliseconds while the program runs. `should_stop`, when given, is asked as often; when it
 // answers true the program is killed and the result counts as not finished (error "stopped").
 // When the run ends, in every case, whatever the program started and left running is ended with
-// it (its process group; a job object on Windows).
+// it (its process group; a job object on Windows); with `end_descendants` also whatever left the
+// group (a helper in a session of its own). A scanner's helper may still be writing its page.
 ProcessResult run_process(const QString& program, const QStringList& arguments,
                           const QProcessEnvironment& environment, int timeout_ms,
                           const std::function<void()>& while_waiting = {},
-                          const std::function<bool()>& should_stop = {});
+                          const std::function<bool()>& should_stop = {}, bool end_descendants = false);
 
 // Keeps the end of a stream: appends `more` to `kept` and drops the front beyond `limit` bytes.
 void keep_tail(QByteArray& kept, const QByteArray& more, qsizetype limit = kKeptOutputBytes);
