@@ -105,6 +105,17 @@ QString short_browser_output(const QString& output, const QString& log_file)
     return text;
 }
 
+void use_temp_folder(QProcessEnvironment& environment, const QString& folder)
+{
+    // The browser keeps a socket at <folder>/org.chromium.Chromium.XXXXXX/SingletonSocket, and
+    // gives up when that path is longer than a socket's address (107 bytes) allows.
+    constexpr qsizetype kLongestFolder = 107 - 46;
+    if (folder.isEmpty() || QFile::encodeName(folder).size() > kLongestFolder)
+        return;
+    for (const char* name : {"TMPDIR", "TEMP", "TMP"})
+        environment.insert(QLatin1String(name), QDir::toNativeSeparators(folder));
+}
+
 void capture_page(const QString& html_path, const QString& png_path, const CaptureOptions& options)
 {
     if (options.browsers.isEmpty()) {
@@ -115,7 +126,8 @@ void capture_page(const QString& html_path, const QString& png_path, const Captu
     const QString uri = page_file_uri(html_path);
     const QString png = QDir::toNativeSeparators(QFileInfo(png_path).absoluteFilePath());
     QFile::remove(png);
-    const QProcessEnvironment environment = browser_environment();
+    QProcessEnvironment environment = browser_environment();
+    use_temp_folder(environment, options.profile_parent);
 
     QString last_error;
     for (const QString& browser : options.browsers) {
@@ -130,7 +142,8 @@ void capture_page(const QString& html_path, const QString& png_path, const Captu
 
         const platform::ProcessResult first =
             platform::run_process(browser, main_capture_arguments(profile_dir, png, uri), environment,
-                                  options.timeout_ms, options.while_waiting, options.should_stop);
+                                  options.timeout_ms, options.while_waiting, options.should_stop,
+                                  /*end_descendants=*/true);
         if (!first.started || first.timed_out) {
             last_error = first.error;
             continue;
@@ -140,7 +153,8 @@ void capture_page(const QString& html_path, const QString& png_path, const Captu
 
         const platform::ProcessResult fallback =
             platform::run_process(browser, fallback_capture_arguments(profile_dir, png, uri), environment,
-                                  options.timeout_ms, options.while_waiting, options.should_stop);
+                                  options.timeout_ms, options.while_waiting, options.should_stop,
+                                  /*end_descendants=*/true);
         if (!fallback.started || fallback.timed_out) {
             last_error = fallback.error;
             continue;

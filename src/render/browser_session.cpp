@@ -3,20 +3,35 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/piped_child.h"
+#include "render/browser_capture.h"
 
 namespace tulvex::render {
 
 namespace {
 
-// Events nobody waits for are kept only this far back.
+using Json = nlohmann::json;
+
+// Events nobody waits for are kept only this far back, and only while small: a wait looks at
+// their method and tab alone.
 constexpr std::size_t kKeptEvents = 256;
+constexpr std::size_t kKeptEventBytes = 64 * 1024;
 // Reads are cut into slices this long so a stop request is seen promptly.
 constexpr int kSliceMs = 50;
+// How long a polite Browser.close is given before the browser is ended.
+constexpr int kCloseWaitMs = 2000;
+
+std::string params_text(const Json& params)
+{
+    return params.dump();
+}
 
 }  // namespace
 
@@ -78,16 +93,20 @@ bool BrowserSession::start(int timeout_ms, const std::function<bool()>& should_s
         return fail(error, profile.errorString());
     profile.setAutoRemove(false);
     profile_dir_ = QDir::toNativeSeparators(profile.path());
+    // The browser's own temporary files go into the run's private folder.
+    QProcessEnvironment environment = environment_;
+    use_temp_folder(environment, profile_parent_);
     child_ = std::make_unique<platform::PipedChild>();
     QString start_error;
-    if (!child_->start(browser_, session_arguments(profile_dir_), environment_, &start_error)) {
+    if (!child_->start(browser_, session_arguments(profile_dir_), environment, &start_error)) {
         close();
         return fail(error, start_error);
     }
     const Deadline deadline{QDeadlineTimer(timeout_ms), should_stop};
     // The browser answers once it is ready; one that does not speak the protocol on the pipe
-    // closes it or stays silent until the time-out.
-    if (!call("Browser.getVersion", Json::object(), {}, deadline, error)) {
+    // closes it or stays silent, and is given up long before a capture's whole time.
+    const Deadline first_answer{QDeadlineTimer(std::min(timeout_ms, kFirstAnswerMs)), should_stop};
+    if (!call("Browser.getVersion", "{}", {}, first_answer, error)) {
         close();
         return false;
     }
@@ -101,19 +120,22 @@ bool BrowserSession::ready()
     return child_ && !broken_ && child_->running();
 }
 
-std::optional<nlohmann::json> BrowserSession::next_message(const Deadline& deadline, QString* error)
+std::optional<devtools::Message> BrowserSession::next_message(const Deadline& deadline, QString* error)
 {
     for (;;) {
-        const qsizetype end = buffer_.indexOf('\0');
-        if (end >= 0) {
-            const QByteArray text = buffer_.left(end);
-            buffer_.remove(0, end + 1);
-            Json message = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-            if (message.is_discarded() || !message.is_object()) {
-                fail(error, QStringLiteral("the browser sent something that is not a DevTools message"));
-                return std::nullopt;
+        QByteArray frame;
+        switch (reader_.next(&frame)) {
+            case devtools::FrameReader::Next::Frame: {
+                QString why;
+                std::optional<devtools::Message> message = devtools::parse_message(frame, &why);
+                if (!message)
+                    fail(error, why);
+                return message;
             }
-            return message;
+            case devtools::FrameReader::Next::TooLong:
+                fail(error, QStringLiteral("the browser sent a DevTools message longer than any capture"));
+                return std::nullopt;
+            case devtools::FrameReader::Next::NeedMore: break;
         }
         if (deadline.should_stop && deadline.should_stop()) {
             fail(error, QStringLiteral("stopped"));
@@ -125,23 +147,40 @@ std::optional<nlohmann::json> BrowserSession::next_message(const Deadline& deadl
         }
         const int slice =
             static_cast<int>(std::min<qint64>(kSliceMs, std::max<qint64>(1, deadline.timer.remainingTime())));
-        if (child_->read(buffer_, slice) == platform::PipedChild::Read::Closed) {
+        QByteArray bytes;
+        if (child_->read(bytes, slice) == platform::PipedChild::Read::Closed) {
             fail(error, QStringLiteral("the browser closed its DevTools pipe"));
             return std::nullopt;
         }
+        reader_.append(bytes);
     }
 }
 
-std::optional<nlohmann::json> BrowserSession::call(const std::string& method, const Json& params,
-                                                   const std::string& session, const Deadline& deadline,
-                                                   QString* error)
+void BrowserSession::keep_event(devtools::Message&& message)
+{
+    const std::size_t size = message.method.size() + message.session.size();
+    if (message.method.empty() || size > kKeptEventBytes)
+        return;
+    events_.push_back({std::move(message.method), std::move(message.session)});
+    event_bytes_ += size;
+    while (events_.size() > kKeptEvents || event_bytes_ > kKeptEventBytes) {
+        event_bytes_ -= events_.front().method.size() + events_.front().session.size();
+        events_.pop_front();
+    }
+}
+
+std::optional<devtools::Message> BrowserSession::call(const std::string& method,
+                                                      const std::string& params_json,
+                                                      const std::string& session, const Deadline& deadline,
+                                                      QString* error)
 {
     if (!child_ || broken_) {
         fail(error, QStringLiteral("the browser is not running"));
         return std::nullopt;
     }
     const int id = next_id_++;
-    Json message = {{"id", id}, {"method", method}, {"params", params}};
+    Json message = {{"id", id}, {"method", method}};
+    message["params"] = Json::parse(params_json, nullptr, /*allow_exceptions=*/false);
     if (!session.empty())
         message["sessionId"] = session;
     QByteArray bytes = QByteArray::fromStdString(message.dump());
@@ -151,51 +190,41 @@ std::optional<nlohmann::json> BrowserSession::call(const std::string& method, co
         return std::nullopt;
     }
     for (;;) {
-        std::optional<Json> answer = next_message(deadline, error);
+        std::optional<devtools::Message> answer = next_message(deadline, error);
         if (!answer)
             return std::nullopt;
-        const auto found = answer->find("id");
-        if (found == answer->end() || !found->is_number_integer() || found->get<int>() != id) {
-            events_.push_back(std::move(*answer));
-            if (events_.size() > kKeptEvents)
-                events_.pop_front();
+        if (answer->id != id) {
+            keep_event(std::move(*answer));
             continue;
         }
-        if (const auto failure = answer->find("error"); failure != answer->end()) {
-            const std::string text =
-                failure->is_object() && failure->contains("message") && (*failure)["message"].is_string()
-                    ? (*failure)["message"].get<std::string>()
-                    : failure->dump();
-            fail(error,
-                 QStringLiteral("%1: %2").arg(QString::fromStdString(method), QString::fromStdString(text)));
+        if (answer->failed) {
+            fail(error, QStringLiteral("%1: %2").arg(
+                            QString::fromStdString(method),
+                            QString::fromUtf8(answer->error_text.data(),
+                                              static_cast<qsizetype>(answer->error_text.size()))));
             return std::nullopt;
         }
-        const auto result = answer->find("result");
-        return result != answer->end() ? *result : Json::object();
+        return answer;
     }
 }
 
 bool BrowserSession::wait_for_event(const std::string& method, const std::string& session,
                                     const Deadline& deadline, QString* error)
 {
-    auto matches = [&](const Json& m) {
-        return m.value("method", std::string()) == method && m.value("sessionId", std::string()) == session;
-    };
     for (auto it = events_.begin(); it != events_.end(); ++it) {
-        if (matches(*it)) {
+        if (it->method == method && it->session == session) {
+            event_bytes_ -= it->method.size() + it->session.size();
             events_.erase(it);
             return true;
         }
     }
     for (;;) {
-        std::optional<Json> message = next_message(deadline, error);
+        std::optional<devtools::Message> message = next_message(deadline, error);
         if (!message)
             return false;
-        if (matches(*message))
+        if (!message->id && message->method == method && message->session == session)
             return true;
-        events_.push_back(std::move(*message));
-        if (events_.size() > kKeptEvents)
-            events_.pop_front();
+        keep_event(std::move(*message));
     }
 }
 
@@ -207,33 +236,34 @@ bool BrowserSession::prepare_tab(int timeout_ms, const std::function<bool()>& sh
     if (used_) {
         const std::string target = used_->target;
         used_.reset();
-        if (!call("Target.closeTarget", {{"targetId", target}}, {}, deadline, error))
+        if (!call("Target.closeTarget", params_text({{"targetId", target}}), {}, deadline, error))
             return false;
     }
     if (spare_)
         return true;
-    const auto target = call("Target.createTarget", {{"url", "about:blank"}}, {}, deadline, error);
-    if (!target || !target->contains("targetId"))
-        return fail(error,
-                    error != nullptr && !error->isEmpty() ? *error : QStringLiteral("no tab was opened"));
-    const std::string target_id = (*target)["targetId"].get<std::string>();
-    const auto attached =
-        call("Target.attachToTarget", {{"targetId", target_id}, {"flatten", true}}, {}, deadline, error);
-    if (!attached || !attached->contains("sessionId"))
-        return fail(error, error != nullptr && !error->isEmpty()
-                               ? *error
-                               : QStringLiteral("the tab could not be driven"));
-    const std::string session = (*attached)["sessionId"].get<std::string>();
-    // The viewport the one-shot capture has (--window-size=800,1050), scroll bars hidden.
-    if (!call("Page.enable", Json::object(), session, deadline, error) ||
-        !call("Emulation.setDeviceMetricsOverride",
-              {{"width", kCaptureWidth},
-               {"height", kCaptureHeight},
-               {"deviceScaleFactor", 1},
-               {"mobile", false}},
-              session, deadline, error))
+    const auto target =
+        call("Target.createTarget", params_text({{"url", "about:blank"}}), {}, deadline, error);
+    if (!target)
         return false;
-    spare_ = Tab{target_id, session};
+    if (target->target_id.empty())
+        return fail(error, QStringLiteral("no tab was opened"));
+    const auto attached =
+        call("Target.attachToTarget", params_text({{"targetId", target->target_id}, {"flatten", true}}), {},
+             deadline, error);
+    if (!attached)
+        return false;
+    if (attached->attached_session.empty())
+        return fail(error, QStringLiteral("the tab could not be driven"));
+    const std::string session = attached->attached_session;
+    // The viewport the one-shot capture has (--window-size=800,1050), scroll bars hidden.
+    if (!call("Page.enable", "{}", session, deadline, error) || !call("Emulation.setDeviceMetricsOverride",
+                                                                      params_text({{"width", kCaptureWidth},
+                                                                                   {"height", kCaptureHeight},
+                                                                                   {"deviceScaleFactor", 1},
+                                                                                   {"mobile", false}}),
+                                                                      session, deadline, error))
+        return false;
+    spare_ = Tab{target->target_id, session};
     return true;
 }
 
@@ -246,45 +276,60 @@ std::optional<SessionShot> BrowserSession::capture(const QString& file_uri, int 
     const Tab tab = *spare_;
     spare_.reset();
     const auto navigated =
-        call("Page.navigate", {{"url", file_uri.toStdString()}}, tab.session, deadline, error);
+        call("Page.navigate", params_text({{"url", file_uri.toStdString()}}), tab.session, deadline, error);
     if (!navigated)
         return std::nullopt;
-    if (const auto problem = navigated->find("errorText");
-        problem != navigated->end() && problem->is_string()) {
-        fail(error, QString::fromStdString(problem->get<std::string>()));
+    if (!navigated->navigation_error.empty()) {
+        fail(error, QString::fromStdString(navigated->navigation_error));
         return std::nullopt;
     }
     if (!wait_for_event("Page.loadEventFired", tab.session, deadline, error))
         return std::nullopt;
 
     // The whole letter: as high as its content, never less than the one-shot's window.
-    const auto metrics = call("Page.getLayoutMetrics", Json::object(), tab.session, deadline, error);
+    const auto metrics = call("Page.getLayoutMetrics", "{}", tab.session, deadline, error);
     if (!metrics)
         return std::nullopt;
-    double content_height = kCaptureHeight;
-    if (const auto size = metrics->find("cssContentSize");
-        size != metrics->end() && size->contains("height") && (*size)["height"].is_number())
-        content_height = (*size)["height"].get<double>();
+    const double content_height = metrics->content_height.value_or(kCaptureHeight);
     SessionShot shot;
-    shot.height = std::max(kCaptureHeight, static_cast<int>(std::ceil(content_height)));
+    shot.height = content_height > kCaptureMaxHeight
+                      ? kCaptureMaxHeight + 1
+                      : std::max(kCaptureHeight, static_cast<int>(std::ceil(content_height)));
     if (shot.height > kCaptureMaxHeight) {
         shot.height = kCaptureMaxHeight;
         shot.cut = true;
     }
-    if (shot.height != kCaptureHeight &&
-        !call(
-            "Emulation.setDeviceMetricsOverride",
-            {{"width", kCaptureWidth}, {"height", shot.height}, {"deviceScaleFactor", 1}, {"mobile", false}},
-            tab.session, deadline, error))
+    if (shot.height != kCaptureHeight && !call("Emulation.setDeviceMetricsOverride",
+                                               params_text({{"width", kCaptureWidth},
+                                                            {"height", shot.height},
+                                                            {"deviceScaleFactor", 1},
+                                                            {"mobile", false}}),
+                                               tab.session, deadline, error))
         return std::nullopt;
-    const auto picture = call("Page.captureScreenshot", {{"format", "png"}, {"optimizeForSpeed", true}},
-                              tab.session, deadline, error);
-    if (!picture || !picture->contains("data") || !(*picture)["data"].is_string()) {
-        fail(error,
-             error != nullptr && !error->isEmpty() ? *error : QStringLiteral("no screenshot came back"));
+    auto picture =
+        call("Page.captureScreenshot", params_text({{"format", "png"}, {"optimizeForSpeed", true}}),
+             tab.session, deadline, error);
+    if (!picture)
+        return std::nullopt;
+    if (!picture->has_data) {
+        fail(error, QStringLiteral("no screenshot came back"));
         return std::nullopt;
     }
-    shot.png = QByteArray::fromBase64(QByteArray::fromStdString((*picture)["data"].get<std::string>()));
+    // Refused before it is decoded: a picture larger than the page that was asked for.
+    const auto size = devtools::png_size_from_base64(picture->data);
+    if (!size) {
+        fail(error, QStringLiteral("the screenshot is not a PNG picture"));
+        return std::nullopt;
+    }
+    if (size->width != kCaptureWidth || size->height > kCaptureMaxHeight || size->height < 1) {
+        fail(error, QStringLiteral("the letter is too long to photograph (%1 x %2 pixels)")
+                        .arg(size->width)
+                        .arg(size->height));
+        return std::nullopt;
+    }
+    shot.png = QByteArray::fromBase64(
+        QByteArray::fromRawData(picture->data.data(), static_cast<qsizetype>(picture->data.size())));
+    picture.reset();
     used_ = tab;
     if (shot.png.isEmpty()) {
         fail(error, QStringLiteral("the screenshot was empty"));
@@ -296,21 +341,26 @@ std::optional<SessionShot> BrowserSession::capture(const QString& file_uri, int 
 void BrowserSession::close()
 {
     if (child_) {
-        if (child_->running() && !broken_) {
-            // A polite end first, so the browser can let go of its profile.
-            const Deadline deadline{QDeadlineTimer(2000), {}};
-            QString ignored;
-            call("Browser.close", Json::object(), {}, deadline, &ignored);
-            for (QDeadlineTimer wait(2000); child_->running() && !wait.hasExpired();) {
-                QByteArray drained;
-                child_->read(drained, 20);
+        if (child_->running()) {
+            // A polite end first, broken session or not, so the browser can let go of its
+            // profile; then it and everything it started are ended.
+            QByteArray bytes =
+                QByteArray::fromStdString(Json({{"id", next_id_++}, {"method", "Browser.close"}}).dump());
+            bytes.append('\0');
+            if (child_->write(bytes)) {
+                for (QDeadlineTimer wait(kCloseWaitMs); child_->running() && !wait.hasExpired();) {
+                    QByteArray drained;
+                    if (child_->read(drained, 20) == platform::PipedChild::Read::Closed && child_->running())
+                        QThread::msleep(10);
+                }
             }
         }
         child_->end();
         child_.reset();
     }
-    buffer_.clear();
+    reader_.clear();
     events_.clear();
+    event_bytes_ = 0;
     spare_.reset();
     used_.reset();
     if (!profile_dir_.isEmpty())

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include <nlohmann/json.hpp>
+#include "render/devtools_message.h"
 
 namespace tulvex::platform {
 class PipedChild;
@@ -34,13 +34,20 @@ struct SessionShot {
 inline constexpr int kCaptureWidth = 800;
 inline constexpr int kCaptureHeight = 1050;
 inline constexpr int kCaptureMaxHeight = 16000;
+// A browser that has not answered its first message by then is given up (and the one-shot
+// command lines used): a slow start on a loaded machine answers well within it.
+inline constexpr int kFirstAnswerMs = 8000;
 
 // One browser started once and kept ready, driven over the DevTools protocol on a pipe (JSON
 // messages ended by a NUL byte). Each capture opens the page in a fresh tab, waits for its load
 // event and photographs it at 800 pixels wide and its full height; that tab is closed, and the
 // next one opened, by prepare_tab, which the caller runs once it has done with the picture.
 //
-// Blocking; one thread at a time (the caller serialises). Any failure closes the session.
+// Every message is outside input: read with a size and depth limit and its fields' types checked.
+// Any failure (a protocol error, a time-out, an oversized picture) breaks the session; close()
+// then ends the browser and everything it started.
+//
+// Blocking; one thread at a time (the caller serialises).
 class BrowserSession {
 public:
     BrowserSession(QString browser, QString profile_parent, QProcessEnvironment environment);
@@ -63,19 +70,25 @@ public:
     void close();
 
 private:
-    using Json = nlohmann::json;
     struct Deadline;
     struct Tab {
         std::string target;
         std::string session;
     };
+    // An event nobody was waiting for when it came: only what a later wait looks at.
+    struct Event {
+        std::string method;
+        std::string session;
+    };
 
-    std::optional<Json> call(const std::string& method, const Json& params, const std::string& session,
-                             const Deadline& deadline, QString* error);
+    std::optional<devtools::Message> call(const std::string& method, const std::string& params_json,
+                                          const std::string& session, const Deadline& deadline,
+                                          QString* error);
     bool wait_for_event(const std::string& method, const std::string& session, const Deadline& deadline,
                         QString* error);
     // The next complete message, from what was already read or from the pipe.
-    std::optional<Json> next_message(const Deadline& deadline, QString* error);
+    std::optional<devtools::Message> next_message(const Deadline& deadline, QString* error);
+    void keep_event(devtools::Message&& message);
     bool fail(QString* error, const QString& why);
 
     QString browser_;
@@ -83,8 +96,9 @@ private:
     QString profile_dir_;
     QProcessEnvironment environment_;
     std::unique_ptr<platform::PipedChild> child_;
-    QByteArray buffer_;
-    std::deque<Json> events_;
+    devtools::FrameReader reader_;
+    std::deque<Event> events_;
+    std::size_t event_bytes_ = 0;
     std::optional<Tab> spare_;
     std::optional<Tab> used_;  // the last capture's tab, closed when the next one is opened
     int next_id_ = 1;

@@ -1,0 +1,209 @@
+// A browser for the tests: speaks the DevTools protocol on descriptors 3 and 4 when started with
+// --remote-debugging-pipe, and writes the picture for --screenshot=PATH otherwise. Its picture is
+// the PNG file named by STAND_IN_PNG. STAND_IN_FAULT makes it misbehave in one way:
+//   wrong-type       a tab's id that is a number
+//   method-number    an event whose method is a number, before its first answer
+//   deep-error       an error answer nested 100,000 levels deep
+//   endless          one message that never ends
+//   huge-payload     a screenshot of 133 MB in base64
+//   huge-dimensions  a screenshot whose header says 30000 x 30000 pixels
+//   event-flood      64 events of 4 MB each before the screenshot
+//   silence          reads everything and never answers
+//   dies             ends itself when asked for the screenshot
+//   setsid-child     starts a helper in a session of its own that sleeps (on both paths)
+// Every process it makes appends its pid to the file named by STAND_IN_PIDS.
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string fault()
+{
+    const char* value = std::getenv("STAND_IN_FAULT");
+    return value != nullptr ? value : "";
+}
+
+void note_pid()
+{
+    if (const char* file = std::getenv("STAND_IN_PIDS")) {
+        std::ofstream out(file, std::ios::app);
+        out << ::getpid() << '\n';
+    }
+}
+
+std::string picture()
+{
+    const char* file = std::getenv("STAND_IN_PNG");
+    std::ifstream in(file != nullptr ? file : "", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string base64(const std::string& bytes)
+{
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        unsigned value = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size())
+            value |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size())
+            value |= static_cast<unsigned char>(bytes[i + 2]);
+        out += kAlphabet[(value >> 18) & 63];
+        out += kAlphabet[(value >> 12) & 63];
+        out += i + 1 < bytes.size() ? kAlphabet[(value >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kAlphabet[value & 63] : '=';
+    }
+    return out;
+}
+
+void start_setsid_helper()
+{
+    if (::fork() == 0) {
+        ::setsid();
+        note_pid();
+        for (int fd = 0; fd < 64; ++fd) ::close(fd);
+        for (;;) ::pause();
+    }
+}
+
+bool send_raw(const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(4, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool send(const Json& message)
+{
+    return send_raw(message.dump() + std::string(1, '\0'));
+}
+
+Json answer(const Json& request, Json result)
+{
+    Json out = {{"id", request.at("id")}, {"result", std::move(result)}};
+    if (request.contains("sessionId"))
+        out["sessionId"] = request["sessionId"];
+    return out;
+}
+
+int one_shot(const std::string& target)
+{
+    if (fault() == "setsid-child")
+        start_setsid_helper();
+    std::ofstream out(target, std::ios::binary);
+    out << picture();
+    return out ? 0 : 1;
+}
+
+int session()
+{
+    const std::string how = fault();
+    if (how == "setsid-child")
+        start_setsid_helper();
+    std::string pending;
+    char chunk[65536];
+    bool first = true;
+    for (;;) {
+        const ssize_t n = ::read(3, chunk, sizeof chunk);
+        if (n <= 0)
+            return 0;
+        pending.append(chunk, static_cast<std::size_t>(n));
+        for (std::size_t end; (end = pending.find('\0')) != std::string::npos;) {
+            const Json request = Json::parse(pending.substr(0, end));
+            pending.erase(0, end + 1);
+            const std::string method = request.value("method", "");
+            if (how == "silence")
+                continue;
+            if (first) {
+                first = false;
+                if (how == "method-number" && !send({{"method", 5}, {"params", Json::object()}}))
+                    return 0;
+                if (how == "deep-error") {
+                    constexpr int kDepth = 100000;
+                    send_raw("{\"id\":" + request.at("id").dump() + ",\"error\":" + std::string(kDepth, '[') +
+                             std::string(kDepth, ']') + "}" + std::string(1, '\0'));
+                    continue;
+                }
+                if (how == "endless") {
+                    const std::string block(1 << 20, 'x');
+                    while (send_raw(block)) {
+                    }
+                    return 0;
+                }
+            }
+            if (method == "Browser.close")
+                return 0;
+            if (method == "Target.createTarget") {
+                send(
+                    answer(request, how == "wrong-type" ? Json{{"targetId", 42}} : Json{{"targetId", "T1"}}));
+            } else if (method == "Target.attachToTarget") {
+                send(answer(request, {{"sessionId", "S1"}}));
+            } else if (method == "Page.navigate") {
+                send(answer(request, {{"frameId", "F1"}}));
+                send({{"method", "Page.loadEventFired"}, {"sessionId", "S1"}, {"params", Json::object()}});
+            } else if (method == "Page.getLayoutMetrics") {
+                send(answer(request, {{"cssContentSize", {{"width", 800}, {"height", 1050}}}}));
+            } else if (method == "Page.captureScreenshot") {
+                if (how == "dies")
+                    return 3;
+                if (how == "event-flood") {
+                    const std::string filler(4 << 20, 'e');
+                    for (int i = 0; i < 64; ++i)
+                        send({{"method", "Page.flood"},
+                              {"sessionId", "S1"},
+                              {"params", {{"filler", filler}}}});
+                }
+                std::string data;
+                if (how == "huge-payload") {
+                    data = base64(picture().substr(0, 24)) + std::string(133 << 20, 'A');
+                } else if (how == "huge-dimensions") {
+                    std::string header = picture().substr(0, 24);
+                    for (int at : {16, 20}) {  // 30000 = 0x7530
+                        header[at] = 0;
+                        header[at + 1] = 0;
+                        header[at + 2] = 0x75;
+                        header[at + 3] = 0x30;
+                    }
+                    data = base64(header + picture().substr(24));
+                } else {
+                    data = base64(picture());
+                }
+                send(answer(request, {{"data", std::move(data)}}));
+            } else {
+                send(answer(request, Json::object()));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    note_pid();
+    ::signal(SIGPIPE, SIG_IGN);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--remote-debugging-pipe") == 0)
+            return session();
+        if (std::strncmp(argv[i], "--screenshot=", 13) == 0)
+            return one_shot(argv[i] + 13);
+    }
+    return 2;
+}
