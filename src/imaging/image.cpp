@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QTransform>
 
 #include <turbojpeg.h>
 
@@ -148,6 +147,62 @@ bool png_complete(const QByteArray& bytes)
     return false;
 }
 
+// The start-of-scan markers in a JPEG, counted up to one past `limit` without decoding: between
+// markers only the entropy-coded data is skipped, where a 0xFF is followed by a stuffed zero or a
+// restart marker.
+int count_jpeg_scans(const QByteArray& bytes, int limit)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    int scans = 0;
+    qsizetype at = 2;
+    while (at + 1 < size) {
+        if (p[at] != 0xFF)
+            break;
+        const unsigned char marker = p[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xD9)
+            break;
+        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            at += 2;
+            continue;
+        }
+        if (at + 3 >= size)
+            break;
+        at += 2 + ((qsizetype(p[at + 2]) << 8) | p[at + 3]);
+        if (marker != 0xDA)
+            continue;
+        if (++scans > limit)
+            return scans;
+        while (at + 1 < size &&
+               !(p[at] == 0xFF && p[at + 1] != 0 && !(p[at + 1] >= 0xD0 && p[at + 1] <= 0xD7)))
+            ++at;
+    }
+    return scans;
+}
+
+// The largest of libjpeg-turbo's scales (1/1 down to 1/8) at which the picture keeps within
+// `max_pixels`; nullopt when even 1/8 does not.
+std::optional<tjscalingfactor> scale_within(int width, int height, qint64 max_pixels)
+{
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    std::optional<tjscalingfactor> best;
+    for (int i = 0; factors != nullptr && i < count; ++i) {
+        const tjscalingfactor f = factors[i];
+        if (f.num > f.denom)
+            continue;
+        if (qint64(TJSCALED(width, f)) * TJSCALED(height, f) > max_pixels)
+            continue;
+        if (!best || qint64(f.num) * best->denom > qint64(best->num) * f.denom)
+            best = f;
+    }
+    return best;
+}
+
 struct TjDeleter {
     void operator()(void* handle) const { tjDestroy(handle); }
 };
@@ -169,13 +224,29 @@ std::optional<Image> decode_jpeg(const QByteArray& bytes, qint64 max_pixels, QSt
                              QString::fromLocal8Bit(tjGetErrorStr2(handle.get())) + QChar(u')'));
         return Image();
     }
-    if (qint64(width) * height > max_pixels) {
-        set_error(error, too_large(width, height, max_pixels));
+    // Each scan of a progressive file is a pass over the whole picture: hundreds of them are no
+    // photograph but a way to make a small file cost minutes.
+    if (count_jpeg_scans(bytes, kMaxJpegScans) > kMaxJpegScans) {
+        set_error(error, kDamaged + QStringLiteral(" (more than %1 scans)").arg(kMaxJpegScans));
         return Image();
     }
     // Four-channel JPEGs are left to Qt's reader, which turns them into RGB.
-    if (colourspace == TJCS_CMYK || colourspace == TJCS_YCCK)
+    if (colourspace == TJCS_CMYK || colourspace == TJCS_YCCK) {
+        if (qint64(width) * height > max_pixels) {
+            set_error(error, too_large(width, height, max_pixels));
+            return Image();
+        }
         return std::nullopt;
+    }
+    // A larger picture (a scan at 1200 dpi) is decoded smaller straight from its DCT.
+    const auto scale = scale_within(width, height, max_pixels);
+    if (!scale) {
+        set_error(error, too_large(width, height, max_pixels));
+        return Image();
+    }
+    const tjscalingfactor factor = *scale;
+    width = TJSCALED(width, factor);
+    height = TJSCALED(height, factor);
     const bool grey = colourspace == TJCS_GRAY;
     Image out(width, height, grey ? 1 : 3);
     if (tjDecompress2(handle.get(), data, size, out.pixels.data(), width, static_cast<int>(out.stride()),
@@ -205,22 +276,69 @@ Image read_with_qt(QImageReader& reader, QString* error, qint64 max_pixels, bool
     return from_qimage(image);
 }
 
-Image transformed(Image image, QImageIOHandler::Transformations how)
+}  // namespace
+
+namespace {
+
+// The quarter turn (after the mirror and the flip) for pictures of C channels, in square tiles so
+// both the rows written and the columns read stay in the cache.
+template <int C>
+void turn_into(const Image& image, Image& out, bool mirror, bool flip)
 {
-    if (how == QImageIOHandler::TransformationNone)
-        return image;
-    QImage picture = to_qimage(image);
-    // The order Qt's own readers apply: mirror and flip first, then the quarter turn.
-    if (how == QImageIOHandler::TransformationRotate270) {
-        picture = picture.transformed(QTransform().rotate(270));
-    } else {
-        picture = picture.mirrored(how & QImageIOHandler::TransformationMirror,
-                                   how & QImageIOHandler::TransformationFlip);
-        if (how & QImageIOHandler::TransformationRotate90)
-            picture = picture.transformed(QTransform().rotate(90));
+    constexpr int kTile = 64;
+    const int w = image.width;
+    const int h = image.height;
+    for (int ty = 0; ty < out.height; ty += kTile) {
+        for (int tx = 0; tx < out.width; tx += kTile) {
+            for (int y = ty; y < std::min(ty + kTile, out.height); ++y) {
+                // The output's row y is the source's column y (mirrored or not), read bottom up.
+                const std::size_t sx = std::size_t(mirror ? w - 1 - y : y) * C;
+                std::uint8_t* dst = out.row(y);
+                for (int x = tx; x < std::min(tx + kTile, out.width); ++x) {
+                    const std::uint8_t* src = image.row(flip ? x : h - 1 - x) + sx;
+                    for (int k = 0; k < C; ++k) dst[C * x + k] = src[k];
+                }
+            }
+        }
     }
-    return from_qimage(picture);
 }
+
+}  // namespace
+
+Image oriented(Image image, QImageIOHandler::Transformations how)
+{
+    const bool mirror = how & QImageIOHandler::TransformationMirror;
+    const bool flip = how & QImageIOHandler::TransformationFlip;
+    const bool turn = how & QImageIOHandler::TransformationRotate90;
+    if (!mirror && !flip && !turn)
+        return image;
+    // Mirror and flip first, then the quarter turn clockwise: the order of Qt's own readers.
+    // One pass from the source, so the memory is the picture twice, never more.
+    const int w = image.width;
+    const int h = image.height;
+    const std::size_t c = image.channels;
+    Image out(turn ? h : w, turn ? w : h, image.channels);
+    if (turn) {
+        switch (image.channels) {
+            case 1: turn_into<1>(image, out, mirror, flip); break;
+            case 3: turn_into<3>(image, out, mirror, flip); break;
+            default: turn_into<4>(image, out, mirror, flip); break;
+        }
+        return out;
+    }
+    for (int y = 0; y < out.height; ++y) {
+        std::uint8_t* dst = out.row(y);
+        const std::uint8_t* src = image.row(flip ? h - 1 - y : y);
+        if (!mirror) {
+            std::memcpy(dst, src, out.stride());
+            continue;
+        }
+        for (int x = 0; x < w; ++x) std::memcpy(dst + c * x, src + c * (w - 1 - x), c);
+    }
+    return out;
+}
+
+namespace {
 
 Image load(const QString& path, QString* error, qint64 max_pixels, bool apply_orientation)
 {
@@ -236,7 +354,7 @@ Image load(const QString& path, QString* error, qint64 max_pixels, bool apply_or
         if (auto decoded = decode_jpeg(bytes, max_pixels, error)) {
             if (decoded->empty() || !apply_orientation)
                 return std::move(*decoded);
-            return transformed(std::move(*decoded), QImageReader(path).transformation());
+            return oriented(std::move(*decoded), QImageReader(path).transformation());
         }
     } else if (is_png(head)) {
         const QByteArray bytes = file.readAll();

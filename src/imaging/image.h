@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QImageIOHandler>
 #include <QString>
 
 #include <cstdint>
@@ -49,9 +50,16 @@ Image crop(const Image& image, const Box& box);
 inline constexpr qint64 kMaxSignaturePixels = 64LL * 1000 * 1000;
 inline constexpr qint64 kMaxCapturePixels = 32LL * 1000 * 1000;
 
+// A progressive JPEG with more scans than this is refused as damaged, before it is decoded.
+inline constexpr int kMaxJpegScans = 100;
+
+// The picture as an EXIF orientation asks for it to be shown.
+Image oriented(Image image, QImageIOHandler::Transformations how);
+
 // Reads an image file of any format Qt can decode; JPEG files are decoded by libjpeg-turbo straight
-// into grey (grey files) or RGB. A picture whose header declares more than `max_pixels` is refused
-// before anything is decoded, and a JPEG or PNG file that is cut short or damaged is an error,
+// into grey (grey files) or RGB. A JPEG whose header declares more than `max_pixels` is decoded at
+// the largest DCT scale (1/2 to 1/8) that fits; another picture beyond it is refused before
+// anything is decoded, and a JPEG or PNG file that is cut short or damaged is an error,
 // never a picture with a grey or missing part. On failure `error` says why.
 Image load_image(const QString& path, QString* error, qint64 max_pixels = kMaxSignaturePixels);
 
