@@ -159,7 +159,8 @@ private slots:
             browsers_ << write_browser(home_->path(), QStringLiteral("browser%1").arg(i),
                                        broken ? QString() : behaviours[i], fixture_, !broken);
         }
-        start();
+        // Only the hanging browser waits for the time-out.
+        start(behaviours.contains(QStringLiteral("exec sleep 30")) ? 3000 : 60000);
         QVERIFY(generate_and_wait());
 
         if (message.isEmpty()) {

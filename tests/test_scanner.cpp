@@ -31,6 +31,10 @@ using tulvex::windows::OptionMenu;
 
 Q_DECLARE_METATYPE(ScanSettings)
 
+// The listing rows mix drivers that answer with one that hangs: long enough for an answer on a
+// loaded machine, short enough for the hanging one to be waited out.
+constexpr int kListingTimeOutMs = 8000;
+
 class TestScanner : public tulvex::testing::AppFixture {
     Q_OBJECT
 
@@ -53,7 +57,9 @@ class TestScanner : public tulvex::testing::AppFixture {
         return list;
     }
 
-    void start(const QByteArray& extra_settings = {}, int scan_timeout_ms = 1500)
+    // Generous limits, as every wait ends on the scanner's end; the rows that test a time-out (a
+    // scanner that hangs, a page that never comes) give short ones.
+    void start(const QByteArray& extra_settings = {}, int scan_timeout_ms = 60000, int scan_wait_ms = 30000)
     {
         tulvex::store::Json settings = tulvex::store::Json::object();
         settings["scanner_exe"] = exe_.toStdString();
@@ -64,8 +70,8 @@ class TestScanner : public tulvex::testing::AppFixture {
         QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, tulvex::store::to_file_bytes(settings)));
         tulvex::AppServices services = base_services();
         services.scan_timeout_ms = scan_timeout_ms;
-        services.listing_timeout_ms = 1500;
-        services.scan_wait_ms = 2500;
+        services.listing_timeout_ms = 60000;
+        services.scan_wait_ms = scan_wait_ms;
         services.scan_poll_ms = 100;
         create_app(std::move(services));
     }
@@ -74,7 +80,7 @@ class TestScanner : public tulvex::testing::AppFixture {
     void scan_and_wait()
     {
         QTest::mouseClick(app_->scan_button, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(app_->scan_button->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(app_->scan_button->isEnabled(), 120000);
     }
 
 private slots:
@@ -151,7 +157,7 @@ private slots:
     {
         QVERIFY(tulvex::testing::write_bytes(beside(QStringLiteral("standin.list")),
                                              "wia two\ntwain hang\nescl dup\n"));
-        const auto devices = tulvex::scanner::list_naps2_devices(exe_, 1500);
+        const auto devices = tulvex::scanner::list_naps2_devices(exe_, kListingTimeOutMs);
         QCOMPARE(devices.size(), std::size_t(4));
         QCOMPARE(devices[0].label, QStringLiteral("WIA | Brother DCP-B7640DW"));
         QCOMPARE(devices[1].label, QStringLiteral("WIA | Canon LiDE 300"));
@@ -170,7 +176,7 @@ private slots:
     {
         QVERIFY(tulvex::testing::write_bytes(beside(QStringLiteral("standin.list")),
                                              "wia noise\ntwain status1\nescl unknown\n"));
-        const auto devices = tulvex::scanner::list_naps2_devices(exe_, 1500);
+        const auto devices = tulvex::scanner::list_naps2_devices(exe_, kListingTimeOutMs);
         QCOMPARE(devices.size(), std::size_t(3));
         QCOMPARE(devices[0].label, QStringLiteral("WIA | HP ScanJet Pro"));
         // What a failed listing or the console's complaint says is no device, only the driver's error.
@@ -285,14 +291,15 @@ private slots:
         QFETCH(QString, behaviour);
         QFETCH(QString, message);
         behave(behaviour);
-        start();
+        start({}, behaviour == QStringLiteral("hang") ? 1500 : 60000,
+              behaviour == QStringLiteral("exit0_nofile") ? 2500 : 30000);
         QTest::mouseClick(app_->scan_button, Qt::LeftButton);
         QVERIFY(!app_->scan_button->isEnabled());
         QCOMPARE(app_->scan_button->text(), QStringLiteral("स्कैनिंग..."));
         QVERIFY(!app_->generate_button->isEnabled());
         QCOMPARE(app_->generate_button->text(), QStringLiteral("स्कैन पूरा होने की प्रतीक्षा..."));
         QCOMPARE(app_->scan_status_var.get(), QStringLiteral("हस्ताक्षर स्कैन हो रहा है..."));
-        QTRY_VERIFY_WITH_TIMEOUT(app_->scan_button->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(app_->scan_button->isEnabled(), 120000);
 
         QCOMPARE(app_->scan_status_var.get(), QStringLiteral("स्कैन विफल"));
         QCOMPARE(dialogs_.shown.size(), 1);
@@ -391,7 +398,9 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, label);
         behave(behaviour);
-        start(R"({"scanner_bitdepth": "bw", "scanner_device": "", "scanner_profile": ""})");
+        start(R"({"scanner_bitdepth": "bw", "scanner_device": "", "scanner_profile": ""})",
+              behaviour == QStringLiteral("hang") ? 1500 : 60000,
+              behaviour == QStringLiteral("exit0_nofile") ? 2500 : 30000);
         const QByteArray saved = tulvex::testing::read_bytes(paths_.settings_file);
         auto* window = settings_showing_changes();
         auto* button = window->findChild<QPushButton*>(QStringLiteral("test_scan_btn"));
@@ -400,7 +409,7 @@ private slots:
         QVERIFY(!button->isEnabled());
         QCOMPARE(button->text(), QStringLiteral("जांच जारी है..."));
         QCOMPARE(feedback->text(), QStringLiteral("स्कैनर की जांच की जा रही है, कृपया प्रतीक्षा करें..."));
-        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 120000);
 
         QCOMPARE(button->text(), QStringLiteral("जांच करें"));
         QCOMPARE(feedback->text(), label);

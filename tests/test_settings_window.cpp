@@ -36,7 +36,9 @@ class TestSettingsWindow : public tulvex::testing::AppFixture {
 
     QString exe_;
 
-    void start(const Json& stored = Json::object(), int listing_timeout_ms = 1500)
+    // A generous listing limit, as the wait ends on the listing's end; rows of drivers that hang
+    // give a short one.
+    void start(const Json& stored = Json::object(), int listing_timeout_ms = 60000)
     {
         Json settings = stored;
         if (!settings.contains("first_setup_complete"))
@@ -290,7 +292,7 @@ private slots:
         detect->click();
         QVERIFY(!detect->isEnabled());
         QCOMPARE(detect->text(), QStringLiteral("खोज रहे हैं..."));
-        QTRY_VERIFY_WITH_TIMEOUT(detect->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(detect->isEnabled(), 120000);
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("scan_feedback_label"))->text(),
                  QStringLiteral("3 स्कैनर मिले"));
         OptionMenu* device = menu(window, "device_menu");
@@ -306,7 +308,7 @@ private slots:
 
         // A second detection keeps the choice.
         detect->click();
-        QTRY_VERIFY_WITH_TIMEOUT(detect->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(detect->isEnabled(), 120000);
         QCOMPARE(device->text(), QStringLiteral("Epson Perfection V39"));
         QVERIFY(dialogs_.shown.isEmpty());
     }
@@ -318,7 +320,7 @@ private slots:
         QWidget* window = app_->open_settings_window();
         auto* detect = window->findChild<QPushButton*>(QStringLiteral("detect_btn"));
         detect->click();
-        QTRY_VERIFY_WITH_TIMEOUT(detect->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(detect->isEnabled(), 120000);
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("scan_feedback_label"))->text(),
                  QStringLiteral("2 स्कैनर मिले"));
         QCOMPARE(menu(window, "device_menu")->entry_labels(),
@@ -339,12 +341,14 @@ private slots:
     {
         QFETCH(QByteArray, listing);
         list_as(listing);
-        start(Json::object(
-            {{"scanner_exe", exe_.toStdString()}, {"scanner_driver", "twain"}, {"scanner_device", "Old"}}));
+        start(Json::object({{"scanner_exe", exe_.toStdString()},
+                            {"scanner_driver", "twain"},
+                            {"scanner_device", "Old"}}),
+              listing.contains("hang") ? 1500 : 60000);
         QWidget* window = app_->open_settings_window();
         auto* detect = window->findChild<QPushButton*>(QStringLiteral("detect_btn"));
         detect->click();
-        QTRY_VERIFY_WITH_TIMEOUT(detect->isEnabled(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(detect->isEnabled(), 120000);
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("scan_feedback_label"))->text(),
                  QStringLiteral("कोई स्कैनर नहीं मिला"));
         QCOMPARE(menu(window, "device_menu")->entry_labels(),

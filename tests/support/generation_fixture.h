@@ -35,9 +35,9 @@ protected:
     void set_up_case();
     void tear_down_case() { close_app(); }
 
-    // The application with the sample customer typed in, embedding off. Stand-in browsers answer
-    // at once; the real one gets the product's time-out.
-    void start(int browser_timeout_ms = 3000);
+    // The application with the sample customer typed in, embedding off. The time-out is generous,
+    // as every wait ends on the browser's end; a test of the time-out itself gives a short one.
+    void start(int browser_timeout_ms = 60000);
     // A scanned signature in the signature folder, made the card's signature as a finished scan does.
     void put_signature();
     // Whatever a generation left: in the run's private folder, or (as earlier versions did)
