@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <memory>
 
@@ -149,6 +151,68 @@ private slots:
             std::size_t(1));
         // Nothing written where the interface keeps its settings.
         QVERIFY(!QFileInfo::exists(home(QStringLiteral("Desktop/certificates/settings.json"))));
+    }
+
+    void numbers_as_given_and_paths_that_are_not_files()
+    {
+        const QString fifo = home(QStringLiteral("sign.fifo"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const QString jobs = QStringLiteral(R"([
+          {"name": 1234567, "father_or_husband_name": "Shyam Lal", "age": 35, "occupation": "Kisan",
+           "residence": 12.5, "place": "Prayagraj", "date": "05-03-2026"},
+          {"name": "Ram", "father_or_husband_name": "Shyam Lal", "age": 35, "occupation": "Kisan",
+           "residence": 1152921504606846976, "place": "Prayagraj", "date": "05-03-2026"},
+          {"name": "Sita", "father_or_husband_name": "Ram Lal", "age": "40", "occupation": "Kisan",
+           "residence": "Prayagraj", "place": "Prayagraj", "date": "05-03-2026", "signature": "FIFO"}
+        ])");
+        const Run result = run({QStringLiteral("--generate"),
+                                write_jobs(QString(jobs).replace(QStringLiteral("FIFO"), fifo)),
+                                QStringLiteral("--output-dir"), home(QStringLiteral("out"))});
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.lines.size(), 3);
+        // Never "1.23457e+06": the name is written as it was given.
+        const QString made = result.lines[0].value(QStringLiteral("path")).toString();
+        QVERIFY2(QFileInfo(made).fileName().startsWith(QStringLiteral("1234567_35_")), qPrintable(made));
+        const auto history =
+            tulvex::store::load_history(home(QStringLiteral("Desktop/certificates/history.json")));
+        QCOMPARE(history.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(history[0].at("name").get<std::string>()), QStringLiteral("1234567"));
+        QCOMPARE(result.lines[1].value(QStringLiteral("error")).toString(),
+                 QStringLiteral("\"residence\" is a number too large to be read exactly; give it as text"));
+        QCOMPARE(result.lines[2].value(QStringLiteral("error")).toString(),
+                 QStringLiteral("the signature %1 is not a file").arg(fifo));
+    }
+
+    void refused_before_any_job_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("job file that is a pipe") << QStringLiteral("fifo") << QStringLiteral("not a file");
+        QTest::newRow("job file of 17 MB")
+            << QStringLiteral("large") << QStringLiteral("is larger than a job file can be");
+        QTest::newRow("output folder that is the signature folder")
+            << QStringLiteral("sign") << QStringLiteral("is the signature folder");
+    }
+
+    void refused_before_any_job()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QString jobs = write_jobs(kCustomers);
+        QString output = home(QStringLiteral("out"));
+        if (kind == QStringLiteral("fifo")) {
+            jobs = home(QStringLiteral("jobs.fifo"));
+            QVERIFY(::mkfifo(QFile::encodeName(jobs).constData(), 0600) == 0);
+        } else if (kind == QStringLiteral("large")) {
+            QVERIFY(tulvex::testing::write_bytes(jobs, "[" + QByteArray(17 * 1024 * 1024, ' ') + "]"));
+        } else {
+            output = home(QStringLiteral("Desktop/certificates/sign"));
+        }
+        const Run result = run({QStringLiteral("--generate"), jobs, QStringLiteral("--output-dir"), output});
+        QCOMPARE(result.status, 2);
+        QVERIFY(result.lines.isEmpty());
+        QVERIFY2(result.errors.contains(message), qPrintable(result.errors));
+        QVERIFY(QDir(output).entryList({QStringLiteral("*.jpeg")}).isEmpty());
     }
 
     void usage_errors_data()

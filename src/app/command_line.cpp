@@ -8,7 +8,13 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 
+#include <QLocale>
+
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "common/resource_path.h"
 #include "form/date_format.h"
@@ -17,6 +23,7 @@
 #include "generate/page_camera.h"
 #include "generate/pipeline.h"
 #include "imaging/threads.h"
+#include "platform/system_paths.h"
 #include "platform/temp_space.h"
 #include "render/browser_discovery.h"
 #include "render/output_naming.h"
@@ -28,6 +35,17 @@ namespace {
 
 const char* const kUsage = "usage: tulvex --generate JOB.json [--output-dir DIR]\n";
 
+// A day's customers fit in far less; a larger file is no job file.
+constexpr qint64 kMaxJobFileBytes = 16LL * 1024 * 1024;
+// Whole numbers up to this are exact in JSON's double.
+constexpr double kLargestExactInteger = 9007199254740992.0;  // 2^53
+
+bool is_regular_file(const QString& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(platform::to_fs_path(path), ec);
+}
+
 void print_line(std::FILE* out, const QJsonObject& line)
 {
     std::fputs(QJsonDocument(line).toJson(QJsonDocument::Compact).constData(), out);
@@ -35,14 +53,21 @@ void print_line(std::FILE* out, const QJsonObject& line)
     std::fflush(out);
 }
 
-QString text_of(const QJsonObject& job, const char* key)
+// A field's text; a number is written as it was given (35, 1234567, 12.5), never in exponent
+// form, and nullopt when it is too large to have been read exactly.
+std::optional<QString> text_of(const QJsonObject& job, const char* key)
 {
     const QJsonValue value = job.value(QLatin1String(key));
     if (value.isString())
         return value.toString();
-    if (value.isDouble())
-        return QString::number(value.toDouble());
-    return {};
+    if (!value.isDouble())
+        return QString();
+    const double number = value.toDouble();
+    if (std::abs(number) >= kLargestExactInteger)
+        return std::nullopt;
+    if (number == std::trunc(number))
+        return QString::number(static_cast<qint64>(number));
+    return QString::number(number, 'f', QLocale::FloatingPointShortest);
 }
 
 }  // namespace
@@ -72,12 +97,23 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
         return 2;
     }
     QFile file(job_file);
+    // A pipe or a device would be waited on for ever.
+    if (!is_regular_file(job_file)) {
+        std::fprintf(err, "cannot read %s: not a file\n", qPrintable(job_file));
+        return 2;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         std::fprintf(err, "cannot read %s: %s\n", qPrintable(job_file), qPrintable(file.errorString()));
         return 2;
     }
+    const QByteArray job_bytes = file.read(kMaxJobFileBytes + 1);
+    if (job_bytes.size() > kMaxJobFileBytes) {
+        std::fprintf(err, "%s is larger than a job file can be (%lld MB)\n", qPrintable(job_file),
+                     kMaxJobFileBytes / (1024 * 1024));
+        return 2;
+    }
     QJsonParseError parse_error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parse_error);
+    const QJsonDocument document = QJsonDocument::fromJson(job_bytes, &parse_error);
     if (document.isNull() || !(document.isObject() || document.isArray())) {
         std::fprintf(err, "%s is not a job or a list of jobs: %s\n", qPrintable(job_file),
                      qPrintable(parse_error.errorString()));
@@ -94,6 +130,13 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
     if (output_dir.isEmpty())
         output_dir = settings.text(store::Setting::OutputDir);
     output_dir = QDir::toNativeSeparators(QFileInfo(output_dir).absoluteFilePath());
+    // As in the settings window: a declaration among the signatures would be taken for the next
+    // customer's signature.
+    if (platform::is_same_folder(output_dir, settings.text(store::Setting::SignatureDir))) {
+        std::fprintf(err, "the output folder %s is the signature folder; choose another\n",
+                     qPrintable(output_dir));
+        return 2;
+    }
     QDir().mkpath(output_dir);
 
     platform::TempSpace temp(services.temp_base);
@@ -131,10 +174,26 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
             continue;
         }
         const QJsonObject fields = jobs[n].toObject();
-        const form::FormValues values{text_of(fields, "name"),      text_of(fields, "father_or_husband_name"),
-                                      text_of(fields, "age"),       text_of(fields, "occupation"),
-                                      text_of(fields, "residence"), text_of(fields, "place"),
-                                      text_of(fields, "date")};
+        QStringList texts;
+        QString inexact;
+        for (const char* key : {"name", "father_or_husband_name", "age", "occupation", "residence", "place",
+                                "date", "signature"}) {
+            const std::optional<QString> text = text_of(fields, key);
+            if (!text && inexact.isEmpty())
+                inexact = QLatin1String(key);
+            texts << text.value_or(QString());
+        }
+        if (!inexact.isEmpty()) {
+            fail(QStringLiteral("\"%1\" is a number too large to be read exactly; give it as text")
+                     .arg(inexact));
+            continue;
+        }
+        const form::FormValues values{texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6]};
+        const QString& signature = texts[7];
+        if (!signature.isEmpty() && QFileInfo::exists(signature) && !is_regular_file(signature)) {
+            fail(QStringLiteral("the signature %1 is not a file").arg(QDir::toNativeSeparators(signature)));
+            continue;
+        }
         const QDateTime now = services.now();
         if (const auto problem = form::validate_form(values, date_format, now)) {
             fail(problem->title + QStringLiteral(": ") + problem->text);
@@ -150,7 +209,7 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
             form::normalize_text(values.age),       form::normalize_text(values.occupation),
             form::normalize_text(values.residence), form::normalize_text(values.place),
             form::normalize_text(values.date),      std::nullopt};
-        job.signature_file = text_of(fields, "signature");
+        job.signature_file = signature;
         const QString file_name = compose_output_file_name(
             make_safe_filename_part(values.name, QStringLiteral("Applicant")),
             make_safe_filename_part(values.age, QStringLiteral("Age")),
