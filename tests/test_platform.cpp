@@ -16,6 +16,7 @@
 #include "common/resource_path.h"
 #include "platform/action_guard.h"
 #include "platform/background.h"
+#include "platform/write_status.h"
 #include "platform/variables.h"
 #include "support/files.h"
 #include "windows/look.h"
@@ -127,6 +128,25 @@ private slots:
                                        QStringLiteral("failed: std::runtime_error: bad field"),
                                        QStringLiteral("fine")}));
         QVERIFY(background.wait_for_done(30000));
+    }
+
+    void folders_that_cannot_hold_files_are_not_full_disks_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("/proc") << QStringLiteral("/proc/self");
+        QTest::newRow("/sys") << QStringLiteral("/sys/kernel");
+        QTest::newRow("not yet made, under /proc") << QStringLiteral("/proc/self/out/declarations");
+    }
+
+    void folders_that_cannot_hold_files_are_not_full_disks()
+    {
+        QFETCH(QString, folder);
+        QVERIFY(!tulvex::platform::disk_nearly_full(folder));
+        QFile file(QDir(folder).filePath(QStringLiteral("x.jpeg")));
+        QVERIFY(!file.open(QIODevice::WriteOnly));
+        const auto status = tulvex::platform::status_after_write(file, folder, 1000);
+        QVERIFY(!status.disk_full);
+        QVERIFY(!tulvex::platform::write_failure_text(status).contains(QStringLiteral("Disk full")));
     }
 
     void exception_kind_and_message()

@@ -17,8 +17,10 @@ bool disk_nearly_full(const QString& folder, qint64 bytes)
         existing = parent;
     }
     const QStorageInfo storage(existing);
-    return storage.isValid() && storage.isReady() && storage.bytesAvailable() >= 0 &&
-           storage.bytesAvailable() <= bytes;
+    // A file system without a size (/proc, /sys) or mounted read-only is not full: it cannot
+    // hold files at all, and the system's own reason says so.
+    return storage.isValid() && storage.isReady() && !storage.isReadOnly() && storage.bytesTotal() > 0 &&
+           storage.bytesAvailable() >= 0 && storage.bytesAvailable() <= bytes;
 }
 
 WriteStatus status_after_write(const QFileDevice& file, const QString& folder, qint64 bytes_wanted)
