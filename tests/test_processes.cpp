@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include "platform/process_runner.h"
 #include "platform/temp_space.h"
@@ -160,13 +161,59 @@ private slots:
 
     void unusable_base_is_reported()
     {
+        // Nothing can be made below a plain file.
         QTemporaryDir dir;
         const QString file = QDir(dir.path()).filePath(QStringLiteral("plain"));
         QVERIFY(tulvex::testing::write_bytes(file, "x"));
-        TempSpace space(file);
+        TempSpace space(QDir(file).filePath(QStringLiteral("tulvex-test")));
         QVERIFY(!space.valid());
         QVERIFY(space.path().isEmpty());
         QVERIFY(space.error().contains(QStringLiteral("plain")));
+    }
+
+    void base_not_ours_gives_way_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a link to another folder") << QStringLiteral("link");
+        QTest::newRow("a plain file") << QStringLiteral("file");
+        QTest::newRow("another account's folder") << QStringLiteral("owner");
+    }
+
+    void base_not_ours_gives_way()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString base = QDir(dir.path()).filePath(QStringLiteral("tulvex-test"));
+        const QString elsewhere = QDir(dir.path()).filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        if (kind == QStringLiteral("link")) {
+            QVERIFY(QFile::link(elsewhere, base));
+        } else if (kind == QStringLiteral("file")) {
+            QVERIFY(tulvex::testing::write_bytes(base, "x"));
+        } else {
+            QVERIFY(QDir().mkpath(base));
+            if (::getuid() != 0 || ::chown(QFile::encodeName(base).constData(), 65534, 65534) != 0)
+                QSKIP("making a folder of another account needs root");
+        }
+        TempSpace space(base);
+        QVERIFY2(space.valid(), qPrintable(space.error()));
+        QCOMPARE(QFileInfo(QFileInfo(space.path()).path()).fileName(), QStringLiteral("tulvex-test-1"));
+        QVERIFY(QDir(elsewhere).isEmpty());
+        QCOMPARE(QFileInfo(QFileInfo(space.path()).path()).ownerId(), ::getuid());
+    }
+
+    void leftover_link_removed_not_followed()
+    {
+        QTemporaryDir dir;
+        const QString base = QDir(dir.path()).filePath(QStringLiteral("tulvex-test"));
+        const QString precious = QDir(dir.path()).filePath(QStringLiteral("precious"));
+        QVERIFY(tulvex::testing::write_bytes(QDir(precious).filePath(QStringLiteral("keep.txt")), "keep"));
+        QVERIFY(QDir().mkpath(base));
+        QVERIFY(QFile::link(precious, QDir(base).filePath(QStringLiteral("run-0000000000000001"))));
+        QCOMPARE(TempSpace::remove_stale_runs(base), 1);
+        QVERIFY(!QFileInfo(QDir(base).filePath(QStringLiteral("run-0000000000000001"))).isSymLink());
+        QCOMPARE(tulvex::testing::read_bytes(QDir(precious).filePath(QStringLiteral("keep.txt"))),
+                 QByteArray("keep"));
     }
 };
 

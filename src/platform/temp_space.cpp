@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #ifndef Q_OS_WIN
 #include <unistd.h>
@@ -65,10 +66,17 @@ int TempSpace::remove_stale_runs(const QString& base)
     for (const QString& name : names) {
         if (name.endsWith(QStringLiteral(".lock")))
             continue;
-        auto lock = run_lock(dir.filePath(name + QStringLiteral(".lock")));
+        const QString path = dir.filePath(name);
+        // No run makes a link: whoever did, its target is not ours to empty.
+        if (QFileInfo(path).isSymLink()) {
+            if (QFile::remove(path))
+                ++removed;
+            continue;
+        }
+        auto lock = run_lock(path + QStringLiteral(".lock"));
         if (!lock->tryLock(0))
             continue;  // its program is still running
-        if (QDir(dir.filePath(name)).removeRecursively())
+        if (QDir(path).removeRecursively())
             ++removed;
         lock->unlock();
     }
@@ -84,12 +92,34 @@ int TempSpace::remove_stale_runs(const QString& base)
     return removed;
 }
 
+namespace {
+
+// The base, or, when it is not ours alone (another account made it first on a shared /tmp, or it
+// is a link), the first of a few fixed alternatives beside it that is, so later runs find their
+// leftovers; last a new one of a random name. Empty when none can be made.
+QString usable_base(const QString& base)
+{
+    for (int n = 0; n < 4; ++n) {
+        const QString candidate = n == 0 ? base : base + QStringLiteral("-%1").arg(n);
+        if (private_folder(candidate))
+            return candidate;
+    }
+    QTemporaryDir fresh(base + QStringLiteral("-XXXXXX"));
+    if (!fresh.isValid())
+        return {};
+    fresh.setAutoRemove(false);
+    return private_folder(fresh.path()) ? fresh.path() : QString();
+}
+
+}  // namespace
+
 TempSpace::TempSpace(const QString& requested_base)
 {
-    const QString base = requested_base.isEmpty() ? default_base() : requested_base;
-    if (!private_folder(base)) {
+    const QString base = usable_base(requested_base.isEmpty() ? default_base() : requested_base);
+    if (base.isEmpty()) {
         error_ =
-            QStringLiteral("cannot use %1 as a private temporary folder").arg(QDir::toNativeSeparators(base));
+            QStringLiteral("cannot use %1 as a private temporary folder")
+                .arg(QDir::toNativeSeparators(requested_base.isEmpty() ? default_base() : requested_base));
         return;
     }
     remove_stale_runs(base);
