@@ -141,6 +141,40 @@ private slots:
         }
     }
 
+    void record_archived_before_a_failed_history_write_is_not_archived_again()
+    {
+        // The archive was written, then history.json could not be (a full disk): the history still
+        // holds the record the archive already has.
+        const QDate today(2026, 12, 14);
+        const QString archive = tulvex::store::history_archive_file(history_file_, today);
+        QVERIFY(write_bytes(history_file_, tulvex::store::to_file_bytes(history_records(100))));
+        QVERIFY(write_bytes(archive, tulvex::store::to_file_bytes(Json::array({history_record(0)}))));
+        QVERIFY(tulvex::store::append_history_entry(history_record(999), history_file_, today));
+        TULVEX_COMPARE_JSON(tulvex::store::load_history(archive), Json::array({history_record(0)}));
+        QCOMPARE(static_cast<int>(tulvex::store::load_history(history_file_).size()), 100);
+    }
+
+    void full_archive_continues_in_a_new_part()
+    {
+        const QDate today(2026, 12, 14);
+        const QString first = QDir(cert_).filePath(QStringLiteral("history_archive_2026-12.json"));
+        // A valid archive of a busy month, over three quarters of what a store file may be.
+        Json many = Json::array();
+        while (tulvex::store::to_file_bytes(many).size() < 3 * 1024 * 1024 + 200 * 1024)
+            for (int i = 0; i < 1000; ++i) many.push_back(history_record(static_cast<int>(many.size())));
+        const QByteArray full = tulvex::store::to_file_bytes(many);
+        QVERIFY(write_bytes(first, full));
+        QVERIFY(write_bytes(history_file_, tulvex::store::to_file_bytes(history_records(100))));
+        QVERIFY(tulvex::store::append_history_entry(history_record(999), history_file_, today));
+
+        const QString second = QDir(cert_).filePath(QStringLiteral("history_archive_2026-12-2.json"));
+        QCOMPARE(tulvex::store::history_archive_file(history_file_, today), second);
+        QCOMPARE(read_bytes(first), full);  // untouched and still readable
+        QCOMPARE(tulvex::store::load_history(first).size(), many.size());
+        TULVEX_COMPARE_JSON(tulvex::store::load_history(second), Json::array({history_record(0)}));
+        QVERIFY(!QFileInfo::exists(broken(first)));
+    }
+
     void save_does_not_shorten_the_callers_list()
     {
         const Json list = history_records(120);

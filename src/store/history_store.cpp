@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <algorithm>
+
 namespace tulvex::store {
 
 namespace {
@@ -14,6 +16,11 @@ namespace {
 constexpr int kStaleLockMs = 5000;
 // Long enough for a lock made just before it to become stale.
 constexpr int kLockWaitMs = 15000;
+// An archive continues in a new part of the month once it is this large, well before the size
+// beyond which a store file is not read.
+constexpr qint64 kArchivePartBytes = kMaxStoreFileBytes * 3 / 4;
+// How far back the archive is looked at for a record already archived.
+constexpr std::size_t kKeptRecordsChecked = 2 * kHistoryLimit;
 
 Json member(const Json& entry, const char* key)
 {
@@ -70,8 +77,16 @@ Json load_history(const QString& history_file)
 
 QString history_archive_file(const QString& history_file, const QDate& today)
 {
-    return QDir(QFileInfo(history_file).absolutePath())
-        .filePath(QStringLiteral("history_archive_%1.json").arg(today.toString(QStringLiteral("yyyy-MM"))));
+    const QDir folder(QFileInfo(history_file).absolutePath());
+    const QString month = today.toString(QStringLiteral("yyyy-MM"));
+    for (int part = 1;; ++part) {
+        const QString file =
+            folder.filePath(part == 1 ? QStringLiteral("history_archive_%1.json").arg(month)
+                                      : QStringLiteral("history_archive_%1-%2.json").arg(month).arg(part));
+        const QFileInfo info(file);
+        if (!info.exists() || info.size() < kArchivePartBytes)
+            return file;
+    }
 }
 
 platform::WriteStatus save_history(const Json& history, const QString& history_file, const QDate& today)
@@ -88,7 +103,17 @@ platform::WriteStatus save_history(const Json& history, const QString& history_f
             Json archived = archive.status == JsonRead::Status::Parsed && archive.value.is_array()
                                 ? std::move(archive.value)
                                 : Json::array();
-            for (std::size_t i = 0; i < skip; ++i) archived.push_back(history[i]);
+            // A record already at the archive's end was archived by a change whose history could
+            // not be written afterwards: it is not archived twice.
+            const std::size_t before = archived.size();
+            for (std::size_t i = 0; i < skip; ++i) {
+                const auto recent =
+                    archived.begin() + static_cast<std::ptrdiff_t>(
+                                           before > kKeptRecordsChecked ? before - kKeptRecordsChecked : 0);
+                if (std::find(recent, archived.begin() + static_cast<std::ptrdiff_t>(before), history[i]) ==
+                    archived.begin() + static_cast<std::ptrdiff_t>(before))
+                    archived.push_back(history[i]);
+            }
             // Archived first: a failure or a crash here leaves a record twice, never nowhere.
             if (platform::WriteStatus status = write_json_file(archive_file, archived); !status)
                 return status;

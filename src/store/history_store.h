@@ -20,7 +20,8 @@ inline constexpr std::size_t kHistoryLimit = 100;
 Json load_history(const QString& history_file);
 
 // The archive that records pushed out of the history in the month of `today` go to:
-// "history_archive_YYYY-MM.json" beside the history file.
+// "history_archive_YYYY-MM.json" beside the history file, or, once that has grown to three
+// quarters of a readable store file, "history_archive_YYYY-MM-2.json" and so on.
 QString history_archive_file(const QString& history_file, const QDate& today);
 
 // Writes the last 100 elements of `history`; the list passed in is not shortened. Elements before
