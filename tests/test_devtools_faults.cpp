@@ -122,6 +122,7 @@ private slots:
         QVERIFY(shot.png == fixture_png_);
         // The picture and whatever the browser sent: a few times the largest message at most.
         const qint64 grown_mb = (peak_memory_kb() - before_kb) / 1024;
+        qInfo("peak memory grew by %lld MB", grown_mb);
         QVERIFY2(grown_mb < 400, qPrintable(QStringLiteral("%1 MB").arg(grown_mb)));
 
         camera.reset();
