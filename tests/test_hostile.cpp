@@ -170,7 +170,7 @@ private slots:
         QVERIFY(tulvex::testing::write_bytes(QDir(paths_.sign_dir).filePath(name), bytes));
         start();
         QTRY_COMPARE_WITH_TIMEOUT(named<QLabel>("main_sign_thumb_label")->text(),
-                                  QStringLiteral("हस्ताक्षर लोड करने में समस्या"), 3000);
+                                  QStringLiteral("हस्ताक्षर लोड करने में समस्या"), 60000);
 
         // A picture that cannot be read never becomes the card's signature.
         QVERIFY(!app_->card_signature().has_value());

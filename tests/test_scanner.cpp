@@ -81,6 +81,7 @@ class TestScanner : public tulvex::testing::AppFixture {
     {
         QTest::mouseClick(app_->scan_button, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(app_->scan_button->isEnabled(), 120000);
+        QVERIFY(signature_pictures_shown());
     }
 
 private slots:

@@ -160,6 +160,53 @@ private slots:
         QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files).size(), 1);
     }
 
+    void large_signature_decoded_off_the_gui_thread_and_once()
+    {
+        // A 36-megapixel photo takes a good part of a second to decode: the card asks for it
+        // and returns, the window's event loop runs while it is decoded, and the pop-up then
+        // uses the same decoding.
+        QImage photo(6000, 6000, QImage::Format_RGB888);
+        photo.fill(Qt::white);
+        for (int y = 2800; y < 3200; ++y)
+            for (int x = 500; x < 5500; ++x) photo.setPixelColor(x, y, QColor(20, 20, 90));
+        const QString big = sign(QStringLiteral("phone_photo.jpg"));
+        QVERIFY(QDir().mkpath(paths_.sign_dir));
+        QVERIFY(photo.save(big, "JPEG", 90));
+        start();
+        QVERIFY(signature_pictures_shown());  // whatever the start-up offered
+
+        int ticks = 0;
+        int ticks_while_decoding = 0;
+        QTimer ticker;
+        ticker.setInterval(20);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            ++ticks;
+            if (app_->signature_pictures_pending())
+                ++ticks_while_decoding;
+        });
+        ticker.start();
+        app_->update_main_signature_preview(big);
+        QVERIFY(app_->signature_pictures_pending());
+        QCOMPARE(app_->card_signature()->path, big);
+        QVERIFY(signature_pictures_shown());
+        ticker.stop();
+        QVERIFY2(ticks_while_decoding > 0, qPrintable(QString::number(ticks)));
+        QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QStringLiteral("phone_photo.jpg"));
+        QVERIFY(!named<QLabel>("main_sign_thumb_label")->pixmap().isNull());
+
+        // Decoded once: the pop-up of the same file opens at once.
+        const int windows_before = QApplication::topLevelWidgets().size();
+        app_->preview_signature_image(big);
+        QVERIFY(!app_->signature_pictures_pending());
+        QCOMPARE(QApplication::topLevelWidgets().size(), windows_before + 1);
+
+        // A new version of the file is decoded again.
+        QVERIFY(photo.scaled(3000, 3000).save(big, "JPEG", 90));
+        app_->update_main_signature_preview(big);
+        QVERIFY(app_->signature_pictures_pending());
+        QVERIFY(signature_pictures_shown());
+    }
+
     void enlarge_without_signature_warns()
     {
         start();
@@ -190,6 +237,7 @@ private slots:
         dialogs_.file_answers.enqueue(picked);
 
         app_->choose_signature_image();
+        QVERIFY(signature_pictures_shown());
 
         const QString name = copy_name.arg(kNow.toSecsSinceEpoch());
         QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("open_file"));
@@ -283,6 +331,7 @@ private slots:
         const QString good = sign(QStringLiteral("good.png"));
         QVERIFY(write_picture(good, {300, 100}));
         app_->update_main_signature_preview(good);
+        QVERIFY(signature_pictures_shown());
         QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QStringLiteral("good.png"));
         QCOMPARE(text_colour(named<QLabel>("main_sign_name_label")), QColor(0x64, 0x74, 0x8B));
 
@@ -298,6 +347,7 @@ private slots:
         QVERIFY(tulvex::testing::write_bytes(broken, "not a picture"));
         app_->update_main_signature_preview(good);
         app_->update_main_signature_preview(broken);
+        QVERIFY(signature_pictures_shown());
         QCOMPARE(named<QLabel>("main_sign_thumb_label")->text(), QStringLiteral("हस्ताक्षर लोड करने में समस्या"));
         QCOMPARE(text_colour(named<QLabel>("main_sign_thumb_label")), QColor(0xEF, 0x44, 0x44));
         QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QString());
@@ -311,6 +361,7 @@ private slots:
         QVERIFY(tulvex::testing::write_bytes(broken, "not a picture"));
         const int windows_before = QApplication::topLevelWidgets().size();
         app_->preview_signature_image(broken);
+        QVERIFY(signature_pictures_shown());
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("त्रुटि"));
         QVERIFY(dialogs_.shown[0].text.startsWith(QStringLiteral("हस्ताक्षर नहीं दिख पाया:\n")));

@@ -20,6 +20,13 @@
 namespace tulvex {
 
 namespace {
+
+// A test scan's result and its page, decoded on the worker for the window that shows it.
+struct TestScanOutcome {
+    scanner::TestScanResult result;
+    QImage page;
+};
+
 const QString kScanText = QStringLiteral("हस्ताक्षर स्कैन करें");
 const QString kGenerateText = QStringLiteral("घोषणा-पत्र जनरेट करें");
 }  // namespace
@@ -154,22 +161,28 @@ void TulvexApp::run_test_scan_async(const windows::TestScanRequest& request, win
         window,
         [job, output_file](const platform::StopToken& stop) mutable {
             job.should_stop = stop.as_function();
-            return scanner::run_test_scan(job, output_file);
+            TestScanOutcome outcome{scanner::run_test_scan(job, output_file), {}};
+            // The page is decoded here, not on the GUI thread: a scan at 600 dpi is 35 megapixels.
+            if (outcome.result.kind == scanner::TestScanResult::Kind::Finished &&
+                outcome.result.exit_code == 0 && scanner::has_content(output_file))
+                outcome.page = signature::make_signature_pictures(output_file).popup;
+            return outcome;
         },
-        [this, output_file, window](const scanner::TestScanResult& result) {
-            platform::run_guarded("test_scan_outcome",
-                                  [&] { show_test_scan_outcome(result, output_file, window); });
+        [this, output_file, window](const TestScanOutcome& outcome) {
+            platform::run_guarded("test_scan_outcome", [&] {
+                show_test_scan_outcome(outcome.result, outcome.page, output_file, window);
+            });
         },
         [](const QString& what) {
-            scanner::TestScanResult result;
-            result.kind = scanner::TestScanResult::Kind::Error;
-            result.message = what;
-            return result;
+            TestScanOutcome outcome;
+            outcome.result.kind = scanner::TestScanResult::Kind::Error;
+            outcome.result.message = what;
+            return outcome;
         });
 }
 
-void TulvexApp::show_test_scan_outcome(const scanner::TestScanResult& result, const QString& output_file,
-                                       windows::SettingsWindow* window)
+void TulvexApp::show_test_scan_outcome(const scanner::TestScanResult& result, const QImage& page,
+                                       const QString& output_file, windows::SettingsWindow* window)
 {
     const auto remove_test_page = qScopeGuard([&output_file] { QFile::remove(output_file); });
     using Kind = scanner::TestScanResult::Kind;
@@ -193,10 +206,8 @@ void TulvexApp::show_test_scan_outcome(const scanner::TestScanResult& result, co
     if (scanner::has_content(output_file)) {
         scan_status_var.set(QStringLiteral("Test scan सफल"));
         // The page is shown in a window of its own, never in the signature card.
-        QString error;
-        const QPixmap picture = signature::fitted_pixmap(output_file, signature::kPopupImageBox, &error);
-        if (!picture.isNull()) {
-            auto* shown = new windows::SignatureWindow(window, picture, output_file);
+        if (!page.isNull()) {
+            auto* shown = new windows::SignatureWindow(window, QPixmap::fromImage(page), output_file);
             shown->setWindowTitle(QStringLiteral("Test scan"));
             shown->show();
         }

@@ -11,7 +11,6 @@
 
 #include "platform/system_paths.h"
 #include "signature/latest_image.h"
-#include "signature/thumbnail.h"
 #include "store/settings.h"
 #include "windows/main_window.h"
 #include "windows/signature_window.h"
@@ -69,16 +68,39 @@ void TulvexApp::preview_latest_signature()
     preview_signature_image(*latest);
 }
 
-void TulvexApp::preview_signature_image(const QString& path)
+void TulvexApp::with_signature_pictures(const QString& path,
+                                        std::function<void(const signature::SignaturePictures&)> use)
 {
-    QString error;
-    const QPixmap picture = signature::fitted_pixmap(path, signature::kPopupImageBox, &error);
-    if (picture.isNull()) {
-        services_.dialogs->show_error(master, QStringLiteral("त्रुटि"),
-                                      QStringLiteral("हस्ताक्षर नहीं दिख पाया:\n") + error);
+    const signature::FileVersion version = signature::version_of(path);
+    if (const signature::SignaturePictures* known = pictures_.find(version)) {
+        use(*known);
         return;
     }
-    (new windows::SignatureWindow(master, picture, path))->show();
+    // A large photo takes seconds to decode: never on the GUI thread.
+    ++pending_pictures_;
+    background_->run(
+        outcome_context_.get(),
+        [path](const platform::StopToken&) { return signature::make_signature_pictures(path); },
+        [this, version, use = std::move(use)](const signature::SignaturePictures& pictures) {
+            --pending_pictures_;
+            pictures_.insert(version, pictures);
+            platform::run_guarded("signature_pictures", [&] { use(pictures); });
+        },
+        [](const QString& what) {
+            return signature::SignaturePictures{{}, {}, what};
+        });
+}
+
+void TulvexApp::preview_signature_image(const QString& path)
+{
+    with_signature_pictures(path, [this, path](const signature::SignaturePictures& pictures) {
+        if (pictures.popup.isNull()) {
+            services_.dialogs->show_error(master, QStringLiteral("त्रुटि"),
+                                          QStringLiteral("हस्ताक्षर नहीं दिख पाया:\n") + pictures.error);
+            return;
+        }
+        (new windows::SignatureWindow(master, QPixmap::fromImage(pictures.popup), path))->show();
+    });
 }
 
 void TulvexApp::update_main_signature_preview(const QString& image_path)
@@ -92,30 +114,37 @@ void TulvexApp::update_main_signature_preview(const QString& image_path)
     show_card_signature(image_path, false);
 }
 
-bool TulvexApp::show_card_signature(const QString& path, bool carried_over)
+void TulvexApp::show_card_signature(const QString& path, bool carried_over)
 {
     if (!main_window)
-        return false;
-    QString error;
-    const QPixmap thumbnail = signature::fitted_pixmap(path, signature::kThumbnailBox, &error);
+        return;
     card_decided_ = true;
-    if (thumbnail.isNull()) {
-        // A picture that cannot be read is no signature: nothing is embedded from it.
-        card_.reset();
-        main_window->show_signature_text(QStringLiteral("हस्ताक्षर लोड करने में समस्या"), true);
-        return false;
-    }
     card_ = CardSignature{path, carried_over};
-    const QString name = QFileInfo(path).fileName();
-    main_window->show_signature(
-        thumbnail, carried_over ? QStringLiteral("पिछली बार का हस्ताक्षर (Previous): ") + name : name,
-        carried_over);
-    return true;
+    const quint64 request = ++card_request_;
+    if (!pictures_.find(signature::version_of(path)))
+        main_window->show_signature_text(QStringLiteral("हस्ताक्षर लोड हो रहा है..."), false);
+    with_signature_pictures(path, [this, request, path,
+                                   carried_over](const signature::SignaturePictures& pictures) {
+        // Another signature, or none, since.
+        if (request != card_request_ || !main_window)
+            return;
+        if (pictures.thumbnail.isNull()) {
+            // A picture that cannot be read is no signature: nothing is embedded from it.
+            card_.reset();
+            main_window->show_signature_text(QStringLiteral("हस्ताक्षर लोड करने में समस्या"), true);
+            return;
+        }
+        const QString name = QFileInfo(path).fileName();
+        main_window->show_signature(
+            QPixmap::fromImage(pictures.thumbnail),
+            carried_over ? QStringLiteral("पिछली बार का हस्ताक्षर (Previous): ") + name : name, carried_over);
+    });
 }
 
 void TulvexApp::clear_card_signature()
 {
     card_.reset();
+    ++card_request_;
     card_decided_ = true;
     if (main_window)
         main_window->show_signature_text(QString(), false);

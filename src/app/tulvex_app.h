@@ -21,6 +21,7 @@
 #include "platform/write_status.h"
 #include "scanner/devices.h"
 #include "scanner/scan_run.h"
+#include "signature/thumbnail.h"
 #include "store/settings.h"
 
 class QFrame;
@@ -129,9 +130,12 @@ public:
         bool carried_over = false;
     };
     const std::optional<CardSignature>& card_signature() const { return card_; }
-    // Shows `path` in the card and makes it the signature; false (and an empty card with the
-    // load-error text) when the picture cannot be read.
-    bool show_card_signature(const QString& path, bool carried_over);
+    // Makes `path` the card's signature and shows its thumbnail once a worker has decoded it (at
+    // once when this version of the file was decoded before). A picture that cannot be read
+    // empties the card again and shows the load-error text.
+    void show_card_signature(const QString& path, bool carried_over);
+    // A signature picture is being decoded for the card or the pop-up.
+    bool signature_pictures_pending() const { return pending_pictures_ > 0; }
     // No signature until one is scanned or chosen.
     void clear_card_signature();
     // The folder holding the signature images.
@@ -204,8 +208,8 @@ public:
 
 private:
     QString output_path_text() const;
-    void show_test_scan_outcome(const scanner::TestScanResult& result, const QString& output_file,
-                                windows::SettingsWindow* window);
+    void show_test_scan_outcome(const scanner::TestScanResult& result, const QImage& page,
+                                const QString& output_file, windows::SettingsWindow* window);
     // The GUI part of a generation: file name, folder, signature; nullopt when it stops there.
     std::optional<generate::Job> prepare_generation();
     void finish_generation(const generate::Outcome& outcome, const QString& output_dir);
@@ -215,9 +219,18 @@ private:
     template <typename Sender, typename Signal>
     void connect_action(Sender* sender, Signal signal, const char* name, std::function<void()> action);
 
+    // Runs `use` on the GUI thread with the pictures of `path`: at once when this version of the
+    // file was decoded before, otherwise once a worker has decoded it.
+    void with_signature_pictures(const QString& path,
+                                 std::function<void(const signature::SignaturePictures&)> use);
+
     AppServices services_;
     std::unique_ptr<platform::TempSpace> temp_;
     std::optional<CardSignature> card_;
+    // Counts what the card was last asked to show, so a late picture of an earlier one is dropped.
+    quint64 card_request_ = 0;
+    signature::PictureCache pictures_;
+    int pending_pictures_ = 0;
     std::unique_ptr<generate::PageCamera> camera_;
     bool generating_ = false;
     bool card_decided_ = false;  // the card has been filled or cleared since the start

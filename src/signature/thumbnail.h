@@ -1,8 +1,12 @@
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QSize>
 #include <QString>
+
+#include <deque>
+#include <optional>
+#include <utility>
 
 namespace tulvex::signature {
 
@@ -10,8 +14,35 @@ namespace tulvex::signature {
 inline constexpr QSize kThumbnailBox(260, 75);
 inline constexpr QSize kPopupImageBox(360, 120);
 
-// The signature picture in `path` (orientation and transparency as a viewer shows them) shrunk
-// with Lanczos to fit `box`, never enlarged; a null pixmap with `error` set when it cannot be read.
-QPixmap fitted_pixmap(const QString& path, QSize box, QString* error);
+// What the card and the pop-up show of one signature file, from one decoding: the picture
+// (orientation and transparency as a viewer shows them) shrunk with Lanczos to fit each box, never
+// enlarged. Made on any thread (QImage, not QPixmap): a large photo takes seconds.
+struct SignaturePictures {
+    QImage thumbnail;  // fitted to kThumbnailBox; null when the file cannot be read
+    QImage popup;      // fitted to kPopupImageBox
+    QString error;     // why it cannot be read
+};
+SignaturePictures make_signature_pictures(const QString& path);
+
+// A file as it is now: the same path, size and modification time is the same picture.
+struct FileVersion {
+    QString path;
+    qint64 size = -1;
+    qint64 modified_ms = 0;
+    bool operator==(const FileVersion&) const = default;
+};
+FileVersion version_of(const QString& path);
+
+// The pictures made for the last few file versions, so a signature is decoded once however often
+// the card and the pop-up show it. One thread (the GUI's).
+class PictureCache {
+public:
+    const SignaturePictures* find(const FileVersion& version) const;
+    void insert(const FileVersion& version, SignaturePictures pictures);
+
+private:
+    static constexpr std::size_t kKept = 8;
+    std::deque<std::pair<FileVersion, SignaturePictures>> entries_;
+};
 
 }  // namespace tulvex::signature

@@ -62,4 +62,9 @@ bool AppFixture::generate_and_wait(int timeout_ms)
     return QTest::qWaitFor([this] { return !app_->generating(); }, timeout_ms);
 }
 
+bool AppFixture::signature_pictures_shown(int timeout_ms)
+{
+    return QTest::qWaitFor([this] { return !app_->signature_pictures_pending(); }, timeout_ms);
+}
+
 }  // namespace tulvex::testing

@@ -41,6 +41,9 @@ protected:
     // Starts a generation and lets the event loop run until it has ended and its result is shown;
     // false when it has not ended within the time.
     bool generate_and_wait(int timeout_ms = 120000);
+    // Lets the event loop run until the signature pictures being decoded are shown; false when
+    // they are not within the time.
+    bool signature_pictures_shown(int timeout_ms = 60000);
 
     // The main window's widget named `name`, or null.
     template <class W>
