@@ -120,10 +120,13 @@ private slots:
         const tulvex::generate::PageCamera::Shot shot = camera->capture(html, png, stop);
         QCOMPARE(shot.from_session, from_session);
         QVERIFY(shot.png == fixture_png_);
-        // The picture and whatever the browser sent: a few times the largest message at most.
+        // The picture and whatever the browser sent: a few times the largest message at most. A
+        // sanitizer's shadow memory and quarantine multiply that, so it is measured without one.
         const qint64 grown_mb = (peak_memory_kb() - before_kb) / 1024;
         qInfo("peak memory grew by %lld MB", grown_mb);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
         QVERIFY2(grown_mb < 400, qPrintable(QStringLiteral("%1 MB").arg(grown_mb)));
+#endif
 
         camera.reset();
         const QList<QByteArray> started = tulvex::testing::read_bytes(pids).trimmed().split('\n');
