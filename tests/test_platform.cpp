@@ -16,8 +16,8 @@
 #include "common/resource_path.h"
 #include "platform/action_guard.h"
 #include "platform/background.h"
-#include "platform/write_status.h"
 #include "platform/variables.h"
+#include "platform/write_status.h"
 #include "support/files.h"
 #include "windows/look.h"
 
