@@ -263,6 +263,7 @@ private slots:
         app_->embed_sign_var.set(true);
         QTRY_VERIFY_WITH_TIMEOUT(app_->card_signature().has_value(), 30000);
         QVERIFY(app_->card_signature()->carried_over);
+        QVERIFY(signature_pictures_shown());
         QVERIFY(
             named<QLabel>("main_sign_name_label")->text().startsWith(QStringLiteral("पिछली बार का हस्ताक्षर")));
 
