@@ -77,20 +77,22 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<bool>("keep_ready");
         QTest::addColumn<bool>("from_session");  // the session's picture, or the one-shot's
-        QTest::newRow("well behaved") << QString() << true << true;
-        QTest::newRow("a tab id that is a number") << QStringLiteral("wrong-type") << true << false;
+        QTest::addColumn<int>("bound_mb");       // how much the peak memory may grow
+        QTest::newRow("well behaved") << QString() << true << true << 400;
+        QTest::newRow("a tab id that is a number") << QStringLiteral("wrong-type") << true << false << 400;
         QTest::newRow("an event whose method is a number")
-            << QStringLiteral("method-number") << true << false;
-        QTest::newRow("an error nested 100,000 deep") << QStringLiteral("deep-error") << true << false;
-        QTest::newRow("a message that never ends") << QStringLiteral("endless") << true << false;
-        QTest::newRow("a 133 MB screenshot") << QStringLiteral("huge-payload") << true << false;
-        QTest::newRow("a 30000 x 30000 screenshot") << QStringLiteral("huge-dimensions") << true << false;
-        QTest::newRow("64 events of 4 MB") << QStringLiteral("event-flood") << true << true;
-        QTest::newRow("silence") << QStringLiteral("silence") << true << false;
-        QTest::newRow("death in the middle of a capture") << QStringLiteral("dies") << true << false;
-        QTest::newRow("a helper in its own session") << QStringLiteral("setsid-child") << true << true;
+            << QStringLiteral("method-number") << true << false << 400;
+        QTest::newRow("an error nested 100,000 deep") << QStringLiteral("deep-error") << true << false << 400;
+        QTest::newRow("a message that never ends") << QStringLiteral("endless") << true << false << 400;
+        QTest::newRow("a 133 MB screenshot") << QStringLiteral("huge-payload") << true << false << 400;
+        QTest::newRow("a 30000 x 30000 screenshot")
+            << QStringLiteral("huge-dimensions") << true << false << 400;
+        QTest::newRow("16 events of 8 MB") << QStringLiteral("event-flood") << true << true << 100;
+        QTest::newRow("silence") << QStringLiteral("silence") << true << false << 400;
+        QTest::newRow("death in the middle of a capture") << QStringLiteral("dies") << true << false << 400;
+        QTest::newRow("a helper in its own session") << QStringLiteral("setsid-child") << true << true << 400;
         QTest::newRow("a helper in its own session, one-shot")
-            << QStringLiteral("setsid-child") << false << false;
+            << QStringLiteral("setsid-child") << false << false << 400;
     }
 
     void misbehaving_browser()
@@ -98,6 +100,7 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(bool, keep_ready);
         QFETCH(bool, from_session);
+        QFETCH(int, bound_mb);
         const QString pids =
             QDir(dir_.path())
                 .filePath(QStringLiteral("pids-%1").arg(QString::fromUtf8(QTest::currentDataTag())));
@@ -109,7 +112,8 @@ private slots:
 
         tulvex::generate::PageCamera::Settings settings;
         settings.browsers = [] { return QStringList{QStringLiteral(DEVTOOLS_STAND_IN)}; };
-        settings.timeout_ms = 60000;
+        // No row tests the capture's time-out, and a sanitizer build reads the floods slowly.
+        settings.timeout_ms = 180000;
         settings.profile_parent = dir_.path();
         settings.keep_ready = keep_ready;
         auto camera = std::make_unique<tulvex::generate::PageCamera>(settings);
@@ -125,7 +129,7 @@ private slots:
         const qint64 grown_mb = (peak_memory_kb() - before_kb) / 1024;
         qInfo("peak memory grew by %lld MB", grown_mb);
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-        QVERIFY2(grown_mb < 400, qPrintable(QStringLiteral("%1 MB").arg(grown_mb)));
+        QVERIFY2(grown_mb < bound_mb, qPrintable(QStringLiteral("%1 MB").arg(grown_mb)));
 #endif
 
         camera.reset();

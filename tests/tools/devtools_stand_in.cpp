@@ -7,7 +7,7 @@
 //   endless          one message that never ends
 //   huge-payload     a screenshot of 133 MB in base64
 //   huge-dimensions  a screenshot whose header says 30000 x 30000 pixels
-//   event-flood      64 events of 4 MB each before the screenshot
+//   event-flood      16 events of 8 MB each before the screenshot
 //   silence          reads everything and never answers
 //   dies             ends itself when asked for the screenshot
 //   setsid-child     starts a helper in a session of its own that sleeps (on both paths)
@@ -164,8 +164,8 @@ int session()
                 if (how == "dies")
                     return 3;
                 if (how == "event-flood") {
-                    const std::string filler(4 << 20, 'e');
-                    for (int i = 0; i < 64; ++i)
+                    const std::string filler(8 << 20, 'e');
+                    for (int i = 0; i < 16; ++i)
                         send({{"method", "Page.flood"},
                               {"sessionId", "S1"},
                               {"params", {{"filler", filler}}}});
