@@ -130,6 +130,8 @@ private slots:
         qInfo("peak memory grew by %lld MB", grown_mb);
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
         QVERIFY2(grown_mb < bound_mb, qPrintable(QStringLiteral("%1 MB").arg(grown_mb)));
+#else
+        Q_UNUSED(bound_mb);
 #endif
 
         camera.reset();
