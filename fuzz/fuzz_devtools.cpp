@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (message) {
                 if (tulvex::render::devtools::nesting_depth(frame) > tulvex::render::devtools::kMaxDepth)
                     std::abort();
-                tulvex::render::devtools::png_size_from_base64(message->data);
+                if (message->data)
+                    tulvex::render::devtools::png_size_from_base64(*message->data);
             }
         }
     }

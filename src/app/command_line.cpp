@@ -174,22 +174,25 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
             continue;
         }
         const QJsonObject fields = jobs[n].toObject();
-        QStringList texts;
-        QString inexact;
-        for (const char* key : {"name", "father_or_husband_name", "age", "occupation", "residence", "place",
-                                "date", "signature"}) {
+        QString inexact;  // the first field holding a number that could not be read exactly
+        auto field = [&](const char* key) {
             const std::optional<QString> text = text_of(fields, key);
             if (!text && inexact.isEmpty())
                 inexact = QLatin1String(key);
-            texts << text.value_or(QString());
-        }
+            return text.value_or(QString());
+        };
+        // Read in this order (braced initialisation runs left to right), so the first inexact
+        // field is the one named.
+        const form::FormValues values{field("name"),      field("father_or_husband_name"),
+                                      field("age"),       field("occupation"),
+                                      field("residence"), field("place"),
+                                      field("date")};
+        const QString signature = field("signature");
         if (!inexact.isEmpty()) {
             fail(QStringLiteral("\"%1\" is a number too large to be read exactly; give it as text")
                      .arg(inexact));
             continue;
         }
-        const form::FormValues values{texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6]};
-        const QString& signature = texts[7];
         if (!signature.isEmpty() && QFileInfo::exists(signature) && !is_regular_file(signature)) {
             fail(QStringLiteral("the signature %1 is not a file").arg(QDir::toNativeSeparators(signature)));
             continue;

@@ -165,7 +165,7 @@ void TulvexApp::run_test_scan_async(const windows::TestScanRequest& request, win
             // The page is decoded here, not on the GUI thread: a scan at 600 dpi is 35 megapixels.
             if (outcome.result.kind == scanner::TestScanResult::Kind::Finished &&
                 outcome.result.exit_code == 0 && scanner::has_content(output_file))
-                outcome.page = signature::make_signature_pictures(output_file).popup;
+                outcome.page = signature::fitted_picture(output_file, signature::kPopupImageBox, nullptr);
             return outcome;
         },
         [this, output_file, window](const TestScanOutcome& outcome) {

@@ -68,13 +68,13 @@ void TulvexApp::preview_latest_signature()
     preview_signature_image(*latest);
 }
 
-void TulvexApp::with_signature_pictures(const QString& path,
+bool TulvexApp::with_signature_pictures(const QString& path,
                                         std::function<void(const signature::SignaturePictures&)> use)
 {
     const signature::FileVersion version = signature::version_of(path);
     if (const signature::SignaturePictures* known = pictures_.find(version)) {
         use(*known);
-        return;
+        return true;
     }
     // A large photo takes seconds to decode: never on the GUI thread.
     ++pending_pictures_;
@@ -89,6 +89,7 @@ void TulvexApp::with_signature_pictures(const QString& path,
         [](const QString& what) {
             return signature::SignaturePictures{{}, {}, what};
         });
+    return false;
 }
 
 void TulvexApp::preview_signature_image(const QString& path)
@@ -121,10 +122,8 @@ void TulvexApp::show_card_signature(const QString& path, bool carried_over)
     card_decided_ = true;
     card_ = CardSignature{path, carried_over};
     const quint64 request = ++card_request_;
-    if (!pictures_.find(signature::version_of(path)))
-        main_window->show_signature_text(QStringLiteral("हस्ताक्षर लोड हो रहा है..."), false);
-    with_signature_pictures(path, [this, request, path,
-                                   carried_over](const signature::SignaturePictures& pictures) {
+    const bool shown = with_signature_pictures(path, [this, request, path, carried_over](
+                                                         const signature::SignaturePictures& pictures) {
         // Another signature, or none, since.
         if (request != card_request_ || !main_window)
             return;
@@ -139,6 +138,8 @@ void TulvexApp::show_card_signature(const QString& path, bool carried_over)
             QPixmap::fromImage(pictures.thumbnail),
             carried_over ? QStringLiteral("पिछली बार का हस्ताक्षर (Previous): ") + name : name, carried_over);
     });
+    if (!shown)
+        main_window->show_signature_text(QStringLiteral("हस्ताक्षर लोड हो रहा है..."), false);
 }
 
 void TulvexApp::clear_card_signature()

@@ -219,9 +219,9 @@ private:
     template <typename Sender, typename Signal>
     void connect_action(Sender* sender, Signal signal, const char* name, std::function<void()> action);
 
-    // Runs `use` on the GUI thread with the pictures of `path`: at once when this version of the
-    // file was decoded before, otherwise once a worker has decoded it.
-    void with_signature_pictures(const QString& path,
+    // Runs `use` on the GUI thread with the pictures of `path`: at once (true) when this version
+    // of the file was decoded before, otherwise once a worker has decoded it (false).
+    bool with_signature_pictures(const QString& path,
                                  std::function<void(const signature::SignaturePictures&)> use);
 
     AppServices services_;

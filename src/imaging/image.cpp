@@ -276,10 +276,6 @@ Image read_with_qt(QImageReader& reader, QString* error, qint64 max_pixels, bool
     return from_qimage(image);
 }
 
-}  // namespace
-
-namespace {
-
 // The quarter turn (after the mirror and the flip) for pictures of C channels, in square tiles so
 // both the rows written and the columns read stay in the cache.
 template <int C>

@@ -115,11 +115,11 @@ QString usable_base(const QString& base)
 
 TempSpace::TempSpace(const QString& requested_base)
 {
-    const QString base = usable_base(requested_base.isEmpty() ? default_base() : requested_base);
+    const QString wanted = requested_base.isEmpty() ? default_base() : requested_base;
+    const QString base = usable_base(wanted);
     if (base.isEmpty()) {
-        error_ =
-            QStringLiteral("cannot use %1 as a private temporary folder")
-                .arg(QDir::toNativeSeparators(requested_base.isEmpty() ? default_base() : requested_base));
+        error_ = QStringLiteral("cannot use %1 as a private temporary folder")
+                     .arg(QDir::toNativeSeparators(wanted));
         return;
     }
     remove_stale_runs(base);

@@ -33,6 +33,13 @@ std::string params_text(const Json& params)
     return params.dump();
 }
 
+// The viewport of a capture: 800 pixels wide, scale 1, as the one-shot's window.
+std::string viewport_params(int height)
+{
+    return params_text(
+        {{"width", kCaptureWidth}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}});
+}
+
 }  // namespace
 
 struct BrowserSession::Deadline {
@@ -169,6 +176,21 @@ void BrowserSession::keep_event(devtools::Message&& message)
     }
 }
 
+int BrowserSession::send(const std::string& method, const std::string& params_json,
+                         const std::string& session)
+{
+    const int id = next_id_++;
+    // The parameters are our own JSON text, put in as they are.
+    std::string text = Json{{"id", id}, {"method", method}}.dump();
+    text.pop_back();
+    text += ",\"params\":" + params_json;
+    if (!session.empty())
+        text += ",\"sessionId\":" + Json(session).dump();
+    text += '}';
+    text += '\0';
+    return child_->write(QByteArray::fromStdString(text)) ? id : 0;
+}
+
 std::optional<devtools::Message> BrowserSession::call(const std::string& method,
                                                       const std::string& params_json,
                                                       const std::string& session, const Deadline& deadline,
@@ -178,14 +200,8 @@ std::optional<devtools::Message> BrowserSession::call(const std::string& method,
         fail(error, QStringLiteral("the browser is not running"));
         return std::nullopt;
     }
-    const int id = next_id_++;
-    Json message = {{"id", id}, {"method", method}};
-    message["params"] = Json::parse(params_json, nullptr, /*allow_exceptions=*/false);
-    if (!session.empty())
-        message["sessionId"] = session;
-    QByteArray bytes = QByteArray::fromStdString(message.dump());
-    bytes.append('\0');
-    if (!child_->write(bytes)) {
+    const int id = send(method, params_json, session);
+    if (id == 0) {
         fail(error, QStringLiteral("the browser closed its DevTools pipe"));
         return std::nullopt;
     }
@@ -256,12 +272,9 @@ bool BrowserSession::prepare_tab(int timeout_ms, const std::function<bool()>& sh
         return fail(error, QStringLiteral("the tab could not be driven"));
     const std::string session = attached->attached_session;
     // The viewport the one-shot capture has (--window-size=800,1050), scroll bars hidden.
-    if (!call("Page.enable", "{}", session, deadline, error) || !call("Emulation.setDeviceMetricsOverride",
-                                                                      params_text({{"width", kCaptureWidth},
-                                                                                   {"height", kCaptureHeight},
-                                                                                   {"deviceScaleFactor", 1},
-                                                                                   {"mobile", false}}),
-                                                                      session, deadline, error))
+    if (!call("Page.enable", "{}", session, deadline, error) ||
+        !call("Emulation.setDeviceMetricsOverride", viewport_params(kCaptureHeight), session, deadline,
+              error))
         return false;
     spare_ = Tab{target->target_id, session};
     return true;
@@ -292,31 +305,24 @@ std::optional<SessionShot> BrowserSession::capture(const QString& file_uri, int 
         return std::nullopt;
     const double content_height = metrics->content_height.value_or(kCaptureHeight);
     SessionShot shot;
-    shot.height = content_height > kCaptureMaxHeight
-                      ? kCaptureMaxHeight + 1
-                      : std::max(kCaptureHeight, static_cast<int>(std::ceil(content_height)));
-    if (shot.height > kCaptureMaxHeight) {
-        shot.height = kCaptureMaxHeight;
-        shot.cut = true;
-    }
+    shot.cut = content_height > kCaptureMaxHeight;
+    shot.height =
+        shot.cut ? kCaptureMaxHeight : std::max(kCaptureHeight, static_cast<int>(std::ceil(content_height)));
     if (shot.height != kCaptureHeight && !call("Emulation.setDeviceMetricsOverride",
-                                               params_text({{"width", kCaptureWidth},
-                                                            {"height", shot.height},
-                                                            {"deviceScaleFactor", 1},
-                                                            {"mobile", false}}),
-                                               tab.session, deadline, error))
+                                               viewport_params(shot.height), tab.session, deadline, error))
         return std::nullopt;
     auto picture =
         call("Page.captureScreenshot", params_text({{"format", "png"}, {"optimizeForSpeed", true}}),
              tab.session, deadline, error);
     if (!picture)
         return std::nullopt;
-    if (!picture->has_data) {
+    if (!picture->data) {
         fail(error, QStringLiteral("no screenshot came back"));
         return std::nullopt;
     }
+    const std::string& data = *picture->data;
     // Refused before it is decoded: a picture larger than the page that was asked for.
-    const auto size = devtools::png_size_from_base64(picture->data);
+    const auto size = devtools::png_size_from_base64(data);
     if (!size) {
         fail(error, QStringLiteral("the screenshot is not a PNG picture"));
         return std::nullopt;
@@ -327,8 +333,8 @@ std::optional<SessionShot> BrowserSession::capture(const QString& file_uri, int 
                         .arg(size->height));
         return std::nullopt;
     }
-    shot.png = QByteArray::fromBase64(
-        QByteArray::fromRawData(picture->data.data(), static_cast<qsizetype>(picture->data.size())));
+    shot.png =
+        QByteArray::fromBase64(QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size())));
     picture.reset();
     used_ = tab;
     if (shot.png.isEmpty()) {
@@ -344,10 +350,7 @@ void BrowserSession::close()
         if (child_->running()) {
             // A polite end first, broken session or not, so the browser can let go of its
             // profile; then it and everything it started are ended.
-            QByteArray bytes =
-                QByteArray::fromStdString(Json({{"id", next_id_++}, {"method", "Browser.close"}}).dump());
-            bytes.append('\0');
-            if (child_->write(bytes)) {
+            if (send("Browser.close", "{}", {}) != 0) {
                 for (QDeadlineTimer wait(kCloseWaitMs); child_->running() && !wait.hasExpired();) {
                     QByteArray drained;
                     if (child_->read(drained, 20) == platform::PipedChild::Read::Closed && child_->running())

@@ -81,6 +81,8 @@ private:
         std::string session;
     };
 
+    // Writes one request; its id, or 0 when the pipe has gone.
+    int send(const std::string& method, const std::string& params_json, const std::string& session);
     std::optional<devtools::Message> call(const std::string& method, const std::string& params_json,
                                           const std::string& session, const Deadline& deadline,
                                           QString* error);

@@ -131,10 +131,8 @@ std::optional<Message> parse_message(const QByteArray& frame, QString* error)
             take_text(*result, "targetId", message.target_id);
             take_text(*result, "sessionId", message.attached_session);
             take_text(*result, "errorText", message.navigation_error);
-            if (const auto data = result->find("data"); data != result->end()) {
-                message.has_data = data->is_string();
-                take_text(*result, "data", message.data);
-            }
+            if (result->contains("data"))
+                take_text(*result, "data", message.data.emplace());
             if (const auto size = result->find("cssContentSize"); size != result->end()) {
                 if (!size->is_object()) {
                     wrong = "cssContentSize";

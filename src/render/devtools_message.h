@@ -56,8 +56,7 @@ struct Message {
     std::string attached_session;          // Target.attachToTarget
     std::string navigation_error;          // Page.navigate's "errorText"
     std::optional<double> content_height;  // Page.getLayoutMetrics' cssContentSize.height
-    std::string data;                      // Page.captureScreenshot, base64
-    bool has_data = false;
+    std::optional<std::string> data;       // Page.captureScreenshot, base64
 };
 
 // Reads one message; nullopt with `error` set for anything not a well-formed DevTools message

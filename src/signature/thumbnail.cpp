@@ -21,6 +21,12 @@ SignaturePictures make_signature_pictures(const QString& path)
     return pictures;
 }
 
+QImage fitted_picture(const QString& path, QSize box, QString* error)
+{
+    const imaging::Image picture = imaging::load_signature(path, error);
+    return picture.empty() ? QImage() : imaging::to_qimage(imaging::fit_lanczos(picture, box));
+}
+
 FileVersion version_of(const QString& path)
 {
     const QFileInfo info(path);

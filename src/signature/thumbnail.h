@@ -23,6 +23,8 @@ struct SignaturePictures {
     QString error;     // why it cannot be read
 };
 SignaturePictures make_signature_pictures(const QString& path);
+// One such picture, for `box` only (a test scan's page); null with `error` set when unreadable.
+QImage fitted_picture(const QString& path, QSize box, QString* error);
 
 // A file as it is now: the same path, size and modification time is the same picture.
 struct FileVersion {

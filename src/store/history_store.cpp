@@ -4,8 +4,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 
-#include <algorithm>
-
 namespace tulvex::store {
 
 namespace {
@@ -106,14 +104,16 @@ platform::WriteStatus save_history(const Json& history, const QString& history_f
             // A record already at the archive's end was archived by a change whose history could
             // not be written afterwards: it is not archived twice.
             const std::size_t before = archived.size();
-            for (std::size_t i = 0; i < skip; ++i) {
-                const auto recent =
-                    archived.begin() + static_cast<std::ptrdiff_t>(
-                                           before > kKeptRecordsChecked ? before - kKeptRecordsChecked : 0);
-                if (std::find(recent, archived.begin() + static_cast<std::ptrdiff_t>(before), history[i]) ==
-                    archived.begin() + static_cast<std::ptrdiff_t>(before))
+            const std::size_t from = before > kKeptRecordsChecked ? before - kKeptRecordsChecked : 0;
+            auto archived_already = [&](const Json& record) {
+                for (std::size_t k = from; k < before; ++k)
+                    if (archived[k] == record)
+                        return true;
+                return false;
+            };
+            for (std::size_t i = 0; i < skip; ++i)
+                if (!archived_already(history[i]))
                     archived.push_back(history[i]);
-            }
             // Archived first: a failure or a crash here leaves a record twice, never nowhere.
             if (platform::WriteStatus status = write_json_file(archive_file, archived); !status)
                 return status;
