@@ -1,6 +1,8 @@
 // Whole generations: with Debian's real Chromium end to end, with small stand-in browser scripts
 // for every way a capture can fail, the card's signature, and a window that stays live.
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -172,7 +174,9 @@ private slots:
             QVERIFY(box != nullptr);
             QVERIFY2(box->text.startsWith(message), qPrintable(box->text));
             QCOMPARE(outputs().size(), 0);
-            QCOMPARE(app_->scan_status_var.get(), QStringLiteral("ब्राउज़र द्वारा फ़ॉर्म रेंडर हो रहा है..."));
+            // The status line names the step that failed, not the last progress it reached.
+            QCOMPARE(app_->scan_status_var.get(),
+                     QStringLiteral("घोषणा-पत्र नहीं बना: ब्राउज़र रेंडर नहीं कर पाया (Browser)"));
         }
         if (!browsers_.isEmpty())
             QCOMPARE(runs_of(browsers_.front()).size(), runs_of_first);
@@ -385,6 +389,101 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([this] { return !app_->generating(); }, 120000));
         QCOMPARE(outputs().size(), 2);
+    }
+
+    void keys_during_a_generation_act_on_nothing_data()
+    {
+        QTest::addColumn<bool>("by_mouse");
+        QTest::newRow("Tab to generate, Space, then Space twice") << false;
+        QTest::newRow("click, then Enter twice") << true;
+    }
+
+    // A disabled generate button used to hand the keyboard on to "साफ़ करें": the next key wiped the
+    // customer and the signature while the letter was being made.
+    void keys_during_a_generation_act_on_nothing()
+    {
+        QFETCH(bool, by_mouse);
+        browsers_ << held_browser();
+        start();
+        app_->embed_sign_var.set(true);
+        put_signature();
+        QVERIFY(signature_pictures_shown());
+        const QString signature = app_->card_signature()->path;
+        master_->show();
+        master_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(master_.get()));
+
+        QPushButton* generate = app_->generate_button;
+        const Qt::Key key = by_mouse ? Qt::Key_Return : Qt::Key_Space;
+        if (by_mouse) {
+            QTest::mouseClick(generate, Qt::LeftButton);
+        } else {
+            named<QWidget>("save_to_default_check")->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), generate);
+            QTest::keyClick(generate, Qt::Key_Space);
+        }
+        QVERIFY(app_->generating());
+        QVERIFY(!named<QPushButton>("clear_button")->isEnabled());
+        for (int i = 0; i < 2; ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused != nullptr);
+            QVERIFY2(qobject_cast<QAbstractButton*>(focused) == nullptr, qPrintable(focused->objectName()));
+            QTest::keyClick(focused, key);
+        }
+        QVERIFY(tulvex::testing::write_bytes(release_file(), "go"));
+        QVERIFY(QTest::qWaitFor([this] { return !app_->generating(); }, 120000));
+
+        const QStringList typed{app_->name_var.get(),      app_->father_or_husband_name_var.get(),
+                                app_->age_var.get(),       app_->occupation_var.get(),
+                                app_->residence_var.get(), app_->place_var.get(),
+                                app_->date_var.get()};
+        QCOMPARE(typed, (QStringList{QStringLiteral("सुनीता देवी"), QStringLiteral("रामकृष्ण प्रसाद"),
+                                     QStringLiteral("42"), QStringLiteral("गृहिणी"),
+                                     QStringLiteral("ग्राम क्षेत्रपाल, प्रयागराज"), QStringLiteral("प्रयागराज"),
+                                     QStringLiteral("05-03-2026")}));
+        QVERIFY(app_->card_signature().has_value());
+        QCOMPARE(app_->card_signature()->path, signature);
+        QCOMPARE(outputs().size(), 1);
+        QCOMPARE(runs_of(browsers_.front()).size(), 1);
+        QVERIFY(app_->scan_status_var.get().startsWith(QStringLiteral("सेव हुआ: ")));
+        // The keyboard is back where the next declaration starts.
+        QCOMPARE(master_->focusWidget(), generate);
+        QVERIFY(generate->isEnabled());
+        QVERIFY(named<QPushButton>("clear_button")->isEnabled());
+    }
+
+    void scan_ending_during_a_generation_leaves_generate_off()
+    {
+        const QString exe =
+            install_in_home(QStringLiteral(NAPS2_STAND_IN), QStringLiteral("naps2/NAPS2.Console"));
+        QVERIFY(!exe.isEmpty());
+        browsers_ << held_browser();
+        start();
+        app_->settings.set(tulvex::store::Setting::ScannerExe, exe);
+        app_->settings.set(tulvex::store::Setting::ScannerDevice, QStringLiteral("Brother DCP-B7640DW"));
+        master_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(master_.get()));
+
+        QPushButton* generate = app_->generate_button;
+        QTest::mouseClick(generate, Qt::LeftButton);
+        QVERIFY(app_->generating());
+        QVERIFY(app_->scan_button->isEnabled());
+        QTest::mouseClick(app_->scan_button, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return app_->scan_button->isEnabled(); }, 120000));
+        QVERIFY2(app_->scan_status_var.get().startsWith(QStringLiteral("हस्ताक्षर तैयार: ")),
+                 qPrintable(app_->scan_status_var.get()));
+        QVERIFY(app_->generating());
+        QVERIFY(!generate->isEnabled());
+        QCOMPARE(generate->text(), QStringLiteral("फ़ॉर्म बनाया जा रहा है..."));
+        QTest::mouseClick(generate, Qt::LeftButton);
+
+        QVERIFY(tulvex::testing::write_bytes(release_file(), "go"));
+        QVERIFY(QTest::qWaitFor([this] { return !app_->generating(); }, 120000));
+        QVERIFY(generate->isEnabled());
+        QCOMPARE(generate->text(), QStringLiteral("घोषणा-पत्र जनरेट करें"));
+        QCOMPARE(outputs().size(), 1);
+        QCOMPARE(runs_of(browsers_.front()).size(), 1);
     }
 };
 

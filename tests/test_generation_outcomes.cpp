@@ -93,6 +93,72 @@ private slots:
         QVERIFY(leftovers().isEmpty());
     }
 
+    void status_line_names_the_failed_step_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("box");
+        const QString not_made = QStringLiteral("घोषणा-पत्र नहीं बना: ");
+        QTest::newRow("signature damaged after it was shown")
+            << QStringLiteral("signature") << not_made + QStringLiteral("हस्ताक्षर की समस्या (Signature)")
+            << QStringLiteral("त्रुटि");
+        QTest::newRow("template missing")
+            << QStringLiteral("template") << not_made + QStringLiteral("टेम्पलेट नहीं मिला (Template)")
+            << QStringLiteral("Template missing");
+        QTest::newRow("browser failed")
+            << QStringLiteral("browser") << not_made + QStringLiteral("ब्राउज़र रेंडर नहीं कर पाया (Browser)")
+            << kRenderFailed;
+        QTest::newRow("page cut at the bottom")
+            << QStringLiteral("picture") << not_made + QStringLiteral("इमेज नहीं बन पाई (Image)")
+            << QStringLiteral("घोषणा-पत्र अधूरा");
+        QTest::newRow("folder chooser cancelled")
+            << QStringLiteral("cancel") << QStringLiteral("सेव रद्द किया गया") << QString();
+    }
+
+    // Whatever stops a generation, the status line ends on what stopped it, never on the progress
+    // text the generation had reached.
+    void status_line_names_the_failed_step()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, status);
+        QFETCH(QString, box);
+        QString picture = fixture_;
+        if (failure == QStringLiteral("picture")) {
+            // Ink down to the last row: the page went on below the photograph.
+            QImage page(800, 1050, QImage::Format_RGB888);
+            page.fill(Qt::white);
+            for (int y = 100; y < 1050; y += 2)
+                for (int x = 60; x < 740; ++x) page.setPixelColor(x, y, Qt::black);
+            picture = QDir(home_->path()).filePath(QStringLiteral("cut.png"));
+            QVERIFY(page.save(picture, "PNG"));
+        }
+        browsers_ << write_browser(home_->path(), QStringLiteral("browser"),
+                                   failure == QStringLiteral("browser")
+                                       ? QStringLiteral("echo broken >&2; exit 1")
+                                       : QStringLiteral("cp \"$fixture\" \"$shot\""),
+                                   picture);
+        if (failure == QStringLiteral("template"))
+            template_path_ = QDir(home_->path()).filePath(QStringLiteral("nowhere/template.html"));
+        start();
+        if (failure == QStringLiteral("signature")) {
+            app_->embed_sign_var.set(true);
+            put_signature();
+            QVERIFY(signature_pictures_shown());
+            QVERIFY(tulvex::testing::write_bytes(app_->card_signature()->path, "no longer a picture"));
+        }
+        if (failure == QStringLiteral("cancel"))
+            app_->save_to_default_var.set(false);
+
+        QVERIFY(generate_and_wait());
+        QCOMPARE(app_->scan_status_var.get(), status);
+        if (!box.isEmpty()) {
+            QVERIFY(shown(box) != nullptr);
+            QCOMPARE(shown(box)->kind, QStringLiteral("error"));
+        }
+        QVERIFY(outputs().isEmpty());
+        QVERIFY(app_->generate_button->isEnabled());
+    }
+
     void preview_buttons_and_printing()
     {
         start();

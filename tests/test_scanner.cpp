@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -361,6 +362,58 @@ private slots:
                          QStringLiteral("600"), QStringLiteral("--bitdepth"), QStringLiteral("gray"),
                          QStringLiteral("--noprofile"), QStringLiteral("--driver"), QStringLiteral("wia"),
                          QStringLiteral("--device"), QStringLiteral("Brother DCP B7640")}));
+    }
+
+    void scan_for_a_form_gone_since_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("form cleared") << QStringLiteral("clear");
+        QTest::newRow("a file chosen instead") << QStringLiteral("choose");
+    }
+
+    // A page scanned for the customer before never lands on the next customer's card.
+    void scan_for_a_form_gone_since()
+    {
+        QFETCH(QString, meanwhile);
+        behave(QStringLiteral("held"));
+        start();
+        QTest::mouseClick(app_->scan_button, Qt::LeftButton);
+        QVERIFY(!app_->scan_button->isEnabled());
+        QString chosen;
+        if (meanwhile == QStringLiteral("clear")) {
+            auto* clear = named<QPushButton>("clear_button");
+            QVERIFY(clear->isEnabled());
+            QTest::mouseClick(clear, Qt::LeftButton);
+            QCOMPARE(app_->name_var.get(), QString());
+        } else {
+            QImage picture(300, 100, QImage::Format_RGB888);
+            picture.fill(Qt::white);
+            for (int x = 30; x < 270; ++x) picture.setPixelColor(x, 50 + (x % 20), QColor(20, 20, 90));
+            const QString picked = QDir(home_->path()).filePath(QStringLiteral("picked.png"));
+            QVERIFY(picture.save(picked, "PNG"));
+            dialogs_.file_answers.enqueue(picked);
+            QTest::mouseClick(named<QPushButton>("choose_button"), Qt::LeftButton);
+            QVERIFY(signature_pictures_shown());
+            QVERIFY(app_->card_signature().has_value());
+            chosen = app_->card_signature()->path;
+        }
+        QVERIFY(tulvex::testing::write_bytes(beside(QStringLiteral("standin.release")), "go"));
+        QTRY_VERIFY_WITH_TIMEOUT(app_->scan_button->isEnabled(), 120000);
+        QVERIFY(signature_pictures_shown());
+
+        const QString status = app_->scan_status_var.get();
+        QVERIFY2(status.startsWith(QStringLiteral("स्कैन पुराने फ़ॉर्म का था, इस्तेमाल नहीं हुआ: scan_")),
+                 qPrintable(status));
+        if (chosen.isEmpty()) {
+            QVERIFY(!app_->card_signature().has_value());
+            QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QString());
+        } else {
+            QCOMPARE(app_->card_signature()->path, chosen);
+        }
+        for (const auto& box : dialogs_.shown) QCOMPARE(box.kind, QStringLiteral("open_file"));
+        // The page stays among the signatures, for whoever it belongs to.
+        QCOMPARE(QDir(paths_.sign_dir).entryList({QStringLiteral("scan_*")}, QDir::Files).size(), 1);
+        QVERIFY(app_->generate_button->isEnabled());
     }
 
     void test_scan_outcomes_data()

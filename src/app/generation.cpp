@@ -33,11 +33,27 @@ namespace tulvex {
 
 namespace {
 
-const QString kGenerateText = QStringLiteral("घोषणा-पत्र जनरेट करें");
+using Task = WindowActivity::Task;
+
+const QString kNotMade = QStringLiteral("घोषणा-पत्र नहीं बना: ");
 
 int random_three_digits()
 {
     return static_cast<int>(QRandomGenerator::global()->bounded(100, 1000));
+}
+
+// The status line after a failed generation: the step that failed, short; the box says the rest.
+QString failure_status(const generate::Failure& failure)
+{
+    switch (failure.stage) {
+        case generate::Stage::Signature: return kNotMade + QStringLiteral("हस्ताक्षर की समस्या (Signature)");
+        case generate::Stage::Template: return kNotMade + QStringLiteral("टेम्पलेट नहीं मिला (Template)");
+        case generate::Stage::Page: return kNotMade + QStringLiteral("पेज फ़ाइल नहीं बनी (Page)");
+        case generate::Stage::Capture: return kNotMade + QStringLiteral("ब्राउज़र रेंडर नहीं कर पाया (Browser)");
+        case generate::Stage::Picture: return kNotMade + QStringLiteral("इमेज नहीं बन पाई (Image)");
+        case generate::Stage::Other: break;
+    }
+    return kNotMade + QStringLiteral("(") + failure.title + QStringLiteral(")");
 }
 
 }  // namespace
@@ -137,8 +153,9 @@ void TulvexApp::print_file(const QString& image_path, windows::PreviewWindow* pr
 
 void TulvexApp::generate_image_form()
 {
-    // A second run while one is under way is refused, not queued.
-    if (generating_)
+    // A second run while one is under way is refused, not queued; a scan under way may be this
+    // customer's signature.
+    if (activity_.busy(Task::Generating) || activity_.busy(Task::Scanning))
         return;
     if (!_validate_inputs())
         return;
@@ -147,21 +164,19 @@ void TulvexApp::generate_image_form()
     if (!ensure_app_folders())
         return;
 
-    generating_ = true;
-    generate_button->setEnabled(false);
-    generate_button->setText(QStringLiteral("फ़ॉर्म बनाया जा रहा है..."));
-    scan_status_var.set(QStringLiteral("घोषणा-पत्र तैयार किया जा रहा है..."));
-
+    activity_.begin(Task::Generating, QStringLiteral("घोषणा-पत्र तैयार किया जा रहा है..."));
+    QString stopped_because;
     std::optional<generate::Job> job;
     try {
-        job = prepare_generation();
+        job = prepare_generation(stopped_because);
     } catch (const std::exception& e) {
+        stopped_because = kNotMade + QStringLiteral("(Render error)");
         services_.dialogs->show_error(
             master, QStringLiteral("Render error"),
             QStringLiteral("फ़ॉर्म जनरेट नहीं हो पाया:\n") + QString::fromUtf8(e.what()));
     }
     if (!job) {
-        end_generation();
+        activity_.end(Task::Generating, stopped_because);
         return;
     }
 
@@ -178,7 +193,7 @@ void TulvexApp::generate_image_form()
     QObject* receiver = outcome_context_.get();
     const generate::Progress progress = [this, receiver](const QString& status) {
         QMetaObject::invokeMethod(
-            receiver, [this, status] { scan_status_var.set(status); }, Qt::QueuedConnection);
+            receiver, [this, status] { activity_.progress(Task::Generating, status); }, Qt::QueuedConnection);
     };
     background_->run(
         outcome_context_.get(),
@@ -197,7 +212,7 @@ void TulvexApp::generate_image_form()
         });
 }
 
-std::optional<generate::Job> TulvexApp::prepare_generation()
+std::optional<generate::Job> TulvexApp::prepare_generation(QString& stopped_because)
 {
     const QDateTime now = services_.now();
     const QString name_clean = make_safe_filename_part(name_var.get(), QStringLiteral("Applicant"));
@@ -208,7 +223,7 @@ std::optional<generate::Job> TulvexApp::prepare_generation()
 
     const auto output_dir = get_output_directory();
     if (!output_dir) {
-        scan_status_var.set(QStringLiteral("सेव रद्द किया गया"));
+        stopped_because = QStringLiteral("सेव रद्द किया गया");
         return std::nullopt;
     }
     generate::Job job;
@@ -224,11 +239,12 @@ std::optional<generate::Job> TulvexApp::prepare_generation()
     if (!temp_->valid()) {
         services_.dialogs->show_error(master, QStringLiteral("File error"),
                                       QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n") + temp_->error());
+        stopped_because = kNotMade + QStringLiteral("अस्थायी फ़ोल्डर की समस्या (Temp folder)");
         return std::nullopt;
     }
 
     if (!embed_sign_var.get()) {
-        scan_status_var.set(QStringLiteral("हस्ताक्षर एम्बेड बंद है"));
+        activity_.progress(Task::Generating, QStringLiteral("हस्ताक्षर एम्बेड बंद है"));
         return job;
     }
     // The card's signature, never whatever is newest in the folder now.
@@ -236,7 +252,7 @@ std::optional<generate::Job> TulvexApp::prepare_generation()
         services_.dialogs->show_warning(
             master, QStringLiteral("हस्ताक्षर नहीं मिला"),
             QStringLiteral("हस्ताक्षर एम्बेड चालू है, लेकिन कोई इमेज नहीं मिली। पहले स्कैन करें या फ़ाइल चुनें।"));
-        scan_status_var.set(QStringLiteral("हस्ताक्षर गायब"));
+        stopped_because = QStringLiteral("हस्ताक्षर गायब");
         return std::nullopt;
     }
     job.signature_file = card_->path;
@@ -248,7 +264,7 @@ std::optional<generate::Job> TulvexApp::prepare_generation()
                     QStringLiteral("\n\nक्या यह इसी ग्राहक का हस्ताक्षर है? 'Yes' पर यही हस्ताक्षर लगेगा; 'No' पर "
                                    "नया हस्ताक्षर स्कैन करें या फ़ाइल चुनें।"))) {
             clear_card_signature();
-            scan_status_var.set(QStringLiteral("हस्ताक्षर गायब"));
+            stopped_because = QStringLiteral("हस्ताक्षर गायब");
             return std::nullopt;
         }
         // Confirmed for this customer; a picture that can no longer be read is reported by the
@@ -260,15 +276,17 @@ std::optional<generate::Job> TulvexApp::prepare_generation()
 
 void TulvexApp::finish_generation(const generate::Outcome& outcome, const QString& output_dir)
 {
-    end_generation();
-    if (outcome.stopped)
+    if (outcome.stopped) {
+        activity_.end(Task::Generating, QStringLiteral("रद्द किया गया (Stopped)"));
         return;
+    }
     if (outcome.failure) {
+        activity_.end(Task::Generating, failure_status(*outcome.failure));
         services_.dialogs->show_error(master, outcome.failure->title, outcome.failure->text);
         return;
     }
     const generate::Result& result = *outcome.result;
-    scan_status_var.set(QStringLiteral("सेव हुआ: %1 KB").arg(result.bytes / 1024));
+    activity_.end(Task::Generating, QStringLiteral("सेव हुआ: %1 KB").arg(result.bytes / 1024));
     if (!result.history) {
         services_.dialogs->show_warning(
             master, QStringLiteral("हिस्ट्री सेव नहीं हुई"),
@@ -276,15 +294,6 @@ void TulvexApp::finish_generation(const generate::Outcome& outcome, const QStrin
                 platform::write_failure_text(result.history));
     }
     show_output_preview(result.path, output_dir, result.bytes);
-}
-
-void TulvexApp::end_generation()
-{
-    generating_ = false;
-    if (generate_button) {
-        generate_button->setEnabled(true);
-        generate_button->setText(kGenerateText);
-    }
 }
 
 }  // namespace tulvex

@@ -4,9 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QScopeGuard>
 
 #include "app/tulvex_app.h"
@@ -27,8 +25,7 @@ struct TestScanOutcome {
     QImage page;
 };
 
-const QString kScanText = QStringLiteral("हस्ताक्षर स्कैन करें");
-const QString kGenerateText = QStringLiteral("घोषणा-पत्र जनरेट करें");
+using Task = WindowActivity::Task;
 }  // namespace
 
 void TulvexApp::trigger_scan()
@@ -65,15 +62,9 @@ void TulvexApp::trigger_scan()
         scan_status_var.set(QStringLiteral("Scanner not selected"));
         return;
     }
-    if (scan_button) {
-        scan_button->setEnabled(false);
-        scan_button->setText(QStringLiteral("स्कैनिंग..."));
-    }
-    if (generate_button) {
-        generate_button->setEnabled(false);
-        generate_button->setText(QStringLiteral("स्कैन पूरा होने की प्रतीक्षा..."));
-    }
-    scan_status_var.set(QStringLiteral("हस्ताक्षर स्कैन हो रहा है..."));
+    // A new scan is a new signature: a result that comes back is for this form only.
+    const quint64 form = new_form_identity();
+    activity_.begin(Task::Scanning, QStringLiteral("हस्ताक्षर स्कैन हो रहा है..."));
 
     background_->run(
         outcome_context_.get(),
@@ -81,10 +72,10 @@ void TulvexApp::trigger_scan()
             job.should_stop = stop.as_function();
             return scanner::run_signature_scan(job);
         },
-        [this](const scanner::ScanOutcome& outcome) {
-            platform::run_guarded("scan_outcome", [this, &outcome] {
+        [this, form](const scanner::ScanOutcome& outcome) {
+            platform::run_guarded("scan_outcome", [this, &outcome, form] {
                 if (outcome.success)
-                    handle_scan_success(outcome.text);
+                    handle_scan_success(outcome.text, form);
                 else
                     handle_scan_failure(outcome.text);
             });
@@ -94,31 +85,22 @@ void TulvexApp::trigger_scan()
         });
 }
 
-void TulvexApp::handle_scan_success(const QString& latest_file)
+void TulvexApp::handle_scan_success(const QString& latest_file, quint64 form)
 {
-    if (scan_button) {
-        scan_button->setEnabled(true);
-        scan_button->setText(kScanText);
+    if (form != form_identity_) {
+        // Cleared, or another signature chosen, while the scanner worked: this page belongs to the
+        // customer before. It stays in the signature folder, off the card.
+        activity_.end(Task::Scanning, QStringLiteral("स्कैन पुराने फ़ॉर्म का था, इस्तेमाल नहीं हुआ: ") +
+                                          QFileInfo(latest_file).fileName());
+        return;
     }
-    if (generate_button) {
-        generate_button->setEnabled(true);
-        generate_button->setText(kGenerateText);
-    }
-    scan_status_var.set(QStringLiteral("हस्ताक्षर तैयार: ") + QFileInfo(latest_file).fileName());
+    activity_.end(Task::Scanning, QStringLiteral("हस्ताक्षर तैयार: ") + QFileInfo(latest_file).fileName());
     update_main_signature_preview(latest_file);
 }
 
 void TulvexApp::handle_scan_failure(const QString& message)
 {
-    if (scan_button) {
-        scan_button->setEnabled(true);
-        scan_button->setText(kScanText);
-    }
-    if (generate_button) {
-        generate_button->setEnabled(true);
-        generate_button->setText(kGenerateText);
-    }
-    scan_status_var.set(QStringLiteral("स्कैन विफल"));
+    activity_.end(Task::Scanning, QStringLiteral("स्कैन विफल"));
     services_.dialogs->show_error(nullptr, QStringLiteral("स्कैन नहीं हो पाया"), message);
 }
 

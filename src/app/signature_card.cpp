@@ -48,6 +48,7 @@ void TulvexApp::choose_signature_image()
         fs::copy_file(from, to, fs::copy_options::overwrite_existing);
         // The copy must be the newest candidate, whatever the original's time.
         fs::last_write_time(to, fs::file_time_type::clock::now());
+        new_form_identity();
         scan_status_var.set(QStringLiteral("हस्ताक्षर चुना गया: ") + name);
         update_main_signature_preview(destination);
     } catch (const std::exception& e) {

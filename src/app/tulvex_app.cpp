@@ -231,6 +231,7 @@ void TulvexApp::create_widgets()
     main_window = window;
     scan_button = window->scan_button();
     generate_button = window->generate_button();
+    activity_.attach(window);
 
     using windows::MainWindow;
     connect_action(window, &MainWindow::residence_typed, "copy_residence_to_place",
@@ -279,6 +280,10 @@ void TulvexApp::copy_residence_to_place()
 
 void TulvexApp::clear_form_fields()
 {
+    // The customer whose letter is being made stays on the form until it is done.
+    if (generating())
+        return;
+    new_form_identity();
     name_var.set(QString());
     father_or_husband_name_var.set(QString());
     age_var.set(QString());

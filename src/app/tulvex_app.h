@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/window_activity.h"
 #include "common/app_paths.h"
 #include "generate/pipeline.h"
 #include "imaging/image.h"
@@ -144,7 +145,7 @@ public:
     // Generation. The pipeline runs on a worker while the window stays live; a second start while
     // one runs is refused.
     void generate_image_form();
-    bool generating() const { return generating_; }
+    bool generating() const { return activity_.busy(WindowActivity::Task::Generating); }
     // How declarations are photographed: a browser kept ready when the setting allows.
     generate::PageCamera& camera() { return *camera_; }
     // The folder to save in, or nullopt when the operator cancelled the folder chooser.
@@ -159,9 +160,8 @@ public:
     void print_file(const QString& image_path, windows::PreviewWindow* preview = nullptr);
 
     // Scanner.
+    // A scan's page goes on the card only if the form is still the one the scan was started for.
     void trigger_scan();
-    void handle_scan_success(const QString& latest_file);
-    void handle_scan_failure(const QString& message);
     // Starts a test scan with what a settings window shows; its outcome is shown there and
     // dropped when that window has closed meanwhile.
     void run_test_scan_async(const windows::TestScanRequest& request, windows::SettingsWindow* window);
@@ -210,10 +210,15 @@ private:
     QString output_path_text() const;
     void show_test_scan_outcome(const scanner::TestScanResult& result, const QImage& page,
                                 const QString& output_file, windows::SettingsWindow* window);
-    // The GUI part of a generation: file name, folder, signature; nullopt when it stops there.
-    std::optional<generate::Job> prepare_generation();
+    // The GUI part of a generation: file name, folder, signature; nullopt, with the status line's
+    // reason, when it stops there.
+    std::optional<generate::Job> prepare_generation(QString& stopped_because);
     void finish_generation(const generate::Outcome& outcome, const QString& output_dir);
-    void end_generation();
+    void handle_scan_success(const QString& latest_file, quint64 form);
+    void handle_scan_failure(const QString& message);
+    // The form becomes another customer's (cleared, another signature chosen, a new scan): a
+    // background result started for the one before is not applied to it.
+    quint64 new_form_identity() { return ++form_identity_; }
     static int ladder_threads();
     // Runs `action` on every `signal` of `sender`, behind the action guard.
     template <typename Sender, typename Signal>
@@ -232,7 +237,8 @@ private:
     signature::PictureCache pictures_;
     int pending_pictures_ = 0;
     std::unique_ptr<generate::PageCamera> camera_;
-    bool generating_ = false;
+    WindowActivity activity_{scan_status_var};
+    quint64 form_identity_ = 0;
     bool card_decided_ = false;  // the card has been filled or cleared since the start
     // A failed settings write has been told and not yet followed by a good one.
     bool settings_failure_told_ = false;

@@ -390,6 +390,29 @@ void MainWindow::set_path_text(const QString& text)
     path_label_->setText(text);
 }
 
+void MainWindow::show_action_buttons(const ActionButtons& buttons)
+{
+    const QWidget* focused = window()->focusWidget();
+    const bool losing_focus = (focused == generate_button_ && !buttons.generate_enabled) ||
+                              (focused == scan_button_ && !buttons.scan_enabled) ||
+                              (focused == clear_button_ && !buttons.clear_enabled);
+    if (losing_focus) {
+        setFocus(Qt::OtherFocusReason);
+        keyboard_parked_ = true;
+    }
+    generate_button_->setEnabled(buttons.generate_enabled);
+    generate_button_->setText(buttons.generate_text);
+    scan_button_->setEnabled(buttons.scan_enabled);
+    scan_button_->setText(buttons.scan_text);
+    clear_button_->setEnabled(buttons.clear_enabled);
+    if (keyboard_parked_ && buttons.generate_enabled) {
+        keyboard_parked_ = false;
+        // Unless the operator has moved on to another control meanwhile.
+        if (window()->focusWidget() == this)
+            generate_button_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void MainWindow::focus_first_field()
 {
     fields_[0]->setFocus(Qt::OtherFocusReason);

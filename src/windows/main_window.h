@@ -38,6 +38,15 @@ struct MainWindowModel {
     QString path_text;     // "Save: " + output folder
 };
 
+// How the action buttons stand while the window is busy, or not.
+struct ActionButtons {
+    bool generate_enabled = true;
+    QString generate_text;
+    bool scan_enabled = true;
+    QString scan_text;
+    bool clear_enabled = true;
+};
+
 // The main window's content: a header band and four sections on a two-column grid, bound to the
 // model's variables. It tells what the operator asks for through its signals and shows what the
 // application hands it; the actions themselves belong to the application.
@@ -54,6 +63,10 @@ public:
     void show_signature(const QPixmap& thumbnail, const QString& name_line, bool carried_over);
     void show_signature_text(const QString& text, bool problem);
     void set_path_text(const QString& text);
+    // A focused button that is about to be disabled hands the keyboard to the window itself, where
+    // the next key acts on nothing (Qt would pass it on to the next button in the chain); once
+    // generate can be used again it takes the keyboard back.
+    void show_action_buttons(const ActionButtons& buttons);
     // The keyboard goes to the name field, where a new customer starts.
     void focus_first_field();
 
@@ -99,6 +112,7 @@ private:
     QLabel* sign_name_label_ = nullptr;
     QLabel* status_label_ = nullptr;
     WrappingLabel* path_label_ = nullptr;
+    bool keyboard_parked_ = false;
 };
 
 }  // namespace tulvex::windows

@@ -1,7 +1,8 @@
 // Stands in for the scanner console program in tests. It accepts the scan and the listing argument
 // vectors, records each argument vector it receives, and behaves as the file beside it says:
 //   standin.scan  one word: success | offline | busy | stderr_only | empty_fail | blank_stderr |
-//                 exit0_nofile | zero_byte | cut_short | late_file | hang   (missing: success)
+//                 exit0_nofile | zero_byte | cut_short | late_file | hang |
+//                 held (succeeds once standin.release exists)   (missing: success)
 //   standin.list  lines "<driver> <two|none|noise|dup|hang|status1|unknown>"   (missing driver: none)
 //   standin.log   one line per run: the arguments joined by the unit separator
 // Like the real program, it prints its error sentences on standard output, lists one device per
@@ -145,6 +146,11 @@ int scan(const QString& output)
     if (behaviour == QStringLiteral("hang")) {
         QThread::sleep(60);
         return 0;
+    }
+    if (behaviour == QStringLiteral("held")) {
+        // The test decides when the page comes: after what it does meanwhile.
+        while (!QFileInfo::exists(beside(QStringLiteral("standin.release")))) QThread::msleep(20);
+        return write_jpeg(output) ? 0 : 3;
     }
     return 0;
 }
