@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -247,6 +248,54 @@ private slots:
                  tulvex::imaging::signature_data_uri(app_->card_signature()->path, &error).value());
         QVERIFY(embedded_signature() != tulvex::imaging::signature_data_uri(other, &error).value());
         QCOMPARE(outputs().size(), 1);
+    }
+
+    void a_signature_is_decoded_once_per_version_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("same version: the card's decoding serves the letter") << false;
+        QTest::newRow("changed since: read again") << true;
+    }
+
+    // A generation embeds what the card's decoding of that very file version made, instead of
+    // decoding the file a second time. Another picture put under the card's name with the same size
+    // and time shows which one was used.
+    void a_signature_is_decoded_once_per_version()
+    {
+        QFETCH(bool, changed);
+        browsers_ << page_keeping_browser();
+        start();
+        app_->embed_sign_var.set(true);
+        dialogs_.file_answers.enqueue(signature_file(QStringLiteral("customer.png"), 37));
+        app_->choose_signature_image();
+        QVERIFY(signature_pictures_shown());
+        const QString card = app_->card_signature()->path;
+        QString error;
+        const QString decoded = tulvex::imaging::signature_data_uri(card, &error).value();
+
+        QImage line(900, 260, QImage::Format_RGB888);
+        line.fill(Qt::white);
+        for (int x = 80; x < 820; ++x)
+            for (int y = 120; y < 140; ++y) line.setPixelColor(x, y, QColor(20, 30, 90));
+        const QString other = QDir(home_->path()).filePath(QStringLiteral("line.png"));
+        QVERIFY(line.save(other, "PNG"));
+        QByteArray bytes = tulvex::testing::read_bytes(other);
+        const QFileInfo before(card);
+        QVERIFY(bytes.size() <= before.size());
+        bytes.append(QByteArray(before.size() - bytes.size(), '\0'));  // after the picture's end
+        const QDateTime modified = before.lastModified();
+        QVERIFY(tulvex::testing::write_bytes(card, bytes));
+        QFile file(card);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(
+            file.setFileTime(changed ? modified.addSecs(2) : modified, QFileDevice::FileModificationTime));
+        file.close();
+        const QString replaced = tulvex::imaging::signature_data_uri(card, &error).value();
+        QVERIFY(replaced != decoded);
+
+        QVERIFY(generate_and_wait());
+        QCOMPARE(outputs().size(), 1);
+        QCOMPARE(embedded_signature(), changed ? replaced : decoded);
     }
 
     void carried_over_signature_is_asked_about_once_data()

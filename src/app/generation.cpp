@@ -271,6 +271,9 @@ std::optional<generate::Job> TulvexApp::prepare_generation(QString& stopped_beca
         // cleaning.
         show_card_signature(job.signature_file, false);
     }
+    // The card's decoding of this very version of the file has made the cleaned signature too.
+    if (const signature::SignaturePictures* known = pictures_.find(signature::version_of(job.signature_file)))
+        job.signature_letter = known->letter;
     return job;
 }
 

@@ -47,7 +47,9 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
     data.sign_base64.reset();
     if (!job.signature_file.isEmpty()) {
         QString error;
-        const auto uri = imaging::signature_data_uri(job.signature_file, &error);
+        const auto uri = job.signature_letter.isEmpty()
+                             ? imaging::signature_data_uri(job.signature_file, &error)
+                             : std::optional<QString>(job.signature_letter);
         if (!uri || uri->isEmpty())
             return failed(Stage::Signature, QStringLiteral("त्रुटि"),
                           QStringLiteral("हस्ताक्षर को प्रोसेस करने में त्रुटि: ") + error);

@@ -24,6 +24,8 @@ class PageCamera;
 struct Job {
     render::RenderContext values;  // its sign_base64 is ignored: the pipeline fills it
     QString signature_file;
+    // The cleaned signature already made from this version of signature_file; empty: made here.
+    QString signature_letter;
     QString output_path;
     std::int64_t limit = MAX_OUTPUT_SIZE_BYTES;
 };

@@ -348,6 +348,11 @@ std::optional<QString> signature_data_uri(const QString& path, QString* error)
             *error = load_error;
         return std::nullopt;
     }
+    return signature_data_uri(picture, error);
+}
+
+std::optional<QString> signature_data_uri(const Image& picture, QString* error)
+{
     try {
         const CleanedSignature cleaned = clean_signature(picture);
         return QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(cleaned.jpeg.toBase64());

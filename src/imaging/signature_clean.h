@@ -66,5 +66,7 @@ CleanedSignature clean_signature(const Image& picture);
 // "data:image/jpeg;base64,..." of the cleaned signature in `path` (read with load_signature);
 // nullopt with `error` set when the file cannot be read as a picture or cannot be encoded.
 std::optional<QString> signature_data_uri(const QString& path, QString* error);
+// The same of a picture already read.
+std::optional<QString> signature_data_uri(const Image& picture, QString* error);
 
 }  // namespace tulvex::imaging

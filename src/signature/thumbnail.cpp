@@ -4,6 +4,7 @@
 
 #include "imaging/image.h"
 #include "imaging/resample.h"
+#include "imaging/signature_clean.h"
 
 namespace tulvex::signature {
 
@@ -18,6 +19,8 @@ SignaturePictures make_signature_pictures(const QString& path)
     }
     pictures.thumbnail = imaging::to_qimage(imaging::fit_lanczos(picture, kThumbnailBox));
     pictures.popup = imaging::to_qimage(imaging::fit_lanczos(picture, kPopupImageBox));
+    // A generation would otherwise decode the same file again; a failure here is its to report.
+    pictures.letter = imaging::signature_data_uri(picture, nullptr).value_or(QString());
     return pictures;
 }
 

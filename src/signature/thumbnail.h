@@ -14,13 +14,15 @@ namespace tulvex::signature {
 inline constexpr QSize kThumbnailBox(260, 75);
 inline constexpr QSize kPopupImageBox(360, 120);
 
-// What the card and the pop-up show of one signature file, from one decoding: the picture
-// (orientation and transparency as a viewer shows them) shrunk with Lanczos to fit each box, never
-// enlarged. Made on any thread (QImage, not QPixmap): a large photo takes seconds.
+// What the card and the pop-up show of one signature file, and what a letter embeds of it, from
+// one decoding: the picture (orientation and transparency as a viewer shows them) shrunk with
+// Lanczos to fit each box, never enlarged, and the cleaned signature. Made on any thread (QImage,
+// not QPixmap): a large photo takes seconds.
 struct SignaturePictures {
     QImage thumbnail;  // fitted to kThumbnailBox; null when the file cannot be read
     QImage popup;      // fitted to kPopupImageBox
     QString error;     // why it cannot be read
+    QString letter;    // the cleaned signature's data URI; empty when it cannot be made
 };
 SignaturePictures make_signature_pictures(const QString& path);
 // One such picture, for `box` only (a test scan's page); null with `error` set when unreadable.
