@@ -107,6 +107,14 @@ private slots:
         qputenv("STAND_IN_FAULT", fault.toUtf8());
         qputenv("STAND_IN_PNG", fixture_.toUtf8());
         qputenv("STAND_IN_PIDS", pids.toUtf8());
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        // Memory is not measured under a sanitizer, and an instrumented build on a busy machine
+        // needs minutes to read 128 MB of events: the flood there is of 1 MB events, still each
+        // far over what a kept event may hold.
+        qputenv("STAND_IN_EVENT_MB", "1");
+#else
+        qputenv("STAND_IN_EVENT_MB", "8");
+#endif
         QVERIFY(reset_peak_memory());
         const qint64 before_kb = peak_memory_kb();
 
@@ -122,7 +130,10 @@ private slots:
         const QString png = QDir(dir_.path()).filePath(QStringLiteral("page.png"));
         tulvex::platform::StopToken stop;
         const tulvex::generate::PageCamera::Shot shot = camera->capture(html, png, stop);
-        QCOMPARE(shot.from_session, from_session);
+        QVERIFY2(
+            shot.from_session == from_session,
+            qPrintable(
+                QStringLiteral("from the session: %1; %2").arg(shot.from_session).arg(shot.session_error)));
         QVERIFY(shot.png == fixture_png_);
         // The picture and whatever the browser sent: a few times the largest message at most. A
         // sanitizer's shadow memory and quarantine multiply that, so it is measured without one.

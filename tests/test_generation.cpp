@@ -91,7 +91,7 @@ private slots:
                                 : dialogs_.shown[0].title + QChar(u':') + dialogs_.shown[0].text));
         const QStringList files = outputs();
         QCOMPARE(files.size(), 1);
-        QVERIFY2(QRegularExpression(QStringLiteral("^सनत_दव_42_05-03-2026_\\d{3}\\.jpeg$"))
+        QVERIFY2(QRegularExpression(QStringLiteral("^सुनीता_देवी_42_05-03-2026_\\d{3}\\.jpeg$"))
                      .match(files[0])
                      .hasMatch(),
                  qPrintable(files[0]));

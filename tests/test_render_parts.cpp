@@ -65,7 +65,15 @@ private slots:
         QTest::newRow("two blanks") << QStringLiteral("Ram  Kumar") << QStringLiteral("Ram_Kumar");
         QTest::newRow("punctuation dropped")
             << QStringLiteral("Sita Devi (W/o Ram)") << QStringLiteral("Sita_Devi_Wo_Ram");
-        QTest::newRow("vowel signs dropped") << QStringLiteral("राम कुमार") << QStringLiteral("रम_कमर");
+        QTest::newRow("vowel signs kept") << QStringLiteral("सीता देवी") << QStringLiteral("सीता_देवी");
+        QTest::newRow("conjuncts with virama") << QStringLiteral("प्रिया सिंह") << QStringLiteral("प्रिया_सिंह");
+        QTest::newRow("two conjuncts in a word") << QStringLiteral("ज्ञानेन्द्र") << QStringLiteral("ज्ञानेन्द्र");
+        QTest::newRow("nukta as its own mark")
+            << QStringLiteral("ज\u093Cाकिर") << QStringLiteral("ज\u093Cाकिर");
+        QTest::newRow("mixed scripts")
+            << QStringLiteral("Sita सीता (W/o राम)") << QStringLiteral("Sita_सीता_Wo_राम");
+        QTest::newRow("mark whose letter was dropped") << QStringLiteral("(ि)राम") << QStringLiteral("राम");
+        QTest::newRow("only vowel signs") << QStringLiteral("ीू") << QStringLiteral("FALLBACK");
         QTest::newRow("slashes in a date") << QStringLiteral("05/06/2024") << QStringLiteral("05062024");
         QTest::newRow("blanks around") << QStringLiteral("  05-06-2024 ") << QStringLiteral("05-06-2024");
         QTest::newRow("age with a blank") << QStringLiteral("35 ") << QStringLiteral("35");
@@ -80,6 +88,35 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, expected);
         QCOMPARE(make_safe_filename_part(value, QStringLiteral("FALLBACK")), expected);
+    }
+
+    void long_names_are_cut_between_letters_data()
+    {
+        QTest::addColumn<QString>("cluster");  // what the name repeats
+        QTest::newRow("vowel sign") << QStringLiteral("सी");
+        QTest::newRow("conjunct and vowel sign") << QStringLiteral("क्षि");
+        QTest::newRow("nukta and vowel sign") << QStringLiteral("ज\u093Cा");
+    }
+
+    // However long the name, the cut falls where a letter with all its marks ends.
+    void long_names_are_cut_between_letters()
+    {
+        QFETCH(QString, cluster);
+        for (int repeat = 40; repeat < 48; ++repeat) {
+            const QString name = cluster.repeated(repeat);
+            const QString file =
+                compose_output_file_name(name, QStringLiteral("35"), QStringLiteral("05-06-2024"), 457);
+            QVERIFY(file.toUtf8().size() <= 250);
+            const QString kept = file.left(file.indexOf(QStringLiteral("_35_05-06-2024_457.jpeg")));
+            QVERIFY(!kept.isEmpty());
+            QVERIFY(name.startsWith(kept));
+            const QString rest = name.mid(kept.size());
+            QVERIFY2(rest.isEmpty() || !QChar::isMark(rest.at(0).unicode()), qPrintable(kept));
+        }
+        // A single letter too long for the room left keeps its marks.
+        const QString one = compose_output_file_name(QStringLiteral("सी"), QString(500, QChar(u'9')),
+                                                     QStringLiteral("05-06-2024"), 457);
+        QVERIFY(one.startsWith(QStringLiteral("सी_9")));
     }
 
     void unique_output_path()
@@ -119,6 +156,41 @@ private slots:
         const QString with = page->render(context);
         QVERIFY(with.contains(QStringLiteral("<img src=\"data:image/jpeg;base64,/9j/4AAQ+abc=\"")));
         QVERIFY(with.contains(QStringLiteral("Content-Security-Policy")));
+    }
+
+    void honorific_typed_before_the_relation_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("on_the_page");
+        QTest::newRow("श्री") << QStringLiteral("श्री राम प्रसाद") << QStringLiteral("राम प्रसाद");
+        QTest::newRow("श्रीमती") << QStringLiteral("श्रीमती कमला देवी") << QStringLiteral("कमला देवी");
+        QTest::newRow("श्री with a dot") << QStringLiteral("श्री. राम प्रसाद") << QStringLiteral("राम प्रसाद");
+        QTest::newRow("Shri") << QStringLiteral("Shri Ram Prasad") << QStringLiteral("Ram Prasad");
+        QTest::newRow("SMT. in capitals") << QStringLiteral("SMT.Kamla") << QStringLiteral("Kamla");
+        QTest::newRow("a name that begins alike")
+            << QStringLiteral("श्रीराम वर्मा") << QStringLiteral("श्रीराम वर्मा");
+        QTest::newRow("Shrikant") << QStringLiteral("Shrikant Rao") << QStringLiteral("Shrikant Rao");
+        QTest::newRow("only the honorific") << QStringLiteral("श्री") << QStringLiteral("श्री");
+        QTest::newRow("in the middle") << QStringLiteral("राम श्री प्रसाद") << QStringLiteral("राम श्री प्रसाद");
+    }
+
+    // The shipped letter prints "श्री" before the relation's name; what the operator typed in front of
+    // it is not printed a second time.
+    void honorific_typed_before_the_relation()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, on_the_page);
+        QCOMPARE(render::without_leading_honorific(typed), on_the_page);
+        const QFileInfo shipped(resource_path(QStringLiteral("my_custom_form_template.html")));
+        QString error;
+        const auto page = render::PageTemplate::load(shipped.path(), shipped.fileName(), &error);
+        QVERIFY2(page.has_value(), qPrintable(error));
+        render::RenderContext context = sample_context();
+        context.father_or_husband_name = typed;
+        const QString html = page->render(context).simplified();
+        QVERIFY2(html.contains(QStringLiteral("श्री <span class=\"value\">") + on_the_page +
+                               QStringLiteral("</span>")),
+                 qPrintable(html));
     }
 
     void typed_values_are_never_template_text()

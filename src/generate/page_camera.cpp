@@ -30,8 +30,7 @@ render::BrowserSession* PageCamera::session_for(const QString& browser, const pl
     if (!session_) {
         auto session = std::make_unique<render::BrowserSession>(browser, settings_.profile_parent,
                                                                 render::browser_environment());
-        QString error;
-        if (!session->start(settings_.timeout_ms, stop.as_function(), &error)) {
+        if (!session->start(settings_.timeout_ms, stop.as_function(), &session_error_)) {
             if (!stop.stop_requested())
                 refused_ << browser;
             return nullptr;
@@ -55,11 +54,11 @@ PageCamera::Shot PageCamera::capture(const QString& html_path, const QString& pn
     const std::lock_guard lock(mutex_);
     last_used_ = QDateTime::currentDateTimeUtc();
     const QStringList browsers = settings_.browsers();
+    session_error_.clear();
     if (render::BrowserSession* session = session_for(browsers.value(0), stop)) {
-        QString error;
         if (auto shot = session->capture(render::page_file_uri(html_path), settings_.timeout_ms,
-                                         stop.as_function(), &error)) {
-            return {std::move(shot->png), !shot->cut, true};
+                                         stop.as_function(), &session_error_)) {
+            return {std::move(shot->png), !shot->cut, true, {}};
         }
         // Whatever went wrong, this generation falls back to the command lines; the next one
         // starts a fresh session.
@@ -77,7 +76,7 @@ PageCamera::Shot PageCamera::capture(const QString& html_path, const QString& pn
     QFile file(png_path);
     if (!file.open(QIODevice::ReadOnly))
         throw render::CaptureError(file.errorString().toStdString());
-    return {file.readAll(), true, false};
+    return {file.readAll(), true, false, session_error_};
 }
 
 void PageCamera::prepare_next(const platform::StopToken& stop)

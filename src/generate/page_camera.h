@@ -36,6 +36,7 @@ public:
         QByteArray png;
         bool whole = true;          // the whole page is in it (always so through the session)
         bool from_session = false;  // taken by the kept-ready browser
+        QString session_error;      // why the kept-ready browser did not take it, when it failed
     };
 
     explicit PageCamera(Settings settings);
@@ -73,7 +74,8 @@ private:
     // One thread: tabs are opened one after the other.
     platform::Background preparer_{1};
     std::unique_ptr<render::BrowserSession> session_;
-    QStringList refused_;  // browsers whose session could not start: one-shot only from then on
+    QStringList refused_;    // browsers whose session could not start: one-shot only from then on
+    QString session_error_;  // the last session failure, for the shot that fell back
     QDateTime last_used_ = QDateTime::currentDateTimeUtc();
 };
 

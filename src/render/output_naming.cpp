@@ -2,6 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringView>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 namespace tulvex {
 
@@ -29,9 +33,17 @@ namespace tulvex {
 QString make_safe_filename_part(const QString& value, const QString& fallback)
 {
     QString kept;
+    // Vowel signs, virama and nukta stay with the letter they belong to; a mark whose letter was
+    // dropped goes too.
+    bool on_a_letter = false;
     for (const char32_t c : value.trimmed().toUcs4()) {
-        if (QChar::isLetterOrNumber(c) || c == U' ' || c == U'-' || c == U'_')
+        const bool mark = QChar::isMark(c);
+        if (QChar::isLetterOrNumber(c) || c == U' ' || c == U'-' || c == U'_' || (mark && on_a_letter)) {
             kept.append(QString::fromUcs4(&c, 1));
+            on_a_letter = mark || QChar::isLetterOrNumber(c);
+        } else {
+            on_a_letter = false;
+        }
     }
     const QString joined = kept.split(QChar(u' '), Qt::SkipEmptyParts).join(QChar(u'_'));
     return joined.isEmpty() ? fallback : joined;
@@ -45,15 +57,23 @@ namespace {
 
 constexpr qsizetype kMaxNameBytes = 250;
 
-// Drops whole code points from the end until `part` has lost at least `excess` bytes of UTF-8.
+// Drops whole letters with their marks (grapheme clusters) from the end until `part` has lost at
+// least `excess` bytes of UTF-8; `excess` 0 keeps only the first.
 QString cut_by_bytes(const QString& part, qsizetype excess)
 {
-    QList<uint> points = part.toUcs4();
-    while (excess > 0 && !points.isEmpty()) {
-        const uint c = points.takeLast();
-        excess -= c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, part);
+    if (excess == 0) {
+        clusters.toStart();
+        return part.left(std::max<qsizetype>(clusters.toNextBoundary(), 0));
     }
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size());
+    clusters.toEnd();
+    qsizetype end = part.size();
+    while (excess > 0 && end > 0) {
+        const qsizetype start = std::max<qsizetype>(clusters.toPreviousBoundary(), 0);
+        excess -= QStringView(part).mid(start, end - start).toUtf8().size();
+        end = start;
+    }
+    return part.left(end);
 }
 
 }  // namespace
@@ -72,9 +92,7 @@ QString compose_output_file_name(const QString& name_part, const QString& age_pa
         if (excess <= 0)
             break;
         const QString cut = cut_by_bytes(parts[index], excess);
-        parts[index] = cut.isEmpty()
-                           ? cut_by_bytes(parts[index], 0).left(parts[index].at(0).isHighSurrogate() ? 2 : 1)
-                           : cut;
+        parts[index] = cut.isEmpty() ? cut_by_bytes(parts[index], 0) : cut;
     }
     return parts[0] + QChar(u'_') + parts[1] + QChar(u'_') + parts[2] + tail;
 }

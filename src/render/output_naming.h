@@ -8,9 +8,9 @@ namespace tulvex {
 // "_2", ... before the extension.
 QString make_unique_output_path(const QString& output_dir, const QString& filename);
 
-// `value` trimmed, cut down to letters and digits in the Unicode sense (combining marks such as
-// Devanagari vowel signs are neither), blanks, "-" and "_", with runs of blanks turned into one
-// "_"; `fallback` when nothing is left.
+// `value` trimmed, cut down to letters and digits in the Unicode sense with the combining marks
+// that follow them (Devanagari vowel signs, virama, nukta), blanks, "-" and "_", with runs of
+// blanks turned into one "_"; `fallback` when nothing is left.
 QString make_safe_filename_part(const QString& value, const QString& fallback);
 
 // The declaration's file name, name_age_date_digits.jpeg. Parts are cut (the name first, then the

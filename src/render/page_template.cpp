@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <kainjow/mustache.hpp>
 
@@ -23,6 +24,18 @@ public:
 };
 
 }  // namespace
+
+QString without_leading_honorific(const QString& relation_name)
+{
+    // Followed by a blank or a dot, so names that merely begin alike ("श्रीराम") stay whole.
+    static const QRegularExpression honorific(
+        QStringLiteral("^\\s*(?:श्रीमती|श्री|Shrimati|Shri|Shree|Sri|Smt)(?:\\s*\\.\\s*|\\s+)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch found = honorific.match(relation_name);
+    if (!found.hasMatch() || found.capturedLength() == relation_name.size())
+        return relation_name;
+    return relation_name.mid(found.capturedLength());
+}
 
 std::optional<PageTemplate> PageTemplate::load(const QString& folder, const QString& file_name,
                                                QString* error)
@@ -48,7 +61,8 @@ QString PageTemplate::render(const RenderContext& context) const
     kainjow::mustache::mustache page(text_);
     kainjow::mustache::data values;
     values.set("name", context.name.toStdString());
-    values.set("father_or_husband_name", context.father_or_husband_name.toStdString());
+    values.set("father_or_husband_name",
+               without_leading_honorific(context.father_or_husband_name).toStdString());
     values.set("age", context.age.toStdString());
     values.set("occupation", context.occupation.toStdString());
     values.set("residence", context.residence.toStdString());

@@ -18,6 +18,11 @@ struct RenderContext {
     std::optional<QString> sign_base64;  // a data URI, or none: the page then shows no signature
 };
 
+// `relation_name` without a leading "श्री", "श्रीमती", "Shri", "Smt" (and their like) that the
+// operator typed: the letter puts "श्री" before that name itself. A value that is only the
+// honorific stays as it is.
+QString without_leading_honorific(const QString& relation_name);
+
 // A page template read from a folder by its file name.
 class PageTemplate {
 public:

@@ -7,7 +7,7 @@
 //   endless          one message that never ends
 //   huge-payload     a screenshot of 133 MB in base64
 //   huge-dimensions  a screenshot whose header says 30000 x 30000 pixels
-//   event-flood      16 events of 8 MB each before the screenshot
+//   event-flood      16 events of 8 MB each before the screenshot (STAND_IN_EVENT_MB sets the size)
 //   silence          reads everything and never answers
 //   dies             ends itself when asked for the screenshot
 //   setsid-child     starts a helper in a session of its own that sleeps (on both paths)
@@ -164,7 +164,9 @@ int session()
                 if (how == "dies")
                     return 3;
                 if (how == "event-flood") {
-                    const std::string filler(8 << 20, 'e');
+                    const char* event_mb = std::getenv("STAND_IN_EVENT_MB");
+                    const std::string filler(std::size_t(event_mb != nullptr ? std::atoi(event_mb) : 8) << 20,
+                                             'e');
                     for (int i = 0; i < 16; ++i)
                         send({{"method", "Page.flood"},
                               {"sessionId", "S1"},
