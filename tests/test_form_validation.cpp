@@ -60,7 +60,7 @@ private slots:
             err, kRequired.arg(QStringLiteral("नाम (मैं,)")));
         row(
             "father missing", [](FormValues& v) { v.father_or_husband_name.clear(); }, err,
-            kRequired.arg(QStringLiteral("पुत्र/पुत्री/श्री का नाम")));
+            kRequired.arg(QStringLiteral("पिता/पति का नाम")));
         row(
             "occupation missing", [](FormValues& v) { v.occupation = QStringLiteral("\t"); }, err,
             kRequired.arg(QStringLiteral("व्यवसाय")));

@@ -79,9 +79,9 @@ private slots:
             QVERIFY2(tulvex::testing::child_with_text<QPushButton>(master_.get(), QString::fromUtf8(text)) !=
                          nullptr,
                      text);
-        for (const char* text :
-             {"Tulvex", "Tulvex (UP eDistrict Compliant JPEG < 95 KB)", "नाम (मैं,)", "पुत्र/पुत्री/श्री",
-              "उम्र (वर्ष)", "व्यवसाय", "निवासी", "स्थान", "दिनांक", "उदाहरण: 05-03-2026", "तैयार (Ready)"})
+        for (const char* text : {"Tulvex", "Tulvex (UP eDistrict Compliant JPEG < 95 KB)", "नाम (मैं,)",
+                                 "पिता/पति (पुत्र/पुत्री/पत्नी श्री)", "उम्र (वर्ष)", "व्यवसाय", "निवासी", "स्थान",
+                                 "दिनांक", "उदाहरण: 05-03-2026", "तैयार (Ready)"})
             QVERIFY2(
                 tulvex::testing::child_with_text<QLabel>(master_.get(), QString::fromUtf8(text)) != nullptr,
                 text);
@@ -167,7 +167,8 @@ private slots:
         QCOMPARE(accessible_names.size(), controls.size());
         // A field is named by its label.
         QCOMPARE(named("name_entry")->accessibleName(), QStringLiteral("नाम (मैं,)"));
-        QCOMPARE(named("father_or_husband_name_entry")->accessibleName(), QStringLiteral("पुत्र/पुत्री/श्री"));
+        QCOMPARE(named("father_or_husband_name_entry")->accessibleName(),
+                 QStringLiteral("पिता/पति (पुत्र/पुत्री/पत्नी श्री)"));
         QCOMPARE(named("date_entry")->accessibleName(), QStringLiteral("दिनांक"));
     }
 

@@ -313,6 +313,18 @@ private slots:
         QVERIFY(dialogs_.shown.isEmpty());
     }
 
+    void one_scanner_found_is_told_in_the_singular()
+    {
+        list_as("twain dup\n");
+        start(Json::object({{"scanner_exe", exe_.toStdString()}, {"scanner_device", ""}}));
+        QWidget* window = app_->open_settings_window();
+        auto* detect = window->findChild<QPushButton*>(QStringLiteral("detect_btn"));
+        detect->click();
+        QTRY_VERIFY_WITH_TIMEOUT(detect->isEnabled(), 120000);
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("scan_feedback_label"))->text(),
+                 QStringLiteral("1 स्कैनर मिला"));
+    }
+
     void detection_offers_no_console_message()
     {
         list_as("wia two\ntwain unknown\nescl status1\n");

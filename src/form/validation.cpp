@@ -81,7 +81,7 @@ std::optional<FormProblem> validate_form(const FormValues& values, const QString
     const QString relative = normalize_text(values.father_or_husband_name);
     const std::pair<QString, QString> required[] = {
         {name, QStringLiteral("नाम (मैं,)")},
-        {relative, QStringLiteral("पुत्र/पुत्री/श्री का नाम")},
+        {relative, QStringLiteral("पिता/पति का नाम")},
         {normalize_text(values.occupation), QStringLiteral("व्यवसाय")},
         {normalize_text(values.residence), QStringLiteral("निवासी")},
         {normalize_text(values.place), QStringLiteral("स्थान")},

@@ -56,7 +56,7 @@ AboutWindow::AboutWindow(QWidget* owner, platform::Shell& shell) : QDialog(owner
     body->addWidget(make_label(this, QStringLiteral("Tulvex"), arial(18, true), "about_title"), 0,
                     Qt::AlignLeft);
     body->addSpacing(2);
-    body->addWidget(make_label(this, QStringLiteral("CSC एवं साइबर कैफे के लिए UP eDistrict प्रमाणित Tulvex।"),
+    body->addWidget(make_label(this, QStringLiteral("CSC एवं साइबर कैफे के लिए UP eDistrict के अनुरूप Tulvex।"),
                                arial(9), "about_tagline"),
                     0, Qt::AlignLeft);
     body->addSpacing(12);

@@ -201,8 +201,9 @@ void MainWindow::build_applicant_section(QWidget* section, const MainWindowModel
     grid->setColumnStretch(3, 1);
 
     fields_[0] = add_entry(section, grid, m.name, QStringLiteral("नाम (मैं,)"), 1, 3, "name_entry");
-    fields_[1] = add_entry(section, grid, m.father_or_husband_name, QStringLiteral("पुत्र/पुत्री/श्री"), 2, 3,
-                           "father_or_husband_name_entry");
+    fields_[1] =
+        add_entry(section, grid, m.father_or_husband_name, QStringLiteral("पिता/पति (पुत्र/पुत्री/पत्नी श्री)"), 2,
+                  3, "father_or_husband_name_entry");
 
     const QString age_text = QStringLiteral("उम्र (वर्ष)");
     QLabel* age_label = add_label(section, grid, age_text, 3, 0);

@@ -304,7 +304,8 @@ void SettingsWindow::show_devices(const std::vector<scanner::DeviceEntry>& devic
                                        QStringLiteral("कोई स्कैनर नहीं मिला। कृपया केबल व पावर चेक करें।"));
         return;
     }
-    scan_feedback_label_->setText(QString::number(count) + QStringLiteral(" स्कैनर मिले"));
+    scan_feedback_label_->setText(QString::number(count) +
+                                  (count == 1 ? QStringLiteral(" स्कैनर मिला") : QStringLiteral(" स्कैनर मिले")));
 }
 
 void SettingsWindow::show_detection_failure(const QString& message)
