@@ -232,6 +232,7 @@ private slots:
         const QString chosen = signature_file(QStringLiteral("customer.png"), 37);
         dialogs_.file_answers.enqueue(chosen);
         app_->choose_signature_image();
+        QVERIFY(signature_pictures_shown());
         QVERIFY(app_->card_signature().has_value());
         dialogs_.shown.clear();  // the file chooser
         // A newer picture lands in the signature folder after the card was filled.

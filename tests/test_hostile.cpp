@@ -177,8 +177,11 @@ private slots:
         fill_customer();
         app_->embed_sign_var.set(true);
         QVERIFY(generate_and_wait());
-        QCOMPARE(titles(), QStringList{QStringLiteral("हस्ताक्षर नहीं मिला")});
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("हस्ताक्षर गायब"));
+        // Named as damaged, not reported as missing.
+        QCOMPARE(titles(), QStringList{QStringLiteral("हस्ताक्षर फ़ाइल खराब है (Damaged file)")});
+        QVERIFY(
+            dialogs_.shown[0].text.contains(QDir::toNativeSeparators(QDir(paths_.sign_dir).filePath(name))));
+        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("हस्ताक्षर फ़ाइल खराब है"));
 
         dialogs_.shown.clear();
         app_->preview_latest_signature();

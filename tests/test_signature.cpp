@@ -147,6 +147,7 @@ private slots:
         QVERIFY(write_picture(picked, {400, 120}));
         dialogs_.file_answers.enqueue(picked);
         app_->choose_signature_image();
+        QVERIFY(signature_pictures_shown());
         QVERIFY(app_->card_signature().has_value());
         QVERIFY(!app_->card_signature()->carried_over);
 
@@ -258,6 +259,7 @@ private slots:
         QVERIFY(set_mtime(existing, QTime(8, 0)));
         dialogs_.file_answers.enqueue(existing);
         app_->choose_signature_image();
+        QVERIFY(signature_pictures_shown());
         const QString copy = sign(QStringLiteral("selected_signature_%1.jpg").arg(kNow.toSecsSinceEpoch()));
         QVERIFY(QFileInfo::exists(existing));
         QCOMPARE(app_->get_latest_sign_image().value(), copy);
@@ -272,11 +274,61 @@ private slots:
         QVERIFY(named<QLabel>("main_sign_thumb_label")->pixmap().isNull());
     }
 
+    void damaged_file_is_never_chosen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("empty file") << QStringLiteral("empty.png") << QStringLiteral("empty");
+        QTest::newRow("PNG cut in half") << QStringLiteral("cut.png") << QStringLiteral("half");
+        QTest::newRow("text named like a picture") << QStringLiteral("letter.png") << QStringLiteral("text");
+    }
+
+    // A file that cannot be read as a picture is neither copied among the signatures nor put on
+    // the card, and the box says it is damaged, naming it.
+    void damaged_file_is_never_chosen()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, damage);
+        start();
+        const QString good = outside(QStringLiteral("good.jpg"));
+        QVERIFY(write_picture(good, {400, 120}, "JPEG"));
+        dialogs_.file_answers.enqueue(good);
+        app_->choose_signature_image();
+        QVERIFY(signature_pictures_shown());
+        QVERIFY(app_->card_signature().has_value());
+        const QString before = app_->card_signature()->path;
+
+        const QString picked = outside(name);
+        if (damage == QStringLiteral("empty")) {
+            QVERIFY(tulvex::testing::write_bytes(picked, QByteArray()));
+        } else if (damage == QStringLiteral("half")) {
+            QVERIFY(write_picture(picked, {1200, 300}));
+            QFile file(picked);
+            QVERIFY(file.resize(file.size() / 2));
+        } else {
+            QVERIFY(tulvex::testing::write_bytes(picked, "this is a letter, not a picture"));
+        }
+        dialogs_.shown.clear();
+        dialogs_.file_answers.enqueue(picked);
+        app_->choose_signature_image();
+        QVERIFY(signature_pictures_shown());
+
+        QCOMPARE(dialogs_.shown.size(), 2);  // the chooser, then the box
+        QCOMPARE(dialogs_.shown[1].kind, QStringLiteral("error"));
+        QCOMPARE(dialogs_.shown[1].title, QStringLiteral("हस्ताक्षर फ़ाइल खराब है (Damaged file)"));
+        QVERIFY2(dialogs_.shown[1].text.contains(QDir::toNativeSeparators(picked)),
+                 qPrintable(dialogs_.shown[1].text));
+        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("हस्ताक्षर फ़ाइल खराब है"));
+        QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files), QStringList{QFileInfo(before).fileName()});
+        QCOMPARE(app_->card_signature()->path, before);
+    }
+
     void copy_failure_reported()
     {
         start();
         dialogs_.file_answers.enqueue(outside(QStringLiteral("vanished.png")));
         app_->choose_signature_image();
+        QVERIFY(signature_pictures_shown());
         QCOMPARE(dialogs_.shown.back().kind, QStringLiteral("error"));
         QCOMPARE(dialogs_.shown.back().title, QStringLiteral("कॉपी विफल"));
         QVERIFY(dialogs_.shown.back().text.startsWith(QStringLiteral("हस्ताक्षर फ़ाइल कॉपी नहीं हो पाई:\n")));

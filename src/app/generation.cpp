@@ -248,6 +248,15 @@ std::optional<generate::Job> TulvexApp::prepare_generation(QString& stopped_beca
         return job;
     }
     // The card's signature, never whatever is newest in the folder now.
+    if (!card_ && !damaged_card_file_.isEmpty()) {
+        services_.dialogs->show_warning(
+            master, QStringLiteral("हस्ताक्षर फ़ाइल खराब है (Damaged file)"),
+            QStringLiteral("हस्ताक्षर एम्बेड चालू है, लेकिन हस्ताक्षर की फ़ाइल पढ़ी नहीं जा सकी (खराब या अधूरी है):\n") +
+                QDir::toNativeSeparators(damaged_card_file_) +
+                QStringLiteral("\n\nनया हस्ताक्षर स्कैन करें या दूसरी फ़ाइल चुनें।"));
+        stopped_because = QStringLiteral("हस्ताक्षर फ़ाइल खराब है");
+        return std::nullopt;
+    }
     if (!card_) {
         services_.dialogs->show_warning(
             master, QStringLiteral("हस्ताक्षर नहीं मिला"),

@@ -30,32 +30,54 @@ std::optional<QString> TulvexApp::get_latest_sign_image() const
 void TulvexApp::choose_signature_image()
 {
     ensure_app_folders();
-    const QString folder = signature_dir();
     const QString picked = services_.dialogs->choose_open_file(
-        master, QStringLiteral("हस्ताक्षर इमेज चुनें"), folder,
+        master, QStringLiteral("हस्ताक्षर इमेज चुनें"), signature_dir(),
         {QStringLiteral("Image files (*.jpg *.jpeg *.png)"), QStringLiteral("All files (*.*)")});
     if (picked.isEmpty())
         return;
+    // Another signature for this form: a scan still under way is for the one before.
+    const quint64 form = new_form_identity();
+    // Read before it is copied: a damaged file never becomes the signature.
+    with_signature_pictures(picked, [this, picked, form](const signature::SignaturePictures& pictures) {
+        if (form != form_identity_)
+            return;  // cleared, or chosen again, meanwhile
+        if (pictures.thumbnail.isNull() && QFileInfo::exists(picked)) {
+            scan_status_var.set(QStringLiteral("हस्ताक्षर फ़ाइल खराब है"));
+            services_.dialogs->show_error(
+                master, QStringLiteral("हस्ताक्षर फ़ाइल खराब है (Damaged file)"),
+                QStringLiteral("यह फ़ाइल इमेज के रूप में पढ़ी नहीं जा सकी (फ़ाइल खराब या अधूरी है), इसलिए "
+                               "हस्ताक्षर नहीं बनाई गई:\n") +
+                    QDir::toNativeSeparators(picked) + QStringLiteral("\n\nविवरण (Details): ") +
+                    pictures.error);
+            return;
+        }
+        adopt_chosen_signature(picked, pictures);
+    });
+}
 
+void TulvexApp::adopt_chosen_signature(const QString& picked, const signature::SignaturePictures& pictures)
+{
     const QString suffix = QFileInfo(picked).suffix().toLower();
     const QString name = QStringLiteral("selected_signature_%1%2")
                              .arg(services_.now().toSecsSinceEpoch())
                              .arg(suffix.isEmpty() ? QStringLiteral(".jpg") : QStringLiteral(".") + suffix);
-    const QString destination = QDir::toNativeSeparators(QDir(folder).filePath(name));
+    const QString destination = QDir::toNativeSeparators(QDir(signature_dir()).filePath(name));
     try {
         namespace fs = std::filesystem;
         const fs::path from = platform::to_fs_path(picked), to = platform::to_fs_path(destination);
         fs::copy_file(from, to, fs::copy_options::overwrite_existing);
         // The copy must be the newest candidate, whatever the original's time.
         fs::last_write_time(to, fs::file_time_type::clock::now());
-        new_form_identity();
-        scan_status_var.set(QStringLiteral("हस्ताक्षर चुना गया: ") + name);
-        update_main_signature_preview(destination);
     } catch (const std::exception& e) {
         services_.dialogs->show_error(
             master, QStringLiteral("कॉपी विफल"),
             QStringLiteral("हस्ताक्षर फ़ाइल कॉपी नहीं हो पाई:\n") + QString::fromLocal8Bit(e.what()));
+        return;
     }
+    // The copy is the same picture: it is not decoded again.
+    pictures_.insert(signature::version_of(destination), pictures);
+    scan_status_var.set(QStringLiteral("हस्ताक्षर चुना गया: ") + name);
+    update_main_signature_preview(destination);
 }
 
 void TulvexApp::preview_latest_signature()
@@ -88,7 +110,7 @@ bool TulvexApp::with_signature_pictures(const QString& path,
             platform::run_guarded("signature_pictures", [&] { use(pictures); });
         },
         [](const QString& what) {
-            return signature::SignaturePictures{{}, {}, what};
+            return signature::SignaturePictures{{}, {}, what, {}};
         });
     return false;
 }
@@ -122,6 +144,7 @@ void TulvexApp::show_card_signature(const QString& path, bool carried_over)
         return;
     card_decided_ = true;
     card_ = CardSignature{path, carried_over};
+    damaged_card_file_.clear();
     const quint64 request = ++card_request_;
     const bool shown = with_signature_pictures(path, [this, request, path, carried_over](
                                                          const signature::SignaturePictures& pictures) {
@@ -131,6 +154,7 @@ void TulvexApp::show_card_signature(const QString& path, bool carried_over)
         if (pictures.thumbnail.isNull()) {
             // A picture that cannot be read is no signature: nothing is embedded from it.
             card_.reset();
+            damaged_card_file_ = path;
             main_window->show_signature_text(QStringLiteral("हस्ताक्षर लोड करने में समस्या"), true);
             return;
         }
@@ -146,6 +170,7 @@ void TulvexApp::show_card_signature(const QString& path, bool carried_over)
 void TulvexApp::clear_card_signature()
 {
     card_.reset();
+    damaged_card_file_.clear();
     ++card_request_;
     card_decided_ = true;
     if (main_window)

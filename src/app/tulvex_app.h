@@ -117,6 +117,7 @@ public:
 
     // Signature sources and previews.
     std::optional<QString> get_latest_sign_image() const;
+    // A chosen file is read on a worker first; only a readable one is copied and put on the card.
     void choose_signature_image();
     void preview_latest_signature();
     void preview_signature_image(const QString& path);
@@ -228,10 +229,14 @@ private:
     // of the file was decoded before, otherwise once a worker has decoded it (false).
     bool with_signature_pictures(const QString& path,
                                  std::function<void(const signature::SignaturePictures&)> use);
+    // Copies a chosen file, already read as `pictures`, into the signature folder and puts it on the card.
+    void adopt_chosen_signature(const QString& picked, const signature::SignaturePictures& pictures);
 
     AppServices services_;
     std::unique_ptr<platform::TempSpace> temp_;
     std::optional<CardSignature> card_;
+    // The file the card could not read, so a generation names it instead of saying there is none.
+    QString damaged_card_file_;
     // Counts what the card was last asked to show, so a late picture of an earlier one is dropped.
     quint64 card_request_ = 0;
     signature::PictureCache pictures_;

@@ -40,6 +40,8 @@ int main(int argc, char** argv)
     tulvex::TulvexApp app(&root, services);
     dialogs.file_answers.enqueue(argc == 3 ? QString::fromLocal8Bit(argv[2]) : drawn);
     app.choose_signature_image();
+    while (app.signature_pictures_pending())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     dialogs.shown.clear();
     app.name_var.set(QStringLiteral("सुनीता देवी"));
     app.father_or_husband_name_var.set(QStringLiteral("रामकृष्ण प्रसाद"));
