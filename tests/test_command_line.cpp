@@ -16,6 +16,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/command_line.h"
 #include "store/history_store.h"
 #include "support/files.h"
 
@@ -153,6 +154,34 @@ private slots:
         QVERIFY(!QFileInfo::exists(home(QStringLiteral("Desktop/certificates/settings.json"))));
     }
 
+    void job_numbers_are_written_as_given_data()
+    {
+        QTest::addColumn<QByteArray>("job");
+        QTest::addColumn<QString>("text");  // "-" for a number that cannot be read exactly
+        QTest::newRow("text") << QByteArray(R"({"v": "सीता"})") << QStringLiteral("सीता");
+        QTest::newRow("whole number") << QByteArray(R"({"v": 1234567})") << QStringLiteral("1234567");
+        QTest::newRow("fraction") << QByteArray(R"({"v": 12.5})") << QStringLiteral("12.5");
+        QTest::newRow("negative") << QByteArray(R"({"v": -35})") << QStringLiteral("-35");
+        QTest::newRow("largest exact less one")
+            << QByteArray(R"({"v": 9007199254740991})") << QStringLiteral("9007199254740991");
+        QTest::newRow("2^53") << QByteArray(R"({"v": 9007199254740992})") << QStringLiteral("-");
+        QTest::newRow("missing") << QByteArray(R"({})") << QString();
+        QTest::newRow("null") << QByteArray(R"({"v": null})") << QString();
+    }
+
+    // Never "1.23457e+06": a number in a job is written as it was given, or refused.
+    void job_numbers_are_written_as_given()
+    {
+        QFETCH(QByteArray, job);
+        QFETCH(QString, text);
+        const std::optional<QString> read =
+            tulvex::job_field_text(QJsonDocument::fromJson(job).object(), "v");
+        if (text == QStringLiteral("-"))
+            QVERIFY(!read.has_value());
+        else
+            QCOMPARE(read.value(), text);
+    }
+
     void numbers_as_given_and_paths_that_are_not_files()
     {
         const QString fifo = home(QStringLiteral("sign.fifo"));
@@ -170,13 +199,10 @@ private slots:
                                 QStringLiteral("--output-dir"), home(QStringLiteral("out"))});
         QCOMPARE(result.status, 1);
         QCOMPARE(result.lines.size(), 3);
-        // Never "1.23457e+06": the name is written as it was given.
-        const QString made = result.lines[0].value(QStringLiteral("path")).toString();
-        QVERIFY2(QFileInfo(made).fileName().startsWith(QStringLiteral("1234567_35_")), qPrintable(made));
-        const auto history =
-            tulvex::store::load_history(home(QStringLiteral("Desktop/certificates/history.json")));
-        QCOMPARE(history.size(), std::size_t(1));
-        QCOMPARE(QString::fromStdString(history[0].at("name").get<std::string>()), QStringLiteral("1234567"));
+        // Read exactly, and then no name: a name needs a letter.
+        QCOMPARE(result.lines[0].value(QStringLiteral("error")).toString(),
+                 QStringLiteral("नाम अधूरा है: कृपया आवेदक का पूरा नाम भरें।"));
+        QVERIFY(!QFileInfo::exists(home(QStringLiteral("Desktop/certificates/history.json"))));
         QCOMPARE(result.lines[1].value(QStringLiteral("error")).toString(),
                  QStringLiteral("\"residence\" is a number too large to be read exactly; give it as text"));
         QCOMPARE(result.lines[2].value(QStringLiteral("error")).toString(),

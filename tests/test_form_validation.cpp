@@ -84,6 +84,16 @@ private slots:
             "consonant with vowel sign passes", [](FormValues& v) { v.name = QStringLiteral("कि"); },
             QString(), QString());
         row(
+            "vowel signs only", [](FormValues& v) { v.name = QStringLiteral("ीू"); }, incomplete,
+            QStringLiteral("कृपया आवेदक का पूरा नाम भरें।"));
+        row(
+            "digits only", [](FormValues& v) { v.name = QStringLiteral("12"); }, incomplete,
+            QStringLiteral("कृपया आवेदक का पूरा नाम भरें।"));
+        row(
+            "father of vowel signs only",
+            [](FormValues& v) { v.father_or_husband_name = QStringLiteral("ाे"); }, incomplete,
+            QStringLiteral("कृपया पिता/पति का पूरा नाम भरें।"));
+        row(
             "one-letter father", [](FormValues& v) { v.father_or_husband_name = QStringLiteral(" R "); },
             incomplete, QStringLiteral("कृपया पिता/पति का पूरा नाम भरें।"));
         row(

@@ -141,7 +141,7 @@ private slots:
         const QString elsewhere = QDir(home_->path()).filePath(QString(120, QChar(u'e')));
         app_->settings.set(tulvex::store::Setting::OutputDir, elsewhere);
         const int one_line = named<tulvex::windows::WrappingLabel>("path_label")->height();
-        app_->refresh_path_label();
+        app_->show_settings_in_window();
         QApplication::processEvents();
         QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(),
                  QStringLiteral("Save: ") + elsewhere);

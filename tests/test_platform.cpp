@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <stdexcept>
@@ -16,6 +19,7 @@
 #include "common/resource_path.h"
 #include "platform/action_guard.h"
 #include "platform/background.h"
+#include "platform/dialogs.h"
 #include "platform/variables.h"
 #include "platform/write_status.h"
 #include "support/files.h"
@@ -28,6 +32,40 @@ class TestPlatform : public QObject {
     Q_OBJECT
 
 private slots:
+    void yes_no_buttons_in_hindi_data()
+    {
+        QTest::addColumn<int>("press");  // the button's index in the box: 0 yes, 1 no, -1 Esc
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("हाँ") << 0 << true;
+        QTest::newRow("नहीं") << 1 << false;
+        QTest::newRow("Esc is no") << -1 << false;
+    }
+
+    void yes_no_buttons_in_hindi()
+    {
+        QFETCH(int, press);
+        QFETCH(bool, answer);
+        QStringList texts;
+        QString default_text;
+        // Runs once the box's own event loop is up.
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            const QPushButton* yes = qobject_cast<QPushButton*>(box->button(QMessageBox::Yes));
+            const QPushButton* no = qobject_cast<QPushButton*>(box->button(QMessageBox::No));
+            texts = {yes->text(), no->text()};
+            default_text = box->defaultButton()->text();
+            if (press < 0)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->button(press == 0 ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        tulvex::platform::QtDialogs dialogs;
+        QCOMPARE(dialogs.ask_yes_no(nullptr, QStringLiteral("प्रश्न"), QStringLiteral("क्या आगे बढ़ें?")), answer);
+        QCOMPARE(texts, (QStringList{QStringLiteral("हाँ (Yes)"), QStringLiteral("नहीं (No)")}));
+        QCOMPARE(default_text, QStringLiteral("नहीं (No)"));
+    }
+
     void text_var_notifies_only_on_change()
     {
         TextVar var(QStringLiteral("a"));

@@ -155,6 +155,17 @@ private slots:
         QTRY_VERIFY(!window->isVisible() || QApplication::topLevelWidgets().indexOf(window) < 0);
     }
 
+    void date_style_shows_in_the_example_at_once()
+    {
+        start();
+        auto* example = named<QLabel>("date_example_label");
+        QCOMPARE(example->text(), QStringLiteral("उदाहरण: 05-03-2026"));
+        QWidget* window = app_->open_settings_window();
+        field(window, "date_format_entry")->setText(QStringLiteral("%d/%m/%Y"));
+        button(window, QStringLiteral("सेटिंग सेव करें"))->click();
+        QCOMPARE(example->text(), QStringLiteral("उदाहरण: 05/03/2026"));
+    }
+
     void profile_only_accepted_and_dpi_from_the_menu()
     {
         start(Json::object({{"scanner_profile", "Office"}}));

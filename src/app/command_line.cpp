@@ -53,9 +53,9 @@ void print_line(std::FILE* out, const QJsonObject& line)
     std::fflush(out);
 }
 
-// A field's text; a number is written as it was given (35, 1234567, 12.5), never in exponent
-// form, and nullopt when it is too large to have been read exactly.
-std::optional<QString> text_of(const QJsonObject& job, const char* key)
+}  // namespace
+
+std::optional<QString> job_field_text(const QJsonObject& job, const char* key)
 {
     const QJsonValue value = job.value(QLatin1String(key));
     if (value.isString())
@@ -69,8 +69,6 @@ std::optional<QString> text_of(const QJsonObject& job, const char* key)
         return QString::number(static_cast<qint64>(number));
     return QString::number(number, 'f', QLocale::FloatingPointShortest);
 }
-
-}  // namespace
 
 bool wants_command_line(const QStringList& arguments)
 {
@@ -176,7 +174,7 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
         const QJsonObject fields = jobs[n].toObject();
         QString inexact;  // the first field holding a number that could not be read exactly
         auto field = [&](const char* key) {
-            const std::optional<QString> text = text_of(fields, key);
+            const std::optional<QString> text = job_field_text(fields, key);
             if (!text && inexact.isEmpty())
                 inexact = QLatin1String(key);
             return text.value_or(QString());

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 
 #include "app/tulvex_app.h"
 
@@ -10,6 +12,10 @@ namespace tulvex {
 
 // Whether the arguments (the program's name first) ask for the command-line front end.
 bool wants_command_line(const QStringList& arguments);
+
+// A job field's text: a number is written as it was given (35, 1234567, 12.5), never in exponent
+// form, and nullopt when it is too large to have been read exactly; empty when it is missing.
+std::optional<QString> job_field_text(const QJsonObject& job, const char* key);
 
 // tulvex --generate JOB.json [--output-dir DIR]
 // JOB.json holds one job or a list of jobs: the seven fields of the form ("name",

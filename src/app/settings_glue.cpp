@@ -46,7 +46,7 @@ windows::SettingsWindow* TulvexApp::open_settings_window(bool first_run)
                 settings.set(Setting::FirstSetupComplete, true);
                 const platform::WriteStatus status = settings.save(services_.paths.settings_file);
                 ensure_app_folders();
-                refresh_path_label();
+                show_settings_in_window();
                 scan_status_var.set(QStringLiteral("सेटिंग्स सेव हो गईं"));
                 if (!status)
                     report_settings_not_saved(nullptr, status);

@@ -219,7 +219,7 @@ void TulvexApp::create_widgets()
     model.auto_copy_residence = &auto_copy_residence_var;
     model.embed_signature = &embed_sign_var;
     model.save_to_default = &save_to_default_var;
-    model.date_example = QStringLiteral("उदाहरण: ") + today_text();
+    model.date_example = date_example_text();
     model.path_text = output_path_text();
 
     master->setObjectName(QStringLiteral("tulvex_root"));
@@ -266,10 +266,17 @@ void TulvexApp::connect_action(Sender* sender, Signal signal, const char* name, 
                      [name, action = std::move(action)] { platform::run_guarded(name, action); });
 }
 
-void TulvexApp::refresh_path_label()
+void TulvexApp::show_settings_in_window()
 {
-    if (main_window)
-        main_window->set_path_text(output_path_text());
+    if (!main_window)
+        return;
+    main_window->set_path_text(output_path_text());
+    main_window->set_date_example(date_example_text());
+}
+
+QString TulvexApp::date_example_text() const
+{
+    return QStringLiteral("उदाहरण: ") + today_text();
 }
 
 void TulvexApp::copy_residence_to_place()
@@ -353,7 +360,7 @@ void TulvexApp::reset_config(QWidget* parent_window)
     save_to_default_var.set(settings.flag(store::Setting::SaveToDefault));
     embed_sign_var.set(settings.flag(store::Setting::EmbedSignature));
     auto_copy_residence_var.set(settings.flag(store::Setting::AutoCopyResidence));
-    refresh_path_label();
+    show_settings_in_window();
     scan_status_var.set(QStringLiteral("सेटिंग्स रीसेट हो गईं"));
     if (parent_window != nullptr) {
         parent_window->close();

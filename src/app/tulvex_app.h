@@ -88,8 +88,9 @@ public:
     // Builds the main window's content, bound to the variables, and wires its requests to the
     // actions.
     void create_widgets();
-    // Shows the current output folder under the generate section.
-    void refresh_path_label();
+    // Shows what the settings decide in the main window: the output folder under the generate
+    // section, and the date example in the date style in force.
+    void show_settings_in_window();
 
     // Field handling. Clearing readies the form for the next customer, the keyboard in the name
     // field.
@@ -209,6 +210,7 @@ public:
 
 private:
     QString output_path_text() const;
+    QString date_example_text() const;
     void show_test_scan_outcome(const scanner::TestScanResult& result, const QImage& page,
                                 const QString& output_file, windows::SettingsWindow* window);
     // The GUI part of a generation: file name, folder, signature; nullopt, with the status line's

@@ -1,5 +1,6 @@
 #include "form/validation.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "form/date_format.h"
@@ -92,10 +93,15 @@ std::optional<FormProblem> validate_form(const FormValues& values, const QString
             return error(QStringLiteral("कृपया अनिवार्य फ़ील्ड भरें: '") + caption + QStringLiteral("'"));
     }
 
-    // Lengths in code points: a consonant with its vowel sign counts as two.
-    if (name.toUcs4().size() < 2)
+    // Lengths in code points: a consonant with its vowel sign counts as two, but vowel signs or
+    // digits alone are no name.
+    const auto has_letter = [](const QString& text) {
+        const QList<uint> points = text.toUcs4();
+        return std::any_of(points.begin(), points.end(), [](uint c) { return QChar::isLetter(c); });
+    };
+    if (name.toUcs4().size() < 2 || !has_letter(name))
         return error(QStringLiteral("कृपया आवेदक का पूरा नाम भरें।"), QStringLiteral("नाम अधूरा है"));
-    if (relative.toUcs4().size() < 2)
+    if (relative.toUcs4().size() < 2 || !has_letter(relative))
         return error(QStringLiteral("कृपया पिता/पति का पूरा नाम भरें।"), QStringLiteral("नाम अधूरा है"));
 
     const QString age_text = normalize_text(values.age);

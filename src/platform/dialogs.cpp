@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -22,8 +23,12 @@ void QtDialogs::show_info(QWidget* owner, const QString& title, const QString& t
 
 bool QtDialogs::ask_yes_no(QWidget* owner, const QString& title, const QString& text)
 {
-    return QMessageBox::question(owner, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+    // The buttons speak the program's language, with the English word as everywhere else.
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("हाँ (Yes)"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("नहीं (No)"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 QString QtDialogs::choose_open_file(QWidget* owner, const QString& title, const QString& start_dir,

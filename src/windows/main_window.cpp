@@ -232,7 +232,8 @@ void MainWindow::build_declaration_section(QWidget* section, const MainWindowMod
 {
     QGridLayout* grid = section_grid(section);
     fields_[6] = add_entry(section, grid, m.date, QStringLiteral("दिनांक"), 1, 1, "date_entry");
-    grid->addWidget(make_label(section, m.date_example, arial(9), "date_example_label"), 2, 1, Qt::AlignLeft);
+    date_example_label_ = make_label(section, m.date_example, arial(9), "date_example_label");
+    grid->addWidget(date_example_label_, 2, 1, Qt::AlignLeft);
     grid->setRowStretch(3, 1);
 }
 
@@ -389,6 +390,11 @@ void MainWindow::show_signature_text(const QString& text, bool problem)
 void MainWindow::set_path_text(const QString& text)
 {
     path_label_->setText(text);
+}
+
+void MainWindow::set_date_example(const QString& text)
+{
+    date_example_label_->setText(text);
 }
 
 void MainWindow::show_action_buttons(const ActionButtons& buttons)

@@ -63,6 +63,7 @@ public:
     void show_signature(const QPixmap& thumbnail, const QString& name_line, bool carried_over);
     void show_signature_text(const QString& text, bool problem);
     void set_path_text(const QString& text);
+    void set_date_example(const QString& text);
     // A focused button that is about to be disabled hands the keyboard to the window itself, where
     // the next key acts on nothing (Qt would pass it on to the next button in the chain); once
     // generate can be used again it takes the keyboard back.
@@ -111,6 +112,7 @@ private:
     QLabel* thumb_label_ = nullptr;
     QLabel* sign_name_label_ = nullptr;
     QLabel* status_label_ = nullptr;
+    QLabel* date_example_label_ = nullptr;
     WrappingLabel* path_label_ = nullptr;
     bool keyboard_parked_ = false;
 };
