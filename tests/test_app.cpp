@@ -158,8 +158,13 @@ private slots:
         QCOMPARE(box.kind, QStringLiteral("error"));
         QCOMPARE(box.owner, master_.get());
         QCOMPARE(box.title, QStringLiteral("फ़ोल्डर नहीं बन पाया"));
-        QVERIFY(box.text.startsWith(QStringLiteral("डिफ़ॉल्ट फ़ोल्डर नहीं बन पाया:\n[Errno ")));
-        QVERIFY(box.text.endsWith(QStringLiteral("\n\nकृपया अनुमतियाँ जांचें या दूसरा फ़ोल्डर चुनें।")));
+        // The folder named, the advice, and the system's reason only as the detail line.
+        QCOMPARE(box.text.section(QChar(u'\n'), 0, 2), QStringLiteral("यह फ़ोल्डर नहीं बन पाया:\n") +
+                                                           QDir::toNativeSeparators(output_dir) +
+                                                           QStringLiteral("\n"));
+        QVERIFY(
+            box.text.contains(QStringLiteral("\n\nकृपया अनुमतियाँ जांचें या दूसरा फ़ोल्डर चुनें।\n\nविवरण (Details): ")));
+        QVERIFY(box.text.contains(QStringLiteral(" [Errno ")));
         // The signature folder is not attempted after the output folder failed.
         QVERIFY(!QFileInfo::exists(sign));
         QCOMPARE(master_->windowTitle(), QStringLiteral("Tulvex v2.1"));

@@ -268,9 +268,8 @@ std::optional<generate::Job> TulvexApp::prepare_generation(QString& stopped_beca
     if (card_->carried_over) {
         if (!services_.dialogs->ask_yes_no(
                 master, QStringLiteral("पिछला हस्ताक्षर"),
-                QStringLiteral("कार्ड पर पिछली बार का हस्ताक्षर है:\n") +
-                    QFileInfo(job.signature_file).fileName() +
-                    QStringLiteral("\n\nक्या यह इसी ग्राहक का हस्ताक्षर है? 'Yes' पर यही हस्ताक्षर लगेगा; 'No' पर "
+                QStringLiteral("पिछली बार का हस्ताक्षर लगा है:\n") + QFileInfo(job.signature_file).fileName() +
+                    QStringLiteral("\n\nक्या यह इसी आवेदक का हस्ताक्षर है? 'हाँ' पर यही हस्ताक्षर लगेगा; 'नहीं' पर "
                                    "नया हस्ताक्षर स्कैन करें या फ़ाइल चुनें।"))) {
             clear_card_signature();
             stopped_because = QStringLiteral("हस्ताक्षर गायब");

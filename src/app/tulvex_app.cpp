@@ -50,7 +50,7 @@ void remove_old_generation_files(const QString& signature_folder)
         QFile::remove(folder.filePath(name));
 }
 
-// Creates a folder with its parents; on failure returns the system's error text.
+// Creates a folder with its parents; on failure returns the system's reason, as a detail line.
 std::optional<QString> make_folder(const QString& folder)
 {
     const std::filesystem::path path = platform::to_fs_path(folder);
@@ -60,9 +60,7 @@ std::optional<QString> make_folder(const QString& folder)
         ec = std::make_error_code(std::errc::no_such_file_or_directory);
     if (!ec)
         return std::nullopt;
-    return QStringLiteral("[Errno %1] %2: '%3'")
-        .arg(ec.value())
-        .arg(QString::fromLocal8Bit(ec.message()), folder);
+    return QStringLiteral("%1 [Errno %2]").arg(QString::fromLocal8Bit(ec.message())).arg(ec.value());
 }
 
 }  // namespace
@@ -165,8 +163,11 @@ bool TulvexApp::ensure_app_folders()
         if (const auto error = make_folder(folder)) {
             scan_status_var.set(QStringLiteral("Folder permission issue"));
             services_.dialogs->show_error(master, QStringLiteral("फ़ोल्डर नहीं बन पाया"),
-                                          QStringLiteral("डिफ़ॉल्ट फ़ोल्डर नहीं बन पाया:\n") + *error +
-                                              QStringLiteral("\n\nकृपया अनुमतियाँ जांचें या दूसरा फ़ोल्डर चुनें।"));
+                                          QStringLiteral("यह फ़ोल्डर नहीं बन पाया:\n") +
+                                              QDir::toNativeSeparators(folder) +
+                                              QStringLiteral("\n\nकृपया अनुमतियाँ जांचें या दूसरा फ़ोल्डर चुनें।\n\n"
+                                                             "विवरण (Details): ") +
+                                              *error);
             return false;
         }
     }
