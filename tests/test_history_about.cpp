@@ -244,6 +244,32 @@ private slots:
         QCOMPARE(shown_names(table).size(), 3);
     }
 
+    void filter_compares_normalised_text_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("nukta as one character, stored as two")
+            << QStringLiteral("ज\u093Cाकिर हुसैन") << QStringLiteral("\u095Bाकिर");
+        QTest::newRow("nukta as two, stored as one")
+            << QStringLiteral("\u095Bाकिर हुसैन") << QStringLiteral("ज\u093Cाकिर");
+        QTest::newRow("two spaces typed") << QStringLiteral("सीता देवी") << QStringLiteral("सीता  देवी");
+        QTest::newRow("two spaces stored") << QStringLiteral("राम  प्रसाद") << QStringLiteral("राम प्रसाद");
+    }
+
+    void filter_compares_normalised_text()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        write_history(Json::array(
+            {entry(QStringLiteral("t1"), stored, out(QStringLiteral("a_40.jpeg"))),
+             entry(QStringLiteral("t2"), QStringLiteral("Ram"), out(QStringLiteral("ram_31.jpeg")))}));
+        start();
+        QWidget* window = open_history();
+        auto* filter = window->findChild<QLineEdit*>(QStringLiteral("history_filter"));
+        filter->setText(typed);
+        QCOMPARE(shown_names(table_of(window)), QStringList{stored});
+    }
+
     void deleted_image_warns_but_folder_opens()
     {
         write_history(Json::array(

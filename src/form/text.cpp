@@ -43,4 +43,9 @@ QString normalize_text(const QString& value)
     return result;
 }
 
+QString search_key(const QString& value)
+{
+    return normalize_text(value).normalized(QString::NormalizationForm_C).toCaseFolded();
+}
+
 }  // namespace tulvex::form

@@ -9,4 +9,8 @@ namespace tulvex::form {
 // zero-width joiner and non-joiner, which Devanagari spelling needs, stay.
 QString normalize_text(const QString& value);
 
+// What a search compares: the normalised text in Unicode's composed form (so a nukta letter typed
+// as one character equals the letter with the nukta sign), case folded.
+QString search_key(const QString& value);
+
 }  // namespace tulvex::form

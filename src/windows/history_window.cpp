@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "form/date_format.h"
+#include "form/text.h"
 #include "platform/action_guard.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
@@ -167,11 +168,11 @@ HistoryWindow::HistoryWindow(QWidget* owner, HistoryWindowContext context)
 
 void HistoryWindow::set_filter(const QString& text)
 {
-    const QString wanted = text.trimmed();
+    const QString wanted = form::search_key(text);
     for (int r = 0; r < table_->rowCount(); ++r) {
         const bool shown = wanted.isEmpty() ||
-                           table_->item(r, kName)->text().contains(wanted, Qt::CaseInsensitive) ||
-                           table_->item(r, kFile)->text().contains(wanted, Qt::CaseInsensitive);
+                           form::search_key(table_->item(r, kName)->text()).contains(wanted) ||
+                           form::search_key(table_->item(r, kFile)->text()).contains(wanted);
         table_->setRowHidden(r, !shown);
     }
     // The selection follows what is shown, so an action never acts on a hidden record.
