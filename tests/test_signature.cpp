@@ -344,6 +344,22 @@ private slots:
         QTest::newRow("small, never enlarged") << QSize(100, 40) << QSize(100, 40) << QSize(100, 40);
     }
 
+    // A name longer than the card keeps its start and its extension, and the tooltip has it whole.
+    void long_file_name_keeps_its_extension()
+    {
+        const QString name =
+            QStringLiteral("scan_from_the_office_scanner_for_the_customer_at_the_counter_20260305.jpg");
+        QVERIFY(write_picture(sign(name), {400, 120}, "JPEG"));
+        start();
+        auto* line = named<QLabel>("main_sign_name_label");
+        const QString whole = QStringLiteral("पिछली बार का हस्ताक्षर (Previous): ") + name;
+        QTRY_COMPARE_WITH_TIMEOUT(line->toolTip(), whole, 60000);
+        QVERIFY2(line->text().endsWith(QStringLiteral(".jpg")), qPrintable(line->text()));
+        QVERIFY(line->text().startsWith(QStringLiteral("पिछली बार का हस्ताक्षर")));
+        QVERIFY(line->text().contains(QChar(0x2026)));
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
+    }
+
     void preview_sizes()
     {
         QFETCH(QSize, picture);

@@ -373,7 +373,11 @@ void MainWindow::show_signature(const QPixmap& thumbnail, const QString& name_li
     set_style_state(thumb_label_, "state", QStringLiteral("picture"));
     thumb_label_->setText(QString());
     thumb_label_->setPixmap(thumbnail);
-    sign_name_label_->setText(name_line);
+    // A long name keeps its start and its extension; the whole line is in the tooltip.
+    const int room = sign_name_label_->width() - sign_name_label_->contentsMargins().left() -
+                     sign_name_label_->contentsMargins().right();
+    sign_name_label_->setText(sign_name_label_->fontMetrics().elidedText(name_line, Qt::ElideMiddle, room));
+    sign_name_label_->setToolTip(name_line);
     set_style_state(sign_name_label_, "carried_over", carried_over);
 }
 
@@ -384,6 +388,7 @@ void MainWindow::show_signature_text(const QString& text, bool problem)
     set_style_state(thumb_label_, "state",
                     problem ? QStringLiteral("problem") : QStringLiteral("placeholder"));
     sign_name_label_->setText(QString());
+    sign_name_label_->setToolTip(QString());
     set_style_state(sign_name_label_, "carried_over", false);
 }
 
