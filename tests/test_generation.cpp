@@ -520,7 +520,7 @@ private slots:
         QVERIFY(app_->generating());
         QVERIFY(app_->scan_button->isEnabled());
         QTest::mouseClick(app_->scan_button, Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([this] { return app_->scan_button->isEnabled(); }, 120000));
+        QVERIFY(QTest::qWaitFor([this] { return !app_->scanning(); }, 120000));
         QVERIFY2(app_->scan_status_var.get().startsWith(QStringLiteral("हस्ताक्षर तैयार: ")),
                  qPrintable(app_->scan_status_var.get()));
         QVERIFY(app_->generating());

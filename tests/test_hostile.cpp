@@ -107,7 +107,7 @@ private slots:
         QVERIFY(generate_and_wait());
         QVERIFY(app_->generate_button->isEnabled());
         app_->trigger_scan();
-        QTRY_VERIFY_WITH_TIMEOUT(app_->scan_button->isEnabled(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app_->scanning(), 60000);
         app_->open_history_window();
         app_->open_about_window();
         QWidget* settings_window = app_->open_settings_window();

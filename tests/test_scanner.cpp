@@ -81,7 +81,7 @@ class TestScanner : public tulvex::testing::AppFixture {
     void scan_and_wait()
     {
         QTest::mouseClick(app_->scan_button, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(app_->scan_button->isEnabled(), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app_->scanning(), 120000);
         QVERIFY(signature_pictures_shown());
     }
 
@@ -296,12 +296,12 @@ private slots:
         start({}, behaviour == QStringLiteral("hang") ? 1500 : 60000,
               behaviour == QStringLiteral("exit0_nofile") ? 2500 : 30000);
         QTest::mouseClick(app_->scan_button, Qt::LeftButton);
-        QVERIFY(!app_->scan_button->isEnabled());
-        QCOMPARE(app_->scan_button->text(), QStringLiteral("स्कैनिंग..."));
+        QVERIFY(app_->scanning());
+        QCOMPARE(app_->scan_button->text(), QStringLiteral("रद्द करें (Cancel)"));
         QVERIFY(!app_->generate_button->isEnabled());
         QCOMPARE(app_->generate_button->text(), QStringLiteral("स्कैन पूरा होने की प्रतीक्षा..."));
         QCOMPARE(app_->scan_status_var.get(), QStringLiteral("हस्ताक्षर स्कैन हो रहा है..."));
-        QTRY_VERIFY_WITH_TIMEOUT(app_->scan_button->isEnabled(), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app_->scanning(), 120000);
 
         QCOMPARE(app_->scan_status_var.get(), QStringLiteral("स्कैन विफल"));
         QCOMPARE(dialogs_.shown.size(), 1);
@@ -322,6 +322,37 @@ private slots:
         QCOMPARE(app_->scan_button->text(), QStringLiteral("हस्ताक्षर स्कैन करें"));
         QVERIFY(app_->generate_button->isEnabled());
         QCOMPARE(app_->generate_button->text(), QStringLiteral("घोषणा-पत्र जनरेट करें"));
+    }
+
+    // While scanning, the scan button cancels: the scanner program and its child are ended, no box
+    // is shown, and nothing reaches the card.
+    void scan_cancelled_from_its_button()
+    {
+        behave(QStringLiteral("hang_with_child"));
+        start();
+        QTest::mouseClick(app_->scan_button, Qt::LeftButton);
+        QVERIFY(app_->scanning());
+        QCOMPARE(app_->scan_button->text(), QStringLiteral("रद्द करें (Cancel)"));
+        QVERIFY(app_->scan_button->isEnabled());
+        const QString pids = beside(QStringLiteral("standin.pids"));
+        // Both processes are up once both have written their pid.
+        QTRY_VERIFY_WITH_TIMEOUT(tulvex::testing::read_bytes(pids).count('\n') == 2, 60000);
+
+        QTest::mouseClick(app_->scan_button, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!app_->scanning(), 120000);
+        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("स्कैन रद्द किया गया"));
+        QCOMPARE(app_->scan_button->text(), QStringLiteral("हस्ताक्षर स्कैन करें"));
+        QVERIFY(app_->generate_button->isEnabled());
+        QVERIFY2(dialogs_.shown.isEmpty(),
+                 qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
+        QVERIFY(!app_->card_signature().has_value());
+        for (const QByteArray& pid : tulvex::testing::read_bytes(pids).trimmed().split('\n')) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+            const bool exists = stat.open(QIODevice::ReadOnly);
+            const QByteArray text = exists ? stat.readAll() : QByteArray();
+            // Gone, or a zombie waiting for its parent to read its end.
+            QVERIFY2(!exists || text.mid(text.lastIndexOf(')') + 2, 1) == "Z", pid.constData());
+        }
     }
 
     void scan_successes_data()
@@ -378,7 +409,7 @@ private slots:
         behave(QStringLiteral("held"));
         start();
         QTest::mouseClick(app_->scan_button, Qt::LeftButton);
-        QVERIFY(!app_->scan_button->isEnabled());
+        QVERIFY(app_->scanning());
         QString chosen;
         if (meanwhile == QStringLiteral("clear")) {
             auto* clear = named<QPushButton>("clear_button");
@@ -398,7 +429,7 @@ private slots:
             chosen = app_->card_signature()->path;
         }
         QVERIFY(tulvex::testing::write_bytes(beside(QStringLiteral("standin.release")), "go"));
-        QTRY_VERIFY_WITH_TIMEOUT(app_->scan_button->isEnabled(), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app_->scanning(), 120000);
         QVERIFY(signature_pictures_shown());
 
         const QString status = app_->scan_status_var.get();

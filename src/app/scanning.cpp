@@ -66,23 +66,36 @@ void TulvexApp::trigger_scan()
     const quint64 form = new_form_identity();
     activity_.begin(Task::Scanning, QStringLiteral("हस्ताक्षर स्कैन हो रहा है..."));
 
+    // The operator's cancel ends this scan only; closing the program ends every task.
+    scan_cancel_ = std::make_shared<std::atomic<bool>>(false);
     background_->run(
         outcome_context_.get(),
-        [job](const platform::StopToken& stop) mutable {
-            job.should_stop = stop.as_function();
+        [job, cancel = scan_cancel_](const platform::StopToken& stop) mutable {
+            job.should_stop = [closing = stop.as_function(), cancel] { return closing() || cancel->load(); };
             return scanner::run_signature_scan(job);
         },
         [this, form](const scanner::ScanOutcome& outcome) {
             platform::run_guarded("scan_outcome", [this, &outcome, form] {
-                if (outcome.success)
+                if (outcome.stopped)
+                    activity_.end(Task::Scanning, QStringLiteral("स्कैन रद्द किया गया"));
+                else if (outcome.success)
                     handle_scan_success(outcome.text, form);
                 else
                     handle_scan_failure(outcome.text);
             });
         },
         [](const QString& what) {
-            return scanner::ScanOutcome{false, what};
+            return scanner::ScanOutcome{false, what, false};
         });
+}
+
+void TulvexApp::cancel_scan()
+{
+    if (!activity_.busy(Task::Scanning) || !scan_cancel_)
+        return;
+    // The scanner program and whatever it started are ended; the outcome then ends the scan.
+    scan_cancel_->store(true);
+    activity_.progress(Task::Scanning, QStringLiteral("स्कैन रद्द किया जा रहा है..."));
 }
 
 void TulvexApp::handle_scan_success(const QString& latest_file, quint64 form)

@@ -241,7 +241,12 @@ void TulvexApp::create_widgets()
                    [this] { clear_form_fields(); });
     connect_action(window, &MainWindow::generate_requested, "generate_image_form",
                    [this] { generate_image_form(); });
-    connect_action(window, &MainWindow::scan_requested, "trigger_scan", [this] { trigger_scan(); });
+    connect_action(window, &MainWindow::scan_requested, "trigger_scan", [this] {
+        if (scanning())
+            cancel_scan();
+        else
+            trigger_scan();
+    });
     connect_action(window, &MainWindow::history_requested, "open_history_window",
                    [this] { open_history_window(); });
     connect_action(window, &MainWindow::about_requested, "open_about_window",

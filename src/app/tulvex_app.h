@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -164,6 +165,9 @@ public:
     // Scanner.
     // A scan's page goes on the card only if the form is still the one the scan was started for.
     void trigger_scan();
+    // Ends the scan under way (the scan button offers it meanwhile); nothing reaches the card.
+    void cancel_scan();
+    bool scanning() const { return activity_.busy(WindowActivity::Task::Scanning); }
     // Starts a test scan with what a settings window shows; its outcome is shown there and
     // dropped when that window has closed meanwhile.
     void run_test_scan_async(const windows::TestScanRequest& request, windows::SettingsWindow* window);
@@ -246,7 +250,8 @@ private:
     std::unique_ptr<generate::PageCamera> camera_;
     WindowActivity activity_{scan_status_var};
     quint64 form_identity_ = 0;
-    bool card_decided_ = false;  // the card has been filled or cleared since the start
+    std::shared_ptr<std::atomic<bool>> scan_cancel_;  // the running scan's own stop
+    bool card_decided_ = false;                       // the card has been filled or cleared since the start
     // A failed settings write has been told and not yet followed by a good one.
     bool settings_failure_told_ = false;
 

@@ -44,8 +44,9 @@ windows::ActionButtons WindowActivity::buttons(bool generating, bool scanning)
     look.generate_text = generating ? QStringLiteral("फ़ॉर्म बनाया जा रहा है...")
                          : scanning ? QStringLiteral("स्कैन पूरा होने की प्रतीक्षा...")
                                     : QStringLiteral("घोषणा-पत्र जनरेट करें");
-    look.scan_enabled = !scanning;
-    look.scan_text = scanning ? QStringLiteral("स्कैनिंग...") : QStringLiteral("हस्ताक्षर स्कैन करें");
+    // While scanning, the scan button cancels.
+    look.scan_enabled = true;
+    look.scan_text = scanning ? QStringLiteral("रद्द करें (Cancel)") : QStringLiteral("हस्ताक्षर स्कैन करें");
     // Clearing mid-generation would wipe the customer whose letter is being made.
     look.clear_enabled = !generating;
     return look;

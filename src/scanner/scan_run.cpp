@@ -78,6 +78,8 @@ ScanOutcome run_signature_scan(const ScanJob& job)
     const platform::ProcessResult run =
         platform::run_process(command.front(), command.mid(1), QProcessEnvironment::systemEnvironment(),
                               job.scan_timeout_ms, {}, job.should_stop);
+    if (job.should_stop && job.should_stop())
+        return {false, QStringLiteral("stopped"), true};
     if (!run.started)
         return {false, run.error};
     if (run.timed_out)
@@ -99,6 +101,8 @@ ScanOutcome run_signature_scan(const ScanJob& job)
             return {false, *problem};
         return {true, *latest};
     }
+    if (job.should_stop && job.should_stop())
+        return {false, QStringLiteral("stopped"), true};
     return {false, QStringLiteral("Scan पूरा हुआ, लेकिन नई signature फ़ाइल नहीं मिली।")};
 }
 

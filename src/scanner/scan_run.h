@@ -29,6 +29,7 @@ struct ScanJob {
 struct ScanOutcome {
     bool success = false;
     QString text;
+    bool stopped = false;  // cancelled, or the program is closing: the scanner program was ended
 };
 
 // The newest signature image in `folder` once its modification time is at or after `started_at`,

@@ -2,7 +2,9 @@
 // vectors, records each argument vector it receives, and behaves as the file beside it says:
 //   standin.scan  one word: success | offline | busy | stderr_only | empty_fail | blank_stderr |
 //                 exit0_nofile | zero_byte | cut_short | late_file | hang |
-//                 held (succeeds once standin.release exists)   (missing: success)
+//                 held (succeeds once standin.release exists) |
+//                 hang_with_child (a child of its own too; both add their pid to standin.pids)
+//                 (missing: success)
 //   standin.list  lines "<driver> <two|none|noise|dup|hang|status1|unknown>"   (missing driver: none)
 //   standin.log   one line per run: the arguments joined by the unit separator
 // Like the real program, it prints its error sentences on standard output, lists one device per
@@ -60,6 +62,13 @@ bool write_jpeg(const QString& path)
     for (int x = 40; x < 360; ++x)
         for (int d = -2; d <= 2; ++d) page.setPixelColor(x, 60 + (x % 40) / 2 + d, QColor(20, 20, 80));
     return page.save(path, "JPEG", 92);
+}
+
+void add_pid(qint64 pid)
+{
+    QFile pids(beside(QStringLiteral("standin.pids")));
+    if (pids.open(QIODevice::Append))
+        pids.write(QByteArray::number(pid) + '\n');
 }
 
 int listing(const QString& driver)
@@ -147,6 +156,14 @@ int scan(const QString& output)
         QThread::sleep(60);
         return 0;
     }
+    if (behaviour == QStringLiteral("hang_with_child")) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--sleep")});
+        child.waitForStarted();
+        add_pid(QCoreApplication::applicationPid());
+        QThread::sleep(3600);
+        return 0;
+    }
     if (behaviour == QStringLiteral("held")) {
         // The test decides when the page comes: after what it does meanwhile.
         while (!QFileInfo::exists(beside(QStringLiteral("standin.release")))) QThread::msleep(20);
@@ -166,6 +183,11 @@ int main(int argc, char** argv)
         // Whole or not at all, so the test sees the page arrive, not a half-written file.
         const QString part = args[1] + QStringLiteral(".part");
         return write_jpeg(part) && QFile::rename(part, args[1]) ? 0 : 3;
+    }
+    if (args.size() == 1 && args[0] == QStringLiteral("--sleep")) {
+        add_pid(QCoreApplication::applicationPid());
+        QThread::sleep(3600);
+        return 0;
     }
     record(args);
     if (args.size() == 3 && args[0] == QStringLiteral("--listdevices") &&
