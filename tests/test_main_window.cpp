@@ -197,6 +197,30 @@ private slots:
         QCOMPARE(generate.size(), 3);
     }
 
+    void validation_message_moves_to_its_field_data()
+    {
+        QTest::addColumn<int>("emptied");  // the field left empty, in the order Enter walks
+        for (int i : {0, 1, 2, 3, 4, 5, 6}) QTest::newRow(kFields[i]) << i;
+    }
+
+    // After the message, the keyboard is in the field it names, not where Enter was pressed.
+    void validation_message_moves_to_its_field()
+    {
+        QFETCH(int, emptied);
+        start();
+        const QString filled[] = {QStringLiteral("सीता देवी"),  QStringLiteral("राम प्रसाद"),
+                                  QStringLiteral("34"),        QStringLiteral("गृहिणी"),
+                                  QStringLiteral("लखनऊ"),      QStringLiteral("लखनऊ"),
+                                  QStringLiteral("05-03-2026")};
+        for (int i = 0; i < 7; ++i) named(kFields[i])->setText(i == emptied ? QString() : filled[i]);
+        QLineEdit* date = named(kFields[6]);
+        date->setFocus();
+        QTest::keyClick(date, Qt::Key_Return);
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("error"));
+        QCOMPARE(QApplication::focusWidget(), named(kFields[emptied]));
+    }
+
     void tab_follows_the_form()
     {
         start();

@@ -319,6 +319,9 @@ bool TulvexApp::_validate_inputs()
     if (!problem)
         return true;
     services_.dialogs->show_error(master, problem->title, problem->text);
+    // Where the operator goes next: the field the message is about.
+    if (main_window)
+        main_window->focus_field(static_cast<int>(problem->field));
     return false;
 }
 

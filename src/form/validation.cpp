@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 #include "form/date_format.h"
 #include "form/text.h"
@@ -10,9 +11,9 @@ namespace tulvex::form {
 
 namespace {
 
-FormProblem error(const QString& text, const QString& title = QStringLiteral("त्रुटि"))
+FormProblem error(Field field, const QString& text, const QString& title = QStringLiteral("त्रुटि"))
 {
-    return {title, text};
+    return {title, text, field};
 }
 }  // namespace
 
@@ -80,17 +81,17 @@ std::optional<FormProblem> validate_form(const FormValues& values, const QString
 {
     const QString name = normalize_text(values.name);
     const QString relative = normalize_text(values.father_or_husband_name);
-    const std::pair<QString, QString> required[] = {
-        {name, QStringLiteral("नाम (मैं,)")},
-        {relative, QStringLiteral("पिता/पति का नाम")},
-        {normalize_text(values.occupation), QStringLiteral("व्यवसाय")},
-        {normalize_text(values.residence), QStringLiteral("निवासी")},
-        {normalize_text(values.place), QStringLiteral("स्थान")},
-        {normalize_text(values.date), QStringLiteral("दिनांक")},
+    const std::tuple<Field, QString, QString> required[] = {
+        {Field::Name, name, QStringLiteral("नाम (मैं,)")},
+        {Field::FatherOrHusbandName, relative, QStringLiteral("पिता/पति का नाम")},
+        {Field::Occupation, normalize_text(values.occupation), QStringLiteral("व्यवसाय")},
+        {Field::Residence, normalize_text(values.residence), QStringLiteral("निवासी")},
+        {Field::Place, normalize_text(values.place), QStringLiteral("स्थान")},
+        {Field::Date, normalize_text(values.date), QStringLiteral("दिनांक")},
     };
-    for (const auto& [text, caption] : required) {
+    for (const auto& [field, text, caption] : required) {
         if (text.isEmpty())
-            return error(QStringLiteral("कृपया अनिवार्य फ़ील्ड भरें: '") + caption + QStringLiteral("'"));
+            return error(field, QStringLiteral("कृपया अनिवार्य फ़ील्ड भरें: '") + caption + QStringLiteral("'"));
     }
 
     // Lengths in code points: a consonant with its vowel sign counts as two, but vowel signs or
@@ -100,21 +101,23 @@ std::optional<FormProblem> validate_form(const FormValues& values, const QString
         return std::any_of(points.begin(), points.end(), [](uint c) { return QChar::isLetter(c); });
     };
     if (name.toUcs4().size() < 2 || !has_letter(name))
-        return error(QStringLiteral("कृपया आवेदक का पूरा नाम भरें।"), QStringLiteral("नाम अधूरा है"));
+        return error(Field::Name, QStringLiteral("कृपया आवेदक का पूरा नाम भरें।"), QStringLiteral("नाम अधूरा है"));
     if (relative.toUcs4().size() < 2 || !has_letter(relative))
-        return error(QStringLiteral("कृपया पिता/पति का पूरा नाम भरें।"), QStringLiteral("नाम अधूरा है"));
+        return error(Field::FatherOrHusbandName, QStringLiteral("कृपया पिता/पति का पूरा नाम भरें।"),
+                     QStringLiteral("नाम अधूरा है"));
 
     const QString age_text = normalize_text(values.age);
     if (age_text.isEmpty())
-        return error(QStringLiteral("कृपया उम्र भरें।"));
+        return error(Field::Age, QStringLiteral("कृपया उम्र भरें।"));
     const auto age = parse_whole_number(age_text);
     if (!age)
-        return error(QStringLiteral("उम्र केवल संख्यात्मक (Numbers) होनी चाहिए।"));
+        return error(Field::Age, QStringLiteral("उम्र केवल संख्यात्मक (Numbers) होनी चाहिए।"));
     if (*age <= 0 || *age > 150)
-        return error(QStringLiteral("उम्र 1 से 150 के बीच होनी चाहिए।"));
+        return error(Field::Age, QStringLiteral("उम्र 1 से 150 के बीच होनी चाहिए।"));
 
     if (!parse_date(date_format, values.date.trimmed())) {
-        return error(QStringLiteral("कृपया दिनांक इस format में भरें: ") +
+        return error(Field::Date,
+                     QStringLiteral("कृपया दिनांक इस format में भरें: ") +
                          format_date(date_format, now).value_or(date_format),
                      QStringLiteral("दिनांक गलत है"));
     }

@@ -19,9 +19,13 @@ struct FormValues {
 };
 
 // The first problem found, as the error box shows it.
+// The form's fields, in the order the form shows them.
+enum class Field { Name, FatherOrHusbandName, Age, Occupation, Residence, Place, Date };
+
 struct FormProblem {
     QString title;
     QString text;
+    Field field = Field::Name;  // the one the message is about
 };
 
 // The date style used when none is set or the set one cannot serve.

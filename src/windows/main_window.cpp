@@ -425,6 +425,13 @@ void MainWindow::show_action_buttons(const ActionButtons& buttons)
     }
 }
 
+void MainWindow::focus_field(int index)
+{
+    QLineEdit* field = fields_.at(static_cast<std::size_t>(index));
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+}
+
 void MainWindow::focus_first_field()
 {
     fields_[0]->setFocus(Qt::OtherFocusReason);

@@ -70,6 +70,8 @@ public:
     void show_action_buttons(const ActionButtons& buttons);
     // The keyboard goes to the name field, where a new customer starts.
     void focus_first_field();
+    // The keyboard goes to the field at `index` (in the order Enter walks), its text selected.
+    void focus_field(int index);
 
 signals:
     void settings_requested();
