@@ -454,6 +454,9 @@ private slots:
     {
         QFETCH(bool, by_mouse);
         browsers_ << held_browser();
+        // Set up before, so the first-run settings window cannot take the keyboard in a slow build.
+        QVERIFY(QDir().mkpath(paths_.cert_dir));
+        QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, R"({"first_setup_complete": true})"));
         start();
         app_->embed_sign_var.set(true);
         put_signature();
