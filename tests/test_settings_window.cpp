@@ -324,31 +324,33 @@ private slots:
         QVERIFY(dialogs_.shown.isEmpty());
     }
 
-    void one_scanner_found_is_told_in_the_singular()
+    void detection_counts_what_it_can_offer_data()
     {
-        list_as("twain dup\n");
-        start(Json::object({{"scanner_exe", exe_.toStdString()}, {"scanner_device", ""}}));
-        QWidget* window = app_->open_settings_window();
-        auto* detect = window->findChild<QPushButton*>(QStringLiteral("detect_btn"));
-        detect->click();
-        QTRY_VERIFY_WITH_TIMEOUT(detect->isEnabled(), 120000);
-        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("scan_feedback_label"))->text(),
-                 QStringLiteral("1 स्कैनर मिला"));
+        QTest::addColumn<QByteArray>("listing");
+        QTest::addColumn<QString>("feedback");
+        QTest::addColumn<QStringList>("devices");
+        QTest::newRow("one scanner, in the singular")
+            << QByteArray("twain dup\n") << QStringLiteral("1 स्कैनर मिला")
+            << QStringList{QStringLiteral("TWAIN | Epson Perfection V39")};
+        QTest::newRow("console messages are not offered")
+            << QByteArray("wia two\ntwain unknown\nescl status1\n") << QStringLiteral("2 स्कैनर मिले")
+            << QStringList{QStringLiteral("WIA | Brother DCP-B7640DW"),
+                           QStringLiteral("WIA | Canon LiDE 300")};
     }
 
-    void detection_offers_no_console_message()
+    void detection_counts_what_it_can_offer()
     {
-        list_as("wia two\ntwain unknown\nescl status1\n");
+        QFETCH(QByteArray, listing);
+        QFETCH(QString, feedback);
+        QFETCH(QStringList, devices);
+        list_as(listing);
         start(Json::object({{"scanner_exe", exe_.toStdString()}, {"scanner_device", ""}}));
         QWidget* window = app_->open_settings_window();
         auto* detect = window->findChild<QPushButton*>(QStringLiteral("detect_btn"));
         detect->click();
         QTRY_VERIFY_WITH_TIMEOUT(detect->isEnabled(), 120000);
-        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("scan_feedback_label"))->text(),
-                 QStringLiteral("2 स्कैनर मिले"));
-        QCOMPARE(menu(window, "device_menu")->entry_labels(),
-                 (QStringList{QStringLiteral("WIA | Brother DCP-B7640DW"),
-                              QStringLiteral("WIA | Canon LiDE 300")}));
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("scan_feedback_label"))->text(), feedback);
+        QCOMPARE(menu(window, "device_menu")->entry_labels(), devices);
         QVERIFY(dialogs_.shown.isEmpty());
     }
 
