@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -152,7 +153,7 @@ private slots:
         write_settings(tulvex::store::to_file_bytes(settings));
 
         const auto app = make_app();
-        QCOMPARE(app->scan_status_var.get(), QStringLiteral("Folder permission issue"));
+        QCOMPARE(app->scan_status_var.get(), QStringLiteral("फ़ोल्डर की अनुमति नहीं (Folder permission issue)"));
         QCOMPARE(dialogs_.shown.size(), 1);
         const auto& box = dialogs_.shown.front();
         QCOMPARE(box.kind, QStringLiteral("error"));
@@ -163,8 +164,9 @@ private slots:
                                                            QDir::toNativeSeparators(output_dir) +
                                                            QStringLiteral("\n"));
         QVERIFY(
-            box.text.contains(QStringLiteral("\n\nकृपया अनुमतियाँ जांचें या दूसरा फ़ोल्डर चुनें।\n\nविवरण (Details): ")));
-        QVERIFY(box.text.contains(QStringLiteral(" [Errno ")));
+            box.text.contains(QStringLiteral("\n\nकृपया अनुमतियाँ जाँचें या दूसरा फ़ोल्डर चुनें।\n\nविवरण (Details): ")));
+        QVERIFY(
+            QRegularExpression(QStringLiteral("Details\\): .+ \\(code \\d+\\)$")).match(box.text).hasMatch());
         // The signature folder is not attempted after the output folder failed.
         QVERIFY(!QFileInfo::exists(sign));
         QCOMPARE(master_->windowTitle(), QStringLiteral("Tulvex v2.1"));

@@ -144,7 +144,7 @@ private slots:
         QVERIFY(result.lines[1]
                     .value(QStringLiteral("error"))
                     .toString()
-                    .startsWith(QStringLiteral("त्रुटि: हस्ताक्षर को प्रोसेस करने में त्रुटि: ")));
+                    .startsWith(QStringLiteral("त्रुटि: हस्ताक्षर को प्रोसेस करने में त्रुटि।\nविवरण (Details): ")));
         QVERIFY(QFileInfo::exists(result.lines[2].value(QStringLiteral("path")).toString()));
         QCOMPARE(QDir(home(QStringLiteral("out"))).entryList({QStringLiteral("*.jpeg")}).size(), 1);
         QCOMPARE(

@@ -230,7 +230,8 @@ private slots:
         QVERIFY(generate_and_wait());
         QStringList titles;
         for (const auto& box : dialogs_.shown) titles << box.title;
-        QVERIFY2(titles.contains(QStringLiteral("JPEG save failed")), qPrintable(titles.join(QChar(u','))));
+        QVERIFY2(titles.contains(QStringLiteral("घोषणा-पत्र सेव नहीं हुआ (JPEG save failed)")),
+                 qPrintable(titles.join(QChar(u','))));
         for (const auto& box : dialogs_.shown)
             QVERIFY2(box.text.contains(QStringLiteral("Disk full")), qPrintable(box.text));
         // No declaration, whole or partial, and the history as it was.

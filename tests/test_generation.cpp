@@ -374,7 +374,7 @@ private slots:
         QObject::connect(&ticker, &QTimer::timeout, [&] {
             longest_gap_ms = std::max(longest_gap_ms, since_tick.restart());
             ++ticks;
-            if (app_->scan_status_var.get() == QStringLiteral("ब्राउज़र द्वारा फ़ॉर्म रेंडर हो रहा है...")) {
+            if (app_->scan_status_var.get() == QStringLiteral("ब्राउज़र द्वारा घोषणा-पत्र रेंडर हो रहा है...")) {
                 saw_rendering = true;
                 tulvex::testing::write_bytes(release_file(), "go");
             }
@@ -419,7 +419,8 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor(
             [this] {
-                return app_->scan_status_var.get() == QStringLiteral("ब्राउज़र द्वारा फ़ॉर्म रेंडर हो रहा है...");
+                return app_->scan_status_var.get() ==
+                       QStringLiteral("ब्राउज़र द्वारा घोषणा-पत्र रेंडर हो रहा है...");
             },
             60000));
         QTest::mouseClick(button, Qt::LeftButton);  // late, while the browser runs
@@ -528,7 +529,7 @@ private slots:
                  qPrintable(app_->scan_status_var.get()));
         QVERIFY(app_->generating());
         QVERIFY(!generate->isEnabled());
-        QCOMPARE(generate->text(), QStringLiteral("फ़ॉर्म बनाया जा रहा है..."));
+        QCOMPARE(generate->text(), QStringLiteral("घोषणा-पत्र बनाया जा रहा है..."));
         QTest::mouseClick(generate, Qt::LeftButton);
 
         QVERIFY(tulvex::testing::write_bytes(release_file(), "go"));

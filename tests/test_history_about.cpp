@@ -61,7 +61,7 @@ class TestHistoryAbout : public tulvex::testing::AppFixture {
     {
         app_->open_history_window();
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->windowTitle() == QStringLiteral("पुराने फ़ॉर्म (History)") && w->isVisible())
+            if (w->windowTitle() == QStringLiteral("इतिहास (History)") && w->isVisible())
                 return w;
         }
         return nullptr;
@@ -335,7 +335,8 @@ private slots:
         dialogs_.yes_no_answers.enqueue(false);
         button(window, QStringLiteral("रिकॉर्ड हटाएं"))->click();
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("रिकॉर्ड हटाएं"));
-        QCOMPARE(dialogs_.shown[0].text, QStringLiteral("क्या आप 'Ram' का हिस्ट्री रिकॉर्ड हटाना चाहते हैं?"));
+        QCOMPARE(dialogs_.shown[0].text,
+                 QStringLiteral("क्या आप 'Ram' का रिकॉर्ड इतिहास (History) से हटाना चाहते हैं?"));
         QCOMPARE(table->rowCount(), 2);
 
         dialogs_.yes_no_answers.enqueue(true);

@@ -28,6 +28,9 @@
 using tulvex::platform::BoolVar;
 using tulvex::platform::TextVar;
 
+Q_DECLARE_METATYPE(tulvex::platform::FolderFacts)
+Q_DECLARE_METATYPE(tulvex::platform::WriteCause)
+
 class TestPlatform : public QObject {
     Q_OBJECT
 
@@ -185,6 +188,69 @@ private slots:
         const auto status = tulvex::platform::status_after_write(file, folder, 1000);
         QVERIFY(!status.disk_full);
         QVERIFY(!tulvex::platform::write_failure_text(status).contains(QStringLiteral("Disk full")));
+    }
+
+    void write_failure_causes_data()
+    {
+        using tulvex::platform::FolderFacts;
+        using tulvex::platform::WriteCause;
+        QTest::addColumn<FolderFacts>("facts");
+        QTest::addColumn<WriteCause>("cause");
+        QTest::addColumn<QString>("told");
+        //                                   exists read_only writable denied nearly_full
+        QTest::newRow("ordinary failure") << FolderFacts{true, false, true, false, false} << WriteCause::Other
+                                          << QStringLiteral("(Cannot write)");
+        QTest::newRow("full disk") << FolderFacts{true, false, true, false, true} << WriteCause::DiskFull
+                                   << QStringLiteral("(Disk full)");
+        QTest::newRow("full disk, folder not made") << FolderFacts{false, false, true, false, true}
+                                                    << WriteCause::DiskFull << QStringLiteral("(Disk full)");
+        QTest::newRow("read-only mount") << FolderFacts{true, true, false, true, false}
+                                         << WriteCause::ReadOnly << QStringLiteral("(Read-only)");
+        QTest::newRow("refused by the system")
+            << FolderFacts{true, false, true, true, false} << WriteCause::NoPermission
+            << QStringLiteral("(No permission)");
+        QTest::newRow("not writable for this account")
+            << FolderFacts{true, false, false, false, false} << WriteCause::NoPermission
+            << QStringLiteral("(No permission)");
+        QTest::newRow("folder gone") << FolderFacts{false, false, true, false, false} << WriteCause::Missing
+                                     << QStringLiteral("(Path missing)");
+    }
+
+    void write_failure_causes()
+    {
+        QFETCH(tulvex::platform::FolderFacts, facts);
+        QFETCH(tulvex::platform::WriteCause, cause);
+        QFETCH(QString, told);
+        QCOMPARE(tulvex::platform::cause_of(facts), cause);
+        tulvex::platform::WriteStatus status =
+            tulvex::platform::WriteStatus::failure(QStringLiteral("raw reason"));
+        status.cause = cause;
+        status.folder = QStringLiteral("/srv/out");
+        const QString text = tulvex::platform::write_failure_text(status);
+        QVERIFY2(text.contains(told), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("\nफ़ोल्डर (Folder): ") +
+                               QDir::toNativeSeparators(QStringLiteral("/srv/out"))),
+                 qPrintable(text));
+        // The system's words only on the last, detail line.
+        QVERIFY2(text.endsWith(QStringLiteral("\nविवरण (Details): raw reason")), qPrintable(text));
+    }
+
+    void a_write_into_a_missing_folder_says_so()
+    {
+        QTemporaryDir dir;
+        const QString blocked = dir.filePath(QStringLiteral("a_file"));
+        QVERIFY(tulvex::testing::write_bytes(blocked, "x"));
+        for (const QString& folder :
+             {dir.filePath(QStringLiteral("gone/out")), blocked + QStringLiteral("/out")}) {
+            QFile file(QDir(folder).filePath(QStringLiteral("x.jpeg")));
+            QVERIFY(!file.open(QIODevice::WriteOnly));
+            const auto status = tulvex::platform::status_after_write(file, folder, 1000);
+            QCOMPARE(status.cause, tulvex::platform::WriteCause::Missing);
+            const QString text = tulvex::platform::write_failure_text(status);
+            QVERIFY2(text.contains(QStringLiteral("(Path missing)")) &&
+                         text.contains(QDir::toNativeSeparators(folder)),
+                     qPrintable(text));
+        }
     }
 
     void exception_kind_and_message()

@@ -187,8 +187,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<QString>("title");
-        QTest::newRow("neither device nor profile")
-            << QByteArray(R"({"scanner_profile": "   "})") << QStringLiteral("Scanner missing");
+        QTest::newRow("neither device nor profile") << QByteArray(R"({"scanner_profile": "   "})")
+                                                    << QStringLiteral("स्कैनर नहीं चुना गया (Scanner missing)");
         QTest::newRow("unusable date format")
             << QByteArray(R"({"scanner_profile": "P", "date_format": "%d-%Q"})")
             << QStringLiteral("दिनांक प्रारूप अमान्य");
@@ -235,12 +235,12 @@ private slots:
     {
         start(Json::object({{"scanner_profile", "Office"}}));
         const QByteArray before = file();
+        const QString program = app_->settings.text(tulvex::store::Setting::ScannerExe);
         QWidget* window = app_->open_settings_window();
         field(window, "scanner_exe_entry")->setText(QStringLiteral("/somewhere/else"));
         button(window, QStringLiteral("बंद करें"))->click();
         QCOMPARE(file(), before);
-        QCOMPARE(app_->settings.text(tulvex::store::Setting::ScannerExe),
-                 QStringLiteral("C:\\Program Files\\NAPS2\\NAPS2.Console.exe"));
+        QCOMPARE(app_->settings.text(tulvex::store::Setting::ScannerExe), program);
     }
 
     void escape_closes_as_cancel_does()
@@ -281,11 +281,19 @@ private slots:
         start(Json::object({{"scanner_exe", ""}, {"output_dir", gone.toStdString()}}));
         QVERIFY(QDir(gone).removeRecursively());  // made at start-up, removed since
         QWidget* window = app_->open_settings_window();
+        // No program known: the empty field says how to choose one.
+        QCOMPARE(field(window, "scanner_exe_entry")->text(), QString());
+        QVERIFY(
+            field(window, "scanner_exe_entry")->placeholderText().contains(QStringLiteral("NAPS2.Console")));
         dialogs_.file_answers.enqueue(exe_);
         window->findChild<QPushButton*>(QStringLiteral("browse_scanner_button"))->click();
         QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("open_file"));
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("NAPS2.Console.exe चुनें"));
         QCOMPARE(dialogs_.shown[0].text, QDir::homePath());
+#ifndef Q_OS_WIN
+        // Programs here have no .exe to filter by.
+        QCOMPARE(dialogs_.shown[0].filters, QStringList{QStringLiteral("All files (*)")});
+#endif
         QCOMPARE(field(window, "scanner_exe_entry")->text(), exe_);
         window->findChild<QPushButton*>(QStringLiteral("browse_output_button"))->click();
         QCOMPARE(dialogs_.shown[1].kind, QStringLiteral("folder"));

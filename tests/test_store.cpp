@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,7 +27,7 @@ const QByteArray kDefaultFileTemplate =
     "  \"output_dir\": \"CERT\",\n"
     "  \"last_selected_dir\": \"CERT\",\n"
     "  \"signature_dir\": \"SIGN\",\n"
-    "  \"scanner_exe\": \"C:\\\\Program Files\\\\NAPS2\\\\NAPS2.Console.exe\",\n"
+    "  \"scanner_exe\": \"SCANNER\",\n"
     "  \"scanner_profile\": \"Brother DCP-B7640DW\",\n"
     "  \"scanner_driver\": \"wia\",\n"
     "  \"scanner_device\": \"\",\n"
@@ -118,8 +119,31 @@ private slots:
         TULVEX_COMPARE_JSON(settings, defaults_);
         QByteArray expected = kDefaultFileTemplate;
         expected.replace("CERT", cert_.toUtf8()).replace("SIGN", (cert_ + QStringLiteral("/sign")).toUtf8());
+#ifdef Q_OS_WIN
+        expected.replace("SCANNER", "C:\\\\Program Files\\\\NAPS2\\\\NAPS2.Console.exe");
+#else
+        // No scanner console program on the test machine's PATH: none is made up.
+        expected.replace("SCANNER", "");
+#endif
         QCOMPARE(read_bytes(settings_file_), expected);
         QVERIFY(!QFileInfo::exists(broken(settings_file_)));
+    }
+
+    void scanner_program_default_is_the_one_on_path()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows keeps the install path as the default");
+#else
+        const QString bin = QDir(dir_.path()).filePath(QStringLiteral("bin"));
+        const QString program = QDir(bin).filePath(QStringLiteral("NAPS2.Console"));
+        QVERIFY(write_bytes(program, "#!/bin/sh\n"));
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+        qputenv("PATH", bin.toLocal8Bit() + ':' + path);
+        const tulvex::store::Settings settings(cert_, sign_);
+        QCOMPARE(settings.text(tulvex::store::Setting::ScannerExe), program);
+#endif
     }
 
     void customised_file_kept_byte_for_byte()

@@ -16,6 +16,7 @@
 
 #include "app/tulvex_app.h"
 #include "common/constants.h"
+#include "common/titles.h"
 #include "form/date_format.h"
 #include "form/text.h"
 #include "form/validation.h"
@@ -53,7 +54,7 @@ QString failure_status(const generate::Failure& failure)
         case generate::Stage::Picture: return kNotMade + QStringLiteral("इमेज नहीं बन पाई (Image)");
         case generate::Stage::Other: break;
     }
-    return kNotMade + QStringLiteral("(") + failure.title + QStringLiteral(")");
+    return titles::render_error();
 }
 
 }  // namespace
@@ -136,13 +137,13 @@ void TulvexApp::print_file(const QString& image_path, windows::PreviewWindow* pr
                 }
                 if (outcome.timed_out) {
                     services_.dialogs->show_error(
-                        master, QStringLiteral("Print failed"),
+                        master, titles::print_failed(),
                         QStringLiteral("प्रिंट नहीं हो पाया: प्रिंट प्रोग्राम ने समय पर उत्तर नहीं दिया (timeout)।\n"
-                                       "प्रिंटर चालू और जुड़ा है, यह जांचें, फिर दोबारा प्रिंट करें।\n") +
+                                       "प्रिंटर चालू और जुड़ा है, यह जाँचें, फिर दोबारा प्रिंट करें।\n") +
                             outcome.error);
                     return;
                 }
-                services_.dialogs->show_error(master, QStringLiteral("Print failed"),
+                services_.dialogs->show_error(master, titles::print_failed(),
                                               QStringLiteral("प्रिंट नहीं हो पाया:\n") + outcome.error);
             });
         },
@@ -170,10 +171,10 @@ void TulvexApp::generate_image_form()
     try {
         job = prepare_generation(stopped_because);
     } catch (const std::exception& e) {
-        stopped_because = kNotMade + QStringLiteral("(Render error)");
+        stopped_because = titles::render_error();
         services_.dialogs->show_error(
-            master, QStringLiteral("Render error"),
-            QStringLiteral("फ़ॉर्म जनरेट नहीं हो पाया:\n") + QString::fromUtf8(e.what()));
+            master, titles::render_error(),
+            platform::with_details(QStringLiteral("घोषणा-पत्र नहीं बन पाया।"), QString::fromUtf8(e.what())));
     }
     if (!job) {
         activity_.end(Task::Generating, stopped_because);
@@ -206,8 +207,9 @@ void TulvexApp::generate_image_form()
         },
         [](const QString& what) {
             generate::Outcome outcome;
-            outcome.failure = generate::Failure{generate::Stage::Other, QStringLiteral("Render error"),
-                                                QStringLiteral("फ़ॉर्म जनरेट नहीं हो पाया:\n") + what};
+            outcome.failure =
+                generate::Failure{generate::Stage::Other, titles::render_error(),
+                                  platform::with_details(QStringLiteral("घोषणा-पत्र नहीं बन पाया।"), what)};
             return outcome;
         });
 }
@@ -237,21 +239,21 @@ std::optional<generate::Job> TulvexApp::prepare_generation(QString& stopped_beca
         form::normalize_text(date_var.get()),      std::nullopt};
 
     if (!temp_->valid()) {
-        services_.dialogs->show_error(master, QStringLiteral("File error"),
+        services_.dialogs->show_error(master, titles::file_error(),
                                       QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n") + temp_->error());
         stopped_because = kNotMade + QStringLiteral("अस्थायी फ़ोल्डर की समस्या (Temp folder)");
         return std::nullopt;
     }
 
     if (!embed_sign_var.get()) {
-        activity_.progress(Task::Generating, QStringLiteral("हस्ताक्षर एम्बेड बंद है"));
+        activity_.progress(Task::Generating, QStringLiteral("हस्ताक्षर जोड़ना बंद है"));
         return job;
     }
     // The card's signature, never whatever is newest in the folder now.
     if (!card_ && !damaged_card_file_.isEmpty()) {
         services_.dialogs->show_warning(
             master, QStringLiteral("हस्ताक्षर फ़ाइल खराब है (Damaged file)"),
-            QStringLiteral("हस्ताक्षर एम्बेड चालू है, लेकिन हस्ताक्षर की फ़ाइल पढ़ी नहीं जा सकी (खराब या अधूरी है):\n") +
+            QStringLiteral("हस्ताक्षर जोड़ना चालू है, लेकिन हस्ताक्षर की फ़ाइल पढ़ी नहीं जा सकी (खराब या अधूरी है):\n") +
                 QDir::toNativeSeparators(damaged_card_file_) +
                 QStringLiteral("\n\nनया हस्ताक्षर स्कैन करें या दूसरी फ़ाइल चुनें।"));
         stopped_because = QStringLiteral("हस्ताक्षर फ़ाइल खराब है");
@@ -260,7 +262,7 @@ std::optional<generate::Job> TulvexApp::prepare_generation(QString& stopped_beca
     if (!card_) {
         services_.dialogs->show_warning(
             master, QStringLiteral("हस्ताक्षर नहीं मिला"),
-            QStringLiteral("हस्ताक्षर एम्बेड चालू है, लेकिन कोई इमेज नहीं मिली। पहले स्कैन करें या फ़ाइल चुनें।"));
+            QStringLiteral("हस्ताक्षर जोड़ना चालू है, लेकिन कोई इमेज नहीं मिली। पहले स्कैन करें या फ़ाइल चुनें।"));
         stopped_because = QStringLiteral("हस्ताक्षर गायब");
         return std::nullopt;
     }
@@ -280,8 +282,22 @@ std::optional<generate::Job> TulvexApp::prepare_generation(QString& stopped_beca
         show_card_signature(job.signature_file, false);
     }
     // The card's decoding of this very version of the file has made the cleaned signature too.
-    if (const signature::SignaturePictures* known = pictures_.find(signature::version_of(job.signature_file)))
+    if (const signature::SignaturePictures* known =
+            pictures_.find(signature::version_of(job.signature_file))) {
         job.signature_letter = known->letter;
+        // Blank paper (a scan without the signature on it) would leave the signature place empty.
+        if (!known->ink &&
+            !services_.dialogs->ask_yes_no(
+                master, QStringLiteral("हस्ताक्षर में लिखावट नहीं (No ink)"),
+                QStringLiteral("हस्ताक्षर में कोई लिखावट नहीं मिली:\n") +
+                    QFileInfo(job.signature_file).fileName() +
+                    QStringLiteral(
+                        "\n\nक्या फिर भी घोषणा-पत्र बनाएँ? 'हाँ' पर हस्ताक्षर की जगह खाली दिखेगी; 'नहीं' पर "
+                        "नया हस्ताक्षर स्कैन करें या फ़ाइल चुनें।"))) {
+            stopped_because = QStringLiteral("हस्ताक्षर में लिखावट नहीं मिली");
+            return std::nullopt;
+        }
+    }
     return job;
 }
 
@@ -300,8 +316,8 @@ void TulvexApp::finish_generation(const generate::Outcome& outcome, const QStrin
     activity_.end(Task::Generating, QStringLiteral("सेव हुआ: %1 KB").arg(result.bytes / 1024));
     if (!result.history) {
         services_.dialogs->show_warning(
-            master, QStringLiteral("हिस्ट्री सेव नहीं हुई"),
-            QStringLiteral("घोषणा-पत्र सेव हो गया, लेकिन हिस्ट्री (history.json) में दर्ज नहीं हो पाया:\n") +
+            master, QStringLiteral("इतिहास सेव नहीं हुआ"),
+            QStringLiteral("घोषणा-पत्र सेव हो गया, लेकिन इतिहास (history.json) में दर्ज नहीं हो पाया:\n") +
                 platform::write_failure_text(result.history));
     }
     show_output_preview(result.path, output_dir, result.bytes);

@@ -19,6 +19,7 @@
 
 #include "common/constants.h"
 #include "common/resource_path.h"
+#include "common/titles.h"
 #include "form/date_format.h"
 #include "form/text.h"
 #include "form/validation.h"
@@ -60,7 +61,7 @@ std::optional<QString> make_folder(const QString& folder)
         ec = std::make_error_code(std::errc::no_such_file_or_directory);
     if (!ec)
         return std::nullopt;
-    return QStringLiteral("%1 [Errno %2]").arg(QString::fromLocal8Bit(ec.message())).arg(ec.value());
+    return QStringLiteral("%1 (code %2)").arg(QString::fromLocal8Bit(ec.message())).arg(ec.value());
 }
 
 }  // namespace
@@ -161,11 +162,11 @@ bool TulvexApp::ensure_app_folders()
                                settings.text(store::Setting::SignatureDir)};
     for (const QString& folder : folders) {
         if (const auto error = make_folder(folder)) {
-            scan_status_var.set(QStringLiteral("Folder permission issue"));
+            scan_status_var.set(titles::folder_permission());
             services_.dialogs->show_error(master, QStringLiteral("फ़ोल्डर नहीं बन पाया"),
                                           QStringLiteral("यह फ़ोल्डर नहीं बन पाया:\n") +
                                               QDir::toNativeSeparators(folder) +
-                                              QStringLiteral("\n\nकृपया अनुमतियाँ जांचें या दूसरा फ़ोल्डर चुनें।\n\n"
+                                              QStringLiteral("\n\nकृपया अनुमतियाँ जाँचें या दूसरा फ़ोल्डर चुनें।\n\n"
                                                              "विवरण (Details): ") +
                                               *error);
             return false;

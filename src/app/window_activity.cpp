@@ -41,7 +41,7 @@ windows::ActionButtons WindowActivity::buttons(bool generating, bool scanning)
     windows::ActionButtons look;
     // A declaration waits for a scan under way: the scan may be this customer's signature.
     look.generate_enabled = !generating && !scanning;
-    look.generate_text = generating ? QStringLiteral("फ़ॉर्म बनाया जा रहा है...")
+    look.generate_text = generating ? QStringLiteral("घोषणा-पत्र बनाया जा रहा है...")
                          : scanning ? QStringLiteral("स्कैन पूरा होने की प्रतीक्षा...")
                                     : QStringLiteral("घोषणा-पत्र जनरेट करें");
     // While scanning, the scan button cancels.

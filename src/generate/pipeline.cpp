@@ -9,6 +9,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "common/titles.h"
 #include "form/date_format.h"
 #include "generate/page_camera.h"
 #include "imaging/new_file.h"
@@ -52,7 +53,7 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
                              : std::optional<QString>(job.signature_letter);
         if (!uri || uri->isEmpty())
             return failed(Stage::Signature, QStringLiteral("त्रुटि"),
-                          QStringLiteral("हस्ताक्षर को प्रोसेस करने में त्रुटि: ") + error);
+                          platform::with_details(QStringLiteral("हस्ताक्षर को प्रोसेस करने में त्रुटि।"), error));
         data.sign_base64 = *uri;
         progress(QStringLiteral("हस्ताक्षर शामिल: ") + QFileInfo(job.signature_file).fileName());
     }
@@ -62,14 +63,16 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
     const auto page_template =
         render::PageTemplate::load(template_file.path(), template_file.fileName(), &template_error);
     if (!page_template)
-        return failed(Stage::Template, QStringLiteral("Template missing"),
-                      QStringLiteral("फ़ॉर्म टेम्पलेट फ़ाइल नहीं मिली:\n") + TEMPLATE_FILE +
-                          QStringLiteral("\n\nDetails: ") + template_error);
+        return failed(Stage::Template, titles::template_missing(),
+                      QStringLiteral("घोषणा-पत्र की टेम्पलेट फ़ाइल नहीं मिली:\n") + TEMPLATE_FILE +
+                          QStringLiteral("\n\nविवरण (Details): ") + template_error);
     const QString rendered_html = page_template->render(data);
 
     if (context.work_dir.isEmpty())
-        return failed(Stage::Page, QStringLiteral("File error"),
-                      QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\nno temporary folder"));
+        return failed(
+            Stage::Page, titles::file_error(),
+            QStringLiteral(
+                "Temporary HTML फ़ाइल नहीं बन पाई:\nअस्थायी फ़ोल्डर नहीं बन पाया (no temporary folder)।"));
     // Named per generation; both live in the run's private folder, never among the signatures.
     const QString gen_id = QStringLiteral("%1_%2")
                                .arg(context.now().toMSecsSinceEpoch())
@@ -83,14 +86,14 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
     const QByteArray page_bytes = rendered_html.toUtf8();
     if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         page.write(page_bytes) != page_bytes.size() || !page.flush()) {
-        return failed(Stage::Page, QStringLiteral("File error"),
+        return failed(Stage::Page, titles::file_error(),
                       QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n") +
                           platform::write_failure_text(
                               platform::status_after_write(page, context.work_dir, page_bytes.size())));
     }
     page.close();
 
-    progress(QStringLiteral("ब्राउज़र द्वारा फ़ॉर्म रेंडर हो रहा है..."));
+    progress(QStringLiteral("ब्राउज़र द्वारा घोषणा-पत्र रेंडर हो रहा है..."));
     PageCamera::Shot shot;
     try {
         shot = context.camera->capture(temp_html_path, temp_raw_file, context.stop);
@@ -145,7 +148,7 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
         outcome.result = result;
         return outcome;
     } catch (const std::exception& e) {
-        return failed(Stage::Picture, QStringLiteral("JPEG save failed"),
+        return failed(Stage::Picture, titles::jpeg_save_failed(),
                       QStringLiteral("इमेज कंप्रेशन विफल रहा:\n") + QString::fromUtf8(e.what()));
     }
 }
@@ -188,11 +191,12 @@ Outcome run(const Job& job, const Context& context, const Progress& progress)
         return run_steps(
             job, context, progress ? progress : [](const QString&) {}, temp_html_path, temp_raw_file);
     } catch (const std::exception& e) {
-        return failed(Stage::Other, QStringLiteral("Render error"),
-                      QStringLiteral("फ़ॉर्म जनरेट नहीं हो पाया:\n") + QString::fromUtf8(e.what()));
+        return failed(
+            Stage::Other, titles::render_error(),
+            platform::with_details(QStringLiteral("घोषणा-पत्र नहीं बन पाया।"), QString::fromUtf8(e.what())));
     } catch (...) {
-        return failed(Stage::Other, QStringLiteral("Render error"),
-                      QStringLiteral("फ़ॉर्म जनरेट नहीं हो पाया:\nunknown error"));
+        return failed(Stage::Other, titles::render_error(),
+                      QStringLiteral("घोषणा-पत्र नहीं बन पाया: कारण पता नहीं चला (unknown error)।"));
     }
 }
 

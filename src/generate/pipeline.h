@@ -68,7 +68,7 @@ struct Context {
     int threads = 2;  // for the size ladder
 };
 
-// Reports each stage's status text ("हस्ताक्षर शामिल: ...", "ब्राउज़र द्वारा फ़ॉर्म रेंडर हो रहा है...").
+// Reports each stage's status text ("हस्ताक्षर शामिल: ...", "ब्राउज़र द्वारा घोषणा-पत्र रेंडर हो रहा है...").
 // Called on the pipeline's thread.
 using Progress = std::function<void(const QString& status)>;
 

@@ -34,7 +34,8 @@ NewFileResult write_new_file(const QString& path, const QByteArray& bytes, QStri
     if (QFileInfo::exists(path))
         return NewFileResult::Exists;
     if (error != nullptr)
-        *error = QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(path));
+        *error = platform::write_failure_text(platform::folder_failure(
+            info.absolutePath(), QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(path))));
     return NewFileResult::Failed;
 }
 

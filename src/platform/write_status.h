@@ -6,20 +6,49 @@ class QFileDevice;
 
 namespace tulvex::platform {
 
-// How writing a file ended. A failed write says whether the disk was full, so the operator is
-// told the real cause instead of a generic error.
+// Why a file could not be written, in the terms the operator can act on.
+enum class WriteCause { Other, DiskFull, ReadOnly, NoPermission, Missing, Busy };
+
+// How writing a file ended. A failed write says why (a full disk, a read-only or missing folder,
+// another copy of the program at work), so the operator is told the real cause instead of a
+// generic error.
 struct WriteStatus {
     bool ok = true;
     bool disk_full = false;
-    QString detail;  // the system's own text
+    QString detail;  // the system's own text, shown only as a detail
+    WriteCause cause = WriteCause::Other;
+    QString folder;  // where the file was to go, when known
 
     explicit operator bool() const { return ok; }
 
     static WriteStatus failure(const QString& detail, bool disk_full = false)
     {
-        return {false, disk_full, detail};
+        return {false, disk_full, detail, disk_full ? WriteCause::DiskFull : WriteCause::Other, QString()};
+    }
+    static WriteStatus busy(const QString& detail)
+    {
+        return {false, false, detail, WriteCause::Busy, QString()};
     }
 };
+
+// What is known of a folder a file could not be written into.
+struct FolderFacts {
+    bool exists = false;       // the folder itself is there, as a folder
+    bool read_only = false;    // its file system is mounted read-only
+    bool writable = true;      // the system says this account may write there
+    bool denied = false;       // the failed open or write was refused for lack of permission
+    bool nearly_full = false;  // its disk has (almost) no room left
+};
+
+// The cause a failed write into a folder with these facts is told as.
+WriteCause cause_of(const FolderFacts& facts);
+
+// The facts of `folder` now; `denied` comes from the failed operation, when it says.
+FolderFacts folder_facts(const QString& folder, bool denied = false, qint64 bytes = 1024 * 1024);
+
+// A failed write into `folder`, with the system's `detail`, its cause found from the folder.
+WriteStatus folder_failure(const QString& folder, const QString& detail, bool denied = false,
+                           qint64 bytes = 1024 * 1024);
 
 // The state of `file` after writing `bytes_wanted` bytes into `folder`: a device error, or a
 // folder whose disk has less room than the bytes wanted, counts as a full disk.
@@ -28,7 +57,11 @@ WriteStatus status_after_write(const QFileDevice& file, const QString& folder, q
 // Whether the disk holding `folder` has at most `bytes` free (known only where the system tells).
 bool disk_nearly_full(const QString& folder, qint64 bytes = 1024 * 1024);
 
-// The operator's sentence for a failed write, naming the cause.
+// The operator's sentence for a failed write, naming the cause and the folder; the system's own
+// text follows on a detail line.
 QString write_failure_text(const WriteStatus& status);
+
+// `sentence`, then `raw` (English from the system or a lower layer) on a detail line of its own.
+QString with_details(const QString& sentence, const QString& raw);
 
 }  // namespace tulvex::platform

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "platform/conventions.h"
 #include "platform/environment.h"
 #include "platform/registry.h"
 
@@ -11,39 +12,13 @@ namespace tulvex::render {
 
 QStringList browser_candidates()
 {
-#ifdef Q_OS_WIN
-    return {
-        QStringLiteral("C:\\Program Files (x86)\\Microsoft\\Edge\\Application\\msedge.exe"),
-        QStringLiteral("C:\\Program Files\\Microsoft\\Edge\\Application\\msedge.exe"),
-        QStringLiteral("%USERPROFILE%\\AppData\\Local\\Microsoft\\Edge\\Application\\msedge.exe"),
-        QStringLiteral("C:\\Program Files\\Google\\Chrome\\Application\\chrome.exe"),
-        QStringLiteral("C:\\Program Files (x86)\\Google\\Chrome\\Application\\chrome.exe"),
-        QStringLiteral("%USERPROFILE%\\AppData\\Local\\Google\\Chrome\\Application\\chrome.exe"),
-        QStringLiteral("C:\\Program Files\\BraveSoftware\\Brave-Browser\\Application\\brave.exe"),
-        QStringLiteral("%USERPROFILE%\\AppData\\Local\\BraveSoftware\\Brave-Browser\\Application\\brave.exe"),
-        QStringLiteral("C:\\Program Files\\Opera\\launcher.exe"),
-        QStringLiteral("%USERPROFILE%\\AppData\\Local\\Programs\\Opera\\launcher.exe"),
-    };
-#else
-    // The same families in the same order of preference: Edge, Chrome, Chromium, Brave.
-    QStringList candidates;
-    for (const char* name : {"microsoft-edge", "microsoft-edge-stable", "google-chrome",
-                             "google-chrome-stable", "chromium", "chromium-browser", "brave-browser"}) {
-        for (const char* folder : {"/usr/bin/", "/snap/bin/"})
-            candidates << QString::fromLatin1(folder) + QString::fromLatin1(name);
-    }
-    return candidates;
-#endif
+    return platform::usual_browser_paths();
 }
 
 QString path_comparison_key(const QString& path)
 {
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-#ifdef Q_OS_WIN
-    return QDir::toNativeSeparators(absolute).toLower();
-#else
-    return absolute;
-#endif
+    return platform::file_names_ignore_case() ? QDir::toNativeSeparators(absolute).toLower() : absolute;
 }
 
 QStringList discover_browsers(const QStringList& candidates, const QStringList& registry_values,

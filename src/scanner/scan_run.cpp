@@ -12,6 +12,7 @@
 #include "imaging/image.h"
 #include "platform/process_runner.h"
 #include "platform/system_paths.h"
+#include "platform/write_status.h"
 #include "signature/latest_image.h"
 
 namespace tulvex::scanner {
@@ -23,7 +24,7 @@ QString failure_text(const QString& standard_error, const QString& standard_outp
         return standard_error.trimmed();
     if (!standard_output.isEmpty())
         return standard_output.trimmed();
-    return QStringLiteral("Scanner command failed.");
+    return QStringLiteral("स्कैनर प्रोग्राम ने कारण बताए बिना काम बंद कर दिया (Scanner command failed.)");
 }
 
 std::optional<QString> unusable_scan(const QString& path)
@@ -33,8 +34,10 @@ std::optional<QString> unusable_scan(const QString& path)
         return std::nullopt;
     if (error.isEmpty())
         error = QStringLiteral("empty file");
-    return QStringLiteral("Scan पूरा हुआ, लेकिन स्कैन की फ़ाइल खाली या खराब है (%1: %2)। कृपया दोबारा स्कैन करें।")
-        .arg(QFileInfo(path).fileName(), error);
+    return platform::with_details(
+        QStringLiteral("Scan पूरा हुआ, लेकिन स्कैन की फ़ाइल खाली या खराब है। कृपया दोबारा स्कैन करें।\nफ़ाइल (File): ") +
+            QFileInfo(path).fileName(),
+        error);
 }
 
 bool has_content(const QString& path)
@@ -83,7 +86,7 @@ ScanOutcome run_signature_scan(const ScanJob& job)
     if (!run.started)
         return {false, run.error};
     if (run.timed_out)
-        return {false, QStringLiteral("Scanner ने समय पर उत्तर नहीं दिया। कृपया स्कैनर जांचें।")};
+        return {false, QStringLiteral("Scanner ने समय पर उत्तर नहीं दिया। कृपया स्कैनर जाँचें।")};
     if (run.exit_code != 0)
         return {false, failure_text(run.standard_error, run.standard_output)};
     // An empty or undecodable page is a failed scan, whatever the exit status said: it is

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/conventions.h"
 #include "platform/system_paths.h"
 
 namespace tulvex::signature {
@@ -47,11 +48,7 @@ bool not_a_signature(const std::string& name)
 
 std::optional<QString> latest_sign_image(const QString& folder)
 {
-#ifdef Q_OS_WIN
-    constexpr bool kIgnoreCase = true;
-#else
-    constexpr bool kIgnoreCase = false;
-#endif
+    const bool ignore_case = platform::file_names_ignore_case();
     static const char* const kPatterns[] = {".jpg", ".jpeg", ".png", ".JPG", ".JPEG", ".PNG"};
 
     std::error_code ec;
@@ -71,7 +68,7 @@ std::optional<QString> latest_sign_image(const QString& folder)
     for (const char* suffix : kPatterns) {
         for (const fs::path& path : listing) {
             const std::string name = path.filename().string();
-            if (name.empty() || name.front() == '.' || !ends_with(name, suffix, kIgnoreCase) ||
+            if (name.empty() || name.front() == '.' || !ends_with(name, suffix, ignore_case) ||
                 not_a_signature(name))
                 continue;
             std::error_code time_ec;

@@ -44,19 +44,19 @@ template <typename Change>
 platform::WriteStatus change_history(const QString& history_file, const QDate& today, Change change)
 {
     if (!QDir().mkpath(QFileInfo(history_file).absolutePath()))
-        return platform::WriteStatus::failure(
+        return platform::folder_failure(
+            QFileInfo(history_file).absolutePath(),
             QStringLiteral("cannot create folder %1")
-                .arg(QDir::toNativeSeparators(QFileInfo(history_file).absolutePath())),
-            platform::disk_nearly_full(QFileInfo(history_file).absolutePath()));
+                .arg(QDir::toNativeSeparators(QFileInfo(history_file).absolutePath())));
     QLockFile lock(history_file + QStringLiteral(".lock"));
     lock.setStaleLockTime(kStaleLockMs);
     if (!lock.tryLock(kLockWaitMs)) {
-        return platform::WriteStatus::failure(
-            lock.error() == QLockFile::LockFailedError
-                ? QStringLiteral("history.json is being written by another copy of the program")
-                : QStringLiteral("cannot create the lock file of history.json"),
-            lock.error() != QLockFile::LockFailedError &&
-                platform::disk_nearly_full(QFileInfo(history_file).absolutePath()));
+        if (lock.error() == QLockFile::LockFailedError)
+            return platform::WriteStatus::busy(
+                QStringLiteral("history.json is being written by another copy of the program"));
+        return platform::folder_failure(QFileInfo(history_file).absolutePath(),
+                                        QStringLiteral("cannot create the lock file of history.json"),
+                                        lock.error() == QLockFile::PermissionError);
     }
     Json history = history_for_change(history_file);
     change(history);

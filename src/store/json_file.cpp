@@ -157,9 +157,8 @@ platform::WriteStatus write_json_file(const QString& path, const Json& value)
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     if (!QDir().mkpath(folder))
-        return platform::WriteStatus::failure(
-            QStringLiteral("cannot create folder %1").arg(QDir::toNativeSeparators(folder)),
-            platform::disk_nearly_full(folder));
+        return platform::folder_failure(
+            folder, QStringLiteral("cannot create folder %1").arg(QDir::toNativeSeparators(folder)));
     const QByteArray bytes = to_file_bytes(value);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

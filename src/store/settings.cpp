@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/conventions.h"
 #include "store/json_file.h"
 
 namespace tulvex::store {
@@ -20,7 +21,7 @@ enum class Kind {
 };
 
 // Where a default comes from: a fixed value, or one of the two folders.
-enum class Default { Fixed, CertDir, SignDir };
+enum class Default { Fixed, CertDir, SignDir, ScannerProgram };
 
 struct Spec {
     Setting setting;
@@ -37,8 +38,7 @@ const std::array<Spec, 17>& table()
         {Setting::OutputDir, "output_dir", Kind::Folder, Default::CertDir, nullptr},
         {Setting::LastSelectedDir, "last_selected_dir", Kind::Folder, Default::CertDir, nullptr},
         {Setting::SignatureDir, "signature_dir", Kind::Folder, Default::SignDir, nullptr},
-        {Setting::ScannerExe, "scanner_exe", Kind::Text, Default::Fixed,
-         "C:\\Program Files\\NAPS2\\NAPS2.Console.exe"},
+        {Setting::ScannerExe, "scanner_exe", Kind::Text, Default::ScannerProgram, nullptr},
         {Setting::ScannerProfile, "scanner_profile", Kind::Text, Default::Fixed, "Brother DCP-B7640DW"},
         {Setting::ScannerDriver, "scanner_driver", Kind::Text, Default::Fixed, "wia"},
         {Setting::ScannerDevice, "scanner_device", Kind::Text, Default::Fixed, ""},
@@ -117,6 +117,7 @@ struct Settings::Record {
         switch (s.from) {
             case Default::CertDir: return cert_dir.toStdString();
             case Default::SignDir: return sign_dir.toStdString();
+            case Default::ScannerProgram: return platform::usual_scanner_program().toStdString();
             case Default::Fixed: break;
         }
         return s.value;

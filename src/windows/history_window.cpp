@@ -72,7 +72,7 @@ bool is_enter(const QKeyEvent* key)
 HistoryWindow::HistoryWindow(QWidget* owner, HistoryWindowContext context)
     : QDialog(owner), context_(std::move(context))
 {
-    set_up_window(this, "history_window", QStringLiteral("पुराने फ़ॉर्म (History)"), QSize(820, 400));
+    set_up_window(this, "history_window", QStringLiteral("इतिहास (History)"), QSize(820, 400));
 
     const std::vector<store::HistoryRow> history = store::load_history_rows(context_.history_file);
     const std::size_t first = history.size() > kHistoryRows ? history.size() - kHistoryRows : 0;
@@ -100,7 +100,7 @@ HistoryWindow::HistoryWindow(QWidget* owner, HistoryWindowContext context)
 
     table_ = new QTableWidget(static_cast<int>(records_.size()), kColumns, this);
     table_->setObjectName(QStringLiteral("history_table"));
-    table_->setAccessibleName(QStringLiteral("पुराने फ़ॉर्म (History)"));
+    table_->setAccessibleName(QStringLiteral("इतिहास (History)"));
     table_->setHorizontalHeaderLabels({QStringLiteral("दिनांक व समय (Time)"), QStringLiteral("नाम (Name)"),
                                        QStringLiteral("आकार (Size)"), QStringLiteral("फ़ाइल (File)")});
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -241,9 +241,9 @@ void HistoryWindow::delete_selected_entry()
     const store::HistoryRow* record = selected();
     if (record == nullptr)
         return;
-    if (!context_.dialogs->ask_yes_no(
-            this, QStringLiteral("रिकॉर्ड हटाएं"),
-            QStringLiteral("क्या आप '") + record->name + QStringLiteral("' का हिस्ट्री रिकॉर्ड हटाना चाहते हैं?")))
+    if (!context_.dialogs->ask_yes_no(this, QStringLiteral("रिकॉर्ड हटाएं"),
+                                      QStringLiteral("क्या आप '") + record->name +
+                                          QStringLiteral("' का रिकॉर्ड इतिहास (History) से हटाना चाहते हैं?")))
         return;
     // A fresh reading under the history's lock, so records made since the window opened (by this
     // program or another copy of it) survive.
@@ -251,7 +251,7 @@ void HistoryWindow::delete_selected_entry()
     const platform::WriteStatus status = store::remove_history_row(*record, context_.history_file, today);
     if (!status) {
         context_.dialogs->show_error(this, QStringLiteral("रिकॉर्ड नहीं हटा"),
-                                     QStringLiteral("हिस्ट्री (history.json) सेव नहीं हो पाई, रिकॉर्ड नहीं हटाया "
+                                     QStringLiteral("इतिहास (history.json) सेव नहीं हो पाया, रिकॉर्ड नहीं हटाया "
                                                     "गया:\n") +
                                          platform::write_failure_text(status));
         return;

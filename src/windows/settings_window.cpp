@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/titles.h"
 #include "common/ui_font.h"
 #include "form/validation.h"
 #include "platform/action_guard.h"
+#include "platform/conventions.h"
 #include "platform/dialogs.h"
 #include "platform/system_paths.h"
 #include "windows/option_menu.h"
@@ -62,7 +64,7 @@ void on_click(QPushButton* b, QObject* context, const char* name, Fn fn)
 }
 
 const QString kDetectText = QStringLiteral("Scanner खोजें");
-const QString kTestText = QStringLiteral("जांच करें");
+const QString kTestText = QStringLiteral("जाँच करें");
 
 }  // namespace
 
@@ -105,7 +107,7 @@ void SettingsWindow::build(bool first_run)
     } rows[] = {
         {QStringLiteral("Scanner app (NAPS2)"), &scanner_exe_var_, "scanner_exe_entry",
          "browse_scanner_button"},
-        {QStringLiteral("फ़ॉर्म सेव फ़ोल्डर"), &output_dir_var_, "output_dir_entry", "browse_output_button"},
+        {QStringLiteral("घोषणा-पत्र सेव फ़ोल्डर"), &output_dir_var_, "output_dir_entry", "browse_output_button"},
         {QStringLiteral("हस्ताक्षर सेव फ़ोल्डर"), &signature_dir_var_, "signature_dir_entry",
          "browse_signature_button"},
         {QStringLiteral("दिनांक स्टाइल"), &date_format_var_, "date_format_entry", nullptr},
@@ -119,6 +121,9 @@ void SettingsWindow::build(bool first_run)
         first_entry = first_entry != nullptr ? first_entry : field;
         grid->addWidget(caption, row, 0, Qt::AlignLeft);
         grid->addWidget(field, row, 1, Qt::AlignLeft);
+        // Shown while the scanner program is unknown (none found where it usually is).
+        if (r.variable == &scanner_exe_var_)
+            field->setPlaceholderText(QStringLiteral("स्कैनर प्रोग्राम नहीं मिला: 'चुनें' से NAPS2.Console चुनें"));
         if (r.browse_name != nullptr) {
             QPushButton* browse = button(this, QStringLiteral("चुनें"), 10, QString::fromLatin1(r.browse_name),
                                          QStringLiteral("चुनें: ") + r.text);
@@ -192,7 +197,7 @@ void SettingsWindow::build(bool first_run)
     grid->addWidget(device_frame, 5, 0, 1, 3);
 
     QLabel* hint = make_label(
-        this, QStringLiteral("पहले 'Scanner खोजें' दबाएं, फिर लिस्ट से अपना प्रिंटर/स्कैनर चुनें और 'जांच करें' से टेस्ट करें।"),
+        this, QStringLiteral("पहले 'Scanner खोजें' दबाएं, फिर लिस्ट से अपना प्रिंटर/स्कैनर चुनें और 'जाँच करें' से टेस्ट करें।"),
         arial(9), "settings_hint");
     hint->setMinimumHeight(hint->sizeHint().height());
     grid->addWidget(hint, 6, 0, 1, 3, Qt::AlignLeft);
@@ -313,14 +318,14 @@ void SettingsWindow::show_detection_failure(const QString& message)
     detect_button_->setEnabled(true);
     detect_button_->setText(kDetectText);
     scan_feedback_label_->setText(QStringLiteral("खोज विफल"));
-    context_.dialogs->show_error(this, QStringLiteral("Error"), message);
+    context_.dialogs->show_error(this, titles::error(), message);
 }
 
 void SettingsWindow::test_scan_started()
 {
     test_scan_button_->setEnabled(false);
-    test_scan_button_->setText(QStringLiteral("जांच जारी है..."));
-    scan_feedback_label_->setText(QStringLiteral("स्कैनर की जांच की जा रही है, कृपया प्रतीक्षा करें..."));
+    test_scan_button_->setText(QStringLiteral("जाँच जारी है..."));
+    scan_feedback_label_->setText(QStringLiteral("स्कैनर की जाँच की जा रही है, कृपया प्रतीक्षा करें..."));
 }
 
 void SettingsWindow::test_scan_ended(const QString& feedback)
@@ -333,16 +338,9 @@ void SettingsWindow::test_scan_ended(const QString& feedback)
 void SettingsWindow::browse_scanner_path()
 {
     const QString current = scanner_exe_var_.get();
-    // The Windows default folder does not exist elsewhere; the home folder stands in there.
-#ifdef Q_OS_WIN
-    const QString fallback = QStringLiteral("C:\\Program Files\\NAPS2");
-#else
-    const QString fallback = QDir::homePath();
-#endif
-    const QString start = current.isEmpty() ? fallback : QFileInfo(current).path();
-    const QString chosen = context_.dialogs->choose_open_file(
-        this, QStringLiteral("NAPS2.Console.exe चुनें"), start,
-        {QStringLiteral("Executable files (*.exe)"), QStringLiteral("All files (*.*)")});
+    const QString start = current.isEmpty() ? platform::scanner_program_folder() : QFileInfo(current).path();
+    const QString chosen = context_.dialogs->choose_open_file(this, QStringLiteral("NAPS2.Console.exe चुनें"),
+                                                              start, platform::program_file_filters());
     if (!chosen.isEmpty())
         scanner_exe_var_.set(QDir::toNativeSeparators(chosen));
 }
@@ -369,7 +367,7 @@ void SettingsWindow::save_and_close()
             *value = *fallback;
     }
     if (v.scanner_device.isEmpty() && v.scanner_profile.isEmpty()) {
-        context_.dialogs->show_error(this, QStringLiteral("Scanner missing"),
+        context_.dialogs->show_error(this, titles::scanner_missing(),
                                      QStringLiteral("Scanner खोजकर चुनें, या पुराना profile नाम भरें।"));
         return;
     }
@@ -389,7 +387,7 @@ void SettingsWindow::save_and_close()
     // folder) and safe: declarations go straight into the output folder, never below it.
     if (platform::is_same_folder(v.signature_dir, v.output_dir)) {
         context_.dialogs->show_error(this, QStringLiteral("फ़ोल्डर अमान्य"),
-                                     QStringLiteral("हस्ताक्षर सेव फ़ोल्डर और फ़ॉर्म सेव फ़ोल्डर एक ही नहीं हो "
+                                     QStringLiteral("हस्ताक्षर सेव फ़ोल्डर और घोषणा-पत्र सेव फ़ोल्डर एक ही नहीं हो "
                                                     "सकते। कृपया हस्ताक्षर के लिए अलग फ़ोल्डर चुनें।"));
         return;
     }

@@ -1,0 +1,79 @@
+#include "platform/conventions.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace tulvex::platform {
+
+bool file_names_ignore_case()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
+}
+
+QStringList usual_browser_paths()
+{
+#ifdef Q_OS_WIN
+    return {
+        QStringLiteral("C:\\Program Files (x86)\\Microsoft\\Edge\\Application\\msedge.exe"),
+        QStringLiteral("C:\\Program Files\\Microsoft\\Edge\\Application\\msedge.exe"),
+        QStringLiteral("%USERPROFILE%\\AppData\\Local\\Microsoft\\Edge\\Application\\msedge.exe"),
+        QStringLiteral("C:\\Program Files\\Google\\Chrome\\Application\\chrome.exe"),
+        QStringLiteral("C:\\Program Files (x86)\\Google\\Chrome\\Application\\chrome.exe"),
+        QStringLiteral("%USERPROFILE%\\AppData\\Local\\Google\\Chrome\\Application\\chrome.exe"),
+        QStringLiteral("C:\\Program Files\\BraveSoftware\\Brave-Browser\\Application\\brave.exe"),
+        QStringLiteral("%USERPROFILE%\\AppData\\Local\\BraveSoftware\\Brave-Browser\\Application\\brave.exe"),
+        QStringLiteral("C:\\Program Files\\Opera\\launcher.exe"),
+        QStringLiteral("%USERPROFILE%\\AppData\\Local\\Programs\\Opera\\launcher.exe"),
+    };
+#else
+    // The same families in the same order of preference: Edge, Chrome, Chromium, Brave.
+    QStringList candidates;
+    for (const char* name : {"microsoft-edge", "microsoft-edge-stable", "google-chrome",
+                             "google-chrome-stable", "chromium", "chromium-browser", "brave-browser"}) {
+        for (const char* folder : {"/usr/bin/", "/snap/bin/"})
+            candidates << QString::fromLatin1(folder) + QString::fromLatin1(name);
+    }
+    return candidates;
+#endif
+}
+
+QString usual_scanner_program()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:\\Program Files\\NAPS2\\NAPS2.Console.exe");
+#else
+    // A Windows path means nothing here; an operator who installed the console program has it
+    // on PATH, anyone else is asked to choose it.
+    for (const QString& name : {QStringLiteral("NAPS2.Console"), QStringLiteral("naps2.console")}) {
+        const QString found = QStandardPaths::findExecutable(name);
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
+#endif
+}
+
+QString scanner_program_folder()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:\\Program Files\\NAPS2");
+#else
+    return QDir::homePath();
+#endif
+}
+
+QStringList program_file_filters()
+{
+#ifdef Q_OS_WIN
+    return {QStringLiteral("Executable files (*.exe)"), QStringLiteral("All files (*.*)")};
+#else
+    // Programs here carry no extension.
+    return {QStringLiteral("All files (*)")};
+#endif
+}
+
+}  // namespace tulvex::platform

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What differs between Windows and the other systems the program runs on, so that the layers
+// above ask instead of testing the system themselves.
+namespace tulvex::platform {
+
+// Whether the file system compares names without regard to case.
+bool file_names_ignore_case();
+
+// Where the installed Chromium-family browsers usually are, in order of preference (Edge,
+// Chrome, Chromium, Brave, Opera); Windows entries may hold %VARIABLES%.
+QStringList usual_browser_paths();
+
+// The scanner console program's usual place: its install path on Windows; elsewhere the program
+// found on PATH, or empty when there is none.
+QString usual_scanner_program();
+// The folder a chooser for that program opens at when none is set.
+QString scanner_program_folder();
+// The chooser's filters for a program file.
+QStringList program_file_filters();
+
+}  // namespace tulvex::platform
