@@ -53,6 +53,47 @@ private slots:
         QVERIFY(app_->generate_button->isEnabled());
     }
 
+    void signature_without_ink_is_questioned_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("no: a new signature first") << false;
+        QTest::newRow("yes: made without one") << true;
+    }
+
+    void signature_without_ink_is_questioned()
+    {
+        QFETCH(bool, answer);
+        browsers_ << write_browser(home_->path(), QStringLiteral("browser"),
+                                   QStringLiteral("cp \"$fixture\" \"$shot\""), fixture_);
+        start();
+        app_->embed_sign_var.set(true);
+        // A scan of blank paper: a picture, but nothing signed on it.
+        QImage blank(900, 260, QImage::Format_RGB888);
+        blank.fill(QColor(240, 240, 240));
+        QVERIFY(QDir().mkpath(paths_.sign_dir));
+        const QString scanned = QDir(paths_.sign_dir).filePath(QStringLiteral("scan_20260305_101500.jpg"));
+        QVERIFY(blank.save(scanned, "JPEG"));
+        app_->update_main_signature_preview(scanned);
+        QVERIFY(signature_pictures_shown());
+        dialogs_.yes_no_answers.enqueue(answer);
+
+        QVERIFY(generate_and_wait());
+        const auto* box = shown(QStringLiteral("हस्ताक्षर में लिखावट नहीं (No ink)"));
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->kind, QStringLiteral("yes_no"));
+        QVERIFY(box->text.contains(QStringLiteral("scan_20260305_101500.jpg")));
+        QCOMPARE(outputs().size(), answer ? 1 : 0);
+        if (!answer)
+            QCOMPARE(app_->scan_status_var.get(), QStringLiteral("हस्ताक्षर में लिखावट नहीं मिली"));
+        // The ordinary signature of put_signature() is never questioned.
+        dialogs_.reset();
+        put_signature();
+        QVERIFY(signature_pictures_shown());
+        QVERIFY(generate_and_wait());
+        QVERIFY(shown(QStringLiteral("हस्ताक्षर में लिखावट नहीं (No ink)")) == nullptr);
+        QCOMPARE(outputs().size(), answer ? 2 : 1);
+    }
+
     void chooser_cancelled()
     {
         start();
@@ -86,10 +127,10 @@ private slots:
         template_path_ = QDir(home_->path()).filePath(QStringLiteral("nowhere/my_custom_form_template.html"));
         start();
         QVERIFY(generate_and_wait());
-        const auto* box = shown(QStringLiteral("Template missing"));
+        const auto* box = shown(QStringLiteral("टेम्पलेट नहीं मिला (Template missing)"));
         QVERIFY(box != nullptr);
-        QVERIFY(box->text.startsWith(
-            QStringLiteral("फ़ॉर्म टेम्पलेट फ़ाइल नहीं मिली:\nmy_custom_form_template.html\n\nDetails: ")));
+        QVERIFY(box->text.startsWith(QStringLiteral(
+            "घोषणा-पत्र की टेम्पलेट फ़ाइल नहीं मिली:\nmy_custom_form_template.html\n\nविवरण (Details): ")));
         QVERIFY(leftovers().isEmpty());
     }
 
@@ -104,7 +145,7 @@ private slots:
             << QStringLiteral("त्रुटि");
         QTest::newRow("template missing")
             << QStringLiteral("template") << not_made + QStringLiteral("टेम्पलेट नहीं मिला (Template)")
-            << QStringLiteral("Template missing");
+            << QStringLiteral("टेम्पलेट नहीं मिला (Template missing)");
         QTest::newRow("browser failed")
             << QStringLiteral("browser") << not_made + QStringLiteral("ब्राउज़र रेंडर नहीं कर पाया (Browser)")
             << kRenderFailed;
@@ -184,7 +225,7 @@ private slots:
         app_->scan_status_var.set(QStringLiteral("before"));
         print->click();
         QTRY_VERIFY_WITH_TIMEOUT(print->isEnabled(), 30000);
-        const auto* box = shown(QStringLiteral("Print failed"));
+        const auto* box = shown(QStringLiteral("प्रिंट नहीं हुआ (Print failed)"));
         QVERIFY(box != nullptr);
         QCOMPARE(box->text, QStringLiteral("प्रिंट नहीं हो पाया:\nlp: Error - No default destination."));
         QCOMPARE(app_->scan_status_var.get(), QStringLiteral("before"));
@@ -214,7 +255,7 @@ private slots:
         QVERIFY(dialogs_.shown.isEmpty());
         QVERIFY(!print->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(print->isEnabled(), 30000);
-        const auto* box = shown(QStringLiteral("Print failed"));
+        const auto* box = shown(QStringLiteral("प्रिंट नहीं हुआ (Print failed)"));
         QVERIFY(box != nullptr);
         QVERIFY2(box->text.startsWith(
                      QStringLiteral("प्रिंट नहीं हो पाया: प्रिंट प्रोग्राम ने समय पर उत्तर नहीं दिया (timeout)।")),
@@ -242,7 +283,7 @@ private slots:
         app_->date_var.set(QStringLiteral("05-03-2026"));
         app_->embed_sign_var.set(false);
         QVERIFY(generate_and_wait());
-        const auto* box = shown(QStringLiteral("File error"));
+        const auto* box = shown(QStringLiteral("फ़ाइल नहीं बनी (File error)"));
         QVERIFY(box != nullptr);
         QVERIFY2(box->text.startsWith(QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n")),
                  qPrintable(box->text));

@@ -1,6 +1,7 @@
 // Scanning through the scanner console program, against a stand-in that plays its behaviours:
 // the command, device listing, signature scans, test scans and closing during a scan.
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -233,10 +234,10 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::newRow("no program") << QByteArray(R"({"scanner_exe": ""})")
                                     << QStringLiteral("Scanner नहीं मिला")
-                                    << QStringLiteral("Scanner path missing");
+                                    << QStringLiteral("स्कैनर का पाथ नहीं मिला (Scanner path missing)");
         QTest::newRow("nothing chosen")
             << QByteArray(R"({"scanner_device": "", "scanner_profile": ""})") << QStringLiteral("Scanner चुनें")
-            << QStringLiteral("Scanner not selected");
+            << QStringLiteral("स्कैनर नहीं चुना गया (Scanner not selected)");
     }
 
     void checks_before_a_scan()
@@ -255,8 +256,8 @@ private slots:
         if (title == QStringLiteral("Scanner नहीं मिला"))
             // The setting is named as the settings window labels it, not by its key.
             QCOMPARE(dialogs_.shown[0].text,
-                     QStringLiteral("NAPS2 scanner app इस path पर नहीं मिला:\n\n\nसेटिंग (Settings) "
-                                    "में 'Scanner app (NAPS2)' का सही path चुनें।"));
+                     QStringLiteral("NAPS2 scanner app इस पाथ पर नहीं मिला:\n\n\nसेटिंग (Settings) "
+                                    "में 'Scanner app (NAPS2)' का सही पाथ चुनें।"));
     }
 
     void scan_failures_data()
@@ -269,11 +270,12 @@ private slots:
         QTest::newRow("busy") << QStringLiteral("busy") << QStringLiteral("The scanner is busy.");
         QTest::newRow("standard error only")
             << QStringLiteral("stderr_only") << QStringLiteral("Device communication error.");
-        QTest::newRow("both empty") << QStringLiteral("empty_fail")
-                                    << QStringLiteral("Scanner command failed.");
+        QTest::newRow("both empty")
+            << QStringLiteral("empty_fail")
+            << QStringLiteral("स्कैनर प्रोग्राम ने कारण बताए बिना काम बंद कर दिया (Scanner command failed.)");
         QTest::newRow("blank standard error") << QStringLiteral("blank_stderr") << QString();
         QTest::newRow("time-out") << QStringLiteral("hang")
-                                  << QStringLiteral("Scanner ने समय पर उत्तर नहीं दिया। कृपया स्कैनर जांचें।");
+                                  << QStringLiteral("Scanner ने समय पर उत्तर नहीं दिया। कृपया स्कैनर जाँचें।");
         QTest::newRow("exit 0 without a file")
             << QStringLiteral("exit0_nofile")
             << QStringLiteral("Scan पूरा हुआ, लेकिन नई signature फ़ाइल नहीं मिली।");
@@ -281,11 +283,14 @@ private slots:
         QTest::newRow("exit 0 with an empty file")
             << QStringLiteral("zero_byte")
             << QStringLiteral(
-                   "Scan पूरा हुआ, लेकिन स्कैन की फ़ाइल खाली या खराब है (scan_*: empty file)। कृपया दोबारा स्कैन करें।");
-        QTest::newRow("exit 0 with half a JPEG") << QStringLiteral("cut_short")
-                                                 << QStringLiteral(
-                                                        "Scan पूरा हुआ, लेकिन स्कैन की फ़ाइल खाली या खराब है "
-                                                        "(scan_*: the image file is damaged or cut short*");
+                   "Scan पूरा हुआ, लेकिन स्कैन की फ़ाइल खाली या खराब है। कृपया दोबारा स्कैन करें।\n"
+                   "फ़ाइल (File): scan_*\nविवरण (Details): empty file");
+        QTest::newRow("exit 0 with half a JPEG")
+            << QStringLiteral("cut_short")
+            << QStringLiteral(
+                   "Scan पूरा हुआ, लेकिन स्कैन की फ़ाइल खाली या खराब है। "
+                   "कृपया दोबारा स्कैन करें।\nफ़ाइल (File): scan_*\n"
+                   "विवरण (Details): the image file is damaged or cut short*");
     }
 
     void scan_failures()
@@ -456,11 +461,11 @@ private slots:
         QTest::newRow("success") << QStringLiteral("success") << QStringLiteral("info")
                                  << QStringLiteral("Test scan सफल") << QString();
         QTest::newRow("failure") << QStringLiteral("offline") << QStringLiteral("error")
-                                 << QStringLiteral("Test scan failed") << QString();
+                                 << QStringLiteral("टेस्ट स्कैन नहीं हुआ (Test scan failed)") << QString();
         QTest::newRow("no image") << QStringLiteral("exit0_nofile") << QStringLiteral("warning")
-                                  << QStringLiteral("Test scan") << QString();
+                                  << QStringLiteral("टेस्ट स्कैन (Test scan)") << QString();
         QTest::newRow("time-out") << QStringLiteral("hang") << QStringLiteral("error")
-                                  << QStringLiteral("Timeout") << QStringLiteral("स्कैनर टाइमआउट");
+                                  << QStringLiteral("समय समाप्त (Timeout)") << QStringLiteral("स्कैनर टाइमआउट");
     }
 
     // A settings window showing a profile-only twain scanner at 300 dpi in "bw" (as saved), then
@@ -490,13 +495,17 @@ private slots:
         auto* window = settings_showing_changes();
         auto* button = window->findChild<QPushButton*>(QStringLiteral("test_scan_btn"));
         auto* feedback = window->findChild<QLabel*>(QStringLiteral("scan_feedback_label"));
+        dialogs_.while_shown = [](QWidget* owner) {
+            if (owner != nullptr)
+                owner->activateWindow();
+        };
         button->click();
         QVERIFY(!button->isEnabled());
-        QCOMPARE(button->text(), QStringLiteral("जांच जारी है..."));
-        QCOMPARE(feedback->text(), QStringLiteral("स्कैनर की जांच की जा रही है, कृपया प्रतीक्षा करें..."));
+        QCOMPARE(button->text(), QStringLiteral("जाँच जारी है..."));
+        QCOMPARE(feedback->text(), QStringLiteral("स्कैनर की जाँच की जा रही है, कृपया प्रतीक्षा करें..."));
         QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 120000);
 
-        QCOMPARE(button->text(), QStringLiteral("जांच करें"));
+        QCOMPARE(button->text(), QStringLiteral("जाँच करें"));
         QCOMPARE(feedback->text(), label);
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].kind, kind);
@@ -521,9 +530,14 @@ private slots:
             QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QString());
             QWidget* shown_page = nullptr;
             for (QWidget* w : window->findChildren<QWidget*>())
-                if (w->isWindow() && w->windowTitle() == QStringLiteral("Test scan"))
+                if (w->isWindow() && w->windowTitle() == QStringLiteral("टेस्ट स्कैन (Test scan)"))
                     shown_page = w;
             QVERIFY(shown_page != nullptr);
+            // After the box, Esc closes the page in front, not the settings behind it.
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), shown_page, 10000);
+            QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!shown_page->isVisible(), 10000);
+            QVERIFY(window->isVisible());
         }
         if (behaviour == QStringLiteral("offline"))
             QCOMPARE(dialogs_.shown[0].text,
@@ -543,8 +557,8 @@ private slots:
         window->findChild<QLineEdit*>(QStringLiteral("scanner_profile_entry"))->setText(QString());
         button->click();
         QCOMPARE(dialogs_.shown.size(), 2);
-        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("NAPS2 missing"));
-        QCOMPARE(dialogs_.shown[1].title, QStringLiteral("Scanner missing"));
+        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("NAPS2 नहीं मिला (NAPS2 missing)"));
+        QCOMPARE(dialogs_.shown[1].title, QStringLiteral("स्कैनर नहीं चुना गया (Scanner missing)"));
         QVERIFY(button->isEnabled());
         QVERIFY(runs().isEmpty());
     }

@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 
 #include "app/tulvex_app.h"
+#include "common/titles.h"
 #include "platform/action_guard.h"
 #include "scanner/scan_run.h"
 #include "signature/thumbnail.h"
@@ -49,17 +50,17 @@ void TulvexApp::trigger_scan()
 
     if (job.scanner_exe.isEmpty() || !QFileInfo::exists(job.scanner_exe)) {
         services_.dialogs->show_error(nullptr, QStringLiteral("Scanner नहीं मिला"),
-                                      QStringLiteral("NAPS2 scanner app इस path पर नहीं मिला:\n") +
+                                      QStringLiteral("NAPS2 scanner app इस पाथ पर नहीं मिला:\n") +
                                           job.scanner_exe +
                                           QStringLiteral("\n\nसेटिंग (Settings) में 'Scanner app (NAPS2)' का सही "
-                                                         "path चुनें।"));
-        scan_status_var.set(QStringLiteral("Scanner path missing"));
+                                                         "पाथ चुनें।"));
+        scan_status_var.set(titles::scanner_path_missing());
         return;
     }
     if (job.device.isEmpty() && job.profile.isEmpty()) {
         services_.dialogs->show_error(nullptr, QStringLiteral("Scanner चुनें"),
                                       QStringLiteral("सेटिंग में जाकर scanner खोजें और चुनें।"));
-        scan_status_var.set(QStringLiteral("Scanner not selected"));
+        scan_status_var.set(titles::scanner_not_selected());
         return;
     }
     // A new scan is a new signature: a result that comes back is for this form only.
@@ -122,12 +123,12 @@ void TulvexApp::run_test_scan_async(const windows::TestScanRequest& request, win
     if (!ensure_app_folders())
         return;
     if (request.scanner_exe.isEmpty() || !QFileInfo::exists(request.scanner_exe)) {
-        services_.dialogs->show_error(window, QStringLiteral("NAPS2 missing"),
+        services_.dialogs->show_error(window, titles::naps2_missing(),
                                       QStringLiteral("पहले सही NAPS2.Console.exe पाथ चुनें।"));
         return;
     }
     if (request.device.isEmpty() && request.profile.isEmpty()) {
-        services_.dialogs->show_error(window, QStringLiteral("Scanner missing"),
+        services_.dialogs->show_error(window, titles::scanner_missing(),
                                       QStringLiteral("पहले स्कैनर खोजकर चुनें।"));
         return;
     }
@@ -183,34 +184,41 @@ void TulvexApp::show_test_scan_outcome(const scanner::TestScanResult& result, co
     using Kind = scanner::TestScanResult::Kind;
     if (result.kind == Kind::TimedOut) {
         window->test_scan_ended(QStringLiteral("स्कैनर टाइमआउट"));
-        services_.dialogs->show_error(window, QStringLiteral("Timeout"),
+        services_.dialogs->show_error(window, titles::scan_timeout(),
                                       QStringLiteral("स्कैनर ने समय पर उत्तर नहीं दिया।"));
         return;
     }
     if (result.kind == Kind::Error) {
-        window->test_scan_ended(QStringLiteral("जांच विफल"));
-        services_.dialogs->show_error(window, QStringLiteral("Error"), result.message);
+        window->test_scan_ended(QStringLiteral("जाँच विफल"));
+        services_.dialogs->show_error(window, titles::error(), result.message);
         return;
     }
     window->test_scan_ended(QString());
     if (result.exit_code != 0) {
-        services_.dialogs->show_error(window, QStringLiteral("Test scan failed"),
+        services_.dialogs->show_error(window, titles::test_scan_failed(),
                                       scanner::failure_text(result.standard_error, result.standard_output));
         return;
     }
     if (scanner::has_content(output_file)) {
         scan_status_var.set(QStringLiteral("Test scan सफल"));
         // The page is shown in a window of its own, never in the signature card.
+        QPointer<windows::SignatureWindow> shown;
         if (!page.isNull()) {
-            auto* shown = new windows::SignatureWindow(window, QPixmap::fromImage(page), output_file);
-            shown->setWindowTitle(QStringLiteral("Test scan"));
+            shown = new windows::SignatureWindow(window, QPixmap::fromImage(page), output_file);
+            shown->setWindowTitle(titles::test_scan());
             shown->show();
         }
         services_.dialogs->show_info(window, QStringLiteral("Test scan सफल"),
                                      QStringLiteral("स्कैनर ठीक काम कर रहा है:\n") + output_file);
+        // The box hands the keyboard back to its owner, the settings window, where an Esc meant
+        // for the page would close the settings (and the page with them): the page takes it.
+        if (shown) {
+            shown->raise();
+            shown->activateWindow();
+        }
         return;
     }
-    services_.dialogs->show_warning(window, QStringLiteral("Test scan"),
+    services_.dialogs->show_warning(window, titles::test_scan(),
                                     QStringLiteral("कमांड पूरा हुआ, लेकिन आउटपुट इमेज नहीं मिली।"));
 }
 

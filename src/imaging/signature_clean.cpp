@@ -334,9 +334,15 @@ CleanedSignature clean_signature(const Image& input)
     static const std::array<std::uint8_t, 256> table = cleaning_table();
     for (auto& v : cleaned.pixels) v = table[v];
     CleanedSignature result;
+    result.ink = box.has_value();
     result.picture = to_rgb(fit_lanczos(cleaned, kBox));
     result.jpeg = encode_jpeg(result.picture, {kQuality, false, true});
     return result;
+}
+
+QString data_uri_of(const CleanedSignature& cleaned)
+{
+    return QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(cleaned.jpeg.toBase64());
 }
 
 std::optional<QString> signature_data_uri(const QString& path, QString* error)
@@ -354,8 +360,7 @@ std::optional<QString> signature_data_uri(const QString& path, QString* error)
 std::optional<QString> signature_data_uri(const Image& picture, QString* error)
 {
     try {
-        const CleanedSignature cleaned = clean_signature(picture);
-        return QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(cleaned.jpeg.toBase64());
+        return data_uri_of(clean_signature(picture));
     } catch (const std::exception& e) {
         if (error != nullptr)
             *error = QString::fromUtf8(e.what());

@@ -59,9 +59,12 @@ std::optional<Box> signature_box(const std::vector<InkComponent>& parts, int wid
 struct CleanedSignature {
     Image picture;  // before encoding
     QByteArray jpeg;
+    bool ink = false;  // any signature found at all; false for blank paper
 };
 
 CleanedSignature clean_signature(const Image& picture);
+// "data:image/jpeg;base64,..." of a cleaned signature.
+QString data_uri_of(const CleanedSignature& cleaned);
 
 // "data:image/jpeg;base64,..." of the cleaned signature in `path` (read with load_signature);
 // nullopt with `error` set when the file cannot be read as a picture or cannot be encoded.

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <exception>
+
 #include "imaging/image.h"
 #include "imaging/resample.h"
 #include "imaging/signature_clean.h"
@@ -20,7 +22,13 @@ SignaturePictures make_signature_pictures(const QString& path)
     pictures.thumbnail = imaging::to_qimage(imaging::fit_lanczos(picture, kThumbnailBox));
     pictures.popup = imaging::to_qimage(imaging::fit_lanczos(picture, kPopupImageBox));
     // A generation would otherwise decode the same file again; a failure here is its to report.
-    pictures.letter = imaging::signature_data_uri(picture, nullptr).value_or(QString());
+    try {
+        const imaging::CleanedSignature cleaned = imaging::clean_signature(picture);
+        pictures.letter = imaging::data_uri_of(cleaned);
+        pictures.ink = cleaned.ink;
+    } catch (const std::exception&) {
+        pictures.letter.clear();
+    }
     return pictures;
 }
 

@@ -23,6 +23,7 @@ struct SignaturePictures {
     QImage popup;      // fitted to kPopupImageBox
     QString error;     // why it cannot be read
     QString letter;    // the cleaned signature's data URI; empty when it cannot be made
+    bool ink = true;   // false: the cleaned signature holds no ink (blank paper)
 };
 SignaturePictures make_signature_pictures(const QString& path);
 // One such picture, for `box` only (a test scan's page); null with `error` set when unreadable.

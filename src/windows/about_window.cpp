@@ -115,7 +115,9 @@ AboutWindow::AboutWindow(QWidget* owner, platform::Shell& shell) : QDialog(owner
         text->setObjectName(QStringLiteral("fact_value_%1").arg(r));
         text->setProperty("link", is_link_value(value));
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        text->setAccessibleName(name);
+        // Named by what it says; its caption is the description ("Version" once, not twice).
+        text->setAccessibleName(value);
+        text->setAccessibleDescription(name);
         grid->addWidget(key, r, 0, Qt::AlignLeft);
         grid->addWidget(text, r, 1, Qt::AlignLeft);
         ++r;

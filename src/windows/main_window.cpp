@@ -247,7 +247,7 @@ void MainWindow::build_signature_section(QWidget* section, const MainWindowModel
     auto* card_layout = new QVBoxLayout(sign_card_);
     card_layout->setContentsMargins(1, 1, 1, 1);
     thumb_label_ = make_label(sign_card_, kPlaceholder, arial(9), "main_sign_thumb_label");
-    thumb_label_->setAccessibleName(QStringLiteral("हस्ताक्षर (Signature)"));
+    thumb_label_->setAccessibleName(QStringLiteral("हस्ताक्षर (Signature): ") + kPlaceholder.simplified());
     thumb_label_->setAlignment(Qt::AlignCenter);
     // The picture or text inside must never resize the card.
     thumb_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -284,7 +284,7 @@ void MainWindow::build_signature_section(QWidget* section, const MainWindowModel
     column->addWidget(status_label_, 0, Qt::AlignLeft);
 
     column->addSpacing(8);
-    embed_check_ = make_check(section, QStringLiteral("फ़ॉर्म में हस्ताक्षर जोड़ें (Embed Signature)"),
+    embed_check_ = make_check(section, QStringLiteral("घोषणा-पत्र में हस्ताक्षर जोड़ें (Embed Signature)"),
                               m.embed_signature, arial(10), "embed_sign_check");
     column->addWidget(embed_check_, 0, Qt::AlignLeft);
     column->addSpacing(2);
@@ -373,6 +373,8 @@ void MainWindow::show_signature(const QPixmap& thumbnail, const QString& name_li
     set_style_state(thumb_label_, "state", QStringLiteral("picture"));
     thumb_label_->setText(QString());
     thumb_label_->setPixmap(thumbnail);
+    // A screen reader says what the card shows, as a sighted operator sees it.
+    thumb_label_->setAccessibleName(QStringLiteral("हस्ताक्षर (Signature): ") + name_line);
     // A long name keeps its start and its extension; the whole line is in the tooltip.
     const int room = sign_name_label_->width() - sign_name_label_->contentsMargins().left() -
                      sign_name_label_->contentsMargins().right();
@@ -385,6 +387,8 @@ void MainWindow::show_signature_text(const QString& text, bool problem)
 {
     thumb_label_->setPixmap(QPixmap());
     thumb_label_->setText(text.isEmpty() ? kPlaceholder : text);
+    thumb_label_->setAccessibleName(QStringLiteral("हस्ताक्षर (Signature): ") +
+                                    thumb_label_->text().simplified());
     set_style_state(thumb_label_, "state",
                     problem ? QStringLiteral("problem") : QStringLiteral("placeholder"));
     sign_name_label_->setText(QString());

@@ -1,14 +1,43 @@
 #include "windows/option_menu.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMenu>
 
 #include "platform/variables.h"
 
 namespace tulvex::windows {
 
+namespace {
+
+// Told to screen readers as what it is to the operator: a combo box whose value is the choice
+// in force, not a push button named after its face.
+class OptionMenuAccessible final : public QAccessibleWidget {
+public:
+    explicit OptionMenuAccessible(OptionMenu* menu) : QAccessibleWidget(menu, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return static_cast<const OptionMenu*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* option_menu_accessible(const QString& class_name, QObject* object)
+{
+    if (class_name == QLatin1String(OptionMenu::staticMetaObject.className()) && object != nullptr)
+        return new OptionMenuAccessible(static_cast<OptionMenu*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
 OptionMenu::OptionMenu(platform::TextVar* variable, QWidget* parent)
     : QPushButton(variable->get(), parent), variable_(variable), menu_(new QMenu(this))
 {
+    static const bool accessible = (QAccessible::installFactory(option_menu_accessible), true);
+    Q_UNUSED(accessible);
     setMenu(menu_);
     setProperty("role", QStringLiteral("option_menu"));
     connect(variable_, &platform::TextVar::changed, this, &QPushButton::setText);

@@ -9,7 +9,7 @@ namespace tulvex::windows {
 class RootWindow final : public QWidget {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    explicit RootWindow(QWidget* parent = nullptr);
 
 signals:
     void closed();

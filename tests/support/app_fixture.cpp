@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include "windows/root_window.h"
+
 namespace tulvex::testing {
 
 bool AppFixture::fresh_home()
@@ -34,7 +36,8 @@ AppServices AppFixture::base_services()
 
 void AppFixture::create_app(AppServices services)
 {
-    master_ = std::make_unique<QWidget>();
+    // The production top-level, so what it tells (its accessible role) is tested too.
+    master_ = std::make_unique<windows::RootWindow>();
     app_ = std::make_unique<TulvexApp>(master_.get(), std::move(services));
 }
 

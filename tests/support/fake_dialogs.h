@@ -4,6 +4,8 @@
 #include <QQueue>
 #include <QString>
 
+#include <functional>
+
 #include "platform/dialogs.h"
 
 namespace tulvex::testing {
@@ -15,13 +17,17 @@ public:
         QString kind;  // "error", "warning", "info", "yes_no", "open_file", "folder"
         QWidget* owner = nullptr;
         QString title;
-        QString text;  // message text, or the starting folder for choosers
+        QString text;         // message text, or the starting folder for choosers
+        QStringList filters;  // a file chooser's
     };
 
     QList<Shown> shown;
     QQueue<bool> yes_no_answers;   // empty queue answers "no"
     QQueue<QString> file_answers;  // empty queue answers "cancelled"
     QQueue<QString> folder_answers;
+    // Run while a message box is "open", with its owner: a real box hands the keyboard back to its
+    // owner when it closes, which a test can imitate here.
+    std::function<void(QWidget* owner)> while_shown;
 
     // Nothing recorded, nothing queued.
     void reset()
@@ -30,6 +36,7 @@ public:
         yes_no_answers.clear();
         file_answers.clear();
         folder_answers.clear();
+        while_shown = nullptr;
     }
 
     void show_error(QWidget* owner, const QString& title, const QString& text) override;
