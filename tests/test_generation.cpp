@@ -525,8 +525,11 @@ private slots:
         QVERIFY(app_->scan_button->isEnabled());
         QTest::mouseClick(app_->scan_button, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([this] { return !app_->scanning(); }, 120000));
-        QVERIFY2(app_->scan_status_var.get().startsWith(QStringLiteral("हस्ताक्षर तैयार: ")),
-                 qPrintable(app_->scan_status_var.get()));
+        // The scan's page is on the card (the status line may already show the generation's
+        // progress again, which comes from the worker in its own time).
+        QVERIFY(app_->card_signature().has_value());
+        QVERIFY2(QFileInfo(app_->card_signature()->path).fileName().startsWith(QStringLiteral("scan_")),
+                 qPrintable(app_->card_signature()->path));
         QVERIFY(app_->generating());
         QVERIFY(!generate->isEnabled());
         QCOMPARE(generate->text(), QStringLiteral("घोषणा-पत्र बनाया जा रहा है..."));
