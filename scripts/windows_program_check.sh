@@ -171,7 +171,7 @@ echo "== the launcher without its core library"
 mv "$app/tulvex_core.dll" "$app/tulvex_core.dll.away"
 (cd "$app" && exec wine tulvex.exe >"$work/launcher.log" 2>&1) &
 program=$!
-box=$(window_named '^Application Error$')
+box=$(window_named '\(Application Error\)$')
 [ -n "$box" ] || fail "no error box"
 xdotool key --window "$box" Return
 status=0

@@ -96,8 +96,9 @@ void show_error_box(const QString& report)
     static char program_name[] = "tulvex";
     static char* argv[] = {program_name, nullptr};
     QApplication application(argc, argv);
-    QMessageBox::critical(nullptr, QStringLiteral("Application Error"),
-                          QStringLiteral("Failed to start application:\n\n") + report);
+    QMessageBox::critical(
+        nullptr, QStringLiteral("प्रोग्राम में त्रुटि (Application Error)"),
+        QStringLiteral("प्रोग्राम शुरू नहीं हो पाया (Failed to start application):\n\n") + report);
 }
 
 }  // namespace
