@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/process_runner.h"
+#include "platform/shell.h"
 #include "platform/temp_space.h"
 #include "support/files.h"
 
@@ -106,6 +107,60 @@ private slots:
             QStringLiteral("/nonexistent/program"), {}, QProcessEnvironment::systemEnvironment(), 5000);
         QVERIFY(!missing.started);
         QVERIFY(!missing.error.isEmpty());
+    }
+
+    void print_failures_are_worded_for_the_operator_data()
+    {
+        QTest::addColumn<QString>("script");  // empty: no print program at all
+        QTest::addColumn<bool>("file_exists");
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QString>("details");
+        QTest::newRow("refused with a reason")
+            << QStringLiteral("echo 'lp: Error - No default destination.' >&2; exit 1") << true
+            << QStringLiteral("प्रिंट प्रोग्राम ने फ़ाइल नहीं ली (code 1)।")
+            << QStringLiteral("lp: Error - No default destination.");
+        QTest::newRow("refused silently")
+            << QStringLiteral("exit 3") << true << QStringLiteral("प्रिंट प्रोग्राम ने फ़ाइल नहीं ली (code 3)।")
+            << QString();
+        QTest::newRow("no print program")
+            << QString() << true << QStringLiteral("प्रिंट प्रोग्राम शुरू नहीं हुआ:")
+            << QStringLiteral("?");  // the system's own words, whatever they are
+        QTest::newRow("file gone") << QStringLiteral("exit 0") << false
+                                   << QStringLiteral("फ़ाइल नहीं मिली (File not found):") << QString();
+    }
+
+    void print_failures_are_worded_for_the_operator()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, file_exists);
+        QFETCH(QString, sentence);
+        QFETCH(QString, details);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("lp"));
+        if (!script.isEmpty()) {
+            QVERIFY(tulvex::testing::write_bytes(program, "#!/bin/sh\n" + script.toUtf8() + "\n"));
+            QVERIFY(QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner));
+        }
+        const QString jpeg = dir.filePath(QStringLiteral("letter.jpeg"));
+        if (file_exists)
+            QVERIFY(tulvex::testing::write_bytes(jpeg, "jpeg"));
+
+        tulvex::platform::DesktopShell shell(program, 60000);
+        const tulvex::platform::PrintOutcome outcome = shell.print_file(jpeg, [] { return false; });
+        QVERIFY(!outcome.ok);
+        QVERIFY(!outcome.timed_out);
+        const QStringList lines = outcome.error.split(QChar(u'\n'));
+        QVERIFY2(lines.first().startsWith(sentence), qPrintable(outcome.error));
+        // The raw text is only ever a detail line of its own, never inside the sentence.
+        const QString detail_prefix = QStringLiteral("विवरण (Details): ");
+        if (details.isEmpty()) {
+            QCOMPARE(lines.size(), 1);
+        } else {
+            QCOMPARE(lines.size(), 2);
+            QVERIFY(lines.last().startsWith(detail_prefix));
+            if (details != QStringLiteral("?"))
+                QCOMPARE(lines.last().mid(detail_prefix.size()), details);
+        }
     }
 
     void temp_space_lives_with_its_run()

@@ -138,9 +138,11 @@ void TulvexApp::print_file(const QString& image_path, windows::PreviewWindow* pr
                 if (outcome.timed_out) {
                     services_.dialogs->show_error(
                         master, titles::print_failed(),
-                        QStringLiteral("प्रिंट नहीं हो पाया: प्रिंट प्रोग्राम ने समय पर उत्तर नहीं दिया (timeout)।\n"
-                                       "प्रिंटर चालू और जुड़ा है, यह जाँचें, फिर दोबारा प्रिंट करें।\n") +
-                            outcome.error);
+                        platform::with_details(
+                            QStringLiteral(
+                                "प्रिंट नहीं हो पाया: प्रिंट प्रोग्राम ने समय पर उत्तर नहीं दिया (timeout)।\n"
+                                "प्रिंटर चालू और जुड़ा है, यह जाँचें, फिर दोबारा प्रिंट करें।"),
+                            outcome.error));
                     return;
                 }
                 services_.dialogs->show_error(master, titles::print_failed(),

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "platform/process_runner.h"
+#include "platform/write_status.h"
 
 #ifdef Q_OS_WIN
 #include <objbase.h>
@@ -42,7 +43,8 @@ PrintOutcome DesktopShell::print_file(const QString& path, const std::function<b
 {
     PrintOutcome outcome;
     if (!QFileInfo::exists(path)) {
-        outcome.error = QStringLiteral("File not found: %1").arg(QDir::toNativeSeparators(path));
+        outcome.error =
+            QStringLiteral("फ़ाइल नहीं मिली (File not found): %1").arg(QDir::toNativeSeparators(path));
         return outcome;
     }
 #ifdef Q_OS_WIN
@@ -55,7 +57,8 @@ PrintOutcome DesktopShell::print_file(const QString& path, const std::function<b
         CoUninitialize();
     outcome.ok = shell.ok;
     if (!shell.ok)
-        outcome.error = QString::fromStdWString(shell.error);
+        outcome.error = with_details(QStringLiteral("Windows ने फ़ाइल प्रिंट के लिए नहीं भेजी।"),
+                                     QString::fromStdWString(shell.error));
     return outcome;
 #else
     // The CUPS client queues the file on the default printer and returns at once, unless the
@@ -64,22 +67,26 @@ PrintOutcome DesktopShell::print_file(const QString& path, const std::function<b
         run_process(print_program_, {QStringLiteral("--"), path}, QProcessEnvironment::systemEnvironment(),
                     print_timeout_ms_, {}, should_stop);
     if (!run.started) {
-        outcome.error = print_program_ + QStringLiteral(": ") + run.error;
+        outcome.error = with_details(
+            QStringLiteral("प्रिंट प्रोग्राम शुरू नहीं हुआ: %1").arg(QDir::toNativeSeparators(print_program_)),
+            run.error);
         return outcome;
     }
     if (run.timed_out) {
         outcome.timed_out = true;
+        // Raw: the caller words the time-out itself.
         outcome.error = QStringLiteral("%1 did not finish within %2 s")
                             .arg(print_program_)
                             .arg(print_timeout_ms_ / 1000.0);
         return outcome;
     }
     if (run.exit_code != 0) {
+        // The print service's own words (no printer, printer stopped) are the detail.
         const QString text = run.standard_error.trimmed();
-        outcome.error =
-            text.isEmpty()
-                ? QStringLiteral("%1 failed (exit status %2)").arg(print_program_).arg(run.exit_code)
-                : text;
+        outcome.error = with_details(
+            QStringLiteral("प्रिंट प्रोग्राम ने फ़ाइल नहीं ली (code %1)। प्रिंटर चालू, जुड़ा और डिफ़ॉल्ट चुना है, यह जाँचें।")
+                .arg(run.exit_code),
+            text);
         return outcome;
     }
     outcome.ok = true;

@@ -10,7 +10,9 @@ namespace tulvex::platform {
 struct PrintOutcome {
     bool ok = false;
     bool timed_out = false;  // the print program did not finish in time
-    QString error;           // the system's or the print program's text when not ok
+    // When not ok: the operator's sentence with the system's or print program's text on a
+    // detail line; after a time-out only that raw text, which the caller words.
+    QString error;
 };
 
 // Hands files, folders and web addresses to the desktop's default programs.
