@@ -138,7 +138,7 @@ private slots:
         const tulvex::platform::WriteStatus status =
             big_settings(paths_.cert_dir, 9000, "b").save(paths_.settings_file);
         QVERIFY(!status.ok);
-        QVERIFY(status.disk_full);
+        QVERIFY(status.disk_full());
         QVERIFY(tulvex::platform::write_failure_text(status).contains(QStringLiteral("Disk full")));
         QCOMPARE(read_bytes(paths_.settings_file), old_bytes);
         QCOMPARE(files_in(paths_.cert_dir), QStringList{QStringLiteral("settings.json")});
@@ -172,7 +172,7 @@ private slots:
         const tulvex::platform::WriteStatus status =
             tulvex::store::append_history_entry(entry, paths_.history_file);
         QVERIFY(!status.ok);
-        QVERIFY(status.disk_full);
+        QVERIFY(status.disk_full());
         QCOMPARE(read_bytes(paths_.history_file), old_bytes);
         QCOMPARE(files_in(paths_.cert_dir), QStringList{QStringLiteral("history.json")});
     }

@@ -186,7 +186,7 @@ private slots:
         QFile file(QDir(folder).filePath(QStringLiteral("x.jpeg")));
         QVERIFY(!file.open(QIODevice::WriteOnly));
         const auto status = tulvex::platform::status_after_write(file, folder, 1000);
-        QVERIFY(!status.disk_full);
+        QVERIFY(!status.disk_full());
         QVERIFY(!tulvex::platform::write_failure_text(status).contains(QStringLiteral("Disk full")));
     }
 

@@ -112,7 +112,8 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
         if (raw_img.empty()) {
             // A browser that ran out of disk leaves a short screenshot: say so.
             if (platform::disk_nearly_full(context.work_dir))
-                error = platform::write_failure_text(platform::WriteStatus::failure(error, true));
+                error = platform::write_failure_text(
+                    platform::WriteStatus::failure(error, platform::WriteCause::DiskFull));
             throw std::runtime_error(error.toStdString());
         }
         if (!shot.whole || (!shot.from_session && cut_at_the_bottom(raw_img))) {

@@ -70,7 +70,6 @@ WriteStatus folder_failure(const QString& folder, const QString& detail, bool de
 {
     WriteStatus status = WriteStatus::failure(detail);
     status.cause = cause_of(folder_facts(folder, denied, bytes));
-    status.disk_full = status.cause == WriteCause::DiskFull;
     status.folder = folder;
     return status;
 }
@@ -83,10 +82,8 @@ WriteStatus status_after_write(const QFileDevice& file, const QString& folder, q
     WriteStatus status = folder_failure(folder, detail, file.error() == QFileDevice::PermissionsError,
                                         std::max<qint64>(bytes_wanted, 64 * 1024));
     // Qt reports ENOSPC as a resource error, whatever else the folder's state says.
-    if (file.error() == QFileDevice::ResourceError) {
+    if (file.error() == QFileDevice::ResourceError)
         status.cause = WriteCause::DiskFull;
-        status.disk_full = true;
-    }
     return status;
 }
 

@@ -14,21 +14,18 @@ enum class WriteCause { Other, DiskFull, ReadOnly, NoPermission, Missing, Busy }
 // generic error.
 struct WriteStatus {
     bool ok = true;
-    bool disk_full = false;
     QString detail;  // the system's own text, shown only as a detail
     WriteCause cause = WriteCause::Other;
     QString folder;  // where the file was to go, when known
 
     explicit operator bool() const { return ok; }
+    bool disk_full() const { return !ok && cause == WriteCause::DiskFull; }
 
-    static WriteStatus failure(const QString& detail, bool disk_full = false)
+    static WriteStatus failure(const QString& detail, WriteCause cause = WriteCause::Other)
     {
-        return {false, disk_full, detail, disk_full ? WriteCause::DiskFull : WriteCause::Other, QString()};
+        return {false, detail, cause, QString()};
     }
-    static WriteStatus busy(const QString& detail)
-    {
-        return {false, false, detail, WriteCause::Busy, QString()};
-    }
+    static WriteStatus busy(const QString& detail) { return failure(detail, WriteCause::Busy); }
 };
 
 // What is known of a folder a file could not be written into.
