@@ -11,8 +11,10 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/first_copy.h"
 #include "app/tulvex_app.h"
 #include "platform/action_guard.h"
+#include "platform/single_copy.h"
 #include "windows/root_window.h"
 
 namespace tulvex {
@@ -45,8 +47,18 @@ int main(int argc, char** argv)
     services.shell = &shell;
     services.paths = app_paths();
 
+    platform::SingleCopy single_copy(services.paths.cert_dir);
+    if (!may_open_window(single_copy, dialogs))
+        return 0;
+
     windows::RootWindow root;
     QObject::connect(&root, &windows::RootWindow::closed, &application, &QCoreApplication::quit);
+    QObject::connect(&single_copy, &platform::SingleCopy::come_forward_asked, &root, [&root] {
+        root.setWindowState(root.windowState() & ~Qt::WindowMinimized);
+        root.show();
+        root.raise();
+        root.activateWindow();
+    });
     TulvexApp app(&root, std::move(services));
     root.show();
     QApplication::exec();

@@ -39,4 +39,9 @@ ShellOutcome shell_execute(const std::wstring& verb, const std::wstring& file, b
     return outcome;
 }
 
+bool allow_foreground(unsigned long pid)
+{
+    return AllowSetForegroundWindow(static_cast<DWORD>(pid)) != 0;
+}
+
 }  // namespace tulvex::platform::win32

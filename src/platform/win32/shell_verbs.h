@@ -17,6 +17,10 @@ struct ShellOutcome {
 // must have COM initialised, as a GUI thread has.
 ShellOutcome shell_execute(const std::wstring& verb, const std::wstring& file, bool visible);
 
+// Lets the process `pid` bring its window in front of this one's; only the program the operator
+// is using may hand that on. False when Windows refused.
+bool allow_foreground(unsigned long pid);
+
 // The system's text for an error number, or "error N" when it has none.
 std::wstring system_error_text(unsigned long code);
 
