@@ -35,6 +35,7 @@
 #include "windows/history_window.h"
 #include "windows/look.h"
 #include "windows/main_window.h"
+#include "windows/widget_kit.h"
 #include "windows/wrapping_label.h"
 
 namespace tulvex {
@@ -83,7 +84,6 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
     master = master_window;
     windows::apply_look();
     master->setWindowTitle(APP_VERSION);
-    master->setFixedSize(960, 780);
 
     const store::LastValues last_values = settings.last_values();
     name_var.set(last_values.name);
@@ -226,10 +226,13 @@ void TulvexApp::create_widgets()
 
     master->setObjectName(QStringLiteral("tulvex_root"));
     master->setAttribute(Qt::WA_StyledBackground);
-    auto* layout = new QVBoxLayout(master);
+    QWidget* content = windows::scrolling_body(master);
+    auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* window = new windows::MainWindow(model, master);
+    auto* window = new windows::MainWindow(model, content);
     layout->addWidget(window);
+    // As tall as its content, and scrolling on a screen too small for it.
+    windows::fix_size_on_screen(master, QSize(960, window->sizeHint().height()));
     main_window = window;
     scan_button = window->scan_button();
     generate_button = window->generate_button();

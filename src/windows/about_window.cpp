@@ -47,10 +47,10 @@ bool is_link_value(const QString& value)
 
 AboutWindow::AboutWindow(QWidget* owner, platform::Shell& shell) : QDialog(owner, Qt::Tool)
 {
-    set_up_window(this, "about", QStringLiteral("सॉफ्टवेयर परिचय एवं आधिकारिक पोर्टल (About Morvane)"),
-                  QSize(560, 520));
+    QWidget* content = set_up_window(
+        this, "about", QStringLiteral("सॉफ्टवेयर परिचय एवं आधिकारिक पोर्टल (About Morvane)"), QSize(560, 520));
 
-    auto* body = new QVBoxLayout(this);
+    auto* body = new QVBoxLayout(content);
     body->setContentsMargins(22, 18, 22, 18);
     body->setSpacing(0);
     body->addWidget(make_label(this, QStringLiteral("Tulvex"), arial(18, true), "about_title"), 0,

@@ -72,13 +72,14 @@ bool is_enter(const QKeyEvent* key)
 HistoryWindow::HistoryWindow(QWidget* owner, HistoryWindowContext context)
     : QDialog(owner), context_(std::move(context))
 {
-    set_up_window(this, "history_window", QStringLiteral("इतिहास (History)"), QSize(820, 400));
+    QWidget* content =
+        set_up_window(this, "history_window", QStringLiteral("इतिहास (History)"), QSize(820, 400));
 
     const std::vector<store::HistoryRow> history = store::load_history_rows(context_.history_file);
     const std::size_t first = history.size() > kHistoryRows ? history.size() - kHistoryRows : 0;
     for (std::size_t i = history.size(); i > first; --i) records_.push_back(history[i - 1]);
 
-    auto* column = new QVBoxLayout(this);
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(14, 12, 14, 10);
     column->setSpacing(0);
     auto* top = new QHBoxLayout();

@@ -41,9 +41,10 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& image_path, std::int
                              std::int64_t limit)
     : QDialog(owner)
 {
-    set_up_window(this, "preview_window", QStringLiteral("घोषणा-पत्र प्रीव्यू (Preview)"), QSize(540, 640));
+    QWidget* content =
+        set_up_window(this, "preview_window", QStringLiteral("घोषणा-पत्र प्रीव्यू (Preview)"), QSize(540, 640));
 
-    auto* column = new QVBoxLayout(this);
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 12, 0, 0);
     column->setSpacing(0);
 

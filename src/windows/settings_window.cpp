@@ -72,8 +72,9 @@ SettingsWindow::SettingsWindow(QWidget* owner, bool first_run, const SettingsVal
                                SettingsWindowContext context)
     : QDialog(owner), context_(std::move(context)), initial_(initial)
 {
-    set_up_window(this, "settings_window",
-                  first_run ? QStringLiteral("पहली बार सेटअप") : QStringLiteral("सेटिंग"), QSize(820, 620));
+    content_ =
+        set_up_window(this, "settings_window",
+                      first_run ? QStringLiteral("पहली बार सेटअप") : QStringLiteral("सेटिंग"), QSize(820, 620));
     setWindowModality(Qt::ApplicationModal);
 
     scanner_exe_var_.set(initial.scanner_exe);
@@ -90,7 +91,7 @@ SettingsWindow::SettingsWindow(QWidget* owner, bool first_run, const SettingsVal
 
 void SettingsWindow::build(bool first_run)
 {
-    auto* grid = new QGridLayout(this);
+    auto* grid = new QGridLayout(content_);
     grid->setContentsMargins(16, 14, 16, 14);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(10);

@@ -82,6 +82,8 @@ signals:
 
 private:
     void build(bool first_run);
+
+    QWidget* content_ = nullptr;  // inside the window's scroll area
     void refresh_device_menu(const std::vector<scanner::DeviceEntry>& devices);
     void detect_devices();
     void browse_scanner_path();

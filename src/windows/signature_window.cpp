@@ -11,9 +11,9 @@ namespace tulvex::windows {
 
 SignatureWindow::SignatureWindow(QWidget* owner, const QPixmap& picture, const QString& path) : QDialog(owner)
 {
-    set_up_window(this, "signature_window", QStringLiteral("हस्ताक्षर देखें"), QSize(420, 220));
+    QWidget* content = set_up_window(this, "signature_window", QStringLiteral("हस्ताक्षर देखें"), QSize(420, 220));
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 18, 0, 0);
     layout->setSpacing(0);
     auto* image = new QLabel(this);

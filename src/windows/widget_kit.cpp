@@ -2,7 +2,13 @@
 
 #include <QDialog>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tulvex::windows {
 
@@ -20,12 +26,51 @@ int char_width(const QFont& font, int chars)
     return QFontMetrics(font).horizontalAdvance(QChar(u'0')) * chars;
 }
 
-void set_up_window(QDialog* window, const char* name, const QString& title, QSize size)
+QWidget* set_up_window(QDialog* window, const char* name, const QString& title, QSize size)
 {
     window->setObjectName(QString::fromLatin1(name));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(title);
-    window->setFixedSize(size);
+    fix_size_on_screen(window, size);
+    return scrolling_body(window);
+}
+
+QMargins frame_allowance()
+{
+    // Windows 10 and 11 at 100 %: a 31 px title bar and the thin borders around it.
+    return {8, 32, 8, 8};
+}
+
+QSize fit_within(QSize wanted, const QRect& available)
+{
+    const QMargins frame = frame_allowance();
+    const int width = available.width() - frame.left() - frame.right();
+    const int height = available.height() - frame.top() - frame.bottom();
+    return {std::max(1, std::min(wanted.width(), width)), std::max(1, std::min(wanted.height(), height))};
+}
+
+void fix_size_on_screen(QWidget* window, QSize wanted)
+{
+    QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    window->setFixedSize(screen != nullptr ? fit_within(wanted, screen->availableGeometry()) : wanted);
+}
+
+QWidget* scrolling_body(QWidget* window)
+{
+    auto* area = new QScrollArea(window);
+    area->setObjectName(QStringLiteral("window_scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    // The window's own background shows through.
+    area->viewport()->setAutoFillBackground(false);
+    auto* body = new QWidget(area);
+    body->setObjectName(QStringLiteral("window_body"));
+    body->setAutoFillBackground(false);
+    area->setWidget(body);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    return body;
 }
 
 }  // namespace tulvex::windows

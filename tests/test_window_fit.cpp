@@ -1,0 +1,141 @@
+// Every window fits the screens these centres use: CTest runs this once per screen, given as the
+// offscreen screen's size with a 40 px taskbar taken off, and QT_SCALE_FACTOR for display scaling
+// (1366 x 768 at 100 %, 1920 x 1080 at 125 % and 150 %, and a 1024 x 600 netbook). Where a window
+// had to be made smaller than its content, it scrolls, so no button is ever out of reach.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QImage>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTest>
+#include <QWidget>
+
+#include "app/tulvex_app.h"
+#include "support/app_fixture.h"
+#include "support/files.h"
+#include "windows/preview_window.h"
+#include "windows/settings_window.h"
+#include "windows/widget_kit.h"
+
+namespace {
+
+QString describe(const QWidget* widget)
+{
+    return QStringLiteral("%1 (%2)").arg(widget->objectName(),
+                                         QString::fromLatin1(widget->metaObject()->className()));
+}
+
+}  // namespace
+
+class TestWindowFit : public tulvex::testing::AppFixture {
+    Q_OBJECT
+
+    void start(bool first_run_done = true)
+    {
+        if (first_run_done)
+            QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, R"({"first_setup_complete": true})"));
+        create_app(base_services());
+        master_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(master_.get()));
+    }
+
+    // `window` and its frame inside the screen's free area, and every button it shows within the
+    // window once scrolled to.
+    static void check_fits(QWidget* window)
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect available = window->screen()->availableGeometry();
+        const QMargins frame = tulvex::windows::frame_allowance();
+        const QSize framed = window->size().grownBy(frame);
+        QVERIFY2(framed.width() <= available.width() && framed.height() <= available.height(),
+                 qPrintable(QStringLiteral("%1: %2 x %3 with its frame, the screen has %4 x %5")
+                                .arg(describe(window))
+                                .arg(framed.width())
+                                .arg(framed.height())
+                                .arg(available.width())
+                                .arg(available.height())));
+        const auto* area = window->findChild<QScrollArea*>(QStringLiteral("window_scroll"));
+        QVERIFY2(area != nullptr, qPrintable(describe(window)));
+        int buttons = 0;
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (!button->isVisibleTo(window))
+                continue;
+            ++buttons;
+            const_cast<QScrollArea*>(area)->ensureWidgetVisible(button, 0, 0);
+            const QRect where(button->mapTo(window, QPoint(0, 0)), button->size());
+            QVERIFY2(
+                window->rect().contains(where),
+                qPrintable(QStringLiteral("%1: %2 out of reach").arg(describe(window), describe(button))));
+        }
+        QVERIFY2(buttons > 0, qPrintable(describe(window)));
+    }
+
+    static QWidget* top_level(const char* name)
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String(name) && widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void init() { QVERIFY(fresh_home()); }
+    void cleanup() { close_app(); }
+
+    void main_window_fits_without_an_empty_band()
+    {
+        start();
+        check_fits(master_.get());
+        // Sized to its content: the lowest section ends just above the window's margin.
+        int lowest = 0;
+        for (QGroupBox* section : master_->findChildren<QGroupBox*>())
+            lowest = std::max(lowest, section->mapTo(master_.get(), QPoint(0, section->height())).y());
+        const auto* area = master_->findChild<QScrollArea*>(QStringLiteral("window_scroll"));
+        if (area->widget()->height() <= area->viewport()->height())
+            QVERIFY2(
+                master_->height() - lowest <= 24,
+                qPrintable(QStringLiteral("%1 px empty below the sections").arg(master_->height() - lowest)));
+    }
+
+    void secondary_windows_fit_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("settings") << QStringLiteral("settings");
+        QTest::newRow("first-run settings") << QStringLiteral("first-run");
+        QTest::newRow("history") << QStringLiteral("history");
+        QTest::newRow("about") << QStringLiteral("about");
+        QTest::newRow("preview") << QStringLiteral("preview");
+    }
+
+    void secondary_windows_fit()
+    {
+        QFETCH(QString, which);
+        start();
+        QWidget* window = nullptr;
+        if (which == QStringLiteral("settings") || which == QStringLiteral("first-run")) {
+            window = app_->open_settings_window(which == QStringLiteral("first-run"));
+        } else if (which == QStringLiteral("history")) {
+            app_->open_history_window();
+            window = top_level("history_window");
+        } else if (which == QStringLiteral("about")) {
+            app_->open_about_window();
+            window = top_level("about");
+        } else {
+            const QString jpeg = QDir(paths_.cert_dir).filePath(QStringLiteral("Ram_35_05-03-2026_457.jpeg"));
+            QImage page(1240, 1754, QImage::Format_RGB888);
+            page.fill(Qt::white);
+            QVERIFY(page.save(jpeg, "JPEG"));
+            window = app_->show_output_preview(jpeg, paths_.cert_dir, 50000);
+        }
+        QVERIFY(window != nullptr);
+        window->show();
+        check_fits(window);
+    }
+};
+
+QTEST_MAIN(TestWindowFit)
+#include "test_window_fit.moc"
