@@ -1,18 +1,21 @@
 // Renders the main window with a sample customer into a PNG, headless:
 //   QT_QPA_PLATFORM=offscreen screenshot_main_window OUT.png [--with-signature | --history | --about |
-//   --settings | --first-run | --preview [DECLARATION.jpeg]]
+//   --settings | --first-run | --preview [DECLARATION.jpeg]] [--whole-screen]
 // With --with-signature a drawn signature is put in the signature folder first, so the card shows it;
 // --history, --about, --settings and --first-run render those windows instead, the history with
 // sample records.
 // Uses a throw-away home folder, so the operator's real settings are never touched.
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstring>
@@ -114,6 +117,17 @@ int main(int argc, char** argv)
             if (!before.contains(w) && w->isVisible())
                 shot = w;
         QApplication::processEvents();
+    }
+    // The whole screen with the windows on it, to show how they fit (a real display, as Xvfb).
+    if (QCoreApplication::arguments().contains(QStringLiteral("--whole-screen"))) {
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired() &&
+               (shot->windowHandle() == nullptr || !shot->windowHandle()->isExposed()))
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QApplication::processEvents();
+        return QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[1]), "PNG")
+                   ? 0
+                   : 1;
     }
     return shot->grab().save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
 }
