@@ -31,11 +31,19 @@ QColor text_colour(QWidget* widget)
     return widget->palette().color(widget->foregroundRole());
 }
 
+// White, with ink from edge to edge (a frame and a line through the middle), so the signature
+// cropped to its ink is the whole picture.
 bool write_picture(const QString& path, QSize size, const char* format = "PNG")
 {
     QImage image(size, QImage::Format_RGB888);
     image.fill(Qt::white);
-    for (int x = 0; x < size.width(); ++x) image.setPixelColor(x, size.height() / 2, Qt::black);
+    for (int x = 0; x < size.width(); ++x) {
+        for (int y : {0, size.height() / 2, size.height() - 1}) image.setPixelColor(x, y, Qt::black);
+    }
+    for (int y = 0; y < size.height(); ++y) {
+        image.setPixelColor(0, y, Qt::black);
+        image.setPixelColor(size.width() - 1, y, Qt::black);
+    }
     return QDir().mkpath(QFileInfo(path).absolutePath()) && image.save(path, format);
 }
 
@@ -340,7 +348,8 @@ private slots:
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<QSize>("thumbnail");
         QTest::addColumn<QSize>("popup");
-        QTest::newRow("wide") << QSize(1200, 300) << QSize(260, 65) << QSize(360, 90);
+        // The pop-up shows the signature at the size the letter embeds it, 300 x 75 at most.
+        QTest::newRow("wide") << QSize(1200, 300) << QSize(260, 65) << QSize(300, 75);
         QTest::newRow("small, never enlarged") << QSize(100, 40) << QSize(100, 40) << QSize(100, 40);
     }
 
@@ -391,6 +400,38 @@ private slots:
                  QStringLiteral("s.png"));
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(QApplication::topLevelWidgets().indexOf(window) < 0 || !window->isVisible());
+    }
+
+    // A signature on a whole scanned page: the card and the pop-up show the signature as the letter
+    // will hold it, cropped to its ink, not a page on which it can hardly be seen.
+    void card_and_popup_show_the_signature_not_the_page()
+    {
+        QImage page(1240, 1754, QImage::Format_RGB888);  // A4 at 150 dpi
+        page.fill(Qt::white);
+        for (int y = 1500; y < 1580; ++y) {
+            for (int x = 800; x < 1100; ++x) {
+                if ((x + y) % 7 < 3)
+                    page.setPixelColor(x, y, QColor(20, 30, 120));
+            }
+        }
+        QVERIFY(QDir().mkpath(paths_.sign_dir));
+        QVERIFY(page.save(sign(QStringLiteral("page.png"))));
+        start();
+        // The page itself would be 53 x 75 on the card, 85 x 120 in the pop-up; the signature is
+        // nearly four times as wide as it is high.
+        QTRY_VERIFY_WITH_TIMEOUT(thumbnail_size().width() > 3 * thumbnail_size().height(), 60000);
+        QVERIFY2(thumbnail_size().height() > 50, qPrintable(QString::number(thumbnail_size().height())));
+        app_->preview_latest_signature();
+        QWidget* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowTitle() == QStringLiteral("हस्ताक्षर देखें"))
+                window = w;
+        }
+        QVERIFY(window != nullptr);
+        const QSize popup = window->findChild<QLabel*>(QStringLiteral("signature_image"))->pixmap().size();
+        QVERIFY2(popup.width() > 3 * popup.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(popup.width()).arg(popup.height())));
+        window->close();
     }
 
     void thumbnail_for_missing_and_broken_files()

@@ -19,16 +19,22 @@ SignaturePictures make_signature_pictures(const QString& path)
             pictures.error = QStringLiteral("empty picture");
         return pictures;
     }
-    pictures.thumbnail = imaging::to_qimage(imaging::fit_lanczos(picture, kThumbnailBox));
-    pictures.popup = imaging::to_qimage(imaging::fit_lanczos(picture, kPopupImageBox));
     // A generation would otherwise decode the same file again; a failure here is its to report.
+    const imaging::Image* shown = &picture;
+    imaging::CleanedSignature cleaned;
     try {
-        const imaging::CleanedSignature cleaned = imaging::clean_signature(picture);
+        cleaned = imaging::clean_signature(picture);
         pictures.letter = imaging::data_uri_of(cleaned);
         pictures.ink = cleaned.ink;
+        // What the letter will hold, cropped to the ink, so a signature on a whole A4 scan can be
+        // seen; blank paper is shown as it is.
+        if (cleaned.ink && !cleaned.picture.empty())
+            shown = &cleaned.picture;
     } catch (const std::exception&) {
         pictures.letter.clear();
     }
+    pictures.thumbnail = imaging::to_qimage(imaging::fit_lanczos(*shown, kThumbnailBox));
+    pictures.popup = imaging::to_qimage(imaging::fit_lanczos(*shown, kPopupImageBox));
     return pictures;
 }
 

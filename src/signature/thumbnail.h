@@ -15,9 +15,9 @@ inline constexpr QSize kThumbnailBox(260, 75);
 inline constexpr QSize kPopupImageBox(360, 120);
 
 // What the card and the pop-up show of one signature file, and what a letter embeds of it, from
-// one decoding: the picture (orientation and transparency as a viewer shows them) shrunk with
-// Lanczos to fit each box, never enlarged, and the cleaned signature. Made on any thread (QImage,
-// not QPixmap): a large photo takes seconds.
+// one decoding: the cleaned signature, cropped to its ink as the letter embeds it (the picture as
+// a viewer shows it when there is no ink), shrunk with Lanczos to fit each box, never enlarged.
+// Made on any thread (QImage, not QPixmap): a large photo takes seconds.
 struct SignaturePictures {
     QImage thumbnail;  // fitted to kThumbnailBox; null when the file cannot be read
     QImage popup;      // fitted to kPopupImageBox
