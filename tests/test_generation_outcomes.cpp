@@ -56,13 +56,16 @@ private slots:
     void signature_without_ink_is_questioned_data()
     {
         QTest::addColumn<bool>("answer");
-        QTest::newRow("no: a new signature first") << false;
-        QTest::newRow("yes: made without one") << true;
+        QTest::addColumn<bool>("card_shown_first");  // false: generate clicked while it decodes
+        QTest::newRow("no: a new signature first") << false << true;
+        QTest::newRow("yes: made without one") << true << true;
+        QTest::newRow("clicked before the card has read it") << false << false;
     }
 
     void signature_without_ink_is_questioned()
     {
         QFETCH(bool, answer);
+        QFETCH(bool, card_shown_first);
         browsers_ << write_browser(home_->path(), QStringLiteral("browser"),
                                    QStringLiteral("cp \"$fixture\" \"$shot\""), fixture_);
         start();
@@ -74,7 +77,10 @@ private slots:
         const QString scanned = QDir(paths_.sign_dir).filePath(QStringLiteral("scan_20260305_101500.jpg"));
         QVERIFY(blank.save(scanned, "JPEG"));
         app_->update_main_signature_preview(scanned);
-        QVERIFY(signature_pictures_shown());
+        if (card_shown_first)
+            QVERIFY(signature_pictures_shown());
+        else
+            QVERIFY(app_->signature_pictures_pending());
         dialogs_.yes_no_answers.enqueue(answer);
 
         QVERIFY(generate_and_wait());

@@ -167,6 +167,20 @@ void TulvexApp::generate_image_form()
     if (!ensure_app_folders())
         return;
 
+    // Blank paper is asked about from the card's decoding of the signature; a click while that is
+    // still under way waits for it rather than going on without the question.
+    if (embed_sign_var.get() && card_ && pictures_.find(signature::version_of(card_->path)) == nullptr) {
+        activity_.begin(Task::Generating, QStringLiteral("हस्ताक्षर पढ़ा जा रहा है..."));
+        const quint64 form = form_identity_;
+        with_signature_pictures(card_->path, [this, form](const signature::SignaturePictures&) {
+            activity_.end(Task::Generating, QString());
+            // Not if the form has become another customer's meanwhile.
+            if (form == form_identity_)
+                generate_image_form();
+        });
+        return;
+    }
+
     activity_.begin(Task::Generating, QStringLiteral("घोषणा-पत्र तैयार किया जा रहा है..."));
     QString stopped_because;
     std::optional<generate::Job> job;

@@ -99,15 +99,31 @@ bool TulvexApp::with_signature_pictures(const QString& path,
         use(*known);
         return true;
     }
+    for (auto& [decoding, waiting] : awaiting_pictures_) {
+        if (decoding == version) {
+            waiting.push_back(std::move(use));
+            return false;
+        }
+    }
+    awaiting_pictures_.emplace_back(version, std::vector{std::move(use)});
     // A large photo takes seconds to decode: never on the GUI thread.
     ++pending_pictures_;
     background_->run(
         outcome_context_.get(),
         [path](const platform::StopToken&) { return signature::make_signature_pictures(path); },
-        [this, version, use = std::move(use)](const signature::SignaturePictures& pictures) {
+        [this, version](const signature::SignaturePictures& pictures) {
             --pending_pictures_;
             pictures_.insert(version, pictures);
-            platform::run_guarded("signature_pictures", [&] { use(pictures); });
+            std::vector<std::function<void(const signature::SignaturePictures&)>> waiting;
+            for (auto it = awaiting_pictures_.begin(); it != awaiting_pictures_.end(); ++it) {
+                if (it->first == version) {
+                    waiting = std::move(it->second);
+                    awaiting_pictures_.erase(it);
+                    break;
+                }
+            }
+            for (const auto& use : waiting)
+                platform::run_guarded("signature_pictures", [&] { use(pictures); });
         },
         [](const QString& what) {
             return signature::SignaturePictures{{}, {}, what, {}};

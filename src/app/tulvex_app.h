@@ -247,6 +247,10 @@ private:
     quint64 card_request_ = 0;
     signature::PictureCache pictures_;
     int pending_pictures_ = 0;
+    // Those waiting for a version being decoded now: one decoding serves them all.
+    std::vector<std::pair<signature::FileVersion,
+                          std::vector<std::function<void(const signature::SignaturePictures&)>>>>
+        awaiting_pictures_;
     std::unique_ptr<generate::PageCamera> camera_;
     WindowActivity activity_{scan_status_var};
     quint64 form_identity_ = 0;
