@@ -71,8 +71,10 @@ private slots:
                      tulvex::testing::default_settings_json(paths_.cert_dir, paths_.sign_dir)));
 
         QCOMPARE(master_->windowTitle(), QStringLiteral("Tulvex v2.1"));
-        QCOMPARE(master_->minimumSize(), QSize(960, 780));
-        QCOMPARE(master_->maximumSize(), QSize(960, 780));
+        // Fixed, 960 wide and as tall as its content, far less than the 780 it once was.
+        QCOMPARE(master_->minimumSize(), master_->maximumSize());
+        QCOMPARE(master_->width(), 960);
+        QVERIFY2(master_->height() < 600, qPrintable(QString::number(master_->height())));
         QVERIFY(!master_->windowIcon().isNull());
 
         QCOMPARE(app->scan_status_var.get(), QStringLiteral("तैयार (Ready)"));

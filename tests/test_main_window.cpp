@@ -118,6 +118,7 @@ private slots:
         const QString long_dir = QDir(QDir::tempPath()).filePath(QString(200, QChar(u'd')));
         start(tulvex::store::to_file_bytes(Json::object({{"output_dir", long_dir.toStdString()}})));
         const int right_column = named<QFrame>("sign_card")->parentWidget()->width();
+        const QSize window = master_->size();
 
         named<QLabel>("main_sign_thumb_label")->setPixmap(QPixmap(2000, 900));
         app_->scan_status_var.set(QString(300, QChar(u's')));
@@ -125,7 +126,7 @@ private slots:
 
         QCOMPARE(named<QFrame>("sign_card")->size(), QSize(310, 85));
         QCOMPARE(named<QFrame>("sign_card")->parentWidget()->width(), right_column);
-        QCOMPARE(master_->size(), QSize(960, 780));
+        QCOMPARE(master_->size(), window);
         // The whole path is there, on as many lines as it takes within the 310 px line.
         QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->width(), 310);
         QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(),
