@@ -322,6 +322,34 @@ private slots:
         QCOMPARE(QUrl(uri).toLocalFile(), QFileInfo(page).canonicalFilePath());
     }
 
+    void browser_temporary_files_go_to_the_run_folder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("the usual run folder")
+            << QStringLiteral("/tmp/tulvex-root/run-0123456789abcdef") << true;
+        QTest::newRow("none") << QString() << false;
+        // Too long for the browser's socket there: it would not start at all.
+        QTest::newRow("too long for a socket") << QStringLiteral("/tmp/") + QString(80, QChar(u'r')) << false;
+    }
+
+    void browser_temporary_files_go_to_the_run_folder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, used);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+        render::use_temp_folder(env, folder);
+        for (const QString& name :
+             {QStringLiteral("TMPDIR"), QStringLiteral("TEMP"), QStringLiteral("TMP")}) {
+            if (used)
+                QCOMPARE(env.value(name), folder);
+            else
+                QCOMPARE(env.value(name),
+                         name == QStringLiteral("TMPDIR") ? QStringLiteral("/tmp") : QString());
+        }
+    }
+
     void browser_environment_drops_qt_lookups()
     {
         qputenv("QT_PLUGIN_PATH", "/somewhere");

@@ -107,11 +107,16 @@ QString short_browser_output(const QString& output, const QString& log_file)
 
 void use_temp_folder(QProcessEnvironment& environment, const QString& folder)
 {
-    // The browser keeps a socket at <folder>/org.chromium.Chromium.XXXXXX/SingletonSocket, and
-    // gives up when that path is longer than a socket's address (107 bytes) allows.
-    constexpr qsizetype kLongestFolder = 107 - 46;
-    if (folder.isEmpty() || QFile::encodeName(folder).size() > kLongestFolder)
+    if (folder.isEmpty())
         return;
+#ifndef Q_OS_WIN
+    // The browser keeps a socket at <folder>/org.chromium.Chromium.XXXXXX/SingletonSocket, and
+    // gives up when that path is longer than a socket's address (107 bytes) allows. Windows has
+    // no such socket, and its temporary folders are long anyway.
+    constexpr qsizetype kLongestFolder = 107 - 46;
+    if (QFile::encodeName(folder).size() > kLongestFolder)
+        return;
+#endif
     for (const char* name : {"TMPDIR", "TEMP", "TMP"})
         environment.insert(QLatin1String(name), QDir::toNativeSeparators(folder));
 }

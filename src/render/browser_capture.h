@@ -28,9 +28,9 @@ QStringList fallback_capture_arguments(const QString& profile_dir, const QString
 // not reach the browser.
 QProcessEnvironment browser_environment();
 
-// Points a browser's temporary files (TMPDIR, TEMP, TMP) into `folder`, the run's private one,
-// when its path is short enough for the socket the browser keeps there (otherwise they stay in
-// the system's, and the browser removes them when it is closed politely).
+// Points a browser's temporary files (TMPDIR, TEMP, TMP) into `folder`, the run's private one;
+// outside Windows only when its path is short enough for the socket the browser keeps there
+// (otherwise they stay in the system's, and the browser removes them when closed politely).
 void use_temp_folder(QProcessEnvironment& environment, const QString& folder);
 
 struct CaptureOptions {
