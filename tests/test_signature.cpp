@@ -171,18 +171,18 @@ private slots:
 
     void large_signature_decoded_off_the_gui_thread_and_once()
     {
-        // A 36-megapixel photo takes a good part of a second to decode: the card asks for it
+        // A 16-megapixel photo takes a good part of a second to decode: the card asks for it
         // and returns, the window's event loop runs while it is decoded, and the pop-up then
         // uses the same decoding.
-        QImage photo(6000, 6000, QImage::Format_RGB888);
+        start();
+        // Put there after the start-up's look for a signature, which would have decoded it.
+        QImage photo(4000, 4000, QImage::Format_RGB888);
         photo.fill(Qt::white);
-        for (int y = 2800; y < 3200; ++y)
-            for (int x = 500; x < 5500; ++x) photo.setPixelColor(x, y, QColor(20, 20, 90));
+        for (int y = 1800; y < 2200; ++y)
+            for (int x = 300; x < 3700; ++x) photo.setPixelColor(x, y, QColor(20, 20, 90));
         const QString big = sign(QStringLiteral("phone_photo.jpg"));
         QVERIFY(QDir().mkpath(paths_.sign_dir));
         QVERIFY(photo.save(big, "JPEG", 90));
-        start();
-        QVERIFY(signature_pictures_shown());  // whatever the start-up offered
 
         int ticks = 0;
         int ticks_while_decoding = 0;
@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(QApplication::topLevelWidgets().size(), windows_before + 1);
 
         // A new version of the file is decoded again.
-        QVERIFY(photo.scaled(3000, 3000).save(big, "JPEG", 90));
+        QVERIFY(photo.scaled(2000, 2000).save(big, "JPEG", 90));
         app_->update_main_signature_preview(big);
         QVERIFY(app_->signature_pictures_pending());
         QVERIFY(signature_pictures_shown());

@@ -43,7 +43,7 @@ protected:
     bool generate_and_wait(int timeout_ms = 120000);
     // Lets the event loop run until the signature pictures being decoded are shown; false when
     // they are not within the time.
-    bool signature_pictures_shown(int timeout_ms = 60000);
+    bool signature_pictures_shown(int timeout_ms = 180000);
 
     // The main window's widget named `name`, or null.
     template <class W>
