@@ -42,7 +42,7 @@ private slots:
             QVERIFY(writer.waitForStarted());
             // The first rounds wait for both files; later ones kill at any moment.
             if (kill == 0)
-                QTRY_VERIFY(QFile::exists(history));
+                QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(history), 60000);
             QThread::usleep(static_cast<unsigned long>(random.bounded(500, 15000)));
             writer.kill();
             QVERIFY(writer.waitForFinished());

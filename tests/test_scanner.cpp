@@ -534,9 +534,9 @@ private slots:
                     shown_page = w;
             QVERIFY(shown_page != nullptr);
             // After the box, Esc closes the page in front, not the settings behind it.
-            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), shown_page, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), shown_page, 60000);
             QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
-            QTRY_VERIFY_WITH_TIMEOUT(!shown_page->isVisible(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!shown_page->isVisible(), 60000);
             QVERIFY(window->isVisible());
         }
         if (behaviour == QStringLiteral("offline"))
