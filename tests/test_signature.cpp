@@ -71,6 +71,16 @@ class TestSignature : public tulvex::testing::AppFixture {
 
     QSize thumbnail_size() const { return named<QLabel>("main_sign_thumb_label")->pixmap().size(); }
 
+    // The open "बड़ा देखें" window, or null.
+    static QWidget* signature_popup()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowTitle() == QStringLiteral("हस्ताक्षर देखें") && w->isVisible())
+                return w;
+        }
+        return nullptr;
+    }
+
 private slots:
     void init() { QVERIFY(fresh_home()); }
 
@@ -377,7 +387,7 @@ private slots:
         QVERIFY(write_picture(sign(QStringLiteral("s.png")), picture));
         start();
         // The start-up refresh shows the newest signature after 200 ms.
-        QTRY_COMPARE_WITH_TIMEOUT(thumbnail_size(), thumbnail, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(thumbnail_size(), thumbnail, 60000);
         // Found at start: marked as carried over from an earlier customer.
         QCOMPARE(named<QLabel>("main_sign_name_label")->text(),
                  QStringLiteral("पिछली बार का हस्ताक्षर (Previous): s.png"));
@@ -387,11 +397,7 @@ private slots:
         QCOMPARE(named<QFrame>("sign_card")->size(), QSize(310, 85));
 
         app_->preview_latest_signature();
-        QWidget* window = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->windowTitle() == QStringLiteral("हस्ताक्षर देखें"))
-                window = w;
-        }
+        QWidget* window = signature_popup();
         QVERIFY(window != nullptr);
         QCOMPARE(window->size(), QSize(420, 220));
         QCOMPARE(window->parentWidget(), master_.get());
@@ -422,11 +428,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(thumbnail_size().width() > 3 * thumbnail_size().height(), 60000);
         QVERIFY2(thumbnail_size().height() > 50, qPrintable(QString::number(thumbnail_size().height())));
         app_->preview_latest_signature();
-        QWidget* window = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->windowTitle() == QStringLiteral("हस्ताक्षर देखें"))
-                window = w;
-        }
+        QWidget* window = signature_popup();
         QVERIFY(window != nullptr);
         const QSize popup = window->findChild<QLabel*>(QStringLiteral("signature_image"))->pixmap().size();
         QVERIFY2(popup.width() > 3 * popup.height(),

@@ -173,9 +173,11 @@ void TulvexApp::generate_image_form()
         activity_.begin(Task::Generating, QStringLiteral("हस्ताक्षर पढ़ा जा रहा है..."));
         const quint64 form = form_identity_;
         with_signature_pictures(card_->path, [this, form](const signature::SignaturePictures&) {
-            activity_.end(Task::Generating, QString());
-            // Not if the form has become another customer's meanwhile.
-            if (form == form_identity_)
+            // Not if the form has become another customer's meanwhile; its status line stays.
+            const bool same_form = form == form_identity_;
+            activity_.end(Task::Generating,
+                          same_form ? QStringLiteral("तैयार (Ready)") : scan_status_var.get());
+            if (same_form)
                 generate_image_form();
         });
         return;
