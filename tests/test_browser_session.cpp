@@ -21,6 +21,7 @@
 #include "store/history_store.h"
 #include "support/app_fixture.h"
 #include "support/files.h"
+#include "support/processes.h"
 
 namespace {
 
@@ -41,27 +42,6 @@ tulvex::render::RenderContext customer(int repeat = 1)
             many(QStringLiteral("प्रयागराज")),
             QStringLiteral("05-03-2026"),
             std::nullopt};
-}
-
-// Processes still in the group a browser was started in (zombies aside).
-QStringList group_members(qint64 group)
-{
-    QStringList found;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool numeric = false;
-        entry.toLongLong(&numeric);
-        if (!numeric)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        // After the name: state, parent, group.
-        if (fields.size() > 2 && fields[0] != "Z" && fields[2].toLongLong() == group)
-            found << entry;
-    }
-    return found;
 }
 
 }  // namespace
@@ -278,9 +258,11 @@ private slots:
         QVERIFY(generate_and_wait());
         const qint64 browser = app_->camera().session_pid();
         QVERIFY(browser > 0);
-        QVERIFY(!group_members(browser).isEmpty());
+        QVERIFY(!tulvex::testing::group_members(browser).isEmpty());
         close_app();
-        QVERIFY2(group_members(browser).isEmpty(), qPrintable(group_members(browser).join(QChar(u' '))));
+        QTRY_VERIFY2_WITH_TIMEOUT(tulvex::testing::group_members(browser).isEmpty(),
+                                  qPrintable(tulvex::testing::group_members(browser).join(QChar(u' '))),
+                                  60000);
     }
 
     void idle_browser_is_closed()
@@ -293,7 +275,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(app_->camera().session_running(), 60000);
         const qint64 browser = app_->camera().session_pid();
         QTRY_VERIFY_WITH_TIMEOUT(!app_->camera().session_running(), 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(group_members(browser).isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(tulvex::testing::group_members(browser).isEmpty(), 60000);
     }
 
     void setting_turns_the_session_off()

@@ -10,13 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <signal.h>
-
 #include <memory>
 
 #include "generate/page_camera.h"
 #include "render/devtools_message.h"
 #include "support/files.h"
+#include "support/processes.h"
 
 using tulvex::render::devtools::FrameReader;
 
@@ -38,16 +37,6 @@ qint64 peak_memory_kb()
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     return -1;
-}
-
-// A process that exists and is not a zombie.
-bool alive(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
 }
 
 }  // namespace
@@ -148,7 +137,9 @@ private slots:
         camera.reset();
         const QList<QByteArray> started = tulvex::testing::read_bytes(pids).trimmed().split('\n');
         QVERIFY(!started.isEmpty());
-        for (const QByteArray& pid : started) QVERIFY2(!alive(pid.toLongLong()), pid.constData());
+        // Killed, they go once the kernel gets round to them; a helper never killed sleeps for ever.
+        for (const QByteArray& pid : started)
+            QTRY_VERIFY2_WITH_TIMEOUT(tulvex::testing::has_ended(pid.toLongLong()), pid.constData(), 60000);
     }
 
     void frames_data()

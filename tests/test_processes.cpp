@@ -16,6 +16,7 @@
 #include "platform/shell.h"
 #include "platform/temp_space.h"
 #include "support/files.h"
+#include "support/processes.h"
 
 using tulvex::platform::ProcessResult;
 using tulvex::platform::TempSpace;
@@ -26,17 +27,6 @@ ProcessResult shell(const QString& script, int timeout_ms = 60000)
 {
     return tulvex::platform::run_process(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script},
                                          QProcessEnvironment::systemEnvironment(), timeout_ms);
-}
-
-// A process that is gone or only waits to be reaped.
-bool has_ended(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close < 0 || text.mid(close + 2, 1) == "Z";
 }
 
 }  // namespace
@@ -95,7 +85,7 @@ private slots:
         QCOMPARE(result.exit_code, 0);
         const qint64 helper = result.standard_output.trimmed().toLongLong();
         QVERIFY(helper > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(has_ended(helper), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(tulvex::testing::has_ended(helper), 60000);
     }
 
     void exit_status_and_missing_program()

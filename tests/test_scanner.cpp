@@ -24,6 +24,7 @@
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
+#include "support/processes.h"
 #include "windows/option_menu.h"
 #include "windows/settings_window.h"
 
@@ -351,13 +352,8 @@ private slots:
         QVERIFY2(dialogs_.shown.isEmpty(),
                  qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
         QVERIFY(!app_->card_signature().has_value());
-        for (const QByteArray& pid : tulvex::testing::read_bytes(pids).trimmed().split('\n')) {
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
-            const bool exists = stat.open(QIODevice::ReadOnly);
-            const QByteArray text = exists ? stat.readAll() : QByteArray();
-            // Gone, or a zombie waiting for its parent to read its end.
-            QVERIFY2(!exists || text.mid(text.lastIndexOf(')') + 2, 1) == "Z", pid.constData());
-        }
+        for (const QByteArray& pid : tulvex::testing::read_bytes(pids).trimmed().split('\n'))
+            QTRY_VERIFY2_WITH_TIMEOUT(tulvex::testing::has_ended(pid.toLongLong()), pid.constData(), 60000);
     }
 
     void scan_successes_data()

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+#include <QtGlobal>
+
+namespace tulvex::testing {
+
+// A process that is gone, or only waits to be reaped. A killed process takes a moment to get
+// there, so tests wait for this rather than look once.
+bool has_ended(qint64 pid);
+
+// Processes still in the process group `group`, zombies aside.
+QStringList group_members(qint64 group);
+
+}  // namespace tulvex::testing
