@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -115,14 +116,10 @@ double group_rss_mb(qint64 group)
     return total;
 }
 
-const tulvex::render::RenderContext kCustomer{QStringLiteral("सुनीता देवी"),
-                                              QStringLiteral("रामकृष्ण प्रसाद"),
-                                              QStringLiteral("42"),
-                                              QStringLiteral("गृहिणी"),
-                                              QStringLiteral("ग्राम क्षेत्रपाल, प्रयागराज"),
-                                              QStringLiteral("प्रयागराज"),
-                                              QStringLiteral("05-03-2026"),
-                                              std::nullopt};
+const tulvex::form::Customer kCustomer{
+    QStringLiteral("सुनीता देवी"), QStringLiteral("रामकृष्ण प्रसाद"),           QStringLiteral("42"),
+    QStringLiteral("गृहिणी"),     QStringLiteral("ग्राम क्षेत्रपाल, प्रयागराज"), QStringLiteral("प्रयागराज"),
+    QStringLiteral("05-03-2026")};
 
 struct Window {
     QTemporaryDir home;
@@ -141,13 +138,10 @@ struct Window {
         services.browser_idle_ms = idle_ms;
         app = std::make_unique<tulvex::TulvexApp>(&root, services);
         root.show();
-        app->name_var.set(kCustomer.name);
-        app->father_or_husband_name_var.set(kCustomer.father_or_husband_name);
-        app->age_var.set(kCustomer.age);
-        app->occupation_var.set(kCustomer.occupation);
-        app->residence_var.set(kCustomer.residence);
-        app->place_var.set(kCustomer.place);
-        app->date_var.set(kCustomer.date);
+        // Typed into the form's entries, as the operator does.
+        for (const tulvex::form::CustomerField& field : tulvex::form::kCustomerFields)
+            root.findChild<QLineEdit*>(QString::fromLatin1(field.key) + QStringLiteral("_entry"))
+                ->setText(kCustomer.*field.member);
         app->embed_sign_var.set(false);
     }
 
@@ -192,7 +186,7 @@ int main(int argc, char** argv)
     }
     const QString html = QDir(work.path()).filePath(QStringLiteral("page.html"));
     QFile file(html);
-    if (!file.open(QIODevice::WriteOnly) || file.write(page->render(kCustomer).toUtf8()) < 0)
+    if (!file.open(QIODevice::WriteOnly) || file.write(page->render({kCustomer, std::nullopt}).toUtf8()) < 0)
         return 1;
     file.close();
     QByteArray jobs = "[";

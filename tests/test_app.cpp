@@ -11,15 +11,18 @@
 #include <memory>
 
 #include "app/tulvex_app.h"
-#include "store/history_store.h"
+#include "common/build_info.h"
 #include "store/settings.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
+#include "support/form_entries.h"
 #include "support/json_compare.h"
 #include "support/store_contents.h"
 
+using tulvex::form::Field;
 using tulvex::store::Json;
+using tulvex::testing::field_text;
 
 namespace {
 const QDateTime kNow(QDate(2026, 3, 5), QTime(14, 7, 30));
@@ -70,7 +73,7 @@ private slots:
                  tulvex::store::to_file_bytes(
                      tulvex::testing::default_settings_json(paths_.cert_dir, paths_.sign_dir)));
 
-        QCOMPARE(master_->windowTitle(), QStringLiteral("Tulvex v2.1"));
+        QCOMPARE(master_->windowTitle(), QStringLiteral("Tulvex v") + tulvex::build_info::kShortVersion);
         // Fixed, 960 wide and as tall as its content, far less than the 780 it once was.
         QCOMPARE(master_->minimumSize(), master_->maximumSize());
         QCOMPARE(master_->width(), 960);
@@ -78,8 +81,8 @@ private slots:
         QVERIFY(!master_->windowIcon().isNull());
 
         QCOMPARE(app->scan_status_var.get(), QStringLiteral("तैयार (Ready)"));
-        QCOMPARE(app->date_var.get(), QStringLiteral("05-03-2026"));
-        QCOMPARE(app->name_var.get(), QString());
+        QCOMPARE(field_text(master_.get(), Field::Date), QStringLiteral("05-03-2026"));
+        QCOMPARE(field_text(master_.get(), Field::Name), QString());
         QVERIFY(app->embed_sign_var.get());
         QVERIFY(app->save_to_default_var.get());
         QVERIFY(app->auto_copy_residence_var.get());
@@ -130,9 +133,9 @@ private slots:
         QFETCH(bool, embed);
         write_settings(settings);
         const auto app = make_app();
-        QCOMPARE(app->name_var.get(), name);
-        QCOMPARE(app->age_var.get(), age);
-        QCOMPARE(app->date_var.get(), date);
+        QCOMPARE(field_text(master_.get(), Field::Name), name);
+        QCOMPARE(field_text(master_.get(), Field::Age), age);
+        QCOMPARE(field_text(master_.get(), Field::Date), date);
         QCOMPARE(app->embed_sign_var.get(), embed);
     }
 
@@ -171,7 +174,7 @@ private slots:
             QRegularExpression(QStringLiteral("Details\\): .+ \\(code \\d+\\)$")).match(box.text).hasMatch());
         // The signature folder is not attempted after the output folder failed.
         QVERIFY(!QFileInfo::exists(sign));
-        QCOMPARE(master_->windowTitle(), QStringLiteral("Tulvex v2.1"));
+        QCOMPARE(master_->windowTitle(), QStringLiteral("Tulvex v") + tulvex::build_info::kShortVersion);
     }
 
     void existing_folders_are_fine()
@@ -180,18 +183,6 @@ private slots:
         dialogs_.shown.clear();
         QVERIFY(app->ensure_app_folders());
         QVERIFY(dialogs_.shown.isEmpty());
-    }
-
-    void history_record_from_form()
-    {
-        const auto app = make_app();
-        app->name_var.set(QStringLiteral("  राम   प्रसाद "));
-        app->date_var.set(QStringLiteral(" 05-03-2026\t"));
-        app->add_history_record(QStringLiteral("/out/a.jpeg"), 97279);
-        const Json list = tulvex::store::load_history(paths_.history_file);
-        TULVEX_COMPARE_JSON(list, Json::array({tulvex::store::make_history_entry(
-                                      QStringLiteral("05-03-2026 14:07"), QStringLiteral("राम प्रसाद"),
-                                      QStringLiteral("05-03-2026"), QStringLiteral("/out/a.jpeg"), 97279)}));
     }
 };
 

@@ -23,11 +23,13 @@
 #include "support/files.h"
 #include "support/processes.h"
 
+using tulvex::form::Field;
+
 namespace {
 
 const QString kChromium = QStringLiteral("/usr/bin/chromium");
 
-tulvex::render::RenderContext customer(int repeat = 1)
+tulvex::form::Customer customer(int repeat = 1)
 {
     auto many = [repeat](const QString& text) {
         QStringList parts;
@@ -40,8 +42,7 @@ tulvex::render::RenderContext customer(int repeat = 1)
             many(QStringLiteral("गृहिणी")),
             many(QStringLiteral("ग्राम क्षेत्रपाल, तहसील सदर, ज़िला प्रयागराज")),
             many(QStringLiteral("प्रयागराज")),
-            QStringLiteral("05-03-2026"),
-            std::nullopt};
+            QStringLiteral("05-03-2026")};
 }
 
 }  // namespace
@@ -51,13 +52,15 @@ class TestBrowserSession : public tulvex::testing::AppFixture {
 
     QTemporaryDir work_;
 
-    QString write_page(const QString& name, const tulvex::render::RenderContext& values)
+    QString write_page(const QString& name, const tulvex::form::Customer& values)
     {
         const QFileInfo shipped(tulvex::resource_path(tulvex::TEMPLATE_FILE));
         QString error;
         const auto page = tulvex::render::PageTemplate::load(shipped.path(), shipped.fileName(), &error);
         const QString path = QDir(work_.path()).filePath(name);
-        return page && tulvex::testing::write_bytes(path, page->render(values).toUtf8()) ? path : QString();
+        return page && tulvex::testing::write_bytes(path, page->render({values, std::nullopt}).toUtf8())
+                   ? path
+                   : QString();
     }
 
     QImage one_shot(const QString& html)
@@ -78,14 +81,7 @@ class TestBrowserSession : public tulvex::testing::AppFixture {
         services.browsers = [browsers] { return browsers; };
         services.browser_timeout_ms = 60000;
         create_app(std::move(services));
-        const auto values = customer();
-        app_->name_var.set(values.name);
-        app_->father_or_husband_name_var.set(values.father_or_husband_name);
-        app_->age_var.set(values.age);
-        app_->occupation_var.set(values.occupation);
-        app_->residence_var.set(values.residence);
-        app_->place_var.set(values.place);
-        app_->date_var.set(values.date);
+        tulvex::testing::fill_form(master_.get(), customer());
         app_->embed_sign_var.set(false);
     }
 
@@ -163,9 +159,9 @@ private slots:
         QFETCH(bool, keep_ready);
         start(keep_ready);
         const auto values = customer(24);
-        app_->name_var.set(values.name);
-        app_->residence_var.set(values.residence);
-        app_->occupation_var.set(values.occupation);
+        set_field(Field::Name, values.name);
+        set_field(Field::Residence, values.residence);
+        set_field(Field::Occupation, values.occupation);
         QVERIFY(generate_and_wait());
         if (keep_ready) {
             QVERIFY2(dialogs_.shown.isEmpty(),
@@ -234,13 +230,13 @@ private slots:
         services.browsers = [browser] { return QStringList{browser}; };
         services.browser_timeout_ms = 3000;
         create_app(std::move(services));
-        app_->name_var.set(QStringLiteral("Ram Kumar"));
-        app_->father_or_husband_name_var.set(QStringLiteral("Shyam Lal"));
-        app_->age_var.set(QStringLiteral("35"));
-        app_->occupation_var.set(QStringLiteral("Kisan"));
-        app_->residence_var.set(QStringLiteral("Prayagraj"));
-        app_->place_var.set(QStringLiteral("Prayagraj"));
-        app_->date_var.set(QStringLiteral("05-03-2026"));
+        set_field(Field::Name, QStringLiteral("Ram Kumar"));
+        set_field(Field::FatherOrHusbandName, QStringLiteral("Shyam Lal"));
+        set_field(Field::Age, QStringLiteral("35"));
+        set_field(Field::Occupation, QStringLiteral("Kisan"));
+        set_field(Field::Residence, QStringLiteral("Prayagraj"));
+        set_field(Field::Place, QStringLiteral("Prayagraj"));
+        set_field(Field::Date, QStringLiteral("05-03-2026"));
         app_->embed_sign_var.set(false);
         for (int round = 1; round <= 2; ++round) {
             QVERIFY(generate_and_wait());

@@ -5,13 +5,13 @@
 #include "form/date_format.h"
 #include "form/validation.h"
 
-using tulvex::form::FormValues;
+using tulvex::form::Customer;
 
 namespace {
 
 const QDateTime kNow(QDate(2026, 3, 5), QTime(10, 0));
 
-FormValues valid()
+Customer valid()
 {
     return {QStringLiteral("सीता देवी"),  QStringLiteral("राम प्रसाद"), QStringLiteral("45"),
             QStringLiteral("गृहिणी"),     QStringLiteral("लखनऊ"),      QStringLiteral("लखनऊ"),
@@ -25,7 +25,7 @@ const QString kDate = QStringLiteral("कृपया दिनांक इस 
 
 }  // namespace
 
-Q_DECLARE_METATYPE(FormValues)
+Q_DECLARE_METATYPE(Customer)
 
 class TestFormValidation : public QObject {
     Q_OBJECT
@@ -33,12 +33,12 @@ class TestFormValidation : public QObject {
 private slots:
     void checks_in_order_data()
     {
-        QTest::addColumn<FormValues>("values");
+        QTest::addColumn<Customer>("values");
         QTest::addColumn<QString>("title");  // empty: the form passes
         QTest::addColumn<QString>("text");
 
         auto row = [](const char* name, auto change, const QString& title, const QString& text) {
-            FormValues v = valid();
+            Customer v = valid();
             change(v);
             QTest::newRow(name) << v << title << text;
         };
@@ -47,107 +47,103 @@ private slots:
         const QString bad_date = QStringLiteral("दिनांक गलत है");
 
         row(
-            "valid", [](FormValues&) {}, QString(), QString());
+            "valid", [](Customer&) {}, QString(), QString());
         row(
-            "name of spaces is missing", [](FormValues& v) { v.name = QStringLiteral("   "); }, err,
+            "name of spaces is missing", [](Customer& v) { v.name = QStringLiteral("   "); }, err,
             kRequired.arg(QStringLiteral("नाम (मैं,)")));
         row(
             "name and occupation empty: name first",
-            [](FormValues& v) {
+            [](Customer& v) {
                 v.name.clear();
                 v.occupation.clear();
             },
             err, kRequired.arg(QStringLiteral("नाम (मैं,)")));
         row(
-            "father missing", [](FormValues& v) { v.father_or_husband_name.clear(); }, err,
+            "father missing", [](Customer& v) { v.father_or_husband_name.clear(); }, err,
             kRequired.arg(QStringLiteral("पिता/पति का नाम")));
         row(
-            "occupation missing", [](FormValues& v) { v.occupation = QStringLiteral("\t"); }, err,
+            "occupation missing", [](Customer& v) { v.occupation = QStringLiteral("\t"); }, err,
             kRequired.arg(QStringLiteral("व्यवसाय")));
         row(
-            "residence missing", [](FormValues& v) { v.residence.clear(); }, err,
+            "residence missing", [](Customer& v) { v.residence.clear(); }, err,
             kRequired.arg(QStringLiteral("निवासी")));
         row(
-            "place missing", [](FormValues& v) { v.place.clear(); }, err,
+            "place missing", [](Customer& v) { v.place.clear(); }, err,
             kRequired.arg(QStringLiteral("स्थान")));
         row(
             "date missing before age",
-            [](FormValues& v) {
+            [](Customer& v) {
                 v.date.clear();
                 v.age.clear();
             },
             err, kRequired.arg(QStringLiteral("दिनांक")));
         row(
-            "one-letter name", [](FormValues& v) { v.name = QStringLiteral("क"); }, incomplete,
+            "one-letter name", [](Customer& v) { v.name = QStringLiteral("क"); }, incomplete,
             QStringLiteral("कृपया आवेदक का पूरा नाम भरें।"));
         row(
-            "consonant with vowel sign passes", [](FormValues& v) { v.name = QStringLiteral("कि"); },
-            QString(), QString());
+            "consonant with vowel sign passes", [](Customer& v) { v.name = QStringLiteral("कि"); }, QString(),
+            QString());
         row(
-            "vowel signs only", [](FormValues& v) { v.name = QStringLiteral("ीू"); }, incomplete,
+            "vowel signs only", [](Customer& v) { v.name = QStringLiteral("ीू"); }, incomplete,
             QStringLiteral("कृपया आवेदक का पूरा नाम भरें।"));
         row(
-            "digits only", [](FormValues& v) { v.name = QStringLiteral("12"); }, incomplete,
+            "digits only", [](Customer& v) { v.name = QStringLiteral("12"); }, incomplete,
             QStringLiteral("कृपया आवेदक का पूरा नाम भरें।"));
         row(
-            "father of vowel signs only",
-            [](FormValues& v) { v.father_or_husband_name = QStringLiteral("ाे"); }, incomplete,
-            QStringLiteral("कृपया पिता/पति का पूरा नाम भरें।"));
-        row(
-            "one-letter father", [](FormValues& v) { v.father_or_husband_name = QStringLiteral(" R "); },
+            "father of vowel signs only", [](Customer& v) { v.father_or_husband_name = QStringLiteral("ाे"); },
             incomplete, QStringLiteral("कृपया पिता/पति का पूरा नाम भरें।"));
         row(
-            "age missing", [](FormValues& v) { v.age = QStringLiteral("  "); }, err,
+            "one-letter father", [](Customer& v) { v.father_or_husband_name = QStringLiteral(" R "); },
+            incomplete, QStringLiteral("कृपया पिता/पति का पूरा नाम भरें।"));
+        row(
+            "age missing", [](Customer& v) { v.age = QStringLiteral("  "); }, err,
             QStringLiteral("कृपया उम्र भरें।"));
         row(
-            "age 0", [](FormValues& v) { v.age = QStringLiteral("0"); }, err, kRange);
+            "age 0", [](Customer& v) { v.age = QStringLiteral("0"); }, err, kRange);
         row(
-            "age 1", [](FormValues& v) { v.age = QStringLiteral("1"); }, QString(), QString());
+            "age 1", [](Customer& v) { v.age = QStringLiteral("1"); }, QString(), QString());
         row(
-            "age 150", [](FormValues& v) { v.age = QStringLiteral("150"); }, QString(), QString());
+            "age 150", [](Customer& v) { v.age = QStringLiteral("150"); }, QString(), QString());
         row(
-            "age 151", [](FormValues& v) { v.age = QStringLiteral("151"); }, err, kRange);
+            "age 151", [](Customer& v) { v.age = QStringLiteral("151"); }, err, kRange);
         row(
-            "age 007", [](FormValues& v) { v.age = QStringLiteral("007"); }, QString(), QString());
+            "age 007", [](Customer& v) { v.age = QStringLiteral("007"); }, QString(), QString());
         row(
-            "age +45", [](FormValues& v) { v.age = QStringLiteral("+45"); }, QString(), QString());
+            "age +45", [](Customer& v) { v.age = QStringLiteral("+45"); }, QString(), QString());
         row(
-            "age -3 is out of range", [](FormValues& v) { v.age = QStringLiteral("-3"); }, err, kRange);
+            "age -3 is out of range", [](Customer& v) { v.age = QStringLiteral("-3"); }, err, kRange);
         row(
-            "age 45.5", [](FormValues& v) { v.age = QStringLiteral("45.5"); }, err, kNumeric);
+            "age 45.5", [](Customer& v) { v.age = QStringLiteral("45.5"); }, err, kNumeric);
         row(
-            "age 4 5", [](FormValues& v) { v.age = QStringLiteral("4 5"); }, err, kNumeric);
+            "age 4 5", [](Customer& v) { v.age = QStringLiteral("4 5"); }, err, kNumeric);
         row(
-            "age Devanagari digits", [](FormValues& v) { v.age = QStringLiteral("४५"); }, QString(),
+            "age Devanagari digits", [](Customer& v) { v.age = QStringLiteral("४५"); }, QString(), QString());
+        row(
+            "age two signs", [](Customer& v) { v.age = QStringLiteral("+-4"); }, err, kNumeric);
+        row(
+            "age sign only", [](Customer& v) { v.age = QStringLiteral("-"); }, err, kNumeric);
+        row(
+            "age huge", [](Customer& v) { v.age = QStringLiteral("99999999999999999999999"); }, err, kRange);
+        row(
+            "date without zeros", [](Customer& v) { v.date = QStringLiteral("5-3-2026"); }, QString(),
             QString());
         row(
-            "age two signs", [](FormValues& v) { v.age = QStringLiteral("+-4"); }, err, kNumeric);
-        row(
-            "age sign only", [](FormValues& v) { v.age = QStringLiteral("-"); }, err, kNumeric);
-        row(
-            "age huge", [](FormValues& v) { v.age = QStringLiteral("99999999999999999999999"); }, err,
-            kRange);
-        row(
-            "date without zeros", [](FormValues& v) { v.date = QStringLiteral("5-3-2026"); }, QString(),
+            "date padded", [](Customer& v) { v.date = QStringLiteral("  05-03-2026 "); }, QString(),
             QString());
         row(
-            "date padded", [](FormValues& v) { v.date = QStringLiteral("  05-03-2026 "); }, QString(),
-            QString());
-        row(
-            "date in Devanagari digits", [](FormValues& v) { v.date = QStringLiteral("०५-०३-२०२६"); },
+            "date in Devanagari digits", [](Customer& v) { v.date = QStringLiteral("०५-०३-२०२६"); },
             QString(), QString());
         row(
-            "31 February", [](FormValues& v) { v.date = QStringLiteral("31-02-2026"); }, bad_date, kDate);
+            "31 February", [](Customer& v) { v.date = QStringLiteral("31-02-2026"); }, bad_date, kDate);
         row(
-            "slashes", [](FormValues& v) { v.date = QStringLiteral("05/03/2026"); }, bad_date, kDate);
+            "slashes", [](Customer& v) { v.date = QStringLiteral("05/03/2026"); }, bad_date, kDate);
         row(
-            "two-digit year", [](FormValues& v) { v.date = QStringLiteral("05-03-26"); }, bad_date, kDate);
+            "two-digit year", [](Customer& v) { v.date = QStringLiteral("05-03-26"); }, bad_date, kDate);
         row(
-            "trailing letter", [](FormValues& v) { v.date = QStringLiteral("05-03-2026 x"); }, bad_date,
-            kDate);
+            "trailing letter", [](Customer& v) { v.date = QStringLiteral("05-03-2026 x"); }, bad_date, kDate);
         row(
             "age checked before date",
-            [](FormValues& v) {
+            [](Customer& v) {
                 v.age = QStringLiteral("x");
                 v.date = QStringLiteral("?");
             },
@@ -156,7 +152,7 @@ private slots:
 
     void checks_in_order()
     {
-        QFETCH(FormValues, values);
+        QFETCH(Customer, values);
         QFETCH(QString, title);
         QFETCH(QString, text);
         const auto problem = tulvex::form::validate_form(values, QStringLiteral("%d-%m-%Y"), kNow);
@@ -169,7 +165,7 @@ private slots:
 
     void date_message_uses_the_configured_format()
     {
-        FormValues v = valid();
+        Customer v = valid();
         v.date = QStringLiteral("05-03-2026");
         const auto problem = tulvex::form::validate_form(v, QStringLiteral("%d/%m/%Y"), kNow);
         QVERIFY(problem.has_value());

@@ -26,6 +26,8 @@
 #include "support/files.h"
 #include "support/store_contents.h"
 
+using tulvex::form::Field;
+
 using tulvex::store::Json;
 using tulvex::testing::read_bytes;
 using tulvex::testing::write_bytes;
@@ -38,7 +40,7 @@ constexpr qint64 kPage = 4096;
 tulvex::store::Settings big_settings(const QString& cert, int bytes, const char* mark)
 {
     tulvex::store::Settings settings(cert, QDir(cert).filePath(QStringLiteral("sign")));
-    tulvex::store::LastValues last;
+    tulvex::form::Customer last;
     last.name = QString(bytes, QChar::fromLatin1(*mark));
     settings.set_last_values(last);
     return settings;
@@ -216,13 +218,13 @@ private slots:
         services.browsers = [browser] { return QStringList{browser}; };
         services.temp_base = QDir(elsewhere.path()).filePath(QStringLiteral("tulvex"));
         create_app(std::move(services));
-        app_->name_var.set(QStringLiteral("Ram Kumar"));
-        app_->father_or_husband_name_var.set(QStringLiteral("Shyam Lal"));
-        app_->age_var.set(QStringLiteral("42"));
-        app_->occupation_var.set(QStringLiteral("Kisan"));
-        app_->residence_var.set(QStringLiteral("Prayagraj"));
-        app_->place_var.set(QStringLiteral("Prayagraj"));
-        app_->date_var.set(QStringLiteral("05-03-2026"));
+        set_field(Field::Name, QStringLiteral("Ram Kumar"));
+        set_field(Field::FatherOrHusbandName, QStringLiteral("Shyam Lal"));
+        set_field(Field::Age, QStringLiteral("42"));
+        set_field(Field::Occupation, QStringLiteral("Kisan"));
+        set_field(Field::Residence, QStringLiteral("Prayagraj"));
+        set_field(Field::Place, QStringLiteral("Prayagraj"));
+        set_field(Field::Date, QStringLiteral("05-03-2026"));
         app_->embed_sign_var.set(false);
         QVERIFY(fill_leaving(0));
         dialogs_.reset();

@@ -32,6 +32,8 @@
 #include "support/generation_fixture.h"
 #include "windows/preview_window.h"
 
+using tulvex::form::Field;
+
 using tulvex::testing::kChromium;
 using tulvex::testing::kRenderFailed;
 using tulvex::testing::runs_of;
@@ -338,7 +340,7 @@ private slots:
         QVERIFY(!app_->card_signature()->carried_over);
         QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QStringLiteral("scan_20260304_170000.png"));
         // Generating again for the same customer (a typo fixed) keeps it and asks nothing.
-        app_->age_var.set(QStringLiteral("43"));
+        set_field(Field::Age, QStringLiteral("43"));
         QVERIFY(generate_and_wait());
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(outputs().size(), 2);
@@ -488,10 +490,10 @@ private slots:
         QVERIFY(tulvex::testing::write_bytes(release_file(), "go"));
         QVERIFY(QTest::qWaitFor([this] { return !app_->generating(); }, 120000));
 
-        const QStringList typed{app_->name_var.get(),      app_->father_or_husband_name_var.get(),
-                                app_->age_var.get(),       app_->occupation_var.get(),
-                                app_->residence_var.get(), app_->place_var.get(),
-                                app_->date_var.get()};
+        const QStringList typed{field_text(Field::Name),      field_text(Field::FatherOrHusbandName),
+                                field_text(Field::Age),       field_text(Field::Occupation),
+                                field_text(Field::Residence), field_text(Field::Place),
+                                field_text(Field::Date)};
         QCOMPARE(typed, (QStringList{QStringLiteral("सुनीता देवी"), QStringLiteral("रामकृष्ण प्रसाद"),
                                      QStringLiteral("42"), QStringLiteral("गृहिणी"),
                                      QStringLiteral("ग्राम क्षेत्रपाल, प्रयागराज"), QStringLiteral("प्रयागराज"),

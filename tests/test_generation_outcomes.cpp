@@ -23,6 +23,8 @@
 #include "support/generation_fixture.h"
 #include "windows/preview_window.h"
 
+using tulvex::form::Field;
+
 using tulvex::testing::kChromium;
 using tulvex::testing::kRenderFailed;
 using tulvex::testing::runs_of;
@@ -280,13 +282,13 @@ private slots:
         services.browsers = [this] { return browsers_; };
         services.temp_base = QStringLiteral("/proc/tulvex-test");
         create_app(std::move(services));
-        app_->name_var.set(QStringLiteral("Ram Kumar"));
-        app_->father_or_husband_name_var.set(QStringLiteral("Shyam"));
-        app_->age_var.set(QStringLiteral("42"));
-        app_->occupation_var.set(QStringLiteral("Kisan"));
-        app_->residence_var.set(QStringLiteral("Prayagraj"));
-        app_->place_var.set(QStringLiteral("Prayagraj"));
-        app_->date_var.set(QStringLiteral("05-03-2026"));
+        set_field(Field::Name, QStringLiteral("Ram Kumar"));
+        set_field(Field::FatherOrHusbandName, QStringLiteral("Shyam"));
+        set_field(Field::Age, QStringLiteral("42"));
+        set_field(Field::Occupation, QStringLiteral("Kisan"));
+        set_field(Field::Residence, QStringLiteral("Prayagraj"));
+        set_field(Field::Place, QStringLiteral("Prayagraj"));
+        set_field(Field::Date, QStringLiteral("05-03-2026"));
         app_->embed_sign_var.set(false);
         QVERIFY(generate_and_wait());
         const auto* box = shown(QStringLiteral("फ़ाइल नहीं बनी (File error)"));
@@ -339,7 +341,8 @@ private slots:
     void direction_controls_never_reorder_the_letter()
     {
         // A right-to-left override typed into the name must not reorder the wording after it
-        // (the age 42 would print as 24): the declaration is the same as without it.
+        // (the age 42 would print as 24), nor do stray spaces show: the declaration and its
+        // history record are the same as without them.
         QVERIFY2(QFileInfo(kChromium).isExecutable(),
                  "Debian's chromium is needed (scripts/deps.sh installs it)");
         browsers_ = {kChromium};
@@ -347,7 +350,8 @@ private slots:
         QByteArray pictures[2];
         for (int i = 0; i < 2; ++i) {
             const QStringList before = outputs();
-            app_->name_var.set(i == 0 ? QStringLiteral("सुनीता देवी") : QStringLiteral("सुनीता\u202E देवी"));
+            set_field(Field::Name,
+                      i == 0 ? QStringLiteral("सुनीता देवी") : QStringLiteral("  सुनीता\u202E   देवी\t"));
             QVERIFY(generate_and_wait());
             QVERIFY2(dialogs_.shown.isEmpty(),
                      qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));

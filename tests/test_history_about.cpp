@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "app/tulvex_app.h"
+#include "common/build_info.h"
 #include "store/history_store.h"
 #include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
@@ -388,7 +389,8 @@ private slots:
         QVERIFY(window->findChild<QLabel*>(QStringLiteral("fact_label_7")) == nullptr);
         QVERIFY(window->findChild<QLabel*>(QStringLiteral("fact_value_0"))
                     ->text()
-                    .startsWith(QStringLiteral("Tulvex v2.1 (")));
+                    .startsWith(QStringLiteral("Tulvex v") + tulvex::build_info::kShortVersion +
+                                QStringLiteral(" (")));
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("fact_value_2"))->text(),
                  QStringLiteral("Morvane / Quorlith Automations"));
 

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app/tulvex_app.h"
+#include "common/build_info.h"
 #include "render/output_naming.h"
 #include "scanner/devices.h"
 #include "store/history_store.h"
@@ -28,6 +29,8 @@
 #include "support/store_contents.h"
 #include "windows/history_window.h"
 #include "windows/settings_window.h"
+
+using tulvex::form::Field;
 
 using tulvex::store::Json;
 
@@ -58,12 +61,12 @@ class TestHostile : public tulvex::testing::AppFixture {
     // A customer whose particulars pass every check.
     void fill_customer()
     {
-        app_->name_var.set(QStringLiteral("सीता देवी"));
-        app_->father_or_husband_name_var.set(QStringLiteral("राम"));
-        app_->age_var.set(QStringLiteral("40"));
-        app_->occupation_var.set(QStringLiteral("x"));
-        app_->residence_var.set(QStringLiteral("y"));
-        app_->place_var.set(QStringLiteral("z"));
+        set_field(Field::Name, QStringLiteral("सीता देवी"));
+        set_field(Field::FatherOrHusbandName, QStringLiteral("राम"));
+        set_field(Field::Age, QStringLiteral("40"));
+        set_field(Field::Occupation, QStringLiteral("x"));
+        set_field(Field::Residence, QStringLiteral("y"));
+        set_field(Field::Place, QStringLiteral("z"));
     }
 
     QStringList titles() const
@@ -98,8 +101,8 @@ private slots:
             settings[key] = Json::parse(value.toStdString());
         QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, tulvex::store::to_file_bytes(settings)));
         start();
-        QCOMPARE(master_->windowTitle(), QStringLiteral("Tulvex v2.1"));
-        QVERIFY(!app_->date_var.get().isEmpty());  // today's date in the default format stands in
+        QCOMPARE(master_->windowTitle(), QStringLiteral("Tulvex v") + tulvex::build_info::kShortVersion);
+        QVERIFY(!field_text(Field::Date).isEmpty());  // today's date in the default format stands in
 
         // Every window opens and every action ends with a message at most.
         fill_customer();

@@ -12,19 +12,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTransform>
-#include <QWidget>
 
 #include <cmath>
 #include <memory>
 
-#include "app/tulvex_app.h"
+#include "generate/pipeline.h"
 #include "imaging/jpeg.h"
 #include "imaging/ladder.h"
 #include "imaging/resample.h"
 #include "imaging/signature_clean.h"
 #include "imaging/trim.h"
-#include "support/fake_dialogs.h"
-#include "support/fake_shell.h"
 #include "support/files.h"
 #include "support/image_helpers.h"
 #include "support/lanczos_reference.h"
@@ -347,56 +344,14 @@ private slots:
         QVERIFY(p[0] > 240 && p[1] < 15 && p[2] < 15);
     }
 
-    void data_uri_and_error_through_the_application()
-    {
-        QTemporaryDir home;
-        tulvex::testing::FakeDialogs dialogs;
-        tulvex::testing::FakeShell shell;
-        tulvex::AppServices services;
-        services.dialogs = &dialogs;
-        services.shell = &shell;
-        services.paths = tulvex::AppPaths::for_home(home.path());
-        QWidget master;
-        tulvex::TulvexApp app(&master, std::move(services));
-
-        const QString good = QDir(home.path()).filePath(QStringLiteral("sign.jpg"));
-        QImage scan(600, 200, QImage::Format_RGB888);
-        scan.fill(Qt::white);
-        scan.setPixelColor(300, 100, Qt::black);
-        QVERIFY(scan.save(good, "JPEG"));
-        const auto uri = app.get_base64_image(good);
-        QVERIFY(uri.has_value());
-        QVERIFY(uri->startsWith(QStringLiteral("data:image/jpeg;base64,")));
-        const QByteArray jpeg = QByteArray::fromBase64(uri->mid(23).toLatin1());
-        QVERIFY(jpeg.startsWith("\xFF\xD8"));
-        QVERIFY(dialogs.shown.isEmpty());
-
-        const QString text = QDir(home.path()).filePath(QStringLiteral("not_an_image.png"));
-        QVERIFY(tulvex::testing::write_bytes(text, "plain text, not a picture"));
-        QVERIFY(!app.get_base64_image(text).has_value());
-        QCOMPARE(dialogs.shown.size(), 1);
-        QCOMPARE(dialogs.shown[0].title, QStringLiteral("त्रुटि"));
-        QVERIFY(dialogs.shown[0].text.startsWith(QStringLiteral("हस्ताक्षर को प्रोसेस करने में त्रुटि: ")));
-        QVERIFY(dialogs.shown[0].text.size() > QStringLiteral("हस्ताक्षर को प्रोसेस करने में त्रुटि: ").size());
-    }
-
     void output_written_once_and_never_over_another_file()
     {
         QTemporaryDir home;
-        tulvex::testing::FakeDialogs dialogs;
-        tulvex::testing::FakeShell shell;
-        tulvex::AppServices services;
-        services.dialogs = &dialogs;
-        services.shell = &shell;
-        services.paths = tulvex::AppPaths::for_home(home.path());
-        QWidget master;
-        tulvex::TulvexApp app(&master, std::move(services));
-
         const Image page = noise(200, 150, 9);
         const QString wanted = QDir(home.path()).filePath(QStringLiteral("Ram_35_05-06-2024_457.jpeg"));
         QVERIFY(tulvex::testing::write_bytes(wanted, "someone else's file"));
         QString path = wanted;
-        const qint64 size = app.save_jpeg_under_limit(page, path);
+        const qint64 size = tulvex::generate::save_jpeg_under_limit(page, path, 97280, 2);
         QCOMPARE(path, QDir(home.path()).filePath(QStringLiteral("Ram_35_05-06-2024_457_1.jpeg")));
         QCOMPARE(tulvex::testing::read_bytes(wanted), QByteArray("someone else's file"));
         QCOMPARE(QFileInfo(path).size(), size);
@@ -408,7 +363,8 @@ private slots:
             0);
 
         QString impossible = QDir(home.path()).filePath(QStringLiteral("no/such/folder/x.jpeg"));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, app.save_jpeg_under_limit(page, impossible));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 tulvex::generate::save_jpeg_under_limit(page, impossible, 97280, 2));
         QVERIFY(!QFileInfo::exists(impossible));
     }
 };

@@ -27,6 +27,8 @@
 #include "windows/main_window.h"
 #include "windows/wrapping_label.h"
 
+using tulvex::form::Field;
+
 using tulvex::store::Json;
 
 namespace {
@@ -98,14 +100,14 @@ private slots:
         start(R"({"date_format": "%d/%m/%Y"})");
         QVERIFY(tulvex::testing::child_with_text<QLabel>(master_.get(),
                                                          QStringLiteral("उदाहरण: 05/03/2026")) != nullptr);
-        QCOMPARE(app_->date_var.get(), QStringLiteral("05/03/2026"));
+        QCOMPARE(field_text(Field::Date), QStringLiteral("05/03/2026"));
     }
 
     void age_keeps_its_width_while_occupation_stretches()
     {
         start();
-        app_->age_var.set(QStringLiteral("age"));
-        app_->occupation_var.set(QStringLiteral("occupation"));
+        set_field(Field::Age, QStringLiteral("age"));
+        set_field(Field::Occupation, QStringLiteral("occupation"));
         QLineEdit* age = named("age_entry");
         QLineEdit* occupation = named("occupation_entry");
         QVERIFY(age && occupation);
@@ -242,45 +244,44 @@ private slots:
     {
         start();
         QLineEdit* residence = named<QLineEdit>("residence_entry");
-        app_->place_var.set(QStringLiteral("typed earlier"));
+        set_field(Field::Place, QStringLiteral("typed earlier"));
 
         // Set without typing: nothing is copied.
-        app_->residence_var.set(QStringLiteral("लखनऊ"));
-        QCOMPARE(app_->place_var.get(), QStringLiteral("typed earlier"));
+        set_field(Field::Residence, QStringLiteral("लखनऊ"));
+        QCOMPARE(field_text(Field::Place), QStringLiteral("typed earlier"));
 
         residence->setFocus();
         residence->end(false);
         QTest::keyClicks(residence, QStringLiteral(" x"));
-        QCOMPARE(app_->place_var.get(), QStringLiteral("लखनऊ x"));
+        QCOMPARE(field_text(Field::Place), QStringLiteral("लखनऊ x"));
 
         app_->auto_copy_residence_var.set(false);
-        app_->place_var.set(QStringLiteral("kept"));
+        set_field(Field::Place, QStringLiteral("kept"));
         QTest::keyClicks(residence, QStringLiteral("y"));
-        QCOMPARE(app_->place_var.get(), QStringLiteral("kept"));
+        QCOMPARE(field_text(Field::Place), QStringLiteral("kept"));
     }
 
     void clear_button_resets_for_next_customer()
     {
         start();
-        app_->name_var.set(QStringLiteral("a"));
-        app_->father_or_husband_name_var.set(QStringLiteral("b"));
-        app_->age_var.set(QStringLiteral("4"));
-        app_->occupation_var.set(QStringLiteral("c"));
-        app_->residence_var.set(QStringLiteral("res"));
-        app_->place_var.set(QStringLiteral("pl"));
-        app_->date_var.set(QStringLiteral("01-01-2000"));
+        set_field(Field::Name, QStringLiteral("a"));
+        set_field(Field::FatherOrHusbandName, QStringLiteral("b"));
+        set_field(Field::Age, QStringLiteral("4"));
+        set_field(Field::Occupation, QStringLiteral("c"));
+        set_field(Field::Residence, QStringLiteral("res"));
+        set_field(Field::Place, QStringLiteral("pl"));
+        set_field(Field::Date, QStringLiteral("01-01-2000"));
         app_->embed_sign_var.set(false);
 
         named(kFields[5])->setFocus();
         QTest::mouseClick(named<QPushButton>("clear_button"), Qt::LeftButton);
 
         QCOMPARE(QApplication::focusWidget(), named(kFields[0]));
-        for (const auto* var :
-             {&app_->name_var, &app_->father_or_husband_name_var, &app_->age_var, &app_->occupation_var})
-            QCOMPARE(var->get(), QString());
-        QCOMPARE(app_->residence_var.get(), QStringLiteral("res"));
-        QCOMPARE(app_->place_var.get(), QStringLiteral("pl"));
-        QCOMPARE(app_->date_var.get(), QStringLiteral("05-03-2026"));
+        for (const Field field : {Field::Name, Field::FatherOrHusbandName, Field::Age, Field::Occupation})
+            QCOMPARE(field_text(field), QString());
+        QCOMPARE(field_text(Field::Residence), QStringLiteral("res"));
+        QCOMPARE(field_text(Field::Place), QStringLiteral("pl"));
+        QCOMPARE(field_text(Field::Date), QStringLiteral("05-03-2026"));
         QVERIFY(!app_->embed_sign_var.get());
         QCOMPARE(app_->scan_status_var.get(), QStringLiteral("नया फ़ॉर्म तैयार (फ़ील्ड्स साफ़ किए गए)"));
         QCOMPARE(
@@ -291,26 +292,26 @@ private slots:
     void validation_failure_shown_on_main_window_and_changes_nothing()
     {
         start();
-        app_->name_var.set(QStringLiteral("  "));
+        set_field(Field::Name, QStringLiteral("  "));
         QVERIFY(!app_->_validate_inputs());
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("error"));
         QCOMPARE(dialogs_.shown[0].owner, master_.get());
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("त्रुटि"));
-        QCOMPARE(app_->name_var.get(), QStringLiteral("  "));
+        QCOMPARE(field_text(Field::Name), QStringLiteral("  "));
         QCOMPARE(app_->scan_status_var.get(), QStringLiteral("तैयार (Ready)"));
     }
 
     void runtime_settings_keep_normalised_values_in_order()
     {
         start();
-        app_->name_var.set(QStringLiteral("  राम   प्रसाद "));
-        app_->father_or_husband_name_var.set(QStringLiteral("श्याम"));
-        app_->age_var.set(QStringLiteral("abc"));
-        app_->occupation_var.set(QStringLiteral("किसान\t\tमजदूर"));
-        app_->residence_var.set(QStringLiteral("लखनऊ"));
-        app_->place_var.set(QStringLiteral("लखनऊ "));
-        app_->date_var.set(QStringLiteral("05-03-2026"));
+        set_field(Field::Name, QStringLiteral("  राम   प्रसाद "));
+        set_field(Field::FatherOrHusbandName, QStringLiteral("श्याम"));
+        set_field(Field::Age, QStringLiteral("abc"));
+        set_field(Field::Occupation, QStringLiteral("किसान\t\tमजदूर"));
+        set_field(Field::Residence, QStringLiteral("लखनऊ"));
+        set_field(Field::Place, QStringLiteral("लखनऊ "));
+        set_field(Field::Date, QStringLiteral("05-03-2026"));
         app_->embed_sign_var.set(false);
         app_->update_runtime_settings();
 
@@ -365,7 +366,7 @@ private slots:
                                                          {"embed_signature", false},
                                                          {"auto_copy_residence", 0},
                                                          {"first_setup_complete", true}})));
-        app_->name_var.set(QStringLiteral("सीता"));
+        set_field(Field::Name, QStringLiteral("सीता"));
         QWidget settings_window;
         settings_window.show();
         dialogs_.yes_no_answers.enqueue(true);
@@ -382,7 +383,7 @@ private slots:
         QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(),
                  QStringLiteral("Save: ") + paths_.cert_dir);
         QCOMPARE(app_->scan_status_var.get(), QStringLiteral("सेटिंग्स रीसेट हो गईं"));
-        QCOMPARE(app_->name_var.get(), QStringLiteral("सीता"));
+        QCOMPARE(field_text(Field::Name), QStringLiteral("सीता"));
         QVERIFY(!settings_window.isVisible());
     }
 };

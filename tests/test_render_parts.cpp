@@ -46,10 +46,10 @@ std::function<QString(const QString&)> expand_with(std::map<QString, QString> va
 
 render::RenderContext sample_context()
 {
-    return {QStringLiteral("सीता देवी"),   QStringLiteral("राम प्रसाद"),
-            QStringLiteral("42"),         QStringLiteral("गृहिणी"),
-            QStringLiteral("लखनऊ"),       QStringLiteral("लखनऊ"),
-            QStringLiteral("05-03-2026"), std::nullopt};
+    return {{QStringLiteral("सीता देवी"), QStringLiteral("राम प्रसाद"), QStringLiteral("42"),
+             QStringLiteral("गृहिणी"), QStringLiteral("लखनऊ"), QStringLiteral("लखनऊ"),
+             QStringLiteral("05-03-2026")},
+            std::nullopt};
 }
 
 }  // namespace
@@ -144,7 +144,7 @@ private slots:
         QVERIFY2(page.has_value(), qPrintable(error));
 
         render::RenderContext context = sample_context();
-        context.name = QStringLiteral("A & B <C>");
+        context.customer.name = QStringLiteral("A & B <C>");
         const QString without = page->render(context);
         QVERIFY(without.contains(QStringLiteral("A &amp; B &lt;C&gt;")));
         QVERIFY(!without.contains(QStringLiteral("<C>")));
@@ -186,7 +186,7 @@ private slots:
         const auto page = render::PageTemplate::load(shipped.path(), shipped.fileName(), &error);
         QVERIFY2(page.has_value(), qPrintable(error));
         render::RenderContext context = sample_context();
-        context.father_or_husband_name = typed;
+        context.customer.father_or_husband_name = typed;
         const QString html = page->render(context).simplified();
         QVERIFY2(html.contains(QStringLiteral("श्री <span class=\"value\">") + on_the_page +
                                QStringLiteral("</span>")),
@@ -202,7 +202,7 @@ private slots:
         const auto page = render::PageTemplate::load(dir.path(), QStringLiteral("p.html"), &error);
         QVERIFY(page.has_value());
         render::RenderContext context = sample_context();
-        context.place = QStringLiteral("{{>place}}{{name}}");
+        context.customer.place = QStringLiteral("{{>place}}{{name}}");
         QCOMPARE(page->render(context), QStringLiteral("<p>{{&gt;place}}{{name}}||{{>place}}{{name}}</p>"));
     }
 

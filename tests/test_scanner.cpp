@@ -28,6 +28,8 @@
 #include "windows/option_menu.h"
 #include "windows/settings_window.h"
 
+using tulvex::form::Field;
+
 using tulvex::scanner::DeviceEntry;
 using tulvex::scanner::ScanSettings;
 using tulvex::windows::OptionMenu;
@@ -416,7 +418,7 @@ private slots:
             auto* clear = named<QPushButton>("clear_button");
             QVERIFY(clear->isEnabled());
             QTest::mouseClick(clear, Qt::LeftButton);
-            QCOMPARE(app_->name_var.get(), QString());
+            QCOMPARE(field_text(Field::Name), QString());
         } else {
             QImage picture(300, 100, QImage::Format_RGB888);
             picture.fill(Qt::white);

@@ -16,6 +16,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/generation_setup.h"
 #include "common/resource_path.h"
 #include "form/date_format.h"
 #include "form/text.h"
@@ -138,26 +139,9 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
     QDir().mkpath(output_dir);
 
     platform::TempSpace temp(services.temp_base);
-    if (!services.browsers)
-        services.browsers = render::get_available_system_browsers;
-    if (!services.template_path)
-        services.template_path = [] { return resource_path(TEMPLATE_FILE); };
-    generate::PageCamera::Settings camera_settings;
-    camera_settings.browsers = services.browsers;
-    camera_settings.timeout_ms = services.browser_timeout_ms;
-    camera_settings.profile_parent = temp.path();
-    camera_settings.log_file = QDir(paths.cert_dir).filePath(QStringLiteral("browser_errors.log"));
-    camera_settings.keep_ready =
-        services.kept_ready_browser && settings.flag(store::Setting::KeepBrowserReady);
-    generate::PageCamera camera(camera_settings);
-
-    generate::Context context;
-    context.template_path = services.template_path();
-    context.work_dir = temp.path();
-    context.history_file = paths.history_file;
-    context.now = services.now;
-    context.camera = &camera;
-    context.threads = imaging::available_cores(4);
+    services.fill_defaults();
+    generate::PageCamera camera(camera_settings(services, settings, temp.path()));
+    const generate::Context context = pipeline_context(services, temp.path(), &camera);
 
     int failures = 0;
     for (qsizetype n = 0; n < jobs.size(); ++n) {
@@ -179,12 +163,9 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
                 inexact = QLatin1String(key);
             return text.value_or(QString());
         };
-        // Read in this order (braced initialisation runs left to right), so the first inexact
-        // field is the one named.
-        const form::FormValues values{field("name"),      field("father_or_husband_name"),
-                                      field("age"),       field("occupation"),
-                                      field("residence"), field("place"),
-                                      field("date")};
+        // Read in the form's order, so the first inexact field is the one named.
+        form::Customer customer;
+        for (const form::CustomerField& f : form::kCustomerFields) customer.*f.member = field(f.key);
         const QString signature = field("signature");
         if (!inexact.isEmpty()) {
             fail(QStringLiteral("\"%1\" is a number too large to be read exactly; give it as text")
@@ -196,7 +177,7 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
             continue;
         }
         const QDateTime now = services.now();
-        if (const auto problem = form::validate_form(values, date_format, now)) {
+        if (const auto problem = form::validate_form(customer, date_format, now)) {
             fail(problem->title + QStringLiteral(": ") + problem->text);
             continue;
         }
@@ -204,20 +185,8 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
             fail(QStringLiteral("File error: Temporary HTML फ़ाइल नहीं बन पाई:\n") + temp.error());
             continue;
         }
-        generate::Job job;
-        job.values = render::RenderContext{
-            form::normalize_text(values.name),      form::normalize_text(values.father_or_husband_name),
-            form::normalize_text(values.age),       form::normalize_text(values.occupation),
-            form::normalize_text(values.residence), form::normalize_text(values.place),
-            form::normalize_text(values.date),      std::nullopt};
+        generate::Job job = job_for(customer, output_dir, now);
         job.signature_file = signature;
-        const QString file_name = compose_output_file_name(
-            make_safe_filename_part(values.name, QStringLiteral("Applicant")),
-            make_safe_filename_part(values.age, QStringLiteral("Age")),
-            make_safe_filename_part(values.date,
-                                    form::format_date(form::kDefaultDateFormat, now).value_or(QString())),
-            static_cast<int>(QRandomGenerator::global()->bounded(100, 1000)));
-        job.output_path = make_unique_output_path(output_dir, file_name);
         const generate::Outcome outcome = generate::run(job, context, {});
         if (outcome.failure) {
             fail(outcome.failure->title + QStringLiteral(": ") + outcome.failure->text);

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/tulvex_app.h"
+#include "app/app_services.h"
 
 namespace tulvex {
 

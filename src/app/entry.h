@@ -2,15 +2,7 @@
 
 #include <cstddef>
 
-#if defined(_WIN32)
-#if defined(TULVEX_CORE_BUILD)
-#define TULVEX_CORE_EXPORT __declspec(dllexport)
-#else
-#define TULVEX_CORE_EXPORT __declspec(dllimport)
-#endif
-#else
-#define TULVEX_CORE_EXPORT __attribute__((visibility("default")))
-#endif
+#include "platform/module_export.h"
 
 namespace tulvex {
 

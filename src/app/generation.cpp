@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/generation_setup.h"
 #include "app/tulvex_app.h"
 #include "common/constants.h"
 #include "common/titles.h"
@@ -38,11 +39,6 @@ using Task = WindowActivity::Task;
 
 const QString kNotMade = QStringLiteral("घोषणा-पत्र नहीं बना: ");
 
-int random_three_digits()
-{
-    return static_cast<int>(QRandomGenerator::global()->bounded(100, 1000));
-}
-
 // The status line after a failed generation: the step that failed, short; the box says the rest.
 QString failure_status(const generate::Failure& failure)
 {
@@ -58,11 +54,6 @@ QString failure_status(const generate::Failure& failure)
 }
 
 }  // namespace
-
-int TulvexApp::ladder_threads()
-{
-    return imaging::available_cores(4);
-}
 
 std::optional<QString> TulvexApp::get_output_directory()
 {
@@ -84,17 +75,6 @@ std::optional<QString> TulvexApp::get_output_directory()
     if (const platform::WriteStatus status = settings.save(services_.paths.settings_file); !status)
         report_settings_not_saved(master, status);
     return folder;
-}
-
-void TulvexApp::capture_screenshot_with_system_browser(const QString& html_path,
-                                                       const QString& output_png_path)
-{
-    render::CaptureOptions options;
-    options.browsers = services_.browsers();
-    options.timeout_ms = services_.browser_timeout_ms;
-    options.profile_parent = temp_->path();
-    options.log_file = QDir(services_.paths.cert_dir).filePath(QStringLiteral("browser_errors.log"));
-    render::capture_page(html_path, output_png_path, options);
 }
 
 windows::PreviewWindow* TulvexApp::show_output_preview(const QString& image_path, const QString& output_dir,
@@ -200,13 +180,7 @@ void TulvexApp::generate_image_form()
     }
 
     const QString output_dir = QFileInfo(job->output_path).absolutePath();
-    generate::Context context;
-    context.template_path = services_.template_path();
-    context.work_dir = temp_->path();
-    context.history_file = services_.paths.history_file;
-    context.now = services_.now;
-    context.camera = camera_.get();
-    context.threads = ladder_threads();
+    generate::Context context = pipeline_context(services_, temp_->path(), camera_.get());
     // Progress comes from the worker; it is shown on the GUI thread, and dropped with the
     // application.
     QObject* receiver = outcome_context_.get();
@@ -234,27 +208,13 @@ void TulvexApp::generate_image_form()
 
 std::optional<generate::Job> TulvexApp::prepare_generation(QString& stopped_because)
 {
-    const QDateTime now = services_.now();
-    const QString name_clean = make_safe_filename_part(name_var.get(), QStringLiteral("Applicant"));
-    const QString age_clean = make_safe_filename_part(age_var.get(), QStringLiteral("Age"));
-    const QString date_clean = make_safe_filename_part(
-        date_var.get(), form::format_date(form::kDefaultDateFormat, now).value_or(QString()));
-    const int random_digits = random_three_digits();
-
     const auto output_dir = get_output_directory();
     if (!output_dir) {
         stopped_because = QStringLiteral("सेव रद्द किया गया");
         return std::nullopt;
     }
-    generate::Job job;
-    job.output_path = make_unique_output_path(
-        *output_dir, compose_output_file_name(name_clean, age_clean, date_clean, random_digits));
+    generate::Job job = job_for(typed_customer(), *output_dir, services_.now());
     job.limit = max_output_size_bytes;
-    job.values = render::RenderContext{
-        form::normalize_text(name_var.get()),      form::normalize_text(father_or_husband_name_var.get()),
-        form::normalize_text(age_var.get()),       form::normalize_text(occupation_var.get()),
-        form::normalize_text(residence_var.get()), form::normalize_text(place_var.get()),
-        form::normalize_text(date_var.get()),      std::nullopt};
 
     if (!temp_->valid()) {
         services_.dialogs->show_error(master, titles::file_error(),

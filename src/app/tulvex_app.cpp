@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/generation_setup.h"
 #include "common/constants.h"
 #include "common/resource_path.h"
 #include "common/titles.h"
@@ -69,10 +70,7 @@ std::optional<QString> make_folder(const QString& folder)
 
 TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(std::move(services))
 {
-    if (!services_.browsers)
-        services_.browsers = render::get_available_system_browsers;
-    if (!services_.template_path)
-        services_.template_path = [] { return resource_path(TEMPLATE_FILE); };
+    services_.fill_defaults();
     const AppPaths& paths = services_.paths;
     temp_ = std::make_unique<platform::TempSpace>(services_.temp_base);
     // Decided before loading, which creates the file.
@@ -85,14 +83,11 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
     windows::apply_look();
     master->setWindowTitle(APP_VERSION);
 
-    const store::LastValues last_values = settings.last_values();
-    name_var.set(last_values.name);
-    father_or_husband_name_var.set(last_values.father_or_husband_name);
-    age_var.set(last_values.age);
-    occupation_var.set(last_values.occupation);
-    residence_var.set(last_values.residence);
-    place_var.set(last_values.place);
-    date_var.set(last_values.date.isEmpty() ? today_text() : last_values.date);
+    form::Customer last_values = settings.last_values();
+    if (last_values.date.isEmpty())
+        last_values.date = today_text();
+    for (const form::CustomerField& field : form::kCustomerFields)
+        customer_var(field.field).set(last_values.*field.member);
 
     embed_sign_var.set(settings.flag(store::Setting::EmbedSignature));
     save_to_default_var.set(settings.flag(store::Setting::SaveToDefault));
@@ -104,13 +99,7 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
         QDir(QFileInfo(paths.settings_file).absolutePath()).filePath(QStringLiteral("errors.log")));
     remove_old_generation_files(signature_dir());
 
-    generate::PageCamera::Settings camera;
-    camera.browsers = services_.browsers;
-    camera.timeout_ms = services_.browser_timeout_ms;
-    camera.profile_parent = temp_->path();
-    camera.log_file = QDir(paths.cert_dir).filePath(QStringLiteral("browser_errors.log"));
-    camera.keep_ready = services_.kept_ready_browser && settings.flag(store::Setting::KeepBrowserReady);
-    camera_ = std::make_unique<generate::PageCamera>(std::move(camera));
+    camera_ = std::make_unique<generate::PageCamera>(camera_settings(services_, settings, temp_->path()));
 
     create_widgets();
     if (!settings_written) {
@@ -175,15 +164,6 @@ bool TulvexApp::ensure_app_folders()
     return true;
 }
 
-platform::WriteStatus TulvexApp::add_history_record(const QString& final_output_path, std::int64_t final_size)
-{
-    const QDateTime now = services_.now();
-    const QString created_at = form::format_date(QStringLiteral("%d-%m-%Y %H:%M"), now).value_or(QString());
-    return store::add_history_record(created_at, form::normalize_text(name_var.get()),
-                                     form::normalize_text(date_var.get()), final_output_path, final_size,
-                                     services_.paths.history_file, now.date());
-}
-
 void TulvexApp::report_settings_not_saved(QWidget* owner, const platform::WriteStatus& status)
 {
     scan_status_var.set(QStringLiteral("सेटिंग्स सेव नहीं हो पाईं"));
@@ -210,13 +190,7 @@ QString TulvexApp::today_text() const
 void TulvexApp::create_widgets()
 {
     windows::MainWindowModel model;
-    model.name = &name_var;
-    model.father_or_husband_name = &father_or_husband_name_var;
-    model.age = &age_var;
-    model.occupation = &occupation_var;
-    model.residence = &residence_var;
-    model.place = &place_var;
-    model.date = &date_var;
+    for (std::size_t i = 0; i < customer_vars_.size(); ++i) model.customer[i] = &customer_vars_[i];
     model.status = &scan_status_var;
     model.auto_copy_residence = &auto_copy_residence_var;
     model.embed_signature = &embed_sign_var;
@@ -291,8 +265,9 @@ QString TulvexApp::date_example_text() const
 
 void TulvexApp::copy_residence_to_place()
 {
+    using form::Field;
     if (auto_copy_residence_var.get())
-        place_var.set(residence_var.get());
+        customer_var(Field::Place).set(customer_var(Field::Residence).get());
 }
 
 void TulvexApp::clear_form_fields()
@@ -301,11 +276,10 @@ void TulvexApp::clear_form_fields()
     if (generating())
         return;
     new_form_identity();
-    name_var.set(QString());
-    father_or_husband_name_var.set(QString());
-    age_var.set(QString());
-    occupation_var.set(QString());
-    date_var.set(today_text());
+    using form::Field;
+    for (const Field field : {Field::Name, Field::FatherOrHusbandName, Field::Age, Field::Occupation})
+        customer_var(field).set(QString());
+    customer_var(Field::Date).set(today_text());
     // The next customer signs for themselves.
     clear_card_signature();
     scan_status_var.set(QStringLiteral("नया फ़ॉर्म तैयार (फ़ील्ड्स साफ़ किए गए)"));
@@ -313,19 +287,23 @@ void TulvexApp::clear_form_fields()
         main_window->focus_first_field();
 }
 
+form::Customer TulvexApp::typed_customer() const
+{
+    form::Customer customer;
+    for (const form::CustomerField& field : form::kCustomerFields)
+        customer.*field.member = customer_vars_[static_cast<std::size_t>(field.field)].get();
+    return customer;
+}
+
 bool TulvexApp::_validate_inputs()
 {
-    const form::FormValues values{name_var.get(),      father_or_husband_name_var.get(),
-                                  age_var.get(),       occupation_var.get(),
-                                  residence_var.get(), place_var.get(),
-                                  date_var.get()};
-    const auto problem = form::validate_form(values, date_format(), services_.now());
+    const auto problem = form::validate_form(typed_customer(), date_format(), services_.now());
     if (!problem)
         return true;
     services_.dialogs->show_error(master, problem->title, problem->text);
     // Where the operator goes next: the field the message is about.
     if (main_window)
-        main_window->focus_field(static_cast<int>(problem->field));
+        main_window->focus_field(problem->field);
     return false;
 }
 
@@ -334,11 +312,7 @@ void TulvexApp::update_runtime_settings()
     settings.set(store::Setting::SaveToDefault, save_to_default_var.get());
     settings.set(store::Setting::EmbedSignature, embed_sign_var.get());
     settings.set(store::Setting::AutoCopyResidence, auto_copy_residence_var.get());
-    settings.set_last_values({form::normalize_text(name_var.get()),
-                              form::normalize_text(father_or_husband_name_var.get()),
-                              form::normalize_text(age_var.get()), form::normalize_text(occupation_var.get()),
-                              form::normalize_text(residence_var.get()),
-                              form::normalize_text(place_var.get()), form::normalize_text(date_var.get())});
+    settings.set_last_values(typed_customer().normalized());
     // One report per action: a generation saves twice (before it starts and when it asks for
     // the folder), and a full disk is told once.
     const platform::WriteStatus status = settings.save(services_.paths.settings_file);
@@ -379,25 +353,6 @@ void TulvexApp::reset_config(QWidget* parent_window)
         parent_window->close();
         open_settings_window(true);
     }
-}
-
-}  // namespace tulvex
-
-namespace tulvex {
-
-std::optional<QString> TulvexApp::get_base64_image(const QString& file_path)
-{
-    QString error;
-    auto uri = imaging::signature_data_uri(file_path, &error);
-    if (!uri)
-        services_.dialogs->show_error(master, QStringLiteral("त्रुटि"),
-                                      QStringLiteral("हस्ताक्षर को प्रोसेस करने में त्रुटि: ") + error);
-    return uri;
-}
-
-std::int64_t TulvexApp::save_jpeg_under_limit(const imaging::Image& image, QString& output_path)
-{
-    return generate::save_jpeg_under_limit(image, output_path, max_output_size_bytes, ladder_threads());
 }
 
 }  // namespace tulvex

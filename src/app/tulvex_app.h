@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -11,8 +12,10 @@
 #include <optional>
 #include <vector>
 
+#include "app/app_services.h"
 #include "app/window_activity.h"
 #include "common/app_paths.h"
+#include "form/customer.h"
 #include "generate/pipeline.h"
 #include "imaging/image.h"
 #include "platform/background.h"
@@ -42,33 +45,6 @@ struct TestScanRequest;
 
 namespace tulvex {
 
-// What the application needs from outside: the user-facing seams, where its files live and the
-// clock. Production passes the real ones; tests pass fakes and a temporary home.
-struct AppServices {
-    platform::Dialogs* dialogs = nullptr;
-    platform::Shell* shell = nullptr;
-    AppPaths paths;
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
-    // The installed browsers in order of preference, asked afresh at every generation.
-    std::function<QStringList()> browsers;
-    // Time-out of one browser run.
-    int browser_timeout_ms = 20000;
-    // Where the page template is read from; by default the shipped file.
-    std::function<QString()> template_path;
-    // Time-outs of the scanner console program and the wait for a scanned file.
-    int scan_timeout_ms = 90000;
-    int listing_timeout_ms = 20000;
-    int scan_wait_ms = 20000;
-    int scan_poll_ms = 800;
-    // Whether a browser may be kept ready between declarations at all (the setting
-    // keep_browser_ready decides too); tests that count one-shot browser runs turn it off.
-    bool kept_ready_browser = true;
-    // A kept-ready browser unused this long is closed (it holds about 200 MB).
-    qint64 browser_idle_ms = 10 * 60 * 1000;
-    // Where the private temporary folders of the runs live; empty: in the system's temporary folder.
-    QString temp_base;
-};
-
 // The one application object: owns the main window's state, the settings record and the
 // form's variables, and holds every action of the program.
 class TulvexApp {
@@ -81,8 +57,6 @@ public:
 
     // Creates the output and signature folders; on failure reports it and returns false.
     bool ensure_app_folders();
-    // Records a saved declaration in the history file.
-    platform::WriteStatus add_history_record(const QString& final_output_path, std::int64_t final_size);
     // Tells the operator that the settings could not be saved, and why; the file keeps what it held.
     void report_settings_not_saved(QWidget* owner, const platform::WriteStatus& status);
 
@@ -93,6 +67,8 @@ public:
     // section, and the date example in the date style in force.
     void show_settings_in_window();
 
+    // The customer as typed in the form.
+    form::Customer typed_customer() const;
     // Field handling. Clearing readies the form for the next customer, the keyboard in the name
     // field.
     void copy_residence_to_place();
@@ -106,14 +82,6 @@ public:
     void open_config_folder();
     void reset_config(QWidget* parent_window = nullptr);
 
-    // Imaging.
-    // The cleaned signature in `file_path` as a data URI; nullopt after showing the error.
-    std::optional<QString> get_base64_image(const QString& file_path);
-    // Writes `image` as the best JPEG within MAX_OUTPUT_SIZE_BYTES (see the size ladder) to a new
-    // file at `output_path`. Should that name be taken meanwhile, the next free name of the same
-    // rule is used and `output_path` updated. Returns the size of the file on disk; throws
-    // std::runtime_error when it cannot be written.
-    std::int64_t save_jpeg_under_limit(const imaging::Image& image, QString& output_path);
     // Size ceiling of the output; only tests change it.
     std::int64_t max_output_size_bytes = 0;
 
@@ -153,8 +121,6 @@ public:
     generate::PageCamera& camera() { return *camera_; }
     // The folder to save in, or nullopt when the operator cancelled the folder chooser.
     std::optional<QString> get_output_directory();
-    // Photographs the page; throws with the operator's message when no browser managed.
-    void capture_screenshot_with_system_browser(const QString& html_path, const QString& output_png_path);
     windows::PreviewWindow* show_output_preview(const QString& image_path, const QString& output_dir,
                                                 std::int64_t final_size);
     // Hands the file to the system's print action on a worker, so a slow print program never
@@ -200,13 +166,6 @@ public:
     QPointer<QPushButton> scan_button;
     QPointer<QPushButton> generate_button;
 
-    platform::TextVar name_var;
-    platform::TextVar father_or_husband_name_var;
-    platform::TextVar age_var;
-    platform::TextVar occupation_var;
-    platform::TextVar residence_var;
-    platform::TextVar place_var;
-    platform::TextVar date_var;
     platform::BoolVar embed_sign_var;
     platform::BoolVar save_to_default_var;
     platform::BoolVar auto_copy_residence_var;
@@ -226,7 +185,6 @@ private:
     // The form becomes another customer's (cleared, another signature chosen, a new scan): a
     // background result started for the one before is not applied to it.
     quint64 new_form_identity() { return ++form_identity_; }
-    static int ladder_threads();
     // Runs `action` on every `signal` of `sender`, behind the action guard.
     template <typename Sender, typename Signal>
     void connect_action(Sender* sender, Signal signal, const char* name, std::function<void()> action);
@@ -239,6 +197,12 @@ private:
     void adopt_chosen_signature(const QString& picked, const signature::SignaturePictures& pictures);
 
     AppServices services_;
+    // The form's fields, in the order of form::Field.
+    std::array<platform::TextVar, form::kCustomerFields.size()> customer_vars_;
+    platform::TextVar& customer_var(form::Field field)
+    {
+        return customer_vars_[static_cast<std::size_t>(field)];
+    }
     std::unique_ptr<platform::TempSpace> temp_;
     std::optional<CardSignature> card_;
     // The file the card could not read, so a generation names it instead of saying there is none.

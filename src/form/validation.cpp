@@ -76,7 +76,7 @@ std::optional<long long> parse_whole_number(const QString& text)
     return negative ? -value : value;
 }
 
-std::optional<FormProblem> validate_form(const FormValues& values, const QString& date_format,
+std::optional<FormProblem> validate_form(const Customer& values, const QString& date_format,
                                          const QDateTime& now)
 {
     const QString name = normalize_text(values.name);

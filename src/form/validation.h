@@ -5,23 +5,11 @@
 
 #include <optional>
 
+#include "form/customer.h"
+
 namespace tulvex::form {
 
-// The form's texts as typed.
-struct FormValues {
-    QString name;
-    QString father_or_husband_name;
-    QString age;
-    QString occupation;
-    QString residence;
-    QString place;
-    QString date;
-};
-
 // The first problem found, as the error box shows it.
-// The form's fields, in the order the form shows them.
-enum class Field { Name, FatherOrHusbandName, Age, Occupation, Residence, Place, Date };
-
 struct FormProblem {
     QString title;
     QString text;
@@ -45,8 +33,9 @@ QString date_format_in_force(const QString& stored, const QDate& today);
 // allowed. Values beyond the int range saturate, which keeps them out of any sane range check.
 std::optional<long long> parse_whole_number(const QString& text);
 
-// Checks the form in the fixed order and returns the first problem; nullopt when it may be used.
-std::optional<FormProblem> validate_form(const FormValues& values, const QString& date_format,
+// Checks the customer as typed, in the fixed order, and returns the first problem; nullopt when
+// it may be used.
+std::optional<FormProblem> validate_form(const Customer& values, const QString& date_format,
                                          const QDateTime& now);
 
 }  // namespace tulvex::form

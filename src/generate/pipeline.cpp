@@ -44,8 +44,8 @@ bool cut_at_the_bottom(const imaging::Image& capture)
 Outcome run_steps(const Job& job, const Context& context, const Progress& progress, QString& temp_html_path,
                   QString& temp_raw_file)
 {
-    render::RenderContext data = job.values;
-    data.sign_base64.reset();
+    const form::Customer customer = job.customer.normalized();
+    render::RenderContext data{customer, std::nullopt};
     if (!job.signature_file.isEmpty()) {
         QString error;
         const auto uri = job.signature_letter.isEmpty()
@@ -139,10 +139,9 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
         const QDateTime now = context.now();
         const QString created_at =
             form::format_date(QStringLiteral("%d-%m-%Y %H:%M"), now).value_or(QString());
-        result.history =
-            store::append_history_entry(store::make_history_entry(created_at, job.values.name,
-                                                                  job.values.date, result.path, result.bytes),
-                                        context.history_file, now.date());
+        result.history = store::append_history_entry(
+            store::make_history_entry(created_at, customer.name, customer.date, result.path, result.bytes),
+            context.history_file, now.date());
         if (shot.from_session)
             context.camera->prepare_next_soon();
         Outcome outcome;

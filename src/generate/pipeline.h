@@ -8,9 +8,10 @@
 #include <optional>
 
 #include "common/constants.h"
+#include "form/customer.h"
 #include "imaging/image.h"
 #include "imaging/ladder.h"
-#include "platform/background.h"
+#include "platform/stop_token.h"
 #include "platform/write_status.h"
 #include "render/page_template.h"
 
@@ -18,11 +19,11 @@ namespace tulvex::generate {
 
 class PageCamera;
 
-// One declaration to make: the typed values already normalised, the signature file (empty for
-// none), where the JPEG goes (the next free name of the same rule if that name is taken by then)
-// and the size ceiling.
+// One declaration to make: the customer as typed, the signature file (empty for none), where the
+// JPEG goes (the next free name of the same rule if that name is taken by then) and the size
+// ceiling.
 struct Job {
-    render::RenderContext values;  // its sign_base64 is ignored: the pipeline fills it
+    form::Customer customer;  // the letter and the history take it normalised
     QString signature_file;
     // The cleaned signature already made from this version of signature_file; empty: made here.
     QString signature_letter;

@@ -16,19 +16,12 @@
 
 #include "app/entry.h"
 #include "platform/action_guard.h"
+#include "platform/conventions.h"
 #include "platform/system_paths.h"
 
 namespace {
 
 using EntryFunction = int (*)(int, char**, int*, char*, std::size_t);
-
-#if defined(Q_OS_WIN)
-const QString kCoreFile = QStringLiteral("tulvex_core.dll");
-#elif defined(Q_OS_MACOS)
-const QString kCoreFile = QStringLiteral("tulvex_core.dylib");
-#else
-const QString kCoreFile = QStringLiteral("tulvex_core.so");
-#endif
 
 QString launcher_dir()
 {
@@ -39,9 +32,10 @@ QString launcher_dir()
 // Beside the launcher (build tree, Windows), then ../lib (the Linux install layout).
 QString core_library_path(const QString& dir)
 {
-    const QStringList candidates{QDir(dir).filePath(kCoreFile),
-                                 QDir(dir).filePath(QStringLiteral("../lib/tulvex/") + kCoreFile),
-                                 QDir(dir).filePath(QStringLiteral("../lib/") + kCoreFile)};
+    const QString core = tulvex::platform::core_library_file_name();
+    const QStringList candidates{QDir(dir).filePath(core),
+                                 QDir(dir).filePath(QStringLiteral("../lib/tulvex/") + core),
+                                 QDir(dir).filePath(QStringLiteral("../lib/") + core)};
     for (const QString& candidate : candidates) {
         if (QFileInfo(candidate).isFile())
             return QDir::cleanPath(candidate);

@@ -15,24 +15,9 @@
 #include <utility>
 
 #include "platform/action_guard.h"
+#include "platform/stop_token.h"
 
 namespace tulvex::platform {
-
-// Asked by slow work, and by every outside program it runs, whether to give up. Copies share
-// one flag; the application sets it when it closes.
-class StopToken {
-public:
-    bool stop_requested() const { return flag_->load(); }
-    void request_stop() const { flag_->store(true); }
-    // For the process runner's `should_stop`.
-    std::function<bool()> as_function() const
-    {
-        return [flag = flag_] { return flag->load(); };
-    }
-
-private:
-    std::shared_ptr<std::atomic<bool>> flag_ = std::make_shared<std::atomic<bool>>(false);
-};
 
 // The one way slow work leaves the GUI thread: it runs on Qt's thread pool and its result comes
 // back on the GUI thread to the object that asked (`context`), or nowhere if that object is gone

@@ -14,6 +14,29 @@ bool file_names_ignore_case()
 #endif
 }
 
+qsizetype longest_browser_temp_folder()
+{
+#ifdef Q_OS_WIN
+    return -1;
+#else
+    // The browser keeps a socket at <folder>/org.chromium.Chromium.XXXXXX/SingletonSocket, and
+    // gives up when that path is longer than a socket's address (107 bytes) allows. Windows has
+    // no such socket, and its temporary folders are long anyway.
+    return 107 - 46;
+#endif
+}
+
+QString core_library_file_name()
+{
+#if defined(Q_OS_WIN)
+    return QStringLiteral("tulvex_core.dll");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("tulvex_core.dylib");
+#else
+    return QStringLiteral("tulvex_core.so");
+#endif
+}
+
 QStringList usual_browser_paths()
 {
 #ifdef Q_OS_WIN

@@ -10,6 +10,13 @@ namespace tulvex::platform {
 // Whether the file system compares names without regard to case.
 bool file_names_ignore_case();
 
+// The longest temporary folder (in bytes of its local encoding) a Chromium-family browser can
+// work in, or -1 when any will do.
+qsizetype longest_browser_temp_folder();
+
+// The file name of the application module the launcher loads.
+QString core_library_file_name();
+
 // Where the installed Chromium-family browsers usually are, in order of preference (Edge,
 // Chrome, Chromium, Brave, Opera); Windows entries may hold %VARIABLES%.
 QStringList usual_browser_paths();

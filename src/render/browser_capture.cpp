@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "platform/conventions.h"
 #include "platform/process_runner.h"
 
 namespace tulvex::render {
@@ -109,14 +110,9 @@ void use_temp_folder(QProcessEnvironment& environment, const QString& folder)
 {
     if (folder.isEmpty())
         return;
-#ifndef Q_OS_WIN
-    // The browser keeps a socket at <folder>/org.chromium.Chromium.XXXXXX/SingletonSocket, and
-    // gives up when that path is longer than a socket's address (107 bytes) allows. Windows has
-    // no such socket, and its temporary folders are long anyway.
-    constexpr qsizetype kLongestFolder = 107 - 46;
-    if (QFile::encodeName(folder).size() > kLongestFolder)
+    const qsizetype longest = platform::longest_browser_temp_folder();
+    if (longest >= 0 && QFile::encodeName(folder).size() > longest)
         return;
-#endif
     for (const char* name : {"TMPDIR", "TEMP", "TMP"})
         environment.insert(QLatin1String(name), QDir::toNativeSeparators(folder));
 }

@@ -60,14 +60,13 @@ QString PageTemplate::render(const RenderContext& context) const
 {
     kainjow::mustache::mustache page(text_);
     kainjow::mustache::data values;
-    values.set("name", context.name.toStdString());
-    values.set("father_or_husband_name",
-               without_leading_honorific(context.father_or_husband_name).toStdString());
-    values.set("age", context.age.toStdString());
-    values.set("occupation", context.occupation.toStdString());
-    values.set("residence", context.residence.toStdString());
-    values.set("place", context.place.toStdString());
-    values.set("date", context.date.toStdString());
+    for (const form::CustomerField& field : form::kCustomerFields) {
+        const QString& text = context.customer.*field.member;
+        // The letter writes "श्री" before the relation's name itself.
+        values.set(field.key,
+                   (field.field == form::Field::FatherOrHusbandName ? without_leading_honorific(text) : text)
+                       .toStdString());
+    }
     // Left out when there is none: an empty text would still count as set in a section.
     if (context.sign_base64)
         values.set("sign_base64", context.sign_base64->toStdString());

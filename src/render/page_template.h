@@ -4,17 +4,13 @@
 
 #include <optional>
 
+#include "form/customer.h"
+
 namespace tulvex::render {
 
-// The eight values the declaration page is filled with.
+// What the declaration page is filled with: the customer, under the field keys, and the signature.
 struct RenderContext {
-    QString name;
-    QString father_or_husband_name;
-    QString age;
-    QString occupation;
-    QString residence;
-    QString place;
-    QString date;
+    form::Customer customer;
     std::optional<QString> sign_base64;  // a data URI, or none: the page then shows no signature
 };
 
@@ -30,7 +26,7 @@ public:
     // template is not usable.
     static std::optional<PageTemplate> load(const QString& folder, const QString& file_name, QString* error);
 
-    // The page text. The seven text values are HTML-escaped, so typed "&" or "<" show as typed;
+    // The page text. The customer's fields are HTML-escaped, so typed "&" or "<" show as typed;
     // the signature's data URI goes in as it is. Throws std::runtime_error on a rendering error.
     QString render(const RenderContext& context) const;
 

@@ -177,14 +177,6 @@ std::vector<HistoryRow> load_history_rows(const QString& history_file)
     return rows;
 }
 
-platform::WriteStatus add_history_record(const QString& created_at, const QString& name, const QString& date,
-                                         const QString& path, std::int64_t size_bytes,
-                                         const QString& history_file, const QDate& today)
-{
-    return append_history_entry(make_history_entry(created_at, name, date, path, size_bytes), history_file,
-                                today);
-}
-
 platform::WriteStatus remove_history_row(const HistoryRow& row, const QString& history_file,
                                          const QDate& today)
 {

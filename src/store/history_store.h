@@ -52,12 +52,6 @@ struct HistoryRow {
 // The history's elements as rows, oldest first.
 std::vector<HistoryRow> load_history_rows(const QString& history_file);
 
-// Records a saved declaration (see append_history_entry).
-platform::WriteStatus add_history_record(const QString& created_at, const QString& name, const QString& date,
-                                         const QString& path, std::int64_t size_bytes,
-                                         const QString& history_file,
-                                         const QDate& today = QDate::currentDate());
-
 // Removes the elements `row` matches (see remove_history_entries).
 platform::WriteStatus remove_history_row(const HistoryRow& row, const QString& history_file,
                                          const QDate& today = QDate::currentDate());

@@ -66,11 +66,6 @@ const Spec& spec(Setting setting)
     return table().front();  // every Setting is in the table
 }
 
-// The members of last_values, in their stored order.
-constexpr std::array<const char*, 7> kLastValueKeys = {
-    "name", "father_or_husband_name", "age", "occupation", "residence", "place", "date",
-};
-
 bool truth(const Json& value)
 {
     switch (value.type()) {
@@ -218,27 +213,25 @@ void Settings::set(Setting setting, bool value)
     record_->document[spec(setting).key] = value;
 }
 
-LastValues Settings::last_values() const
+form::Customer Settings::last_values() const
 {
     const Json& stored = record_->document.at(spec(Setting::LastValues).key);
-    auto member = [&stored](std::size_t i) {
-        if (!stored.is_object())
-            return QString();
-        const auto it = stored.find(kLastValueKeys[i]);
-        return it == stored.end() ? QString() : as_text(*it).value_or(QString());
-    };
-    return {member(0), member(1), member(2), member(3), member(4), member(5), member(6)};
+    form::Customer values;
+    if (!stored.is_object())
+        return values;
+    for (const form::CustomerField& field : form::kCustomerFields) {
+        const auto it = stored.find(field.key);
+        if (it != stored.end())
+            values.*field.member = as_text(*it).value_or(QString());
+    }
+    return values;
 }
 
-void Settings::set_last_values(const LastValues& values)
+void Settings::set_last_values(const form::Customer& values)
 {
-    const QString* fields[] = {&values.name,      &values.father_or_husband_name,
-                               &values.age,       &values.occupation,
-                               &values.residence, &values.place,
-                               &values.date};
     Json stored = Json::object();
-    for (std::size_t i = 0; i < kLastValueKeys.size(); ++i)
-        stored[kLastValueKeys[i]] = fields[i]->toStdString();
+    for (const form::CustomerField& field : form::kCustomerFields)
+        stored[field.key] = (values.*field.member).toStdString();
     record_->document[spec(Setting::LastValues).key] = std::move(stored);
 }
 

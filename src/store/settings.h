@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "form/customer.h"
 #include "platform/write_status.h"
 
 namespace tulvex::store {
@@ -33,17 +34,6 @@ enum class Setting {
 
 // The keys settings.json stores, in their order.
 std::vector<const char*> setting_keys();
-
-// The form's values kept for the next start.
-struct LastValues {
-    QString name;
-    QString father_or_husband_name;
-    QString age;
-    QString occupation;
-    QString residence;
-    QString place;
-    QString date;
-};
 
 // The settings record. Its keys, defaults and the way each is read come from one table (in
 // settings.cpp). It keeps the document as the file gave it, so a value the program has not
@@ -78,8 +68,9 @@ public:
     bool flag(Setting setting) const;
     void set(Setting setting, bool value);
 
-    LastValues last_values() const;
-    void set_last_values(const LastValues& values);
+    // The form's values kept for the next start.
+    form::Customer last_values() const;
+    void set_last_values(const form::Customer& values);
 
     // Every setting back to its default.
     void reset();

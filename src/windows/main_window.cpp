@@ -73,23 +73,30 @@ QLabel* add_label(QWidget* parent, QGridLayout* grid, const QString& text, int r
     return label;
 }
 
-QLineEdit* make_entry(QWidget* parent, platform::TextVar* variable, const QString& label, const char* name)
+std::size_t at(form::Field field)
 {
+    return static_cast<std::size_t>(field);
+}
+
+// The entry of a customer's field, named after the field's key ("name_entry").
+QLineEdit* make_entry(QWidget* parent, const MainWindowModel& model, form::Field field, const QString& label)
+{
+    platform::TextVar* variable = model.customer[at(field)];
     auto* entry = new QLineEdit(parent);
-    entry->setObjectName(QString::fromLatin1(name));
+    entry->setObjectName(QString::fromLatin1(form::customer_field(field).key) + QStringLiteral("_entry"));
     entry->setAccessibleName(label);
     entry->setFont(arial(11));
     platform::bind(entry, variable);
     return entry;
 }
 
-// A labelled entry bound to `variable`: the label at (row, 0), the entry from column 1 over
-// `columnspan` columns.
-QLineEdit* add_entry(QWidget* parent, QGridLayout* grid, platform::TextVar* variable, const QString& label,
-                     int row, int columnspan, const char* name)
+// A labelled entry for `field`: the label at (row, 0), the entry from column 1 over `columnspan`
+// columns.
+QLineEdit* add_entry(QWidget* parent, QGridLayout* grid, const MainWindowModel& model, form::Field field,
+                     const QString& label, int row, int columnspan)
 {
     QLabel* caption = add_label(parent, grid, label, row, 0);
-    QLineEdit* entry = make_entry(parent, variable, label, name);
+    QLineEdit* entry = make_entry(parent, model, field, label);
     caption->setBuddy(entry);
     grid->addWidget(entry, row, 1, 1, columnspan);
     return entry;
@@ -200,27 +207,29 @@ void MainWindow::build_applicant_section(QWidget* section, const MainWindowModel
     QGridLayout* grid = section_grid(section);
     grid->setColumnStretch(3, 1);
 
-    fields_[0] = add_entry(section, grid, m.name, QStringLiteral("नाम (मैं,)"), 1, 3, "name_entry");
-    fields_[1] =
-        add_entry(section, grid, m.father_or_husband_name, QStringLiteral("पिता/पति (पुत्र/पुत्री/पत्नी श्री)"), 2,
-                  3, "father_or_husband_name_entry");
+    using form::Field;
+    fields_[at(Field::Name)] = add_entry(section, grid, m, Field::Name, QStringLiteral("नाम (मैं,)"), 1, 3);
+    fields_[at(Field::FatherOrHusbandName)] = add_entry(section, grid, m, Field::FatherOrHusbandName,
+                                                        QStringLiteral("पिता/पति (पुत्र/पुत्री/पत्नी श्री)"), 2, 3);
 
     const QString age_text = QStringLiteral("उम्र (वर्ष)");
     QLabel* age_label = add_label(section, grid, age_text, 3, 0);
-    fields_[2] = make_entry(section, m.age, age_text, "age_entry");
-    age_label->setBuddy(fields_[2]);
-    fields_[2]->setFixedWidth(char_width(fields_[2]->font(), 12) + 8);
-    grid->addWidget(fields_[2], 3, 1, Qt::AlignLeft);
+    QLineEdit* age = fields_[at(Field::Age)] = make_entry(section, m, Field::Age, age_text);
+    age_label->setBuddy(age);
+    age->setFixedWidth(char_width(age->font(), 12) + 8);
+    grid->addWidget(age, 3, 1, Qt::AlignLeft);
     const QString occupation_text = QStringLiteral("व्यवसाय");
     QLabel* occupation_label = make_label(section, occupation_text, arial(10));
     occupation_label->setContentsMargins(8, 0, 8, 0);
     grid->addWidget(occupation_label, 3, 2, Qt::AlignLeft);
-    fields_[3] = make_entry(section, m.occupation, occupation_text, "occupation_entry");
-    occupation_label->setBuddy(fields_[3]);
-    grid->addWidget(fields_[3], 3, 3);
+    QLineEdit* occupation = fields_[at(Field::Occupation)] =
+        make_entry(section, m, Field::Occupation, occupation_text);
+    occupation_label->setBuddy(occupation);
+    grid->addWidget(occupation, 3, 3);
 
-    fields_[4] = add_entry(section, grid, m.residence, QStringLiteral("निवासी"), 4, 3, "residence_entry");
-    fields_[5] = add_entry(section, grid, m.place, QStringLiteral("स्थान"), 5, 3, "place_entry");
+    fields_[at(Field::Residence)] =
+        add_entry(section, grid, m, Field::Residence, QStringLiteral("निवासी"), 4, 3);
+    fields_[at(Field::Place)] = add_entry(section, grid, m, Field::Place, QStringLiteral("स्थान"), 5, 3);
 
     auto_copy_check_ = make_check(section, QStringLiteral("निवास को स्वतः 'स्थान' में कॉपी करें"),
                                   m.auto_copy_residence, arial(9), "auto_copy_residence_check");
@@ -231,7 +240,8 @@ void MainWindow::build_applicant_section(QWidget* section, const MainWindowModel
 void MainWindow::build_declaration_section(QWidget* section, const MainWindowModel& m)
 {
     QGridLayout* grid = section_grid(section);
-    fields_[6] = add_entry(section, grid, m.date, QStringLiteral("दिनांक"), 1, 1, "date_entry");
+    fields_[at(form::Field::Date)] =
+        add_entry(section, grid, m, form::Field::Date, QStringLiteral("दिनांक"), 1, 1);
     date_example_label_ = make_label(section, m.date_example, arial(9), "date_example_label");
     grid->addWidget(date_example_label_, 2, 1, Qt::AlignLeft);
     grid->setRowStretch(3, 1);
@@ -330,8 +340,11 @@ void MainWindow::set_tab_order()
     // The customer's particulars first, in reading order, then the signature, then generating;
     // the header's buttons come last.
     QList<QWidget*> order;
-    for (int i = 0; i < 6; ++i) order << fields_[static_cast<std::size_t>(i)];
-    order << auto_copy_check_ << fields_[6] << scan_button_ << choose_button_ << enlarge_button_
+    using form::Field;
+    for (const Field field : {Field::Name, Field::FatherOrHusbandName, Field::Age, Field::Occupation,
+                              Field::Residence, Field::Place})
+        order << fields_[at(field)];
+    order << auto_copy_check_ << fields_[at(Field::Date)] << scan_button_ << choose_button_ << enlarge_button_
           << embed_check_ << save_to_default_check_ << generate_button_ << clear_button_ << settings_button_
           << history_button_ << about_button_;
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
@@ -340,7 +353,7 @@ void MainWindow::set_tab_order()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyRelease && watched == fields_[4])
+    if (event->type() == QEvent::KeyRelease && watched == fields_[at(form::Field::Residence)])
         emit residence_typed();
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
@@ -429,16 +442,16 @@ void MainWindow::show_action_buttons(const ActionButtons& buttons)
     }
 }
 
-void MainWindow::focus_field(int index)
+void MainWindow::focus_field(form::Field field)
 {
-    QLineEdit* field = fields_.at(static_cast<std::size_t>(index));
-    field->setFocus(Qt::OtherFocusReason);
-    field->selectAll();
+    QLineEdit* entry = fields_[at(field)];
+    entry->setFocus(Qt::OtherFocusReason);
+    entry->selectAll();
 }
 
 void MainWindow::focus_first_field()
 {
-    fields_[0]->setFocus(Qt::OtherFocusReason);
+    fields_[at(form::Field::Name)]->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace tulvex::windows

@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include "form/customer.h"
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -23,13 +25,8 @@ class WrappingLabel;
 
 // The variables the form shows and edits, and the texts worked out when it is built.
 struct MainWindowModel {
-    platform::TextVar* name = nullptr;
-    platform::TextVar* father_or_husband_name = nullptr;
-    platform::TextVar* age = nullptr;
-    platform::TextVar* occupation = nullptr;
-    platform::TextVar* residence = nullptr;
-    platform::TextVar* place = nullptr;
-    platform::TextVar* date = nullptr;
+    // The customer's fields, in the order of form::Field.
+    std::array<platform::TextVar*, form::kCustomerFields.size()> customer{};
     platform::TextVar* status = nullptr;
     platform::BoolVar* auto_copy_residence = nullptr;
     platform::BoolVar* embed_signature = nullptr;
@@ -70,8 +67,8 @@ public:
     void show_action_buttons(const ActionButtons& buttons);
     // The keyboard goes to the name field, where a new customer starts.
     void focus_first_field();
-    // The keyboard goes to the field at `index` (in the order Enter walks), its text selected.
-    void focus_field(int index);
+    // The keyboard goes to `field`, its text selected.
+    void focus_field(form::Field field);
 
 signals:
     void settings_requested();
@@ -98,7 +95,7 @@ private:
 
     // In the order Enter walks through them: name, father's or husband's name, age, occupation,
     // residence, place, date.
-    std::array<QLineEdit*, 7> fields_{};
+    std::array<QLineEdit*, form::kCustomerFields.size()> fields_{};  // in the order of form::Field
     QPushButton* settings_button_ = nullptr;
     QPushButton* history_button_ = nullptr;
     QPushButton* about_button_ = nullptr;

@@ -15,6 +15,7 @@
 #include "common/app_paths.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
+#include "support/form_entries.h"
 
 namespace tulvex::testing {
 
@@ -44,6 +45,13 @@ protected:
     // Lets the event loop run until the signature pictures being decoded are shown; false when
     // they are not within the time.
     bool signature_pictures_shown(int timeout_ms = 180000);
+
+    // The entries of the main window's form (see form_entries.h).
+    void set_field(form::Field field, const QString& text) const
+    {
+        testing::set_field(master_.get(), field, text);
+    }
+    QString field_text(form::Field field) const { return testing::field_text(master_.get(), field); }
 
     // The main window's widget named `name`, or null.
     template <class W>

@@ -66,13 +66,7 @@ void GenerationFixture::start(int browser_timeout_ms)
     if (!template_path_.isEmpty())
         services.template_path = [this] { return template_path_; };
     create_app(std::move(services));
-    app_->name_var.set(QStringLiteral("सुनीता देवी"));
-    app_->father_or_husband_name_var.set(QStringLiteral("रामकृष्ण प्रसाद"));
-    app_->age_var.set(QStringLiteral("42"));
-    app_->occupation_var.set(QStringLiteral("गृहिणी"));
-    app_->residence_var.set(QStringLiteral("ग्राम क्षेत्रपाल, प्रयागराज"));
-    app_->place_var.set(QStringLiteral("प्रयागराज"));
-    app_->date_var.set(QStringLiteral("05-03-2026"));
+    fill_form(master_.get(), sample_customer());
     app_->embed_sign_var.set(false);
 }
 

@@ -16,6 +16,7 @@
 #include "app/tulvex_app.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
+#include "support/form_entries.h"
 #include "support/sample_signature.h"
 
 int main(int argc, char** argv)
@@ -43,13 +44,9 @@ int main(int argc, char** argv)
     while (app.signature_pictures_pending())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     dialogs.shown.clear();
-    app.name_var.set(QStringLiteral("सुनीता देवी"));
-    app.father_or_husband_name_var.set(QStringLiteral("रामकृष्ण प्रसाद"));
-    app.age_var.set(QStringLiteral("42"));
-    app.occupation_var.set(QStringLiteral("गृहिणी"));
-    app.residence_var.set(QStringLiteral("ग्राम क्षेत्रपाल, तहसील सदर, ज़िला प्रयागराज"));
-    app.place_var.set(QStringLiteral("प्रयागराज"));
-    app.date_var.set(QStringLiteral("05-03-2026"));
+    tulvex::form::Customer customer = tulvex::testing::sample_customer();
+    customer.residence = QStringLiteral("ग्राम क्षेत्रपाल, तहसील सदर, ज़िला प्रयागराज");
+    tulvex::testing::fill_form(&root, customer);
     app.embed_sign_var.set(true);
     app.generate_image_form();
     while (app.generating()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);

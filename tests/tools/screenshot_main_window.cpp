@@ -24,6 +24,7 @@
 #include "store/history_store.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
+#include "support/form_entries.h"
 #include "support/sample_signature.h"
 #include "windows/preview_window.h"
 
@@ -77,12 +78,12 @@ int main(int argc, char** argv)
 
     QWidget root;
     tulvex::TulvexApp app(&root, std::move(services));
-    app.name_var.set(QStringLiteral("सुनीता देवी"));
-    app.father_or_husband_name_var.set(QStringLiteral("श्री रामकृष्ण प्रसाद"));
-    app.age_var.set(QStringLiteral("42"));
-    app.occupation_var.set(QStringLiteral("गृहिणी"));
-    app.residence_var.set(QStringLiteral("ग्राम क्षेत्रपाल, तहसील सदर, ज़िला प्रयागराज"));
-    app.place_var.set(QStringLiteral("प्रयागराज"));
+    tulvex::form::Customer customer = tulvex::testing::sample_customer();
+    customer.father_or_husband_name = QStringLiteral("श्री रामकृष्ण प्रसाद");
+    customer.residence = QStringLiteral("ग्राम क्षेत्रपाल, तहसील सदर, ज़िला प्रयागराज");
+    // The date stays today's, as a fresh start shows it.
+    customer.date = tulvex::testing::field_text(&root, tulvex::form::Field::Date);
+    tulvex::testing::fill_form(&root, customer);
     root.show();
     // Let the start-up refresh of the signature thumbnail run.
     QElapsedTimer waited;

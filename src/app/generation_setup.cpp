@@ -1,0 +1,69 @@
+#include "app/generation_setup.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+
+#include "common/constants.h"
+#include "common/resource_path.h"
+#include "form/date_format.h"
+#include "form/validation.h"
+#include "imaging/threads.h"
+#include "render/browser_discovery.h"
+#include "render/output_naming.h"
+#include "store/settings.h"
+
+namespace tulvex {
+
+void AppServices::fill_defaults()
+{
+    if (!browsers)
+        browsers = render::get_available_system_browsers;
+    if (!template_path)
+        template_path = [] { return resource_path(TEMPLATE_FILE); };
+}
+
+QString browser_log_file(const AppPaths& paths)
+{
+    return QDir(paths.cert_dir).filePath(QStringLiteral("browser_errors.log"));
+}
+
+generate::PageCamera::Settings camera_settings(const AppServices& services, const store::Settings& settings,
+                                               const QString& temp_folder)
+{
+    generate::PageCamera::Settings camera;
+    camera.browsers = services.browsers;
+    camera.timeout_ms = services.browser_timeout_ms;
+    camera.profile_parent = temp_folder;
+    camera.log_file = browser_log_file(services.paths);
+    camera.keep_ready = services.kept_ready_browser && settings.flag(store::Setting::KeepBrowserReady);
+    return camera;
+}
+
+generate::Context pipeline_context(const AppServices& services, const QString& temp_folder,
+                                   generate::PageCamera* camera)
+{
+    generate::Context context;
+    context.template_path = services.template_path();
+    context.work_dir = temp_folder;
+    context.history_file = services.paths.history_file;
+    context.now = services.now;
+    context.camera = camera;
+    context.threads = imaging::available_cores(4);
+    return context;
+}
+
+generate::Job job_for(const form::Customer& customer, const QString& output_dir, const QDateTime& now)
+{
+    const QString file_name = compose_output_file_name(
+        make_safe_filename_part(customer.name, QStringLiteral("Applicant")),
+        make_safe_filename_part(customer.age, QStringLiteral("Age")),
+        make_safe_filename_part(customer.date,
+                                form::format_date(form::kDefaultDateFormat, now).value_or(QString())),
+        static_cast<int>(QRandomGenerator::global()->bounded(100, 1000)));
+    generate::Job job;
+    job.customer = customer;
+    job.output_path = make_unique_output_path(output_dir, file_name);
+    return job;
+}
+
+}  // namespace tulvex
