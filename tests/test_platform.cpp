@@ -1,5 +1,5 @@
 // Observable variables and their bindings, the action guard and its log, background work that
-// throws, resource lookup and the program's icon.
+// throws, texts relayed from workers, resource lookup and the program's icon.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -8,18 +8,23 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "common/resource_path.h"
 #include "platform/action_guard.h"
 #include "platform/background.h"
 #include "platform/dialogs.h"
+#include "platform/text_relay.h"
 #include "platform/variables.h"
 #include "platform/write_status.h"
 #include "support/files.h"
@@ -169,6 +174,44 @@ private slots:
                                        QStringLiteral("failed: std::runtime_error: bad field"),
                                        QStringLiteral("fine")}));
         QVERIFY(background.wait_for_done(30000));
+    }
+
+    void relayed_texts_arrive_in_order_on_the_relay_thread()
+    {
+        // Two workers post at once; every text arrives on the GUI thread, each worker's in the
+        // order it posted them, and what is still waiting when the relay goes is dropped.
+        constexpr int kEach = 500;
+        auto owner = std::make_unique<QObject>();
+        QStringList got;
+        bool all_on_gui_thread = true;
+        auto* relay = new tulvex::platform::TextRelay(
+            [&](const QString& text) {
+                got << text;
+                all_on_gui_thread = all_on_gui_thread && QThread::currentThread() == qApp->thread();
+            },
+            owner.get());
+        auto writer = [relay](char name) {
+            for (int i = 0; i < kEach; ++i)
+                relay->post(QString(QChar::fromLatin1(name)) + QString::number(i));
+        };
+        std::thread first(writer, 'a');
+        std::thread second(writer, 'b');
+        first.join();
+        second.join();
+        QTRY_COMPARE_WITH_TIMEOUT(got.size(), 2 * kEach, 60000);
+        QVERIFY(all_on_gui_thread);
+        for (const char name : {'a', 'b'}) {
+            QStringList expected;
+            for (int i = 0; i < kEach; ++i) expected << QString(QChar::fromLatin1(name)) + QString::number(i);
+            const QStringList from_writer =
+                got.filter(QRegularExpression(QStringLiteral("^") + QChar::fromLatin1(name)));
+            QCOMPARE(from_writer, expected);
+        }
+
+        relay->post(QStringLiteral("late"));
+        owner.reset();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(got.size(), 2 * kEach);
     }
 
     void folders_that_cannot_hold_files_are_not_full_disks_data()

@@ -25,6 +25,7 @@
 #include "generate/pipeline.h"
 #include "imaging/threads.h"
 #include "platform/action_guard.h"
+#include "platform/text_relay.h"
 #include "platform/write_status.h"
 #include "render/browser_capture.h"
 #include "render/output_naming.h"
@@ -182,12 +183,9 @@ void TulvexApp::generate_image_form()
     const QString output_dir = QFileInfo(job->output_path).absolutePath();
     generate::Context context = pipeline_context(services_, temp_->path(), camera_.get());
     // Progress comes from the worker; it is shown on the GUI thread, and dropped with the
-    // application.
-    QObject* receiver = outcome_context_.get();
-    const generate::Progress progress = [this, receiver](const QString& status) {
-        QMetaObject::invokeMethod(
-            receiver, [this, status] { activity_.progress(Task::Generating, status); }, Qt::QueuedConnection);
-    };
+    // application (the relay outlives all background work).
+    platform::TextRelay* relay = progress_relay_;
+    const generate::Progress progress = [relay](const QString& status) { relay->post(status); };
     background_->run(
         outcome_context_.get(),
         [job = *job, context, progress](const platform::StopToken& stop) mutable {

@@ -29,6 +29,7 @@
 #include "imaging/signature_clean.h"
 #include "platform/action_guard.h"
 #include "platform/system_paths.h"
+#include "platform/text_relay.h"
 #include "render/browser_discovery.h"
 #include "store/history_store.h"
 #include "store/settings.h"
@@ -100,6 +101,9 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
     remove_old_generation_files(signature_dir());
 
     camera_ = std::make_unique<generate::PageCamera>(camera_settings(services_, settings, temp_->path()));
+    progress_relay_ = new platform::TextRelay(
+        [this](const QString& status) { activity_.progress(WindowActivity::Task::Generating, status); },
+        outcome_context_.get());
 
     create_widgets();
     if (!settings_written) {

@@ -35,6 +35,10 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+namespace tulvex::platform {
+class TextRelay;
+}
+
 namespace tulvex::windows {
 class MainWindow;
 class PreviewWindow;
@@ -226,6 +230,8 @@ private:
     // Receives the results of the application's own background work (scans, printing); deleted, with
     // whatever has not arrived yet, only after all that work has ended.
     std::unique_ptr<QObject> outcome_context_ = std::make_unique<QObject>();
+    // Brings a generation's progress texts from its worker to the status line.
+    platform::TextRelay* progress_relay_ = nullptr;
     std::unique_ptr<platform::Background> background_ = std::make_unique<platform::Background>();
 };
 
