@@ -191,7 +191,7 @@ private slots:
         QVERIFY(dialogs_.shown[0].text.contains(QStringLiteral("Disk full")));
         QCOMPARE(read_bytes(paths_.settings_file), old_bytes);
         // The record in memory is still the file's.
-        QCOMPARE(app_->settings.text(tulvex::store::Setting::ScannerProfile), QStringLiteral("Office"));
+        QCOMPARE(app_->settings.get(tulvex::store::keys::scanner_profile), QStringLiteral("Office"));
     }
 
     void generation_on_a_full_disk_names_the_cause()

@@ -516,8 +516,8 @@ private slots:
         QVERIFY(!exe.isEmpty());
         browsers_ << held_browser();
         start();
-        app_->settings.set(tulvex::store::Setting::ScannerExe, exe);
-        app_->settings.set(tulvex::store::Setting::ScannerDevice, QStringLiteral("Brother DCP-B7640DW"));
+        app_->settings.set(tulvex::store::keys::scanner_exe, exe);
+        app_->settings.set(tulvex::store::keys::scanner_device, QStringLiteral("Brother DCP-B7640DW"));
         master_->show();
         QVERIFY(QTest::qWaitForWindowExposed(master_.get()));
 

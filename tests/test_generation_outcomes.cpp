@@ -126,8 +126,8 @@ private slots:
         QVERIFY(generate_and_wait());
         QCOMPARE(QDir(chosen).entryList({QStringLiteral("*.jpeg")}).size(), 1);
         QVERIFY(tulvex::testing::read_bytes(paths_.settings_file).contains("march"));
-        QCOMPARE(app_->settings.text(tulvex::store::Setting::LastSelectedDir), chosen);
-        QVERIFY(!app_->settings.flag(tulvex::store::Setting::SaveToDefault));
+        QCOMPARE(app_->settings.get(tulvex::store::keys::last_selected_dir), chosen);
+        QVERIFY(!app_->settings.get(tulvex::store::keys::save_to_default));
     }
 
     void template_missing_names_the_file()

@@ -97,8 +97,8 @@ private slots:
     {
         QFETCH(QByteArray, value);
         Json settings = Json::object();
-        for (const char* key : tulvex::store::setting_keys())
-            settings[key] = Json::parse(value.toStdString());
+        for (const tulvex::store::SettingEntry& entry : tulvex::store::kSettingTable)
+            settings[entry.key] = Json::parse(value.toStdString());
         QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, tulvex::store::to_file_bytes(settings)));
         start();
         QCOMPARE(master_->windowTitle(), QStringLiteral("Tulvex v") + tulvex::build_info::kShortVersion);

@@ -142,7 +142,7 @@ private slots:
     {
         start();
         const QString elsewhere = QDir(home_->path()).filePath(QString(120, QChar(u'e')));
-        app_->settings.set(tulvex::store::Setting::OutputDir, elsewhere);
+        app_->settings.set(tulvex::store::keys::output_dir, elsewhere);
         const int one_line = named<tulvex::windows::WrappingLabel>("path_label")->height();
         app_->show_settings_in_window();
         QApplication::processEvents();

@@ -17,6 +17,7 @@
 #include "support/store_contents.h"
 
 using tulvex::store::Json;
+namespace keys = tulvex::store::keys;
 using tulvex::testing::read_bytes;
 using tulvex::testing::write_bytes;
 
@@ -142,13 +143,12 @@ private slots:
         const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
         qputenv("PATH", bin.toLocal8Bit() + ':' + path);
         const tulvex::store::Settings settings(cert_, sign_);
-        QCOMPARE(settings.text(tulvex::store::Setting::ScannerExe), program);
+        QCOMPARE(settings.get(tulvex::store::keys::scanner_exe), program);
 #endif
     }
 
     void customised_file_kept_byte_for_byte()
     {
-        using tulvex::store::Setting;
         // Read and written back unchanged.
         QVERIFY(write_bytes(settings_file_, kCustomisedFile));
         tulvex::store::Settings loaded = tulvex::store::Settings::load(cert_, sign_, settings_file_);
@@ -156,23 +156,23 @@ private slots:
 
         // The same file made from the defaults through the typed setters, as the windows save it.
         tulvex::store::Settings made(cert_, sign_);
-        const std::pair<Setting, QString> texts[] = {
-            {Setting::OutputDir, QStringLiteral("D:\\प्रमाण पत्र")},
-            {Setting::LastSelectedDir, QStringLiteral("D:\\पुराने")},
-            {Setting::SignatureDir, QStringLiteral("D:\\sign")},
-            {Setting::ScannerExe, QStringLiteral("C:\\NAPS2\\NAPS2.Console.exe")},
-            {Setting::ScannerProfile, QStringLiteral("Canon LiDE 300")},
-            {Setting::ScannerDriver, QStringLiteral("twain")},
-            {Setting::ScannerDevice, QStringLiteral("Canon LiDE 300")},
-            {Setting::ScannerDpi, QStringLiteral("600")},
-            {Setting::ScannerBitdepth, QStringLiteral("color")},
-            {Setting::DateFormat, QStringLiteral("%d/%m/%Y")},
+        const std::pair<tulvex::store::Key<QString>, QString> texts[] = {
+            {keys::output_dir, QStringLiteral("D:\\प्रमाण पत्र")},
+            {keys::last_selected_dir, QStringLiteral("D:\\पुराने")},
+            {keys::signature_dir, QStringLiteral("D:\\sign")},
+            {keys::scanner_exe, QStringLiteral("C:\\NAPS2\\NAPS2.Console.exe")},
+            {keys::scanner_profile, QStringLiteral("Canon LiDE 300")},
+            {keys::scanner_driver, QStringLiteral("twain")},
+            {keys::scanner_device, QStringLiteral("Canon LiDE 300")},
+            {keys::scanner_dpi, QStringLiteral("600")},
+            {keys::scanner_bitdepth, QStringLiteral("color")},
+            {keys::date_format, QStringLiteral("%d/%m/%Y")},
         };
         for (const auto& [setting, value] : texts) made.set(setting, value);
-        made.set(Setting::SaveToDefault, false);
-        made.set(Setting::EmbedSignature, false);
-        made.set(Setting::KeepBrowserReady, false);
-        made.set(Setting::FirstSetupComplete, true);
+        made.set(keys::save_to_default, false);
+        made.set(keys::embed_signature, false);
+        made.set(keys::keep_browser_ready, false);
+        made.set(keys::first_setup_complete, true);
         made.set_last_values(loaded.last_values());
         // The size setting is kept as written, not set by the program.
         QByteArray expected = kCustomisedFile;
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(made.file_bytes(), expected);
 
         // One change touches one line.
-        loaded.set(Setting::ScannerDpi, QStringLiteral("300"));
+        loaded.set(keys::scanner_dpi, QStringLiteral("300"));
         QVERIFY(loaded.save(settings_file_).ok);
         QByteArray changed = kCustomisedFile;
         changed.replace("\"scanner_dpi\": \"600\"", "\"scanner_dpi\": \"300\"");
@@ -330,12 +330,11 @@ private slots:
 
     void numeric_folder_acts_as_its_default()
     {
-        using tulvex::store::Setting;
         const auto settings =
             stored(R"({"output_dir": 2024, "signature_dir": "/s", "last_selected_dir": null})");
-        QCOMPARE(settings.text(Setting::OutputDir), cert_);
-        QCOMPARE(settings.text(Setting::SignatureDir), QStringLiteral("/s"));
-        QCOMPARE(settings.text(Setting::LastSelectedDir), cert_);
+        QCOMPARE(settings.get(keys::output_dir), cert_);
+        QCOMPARE(settings.get(keys::signature_dir), QStringLiteral("/s"));
+        QCOMPARE(settings.get(keys::last_selected_dir), cert_);
     }
 
     void older_broken_copy_is_replaced()
@@ -399,7 +398,7 @@ private slots:
         QFETCH(bool, expected);
         // embed_signature defaults to true, so an absent value reads true.
         const QByteArray text = value.isNull() ? QByteArray("{}") : "{\"embed_signature\": " + value + "}";
-        QCOMPARE(stored(text).flag(tulvex::store::Setting::EmbedSignature), expected);
+        QCOMPARE(stored(text).get(tulvex::store::keys::embed_signature), expected);
     }
 
     void text_values_of_hand_edited_types_data()
@@ -418,7 +417,7 @@ private slots:
         QFETCH(QByteArray, value);
         QFETCH(QString, expected);
         const auto settings = stored("{\"scanner_dpi\": " + value + "}");
-        QCOMPARE(settings.text(tulvex::store::Setting::ScannerDpi), expected);
+        QCOMPARE(settings.get(tulvex::store::keys::scanner_dpi), expected);
         // Read, not rewritten: the hand-edited value stays in the file.
         QVERIFY(read_bytes(settings_file_).contains(value));
     }

@@ -125,13 +125,13 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
     const store::Settings settings =
         store::Settings::read(paths.cert_dir, paths.sign_dir, paths.settings_file);
     const QString date_format =
-        form::date_format_in_force(settings.text(store::Setting::DateFormat), services.now().date());
+        form::date_format_in_force(settings.get(store::keys::date_format), services.now().date());
     if (output_dir.isEmpty())
-        output_dir = settings.text(store::Setting::OutputDir);
+        output_dir = settings.get(store::keys::output_dir);
     output_dir = QDir::toNativeSeparators(QFileInfo(output_dir).absoluteFilePath());
     // As in the settings window: a declaration among the signatures would be taken for the next
     // customer's signature.
-    if (platform::is_same_folder(output_dir, settings.text(store::Setting::SignatureDir))) {
+    if (platform::is_same_folder(output_dir, settings.get(store::keys::signature_dir))) {
         std::fprintf(err, "the output folder %s is the signature folder; choose another\n",
                      qPrintable(output_dir));
         return 2;

@@ -60,11 +60,11 @@ std::optional<QString> TulvexApp::get_output_directory()
 {
     update_runtime_settings();
     ensure_app_folders();
-    const QString output_dir = settings.text(store::Setting::OutputDir);
+    const QString output_dir = settings.get(store::keys::output_dir);
     if (save_to_default_var.get())
         return output_dir;
 
-    const QString start = settings.text(store::Setting::LastSelectedDir);
+    const QString start = settings.get(store::keys::last_selected_dir);
     const QString chosen =
         services_.dialogs->choose_folder(master, QStringLiteral("घोषणा-पत्र सेव करने के लिए फ़ोल्डर चुनें"), start);
     if (chosen.isEmpty())
@@ -72,7 +72,7 @@ std::optional<QString> TulvexApp::get_output_directory()
     if (!QDir().mkpath(chosen))
         throw std::runtime_error("cannot create folder " + QDir::toNativeSeparators(chosen).toStdString());
     const QString folder = QDir::toNativeSeparators(chosen);
-    settings.set(store::Setting::LastSelectedDir, folder);
+    settings.set(store::keys::last_selected_dir, folder);
     if (const platform::WriteStatus status = settings.save(services_.paths.settings_file); !status)
         report_settings_not_saved(master, status);
     return folder;

@@ -37,13 +37,12 @@ void TulvexApp::trigger_scan()
         return;
 
     scanner::ScanJob job;
-    job.scanner_exe = settings.text(store::Setting::ScannerExe);
+    job.scanner_exe = settings.get(store::keys::scanner_exe);
     job.signature_dir = signature_dir();
-    job.driver = settings.text(store::Setting::ScannerDriver);
-    job.device = settings.text(store::Setting::ScannerDevice);
-    job.profile = settings.text(store::Setting::ScannerProfile);
-    job.scan_settings = {settings.text(store::Setting::ScannerDpi),
-                         settings.text(store::Setting::ScannerBitdepth)};
+    job.driver = settings.get(store::keys::scanner_driver);
+    job.device = settings.get(store::keys::scanner_device);
+    job.profile = settings.get(store::keys::scanner_profile);
+    job.scan_settings = {settings.get(store::keys::scanner_dpi), settings.get(store::keys::scanner_bitdepth)};
     job.scan_timeout_ms = services_.scan_timeout_ms;
     job.wait_timeout_ms = services_.scan_wait_ms;
     job.poll_ms = services_.scan_poll_ms;

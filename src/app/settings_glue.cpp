@@ -10,14 +10,7 @@ namespace tulvex {
 
 namespace {
 
-using store::Setting;
-
-windows::SettingsValues values_of(const store::Settings& s)
-{
-    return {s.text(Setting::ScannerExe),    s.text(Setting::ScannerProfile), s.text(Setting::ScannerDriver),
-            s.text(Setting::ScannerDevice), s.text(Setting::ScannerDpi),     s.text(Setting::ScannerBitdepth),
-            s.text(Setting::OutputDir),     s.text(Setting::SignatureDir),   s.text(Setting::DateFormat)};
-}
+namespace keys = store::keys;
 
 }  // namespace
 
@@ -26,32 +19,23 @@ windows::SettingsWindow* TulvexApp::open_settings_window(bool first_run)
     const AppPaths& paths = services_.paths;
     windows::SettingsWindowContext context;
     context.dialogs = services_.dialogs;
-    context.defaults = values_of(store::Settings(paths.cert_dir, paths.sign_dir));
+    context.defaults = store::Settings(paths.cert_dir, paths.sign_dir);
     context.now = services_.now;
-    auto* window = new windows::SettingsWindow(master, first_run, values_of(settings), std::move(context));
+    auto* window = new windows::SettingsWindow(master, first_run, settings, std::move(context));
 
     using windows::SettingsWindow;
-    QObject::connect(
-        window, &SettingsWindow::save_requested, master, [this](const windows::SettingsValues& v) {
-            platform::run_guarded("save_and_close", [&] {
-                settings.set(Setting::ScannerExe, v.scanner_exe);
-                settings.set(Setting::ScannerProfile, v.scanner_profile);
-                settings.set(Setting::ScannerDriver, v.scanner_driver);
-                settings.set(Setting::ScannerDevice, v.scanner_device);
-                settings.set(Setting::ScannerDpi, v.scanner_dpi);
-                settings.set(Setting::ScannerBitdepth, v.scanner_bitdepth);
-                settings.set(Setting::OutputDir, v.output_dir);
-                settings.set(Setting::SignatureDir, v.signature_dir);
-                settings.set(Setting::DateFormat, v.date_format);
-                settings.set(Setting::FirstSetupComplete, true);
-                const platform::WriteStatus status = settings.save(services_.paths.settings_file);
-                ensure_app_folders();
-                show_settings_in_window();
-                scan_status_var.set(QStringLiteral("सेटिंग्स सेव हो गईं"));
-                if (!status)
-                    report_settings_not_saved(nullptr, status);
-            });
+    QObject::connect(window, &SettingsWindow::save_requested, master, [this](const store::Settings& edited) {
+        platform::run_guarded("save_and_close", [&] {
+            SettingsWindow::apply(edited, settings);
+            settings.set(keys::first_setup_complete, true);
+            const platform::WriteStatus status = settings.save(services_.paths.settings_file);
+            ensure_app_folders();
+            show_settings_in_window();
+            scan_status_var.set(QStringLiteral("सेटिंग्स सेव हो गईं"));
+            if (!status)
+                report_settings_not_saved(nullptr, status);
         });
+    });
     QObject::connect(window, &SettingsWindow::detect_requested, window, [this, window](const QString& exe) {
         platform::run_guarded("detect_devices_async", [&] { detect_devices_async(exe, window); });
     });

@@ -19,7 +19,7 @@ namespace tulvex {
 
 QString TulvexApp::signature_dir() const
 {
-    return settings.text(store::Setting::SignatureDir);
+    return settings.get(store::keys::signature_dir);
 }
 
 std::optional<QString> TulvexApp::get_latest_sign_image() const

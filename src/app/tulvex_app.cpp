@@ -90,9 +90,9 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
     for (const form::CustomerField& field : form::kCustomerFields)
         customer_var(field.field).set(last_values.*field.member);
 
-    embed_sign_var.set(settings.flag(store::Setting::EmbedSignature));
-    save_to_default_var.set(settings.flag(store::Setting::SaveToDefault));
-    auto_copy_residence_var.set(settings.flag(store::Setting::AutoCopyResidence));
+    embed_sign_var.set(settings.get(store::keys::embed_signature));
+    save_to_default_var.set(settings.get(store::keys::save_to_default));
+    auto_copy_residence_var.set(settings.get(store::keys::auto_copy_residence));
     scan_status_var.set(QStringLiteral("तैयार (Ready)"));
 
     ensure_app_folders();
@@ -114,7 +114,7 @@ TulvexApp::TulvexApp(QWidget* master_window, AppServices services) : services_(s
             });
         });
     }
-    if (is_first_run || !settings.flag(store::Setting::FirstSetupComplete)) {
+    if (is_first_run || !settings.get(store::keys::first_setup_complete)) {
         QTimer::singleShot(400, master, [this] {
             platform::run_guarded("open_settings_window", [this] { open_settings_window(true); });
         });
@@ -151,8 +151,8 @@ TulvexApp::~TulvexApp()
 
 bool TulvexApp::ensure_app_folders()
 {
-    const QString folders[] = {settings.text(store::Setting::OutputDir),
-                               settings.text(store::Setting::SignatureDir)};
+    const QString folders[] = {settings.get(store::keys::output_dir),
+                               settings.get(store::keys::signature_dir)};
     for (const QString& folder : folders) {
         if (const auto error = make_folder(folder)) {
             scan_status_var.set(titles::folder_permission());
@@ -183,7 +183,7 @@ namespace tulvex {
 
 QString TulvexApp::date_format() const
 {
-    return form::date_format_in_force(settings.text(store::Setting::DateFormat), services_.now().date());
+    return form::date_format_in_force(settings.get(store::keys::date_format), services_.now().date());
 }
 
 QString TulvexApp::today_text() const
@@ -244,7 +244,7 @@ void TulvexApp::create_widgets()
 
 QString TulvexApp::output_path_text() const
 {
-    return QStringLiteral("Save: ") + settings.text(store::Setting::OutputDir);
+    return QStringLiteral("Save: ") + settings.get(store::keys::output_dir);
 }
 
 template <typename Sender, typename Signal>
@@ -313,9 +313,9 @@ bool TulvexApp::_validate_inputs()
 
 void TulvexApp::update_runtime_settings()
 {
-    settings.set(store::Setting::SaveToDefault, save_to_default_var.get());
-    settings.set(store::Setting::EmbedSignature, embed_sign_var.get());
-    settings.set(store::Setting::AutoCopyResidence, auto_copy_residence_var.get());
+    settings.set(store::keys::save_to_default, save_to_default_var.get());
+    settings.set(store::keys::embed_signature, embed_sign_var.get());
+    settings.set(store::keys::auto_copy_residence, auto_copy_residence_var.get());
     settings.set_last_values(typed_customer().normalized());
     // One report per action: a generation saves twice (before it starts and when it asks for
     // the folder), and a full disk is told once.
@@ -348,9 +348,9 @@ void TulvexApp::reset_config(QWidget* parent_window)
     settings.reset();
     if (const platform::WriteStatus status = settings.save(services_.paths.settings_file); !status)
         report_settings_not_saved(parent_window, status);
-    save_to_default_var.set(settings.flag(store::Setting::SaveToDefault));
-    embed_sign_var.set(settings.flag(store::Setting::EmbedSignature));
-    auto_copy_residence_var.set(settings.flag(store::Setting::AutoCopyResidence));
+    save_to_default_var.set(settings.get(store::keys::save_to_default));
+    embed_sign_var.set(settings.get(store::keys::embed_signature));
+    auto_copy_residence_var.set(settings.get(store::keys::auto_copy_residence));
     show_settings_in_window();
     scan_status_var.set(QStringLiteral("सेटिंग्स रीसेट हो गईं"));
     if (parent_window != nullptr) {
@@ -369,7 +369,7 @@ void TulvexApp::open_history_window()
     context.dialogs = services_.dialogs;
     context.shell = services_.shell;
     context.history_file = services_.paths.history_file;
-    context.fallback_folder = settings.text(store::Setting::OutputDir);
+    context.fallback_folder = settings.get(store::keys::output_dir);
     context.now = services_.now;
     (new windows::HistoryWindow(master, std::move(context)))->show();
 }

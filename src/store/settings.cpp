@@ -1,6 +1,5 @@
 #include "store/settings.h"
 
-#include <array>
 #include <optional>
 #include <string>
 
@@ -10,61 +9,6 @@
 namespace tulvex::store {
 
 namespace {
-
-// How a setting is read from whatever the file holds.
-enum class Kind {
-    Text,    // text as it is, a number as its decimal text, anything else: the default
-    Folder,  // only text: a number or anything else acts as the default
-    Flag,    // false for false, null, 0, "", [] and {}; true otherwise; absent: the default
-    Number,  // kept as stored
-    Object,  // kept as stored
-};
-
-// Where a default comes from: a fixed value, or one of the two folders.
-enum class Default { Fixed, CertDir, SignDir, ScannerProgram };
-
-struct Spec {
-    Setting setting;
-    const char* key;
-    Kind kind;
-    Default from;
-    Json value;  // the fixed default
-};
-
-// The one table of the settings: key, kind and default, in the stored order.
-const std::array<Spec, 17>& table()
-{
-    static const std::array<Spec, 17> specs = {{
-        {Setting::OutputDir, "output_dir", Kind::Folder, Default::CertDir, nullptr},
-        {Setting::LastSelectedDir, "last_selected_dir", Kind::Folder, Default::CertDir, nullptr},
-        {Setting::SignatureDir, "signature_dir", Kind::Folder, Default::SignDir, nullptr},
-        {Setting::ScannerExe, "scanner_exe", Kind::Text, Default::ScannerProgram, nullptr},
-        {Setting::ScannerProfile, "scanner_profile", Kind::Text, Default::Fixed, "Brother DCP-B7640DW"},
-        {Setting::ScannerDriver, "scanner_driver", Kind::Text, Default::Fixed, "wia"},
-        {Setting::ScannerDevice, "scanner_device", Kind::Text, Default::Fixed, ""},
-        {Setting::ScannerDpi, "scanner_dpi", Kind::Text, Default::Fixed, "300"},
-        {Setting::ScannerBitdepth, "scanner_bitdepth", Kind::Text, Default::Fixed, "gray"},
-        {Setting::SaveToDefault, "save_to_default", Kind::Flag, Default::Fixed, true},
-        {Setting::EmbedSignature, "embed_signature", Kind::Flag, Default::Fixed, true},
-        {Setting::AutoCopyResidence, "auto_copy_residence", Kind::Flag, Default::Fixed, true},
-        // A browser kept ready between declarations; false: one started per declaration.
-        {Setting::KeepBrowserReady, "keep_browser_ready", Kind::Flag, Default::Fixed, true},
-        {Setting::DateFormat, "date_format", Kind::Text, Default::Fixed, "%d-%m-%Y"},
-        {Setting::MaxOutputKb, "max_output_kb", Kind::Number, Default::Fixed, 95},
-        {Setting::FirstSetupComplete, "first_setup_complete", Kind::Flag, Default::Fixed, false},
-        {Setting::LastValues, "last_values", Kind::Object, Default::Fixed, Json::object()},
-    }};
-    return specs;
-}
-
-const Spec& spec(Setting setting)
-{
-    for (const Spec& s : table()) {
-        if (s.setting == setting)
-            return s;
-    }
-    return table().front();  // every Setting is in the table
-}
 
 bool truth(const Json& value)
 {
@@ -95,33 +39,33 @@ std::optional<QString> as_text(const Json& value)
 
 }  // namespace
 
-std::vector<const char*> setting_keys()
-{
-    std::vector<const char*> keys;
-    for (const Spec& s : table()) keys.push_back(s.key);
-    return keys;
-}
-
 struct Settings::Record {
     QString cert_dir;
     QString sign_dir;
     Json document;
 
-    Json default_of(const Spec& s) const
+    Json default_of(const SettingEntry& entry) const
     {
-        switch (s.from) {
-            case Default::CertDir: return cert_dir.toStdString();
-            case Default::SignDir: return sign_dir.toStdString();
-            case Default::ScannerProgram: return platform::usual_scanner_program().toStdString();
-            case Default::Fixed: break;
+        switch (entry.from) {
+            case SettingDefault::CertDir: return cert_dir.toStdString();
+            case SettingDefault::SignDir: return sign_dir.toStdString();
+            case SettingDefault::ScannerProgram: return platform::usual_scanner_program().toStdString();
+            case SettingDefault::Fixed: break;
         }
-        return s.value;
+        switch (entry.kind) {
+            case SettingKind::Text:
+            case SettingKind::Folder: return entry.text;
+            case SettingKind::Flag: return entry.flag;
+            case SettingKind::Number: return entry.number;
+            case SettingKind::Object: break;
+        }
+        return Json::object();
     }
 
     void reset()
     {
         document = Json::object();
-        for (const Spec& s : table()) document[s.key] = default_of(s);
+        for (const SettingEntry& entry : kSettingTable) document[entry.key] = default_of(entry);
     }
 
     // Known keys are taken with whatever JSON type the file gives them; other keys are dropped.
@@ -186,36 +130,36 @@ QByteArray Settings::file_bytes() const
     return to_file_bytes(record_->document);
 }
 
-QString Settings::text(Setting setting) const
+QString Settings::get(Key<QString> key) const
 {
-    const Spec& s = spec(setting);
-    const Json fallback = record_->default_of(s);
+    const SettingEntry& entry = entry_of(key.setting());
+    const Json fallback = record_->default_of(entry);
     const QString default_text =
         QString::fromStdString(fallback.is_string() ? fallback.get<std::string>() : fallback.dump());
-    const Json& value = record_->document.at(s.key);
-    if (s.kind == Kind::Folder)
+    const Json& value = record_->document.at(entry.key);
+    if (entry.kind == SettingKind::Folder)
         return value.is_string() ? QString::fromStdString(value.get_ref<const std::string&>()) : default_text;
     return as_text(value).value_or(default_text);
 }
 
-void Settings::set(Setting setting, const QString& value)
+void Settings::set(Key<QString> key, const QString& value)
 {
-    record_->document[spec(setting).key] = value.toStdString();
+    record_->document[entry_of(key.setting()).key] = value.toStdString();
 }
 
-bool Settings::flag(Setting setting) const
+bool Settings::get(Key<bool> key) const
 {
-    return truth(record_->document.at(spec(setting).key));
+    return truth(record_->document.at(entry_of(key.setting()).key));
 }
 
-void Settings::set(Setting setting, bool value)
+void Settings::set_flag(Setting setting, bool value)
 {
-    record_->document[spec(setting).key] = value;
+    record_->document[entry_of(setting).key] = value;
 }
 
 form::Customer Settings::last_values() const
 {
-    const Json& stored = record_->document.at(spec(Setting::LastValues).key);
+    const Json& stored = record_->document.at(entry_of(Setting::LastValues).key);
     form::Customer values;
     if (!stored.is_object())
         return values;
@@ -232,7 +176,7 @@ void Settings::set_last_values(const form::Customer& values)
     Json stored = Json::object();
     for (const form::CustomerField& field : form::kCustomerFields)
         stored[field.key] = (values.*field.member).toStdString();
-    record_->document[spec(Setting::LastValues).key] = std::move(stored);
+    record_->document[entry_of(Setting::LastValues).key] = std::move(stored);
 }
 
 void Settings::reset()

@@ -3,8 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
+#include <concepts>
+#include <cstddef>
 #include <memory>
-#include <vector>
+#include <type_traits>
 
 #include "form/customer.h"
 #include "platform/write_status.h"
@@ -32,14 +35,114 @@ enum class Setting {
     LastValues,
 };
 
-// The keys settings.json stores, in their order.
-std::vector<const char*> setting_keys();
+// How a setting is read from whatever the file holds.
+enum class SettingKind {
+    Text,    // text as it is, a number as its decimal text, anything else: the default
+    Folder,  // only text: a number or anything else acts as the default
+    Flag,    // false for false, null, 0, "", [] and {}; true otherwise; absent: the default
+    Number,  // kept as stored
+    Object,  // kept as stored
+};
 
-// The settings record. Its keys, defaults and the way each is read come from one table (in
-// settings.cpp). It keeps the document as the file gave it, so a value the program has not
-// changed is written back exactly as it was (a number stays a number), while every reader gets a
-// usable value: a text setting holding something else reads as its default (a number as its
-// decimal text), a folder only ever as text, a switch by the usual truth rules.
+// Where a default comes from: the entry's own value, one of the two folders, or the scanner
+// program's usual place.
+enum class SettingDefault { Fixed, CertDir, SignDir, ScannerProgram };
+
+// A setting's entry: its key in settings.json, its kind and its default (`text` for text
+// settings, `flag` for switches, `number` for numbers; an object's is empty).
+struct SettingEntry {
+    Setting setting;
+    const char* key;
+    SettingKind kind;
+    SettingDefault from = SettingDefault::Fixed;
+    const char* text = "";
+    bool flag = false;
+    int number = 0;
+};
+
+// The one table of the settings, indexed by Setting, in the order settings.json stores them.
+inline constexpr std::array<SettingEntry, 17> kSettingTable{{
+    {Setting::OutputDir, "output_dir", SettingKind::Folder, SettingDefault::CertDir},
+    {Setting::LastSelectedDir, "last_selected_dir", SettingKind::Folder, SettingDefault::CertDir},
+    {Setting::SignatureDir, "signature_dir", SettingKind::Folder, SettingDefault::SignDir},
+    {Setting::ScannerExe, "scanner_exe", SettingKind::Text, SettingDefault::ScannerProgram},
+    {Setting::ScannerProfile, "scanner_profile", SettingKind::Text, SettingDefault::Fixed,
+     "Brother DCP-B7640DW"},
+    {Setting::ScannerDriver, "scanner_driver", SettingKind::Text, SettingDefault::Fixed, "wia"},
+    {Setting::ScannerDevice, "scanner_device", SettingKind::Text, SettingDefault::Fixed, ""},
+    {Setting::ScannerDpi, "scanner_dpi", SettingKind::Text, SettingDefault::Fixed, "300"},
+    {Setting::ScannerBitdepth, "scanner_bitdepth", SettingKind::Text, SettingDefault::Fixed, "gray"},
+    {Setting::SaveToDefault, "save_to_default", SettingKind::Flag, SettingDefault::Fixed, "", true},
+    {Setting::EmbedSignature, "embed_signature", SettingKind::Flag, SettingDefault::Fixed, "", true},
+    {Setting::AutoCopyResidence, "auto_copy_residence", SettingKind::Flag, SettingDefault::Fixed, "", true},
+    // A browser kept ready between declarations; false: one started per declaration.
+    {Setting::KeepBrowserReady, "keep_browser_ready", SettingKind::Flag, SettingDefault::Fixed, "", true},
+    {Setting::DateFormat, "date_format", SettingKind::Text, SettingDefault::Fixed, "%d-%m-%Y"},
+    {Setting::MaxOutputKb, "max_output_kb", SettingKind::Number, SettingDefault::Fixed, "", false, 95},
+    {Setting::FirstSetupComplete, "first_setup_complete", SettingKind::Flag, SettingDefault::Fixed, "",
+     false},
+    {Setting::LastValues, "last_values", SettingKind::Object},
+}};
+
+constexpr const SettingEntry& entry_of(Setting setting)
+{
+    return kSettingTable[static_cast<std::size_t>(setting)];
+}
+
+namespace detail {
+constexpr bool table_indexed_by_setting()
+{
+    for (std::size_t i = 0; i < kSettingTable.size(); ++i)
+        if (static_cast<std::size_t>(kSettingTable[i].setting) != i)
+            return false;
+    return true;
+}
+static_assert(table_indexed_by_setting(), "kSettingTable must list every Setting in its order");
+}  // namespace detail
+
+// A setting as code names it, typed by the value it holds: QString for text and folder settings,
+// bool for switches. Only the constants in `keys` exist; each is checked against the table when
+// compiled, so a text key cannot name a switch.
+template <class T>
+class Key {
+public:
+    consteval explicit Key(Setting setting) : setting_(setting)
+    {
+        const SettingKind kind = entry_of(setting).kind;
+        const bool fits = std::is_same_v<T, bool> ? kind == SettingKind::Flag
+                                                  : kind == SettingKind::Text || kind == SettingKind::Folder;
+        if (!fits)
+            throw "the key's type does not match its setting's kind";
+    }
+    constexpr Setting setting() const { return setting_; }
+
+private:
+    Setting setting_;
+};
+
+namespace keys {
+inline constexpr Key<QString> output_dir{Setting::OutputDir};
+inline constexpr Key<QString> last_selected_dir{Setting::LastSelectedDir};
+inline constexpr Key<QString> signature_dir{Setting::SignatureDir};
+inline constexpr Key<QString> scanner_exe{Setting::ScannerExe};
+inline constexpr Key<QString> scanner_profile{Setting::ScannerProfile};
+inline constexpr Key<QString> scanner_driver{Setting::ScannerDriver};
+inline constexpr Key<QString> scanner_device{Setting::ScannerDevice};
+inline constexpr Key<QString> scanner_dpi{Setting::ScannerDpi};
+inline constexpr Key<QString> scanner_bitdepth{Setting::ScannerBitdepth};
+inline constexpr Key<bool> save_to_default{Setting::SaveToDefault};
+inline constexpr Key<bool> embed_signature{Setting::EmbedSignature};
+inline constexpr Key<bool> auto_copy_residence{Setting::AutoCopyResidence};
+inline constexpr Key<bool> keep_browser_ready{Setting::KeepBrowserReady};
+inline constexpr Key<QString> date_format{Setting::DateFormat};
+inline constexpr Key<bool> first_setup_complete{Setting::FirstSetupComplete};
+}  // namespace keys
+
+// The settings record. Its keys, defaults and the way each is read come from kSettingTable. It keeps the
+// document as the file gave it, so a value the program has not changed is written back exactly as it was (a
+// number stays a number), while every reader gets a usable value: a text setting holding something else reads
+// as its default (a number as its decimal text), a folder only ever as text, a switch by the usual truth
+// rules.
 class Settings {
 public:
     // The defaults, for a working folder and a signature folder.
@@ -62,11 +165,11 @@ public:
     QByteArray file_bytes() const;
 
     // Text settings (folders, the scanner's, the date style).
-    QString text(Setting setting) const;
-    void set(Setting setting, const QString& value);
-    // Switches.
-    bool flag(Setting setting) const;
-    void set(Setting setting, bool value);
+    QString get(Key<QString> key) const;
+    void set(Key<QString> key, const QString& value);
+    // Switches; only a bool sets one (not a text, which would convert to true).
+    bool get(Key<bool> key) const;
+    void set(Key<bool> key, std::same_as<bool> auto value) { set_flag(key.setting(), value); }
 
     // The form's values kept for the next start.
     form::Customer last_values() const;
@@ -76,6 +179,8 @@ public:
     void reset();
 
 private:
+    void set_flag(Setting setting, bool value);
+
     struct Record;
     std::unique_ptr<Record> record_;
 };

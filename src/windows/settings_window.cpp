@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <stdexcept>
+#include <utility>
+
 #include "common/titles.h"
 #include "common/ui_font.h"
 #include "form/validation.h"
@@ -20,6 +23,8 @@
 #include "windows/widget_kit.h"
 
 namespace tulvex::windows {
+
+namespace keys = store::keys;
 
 namespace {
 
@@ -68,7 +73,7 @@ const QString kTestText = QStringLiteral("जाँच करें");
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(QWidget* owner, bool first_run, const SettingsValues& initial,
+SettingsWindow::SettingsWindow(QWidget* owner, bool first_run, const store::Settings& initial,
                                SettingsWindowContext context)
     : QDialog(owner), context_(std::move(context)), initial_(initial)
 {
@@ -77,15 +82,7 @@ SettingsWindow::SettingsWindow(QWidget* owner, bool first_run, const SettingsVal
                       first_run ? QStringLiteral("पहली बार सेटअप") : QStringLiteral("सेटिंग"), QSize(820, 620));
     setWindowModality(Qt::ApplicationModal);
 
-    scanner_exe_var_.set(initial.scanner_exe);
-    scanner_profile_var_.set(initial.scanner_profile);
-    scanner_driver_var_.set(initial.scanner_driver);
-    scanner_device_var_.set(initial.scanner_device);
-    scanner_dpi_var_.set(initial.scanner_dpi);
-    scanner_bitdepth_var_.set(initial.scanner_bitdepth);
-    output_dir_var_.set(initial.output_dir);
-    signature_dir_var_.set(initial.signature_dir);
-    date_format_var_.set(initial.date_format);
+    for (const store::Key<QString> key : kEdited) var(key).set(initial.get(key));
     build(first_run);
 }
 
@@ -106,12 +103,13 @@ void SettingsWindow::build(bool first_run)
         const char* name;
         const char* browse_name;  // null: no chooser
     } rows[] = {
-        {QStringLiteral("Scanner app (NAPS2)"), &scanner_exe_var_, "scanner_exe_entry",
+        {QStringLiteral("Scanner app (NAPS2)"), &var(keys::scanner_exe), "scanner_exe_entry",
          "browse_scanner_button"},
-        {QStringLiteral("घोषणा-पत्र सेव फ़ोल्डर"), &output_dir_var_, "output_dir_entry", "browse_output_button"},
-        {QStringLiteral("हस्ताक्षर सेव फ़ोल्डर"), &signature_dir_var_, "signature_dir_entry",
+        {QStringLiteral("घोषणा-पत्र सेव फ़ोल्डर"), &var(keys::output_dir), "output_dir_entry",
+         "browse_output_button"},
+        {QStringLiteral("हस्ताक्षर सेव फ़ोल्डर"), &var(keys::signature_dir), "signature_dir_entry",
          "browse_signature_button"},
-        {QStringLiteral("दिनांक स्टाइल"), &date_format_var_, "date_format_entry", nullptr},
+        {QStringLiteral("दिनांक स्टाइल"), &var(keys::date_format), "date_format_entry", nullptr},
     };
     int row = 1;
     QLineEdit* first_entry = nullptr;
@@ -123,13 +121,13 @@ void SettingsWindow::build(bool first_run)
         grid->addWidget(caption, row, 0, Qt::AlignLeft);
         grid->addWidget(field, row, 1, Qt::AlignLeft);
         // Shown while the scanner program is unknown (none found where it usually is).
-        if (r.variable == &scanner_exe_var_)
+        if (r.variable == &var(keys::scanner_exe))
             field->setPlaceholderText(QStringLiteral("स्कैनर प्रोग्राम नहीं मिला: 'चुनें' से NAPS2.Console चुनें"));
         if (r.browse_name != nullptr) {
             QPushButton* browse = button(this, QStringLiteral("चुनें"), 10, QString::fromLatin1(r.browse_name),
                                          QStringLiteral("चुनें: ") + r.text);
             platform::TextVar* variable = r.variable;
-            if (variable == &scanner_exe_var_)
+            if (variable == &var(keys::scanner_exe))
                 on_click(browse, this, "browse_scanner_path", [this] { browse_scanner_path(); });
             else
                 on_click(browse, this, "browse_folder_path",
@@ -147,7 +145,8 @@ void SettingsWindow::build(bool first_run)
     device_grid->setColumnStretch(1, 1);
     const QString driver_text = QStringLiteral("Scanner Type");
     device_grid->addWidget(make_label(device_frame, driver_text, arial(10)), 0, 0, Qt::AlignLeft);
-    OptionMenu* driver_menu = option_menu(device_frame, &scanner_driver_var_, "driver_menu", driver_text);
+    OptionMenu* driver_menu =
+        option_menu(device_frame, &var(keys::scanner_driver), "driver_menu", driver_text);
     for (const QString& driver : scanner::kDrivers) driver_menu->add_value(driver);
     driver_menu->setFixedWidth(char_width(driver_menu->font(), 10) + 30);
     device_grid->addWidget(driver_menu, 0, 1, Qt::AlignLeft);
@@ -156,13 +155,13 @@ void SettingsWindow::build(bool first_run)
 
     const QString device_text = QStringLiteral("चुना हुआ Scanner");
     device_grid->addWidget(make_label(device_frame, device_text, arial(10)), 1, 0, Qt::AlignLeft);
-    device_menu_ = option_menu(device_frame, &scanner_device_var_, "device_menu", device_text);
+    device_menu_ = option_menu(device_frame, &var(keys::scanner_device), "device_menu", device_text);
     device_menu_->setFixedWidth(430);
     // Choosing the placeholder leaves the device empty rather than storing the placeholder.
     const QString first_device =
-        initial_.scanner_device.isEmpty() ? kNoScannerChosen : initial_.scanner_device;
+        initial_.get(keys::scanner_device).isEmpty() ? kNoScannerChosen : initial_.get(keys::scanner_device);
     device_menu_->add_entry(first_device, [this, first_device] {
-        scanner_device_var_.set(first_device == kNoScannerChosen ? QString() : first_device);
+        var(keys::scanner_device).set(first_device == kNoScannerChosen ? QString() : first_device);
     });
     device_grid->addWidget(device_menu_, 1, 1, Qt::AlignLeft);
     test_scan_button_ = button(device_frame, kTestText, 16, QStringLiteral("test_scan_btn"));
@@ -170,8 +169,8 @@ void SettingsWindow::build(bool first_run)
 
     const QString profile_text = QStringLiteral("Profile Name (वैकल्पिक)");
     QLabel* profile_label = make_label(device_frame, profile_text, arial(10));
-    QLineEdit* profile_entry =
-        entry(device_frame, &scanner_profile_var_, QStringLiteral("scanner_profile_entry"), profile_text);
+    QLineEdit* profile_entry = entry(device_frame, &var(keys::scanner_profile),
+                                     QStringLiteral("scanner_profile_entry"), profile_text);
     profile_label->setBuddy(profile_entry);
     device_grid->addWidget(profile_label, 2, 0, Qt::AlignLeft);
     device_grid->addWidget(profile_entry, 2, 1, Qt::AlignLeft);
@@ -181,13 +180,15 @@ void SettingsWindow::build(bool first_run)
     options->setContentsMargins(0, 2, 0, 4);
     options->setSpacing(6);
     options->addWidget(make_label(option_frame, QStringLiteral("DPI:"), arial(10)));
-    OptionMenu* dpi_menu = option_menu(option_frame, &scanner_dpi_var_, "dpi_menu", QStringLiteral("DPI"));
+    OptionMenu* dpi_menu =
+        option_menu(option_frame, &var(keys::scanner_dpi), "dpi_menu", QStringLiteral("DPI"));
     for (const char* dpi : {"150", "200", "300", "400", "600"}) dpi_menu->add_value(QString::fromLatin1(dpi));
     options->addWidget(dpi_menu);
     options->addSpacing(10);
     const QString mode_text = QStringLiteral("रंग (Mode)");
     options->addWidget(make_label(option_frame, mode_text + QStringLiteral(":"), arial(10)));
-    OptionMenu* colour_menu = option_menu(option_frame, &scanner_bitdepth_var_, "bitdepth_menu", mode_text);
+    OptionMenu* colour_menu =
+        option_menu(option_frame, &var(keys::scanner_bitdepth), "bitdepth_menu", mode_text);
     for (const char* mode : {"gray", "color", "bw"}) colour_menu->add_value(QString::fromLatin1(mode));
     options->addWidget(colour_menu);
     options->addStretch(1);
@@ -203,10 +204,11 @@ void SettingsWindow::build(bool first_run)
     hint->setMinimumHeight(hint->sizeHint().height());
     grid->addWidget(hint, 6, 0, 1, 3, Qt::AlignLeft);
 
-    if (!initial_.scanner_device.isEmpty()) {
-        refresh_device_menu(
-            {{initial_.scanner_driver, initial_.scanner_device,
-              initial_.scanner_driver.toUpper() + QStringLiteral(" | ") + initial_.scanner_device, false}});
+    if (!initial_.get(keys::scanner_device).isEmpty()) {
+        refresh_device_menu({{initial_.get(keys::scanner_driver), initial_.get(keys::scanner_device),
+                              initial_.get(keys::scanner_driver).toUpper() + QStringLiteral(" | ") +
+                                  initial_.get(keys::scanner_device),
+                              false}});
     }
 
     auto* config_frame = new QWidget(this);
@@ -235,9 +237,10 @@ void SettingsWindow::build(bool first_run)
 
     on_click(detect_button_, this, "detect_devices_async", [this] { detect_devices(); });
     on_click(test_scan_button_, this, "run_test_scan_async", [this] {
-        const SettingsValues v = shown_values();
-        emit test_scan_requested({v.scanner_exe, v.scanner_driver, v.scanner_device, v.scanner_profile,
-                                  v.scanner_dpi, v.scanner_bitdepth});
+        const store::Settings v = shown_values();
+        emit test_scan_requested({v.get(keys::scanner_exe), v.get(keys::scanner_driver),
+                                  v.get(keys::scanner_device), v.get(keys::scanner_profile),
+                                  v.get(keys::scanner_dpi), v.get(keys::scanner_bitdepth)});
     });
     on_click(open_config, this, "open_config_file", [this] { emit open_config_file_requested(); });
     on_click(open_folder, this, "open_config_folder", [this] { emit open_config_folder_requested(); });
@@ -248,13 +251,29 @@ void SettingsWindow::build(bool first_run)
         first_entry->setFocus(Qt::OtherFocusReason);
 }
 
-SettingsValues SettingsWindow::shown_values() const
+platform::TextVar& SettingsWindow::var(store::Key<QString> key)
 {
-    return {scanner_exe_var_.get().trimmed(),    scanner_profile_var_.get().trimmed(),
-            scanner_driver_var_.get().trimmed(), scanner_device_var_.get().trimmed(),
-            scanner_dpi_var_.get().trimmed(),    scanner_bitdepth_var_.get().trimmed(),
-            output_dir_var_.get().trimmed(),     signature_dir_var_.get().trimmed(),
-            date_format_var_.get().trimmed()};
+    return const_cast<platform::TextVar&>(std::as_const(*this).var(key));
+}
+
+const platform::TextVar& SettingsWindow::var(store::Key<QString> key) const
+{
+    for (std::size_t i = 0; i < kEdited.size(); ++i)
+        if (kEdited[i].setting() == key.setting())
+            return vars_[i];
+    throw std::logic_error("the settings window does not edit this setting");
+}
+
+store::Settings SettingsWindow::shown_values() const
+{
+    store::Settings shown = initial_;
+    for (const store::Key<QString> key : kEdited) shown.set(key, var(key).get().trimmed());
+    return shown;
+}
+
+void SettingsWindow::apply(const store::Settings& edited, store::Settings& settings)
+{
+    for (const store::Key<QString> key : kEdited) settings.set(key, edited.get(key));
 }
 
 void SettingsWindow::refresh_device_menu(const std::vector<scanner::DeviceEntry>& devices)
@@ -267,25 +286,25 @@ void SettingsWindow::refresh_device_menu(const std::vector<scanner::DeviceEntry>
     }
     if (selectable.empty()) {
         device_menu_->add_entry(QStringLiteral("Scanner नहीं मिला"),
-                                [this] { scanner_device_var_.set(QString()); });
-        scanner_device_var_.set(QString());
+                                [this] { var(keys::scanner_device).set(QString()); });
+        var(keys::scanner_device).set(QString());
         return;
     }
     for (const auto& entry : selectable) {
         device_menu_->add_entry(entry.label, [this, entry] {
-            scanner_driver_var_.set(entry.driver);
-            scanner_device_var_.set(entry.device);
+            var(keys::scanner_driver).set(entry.driver);
+            var(keys::scanner_device).set(entry.device);
         });
     }
-    if (scanner_device_var_.get().isEmpty()) {
-        scanner_driver_var_.set(selectable.front().driver);
-        scanner_device_var_.set(selectable.front().device);
+    if (var(keys::scanner_device).get().isEmpty()) {
+        var(keys::scanner_driver).set(selectable.front().driver);
+        var(keys::scanner_device).set(selectable.front().device);
     }
 }
 
 void SettingsWindow::detect_devices()
 {
-    const QString exe_path = scanner_exe_var_.get().trimmed();
+    const QString exe_path = var(keys::scanner_exe).get().trimmed();
     if (exe_path.isEmpty() || !QFileInfo::exists(exe_path)) {
         context_.dialogs->show_error(this, QStringLiteral("NAPS2 नहीं मिला"),
                                      QStringLiteral("सही NAPS2.Console.exe पाथ चुनें:\n") + exe_path);
@@ -338,19 +357,19 @@ void SettingsWindow::test_scan_ended(const QString& feedback)
 
 void SettingsWindow::browse_scanner_path()
 {
-    const QString current = scanner_exe_var_.get();
+    const QString current = var(keys::scanner_exe).get();
     const QString start = current.isEmpty() ? platform::scanner_program_folder() : QFileInfo(current).path();
     const QString chosen = context_.dialogs->choose_open_file(this, QStringLiteral("NAPS2.Console.exe चुनें"),
                                                               start, platform::program_file_filters());
     if (!chosen.isEmpty())
-        scanner_exe_var_.set(QDir::toNativeSeparators(chosen));
+        var(keys::scanner_exe).set(QDir::toNativeSeparators(chosen));
 }
 
 void SettingsWindow::browse_folder_path(platform::TextVar& variable)
 {
     const QString current = variable.get();
     const QString start =
-        !current.isEmpty() && QFileInfo(current).isDir() ? current : context_.defaults.output_dir;
+        !current.isEmpty() && QFileInfo(current).isDir() ? current : context_.defaults.get(keys::output_dir);
     const QString chosen = context_.dialogs->choose_folder(this, QStringLiteral("फ़ोल्डर चुनें"), start);
     if (!chosen.isEmpty())
         variable.set(QDir::toNativeSeparators(chosen));
@@ -358,35 +377,34 @@ void SettingsWindow::browse_folder_path(platform::TextVar& variable)
 
 void SettingsWindow::save_and_close()
 {
-    SettingsValues v = shown_values();
-    const SettingsValues& d = context_.defaults;
-    for (auto [value, fallback] : {std::pair{&v.scanner_driver, &d.scanner_driver},
-                                   {&v.scanner_dpi, &d.scanner_dpi},
-                                   {&v.scanner_bitdepth, &d.scanner_bitdepth},
-                                   {&v.date_format, &d.date_format}}) {
-        if (value->isEmpty())
-            *value = *fallback;
+    store::Settings v = shown_values();
+    const store::Settings& d = context_.defaults;
+    // Emptied, these take their defaults; the folders are checked first.
+    for (const store::Key<QString> key :
+         {keys::scanner_driver, keys::scanner_dpi, keys::scanner_bitdepth, keys::date_format}) {
+        if (v.get(key).isEmpty())
+            v.set(key, d.get(key));
     }
-    if (v.scanner_device.isEmpty() && v.scanner_profile.isEmpty()) {
+    if (v.get(keys::scanner_device).isEmpty() && v.get(keys::scanner_profile).isEmpty()) {
         context_.dialogs->show_error(this, titles::scanner_missing(),
                                      QStringLiteral("Scanner खोजकर चुनें, या पुराना profile नाम भरें।"));
         return;
     }
     const QDate today = context_.now ? context_.now().date() : QDate::currentDate();
-    if (const auto problem = form::date_style_problem(v.date_format, today)) {
+    if (const auto problem = form::date_style_problem(v.get(keys::date_format), today)) {
         context_.dialogs->show_error(
             this, QStringLiteral("दिनांक प्रारूप अमान्य"),
             QStringLiteral("कृपया सही दिनांक प्रारूप (date format) भरें, जैसे %d-%m-%Y\n\n") + *problem);
         return;
     }
-    if (v.output_dir.isEmpty())
-        v.output_dir = d.output_dir;
-    if (v.signature_dir.isEmpty())
-        v.signature_dir = d.signature_dir;
+    for (const store::Key<QString> key : {keys::output_dir, keys::signature_dir}) {
+        if (v.get(key).isEmpty())
+            v.set(key, d.get(key));
+    }
     // Declarations saved among the signatures would be taken for the next customer's signature.
     // A signature folder inside the output folder is the shipped layout ("sign" in the working
     // folder) and safe: declarations go straight into the output folder, never below it.
-    if (platform::is_same_folder(v.signature_dir, v.output_dir)) {
+    if (platform::is_same_folder(v.get(keys::signature_dir), v.get(keys::output_dir))) {
         context_.dialogs->show_error(this, QStringLiteral("फ़ोल्डर अमान्य"),
                                      QStringLiteral("हस्ताक्षर सेव फ़ोल्डर और घोषणा-पत्र सेव फ़ोल्डर एक ही नहीं हो "
                                                     "सकते। कृपया हस्ताक्षर के लिए अलग फ़ोल्डर चुनें।"));

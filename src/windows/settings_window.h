@@ -4,11 +4,13 @@
 #include <QDialog>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <vector>
 
 #include "platform/variables.h"
 #include "scanner/devices.h"
+#include "store/settings.h"
 
 class QLabel;
 class QPushButton;
@@ -20,19 +22,6 @@ class Dialogs;
 namespace tulvex::windows {
 
 class OptionMenu;
-
-// The values the settings window edits.
-struct SettingsValues {
-    QString scanner_exe;
-    QString scanner_profile;
-    QString scanner_driver;
-    QString scanner_device;
-    QString scanner_dpi;
-    QString scanner_bitdepth;
-    QString output_dir;
-    QString signature_dir;
-    QString date_format;
-};
 
 // What a test scan is asked to use: what the window shows at the moment.
 struct TestScanRequest {
@@ -47,7 +36,7 @@ struct TestScanRequest {
 struct SettingsWindowContext {
     platform::Dialogs* dialogs = nullptr;
     // What an emptied field stands for when saved (the folders and the settings' defaults).
-    SettingsValues defaults;
+    store::Settings defaults{QString(), QString()};
     std::function<QDateTime()> now;
 };
 
@@ -58,11 +47,19 @@ inline const QString kNoScannerChosen = QStringLiteral("कोई स्कै�
 class SettingsWindow final : public QDialog {
     Q_OBJECT
 public:
-    SettingsWindow(QWidget* owner, bool first_run, const SettingsValues& initial,
+    // The settings the window edits, a field each.
+    static constexpr std::array<store::Key<QString>, 9> kEdited{
+        store::keys::scanner_exe,    store::keys::scanner_profile, store::keys::scanner_driver,
+        store::keys::scanner_device, store::keys::scanner_dpi,     store::keys::scanner_bitdepth,
+        store::keys::output_dir,     store::keys::signature_dir,   store::keys::date_format};
+
+    SettingsWindow(QWidget* owner, bool first_run, const store::Settings& initial,
                    SettingsWindowContext context);
 
-    // The values as the window shows them, trimmed.
-    SettingsValues shown_values() const;
+    // `initial` with what the window edits as it shows it, trimmed.
+    store::Settings shown_values() const;
+    // Copies into `settings` what the window edits, from `edited`.
+    static void apply(const store::Settings& edited, store::Settings& settings);
 
     // The outcome of a device detection the window asked for.
     void show_devices(const std::vector<scanner::DeviceEntry>& devices);
@@ -73,7 +70,7 @@ public:
 
 signals:
     // The checked values (emptied fields filled with their defaults); the window closes after.
-    void save_requested(const tulvex::windows::SettingsValues& values);
+    void save_requested(const tulvex::store::Settings& values);
     void detect_requested(const QString& scanner_exe);
     void test_scan_requested(const tulvex::windows::TestScanRequest& request);
     void open_config_file_requested();
@@ -91,16 +88,11 @@ private:
     void save_and_close();
 
     SettingsWindowContext context_;
-    SettingsValues initial_;
-    platform::TextVar scanner_exe_var_;
-    platform::TextVar scanner_profile_var_;
-    platform::TextVar scanner_driver_var_;
-    platform::TextVar scanner_device_var_;
-    platform::TextVar scanner_dpi_var_;
-    platform::TextVar scanner_bitdepth_var_;
-    platform::TextVar output_dir_var_;
-    platform::TextVar signature_dir_var_;
-    platform::TextVar date_format_var_;
+    store::Settings initial_;
+    // The edited settings' variables, in the order of kEdited.
+    std::array<platform::TextVar, kEdited.size()> vars_;
+    platform::TextVar& var(store::Key<QString> key);
+    const platform::TextVar& var(store::Key<QString> key) const;
     OptionMenu* device_menu_ = nullptr;
     QPushButton* detect_button_ = nullptr;
     QPushButton* test_scan_button_ = nullptr;
