@@ -25,14 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto settings =
         tulvex::store::Settings::load(dir.path(), dir.path() + QStringLiteral("/sign"), settings_file);
-    const auto keys = tulvex::store::setting_keys();
     // Every reader gets a usable value whatever the file held.
-    if (settings.text(tulvex::store::Setting::OutputDir).isEmpty())
+    if (settings.get(tulvex::store::keys::output_dir).isEmpty())
         std::abort();
     // The file written back is a whole record again (numbers too large for a double come back as null).
     const auto reread = tulvex::store::read_json_file(settings_file);
     if (reread.status != tulvex::store::JsonRead::Status::Parsed || !reread.value.is_object() ||
-        reread.value.size() != keys.size())
+        reread.value.size() != tulvex::store::kSettingTable.size())
         std::abort();
     const auto history = tulvex::store::load_history(history_file);
     if (!history.is_array())

@@ -18,16 +18,6 @@ static_assert(table_in_field_order());
 
 }  // namespace
 
-QString& Customer::operator[](Field field)
-{
-    return this->*customer_field(field).member;
-}
-
-const QString& Customer::operator[](Field field) const
-{
-    return this->*customer_field(field).member;
-}
-
 Customer Customer::normalized() const
 {
     Customer out;

@@ -20,8 +20,6 @@ struct Customer {
     QString place;
     QString date;
 
-    QString& operator[](Field field);
-    const QString& operator[](Field field) const;
     // Every field through normalize_text, as the letter, the history and the stored last values
     // take it.
     Customer normalized() const;

@@ -101,8 +101,8 @@ static_assert(table_indexed_by_setting(), "kSettingTable must list every Setting
 }  // namespace detail
 
 // A setting as code names it, typed by the value it holds: QString for text and folder settings,
-// bool for switches. Only the constants in `keys` exist; each is checked against the table when
-// compiled, so a text key cannot name a switch.
+// bool for switches. The constants in `keys` name them; every key is checked against the table
+// when compiled, so a text key cannot name a switch.
 template <class T>
 class Key {
 public:
@@ -138,11 +138,11 @@ inline constexpr Key<QString> date_format{Setting::DateFormat};
 inline constexpr Key<bool> first_setup_complete{Setting::FirstSetupComplete};
 }  // namespace keys
 
-// The settings record. Its keys, defaults and the way each is read come from kSettingTable. It keeps the
-// document as the file gave it, so a value the program has not changed is written back exactly as it was (a
-// number stays a number), while every reader gets a usable value: a text setting holding something else reads
-// as its default (a number as its decimal text), a folder only ever as text, a switch by the usual truth
-// rules.
+// The settings record. Its keys, defaults and the way each is read come from kSettingTable. It
+// keeps the document as the file gave it, so a value the program has not changed is written back
+// exactly as it was (a number stays a number), while every reader gets a usable value: a text
+// setting holding something else reads as its default (a number as its decimal text), a folder
+// only ever as text, a switch by the usual truth rules.
 class Settings {
 public:
     // The defaults, for a working folder and a signature folder.

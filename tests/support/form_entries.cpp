@@ -29,14 +29,6 @@ void fill_form(const QWidget* root, const form::Customer& customer)
         set_field(root, field.field, customer.*field.member);
 }
 
-form::Customer form_shown(const QWidget* root)
-{
-    form::Customer customer;
-    for (const form::CustomerField& field : form::kCustomerFields)
-        customer.*field.member = field_text(root, field.field);
-    return customer;
-}
-
 form::Customer sample_customer()
 {
     return {QStringLiteral("सुनीता देवी"), QStringLiteral("रामकृष्ण प्रसाद"),           QStringLiteral("42"),

@@ -22,8 +22,6 @@ QString field_text(const QWidget* root, form::Field field);
 
 // Puts every field of `customer` in its entry.
 void fill_form(const QWidget* root, const form::Customer& customer);
-// What the entries show, as a customer.
-form::Customer form_shown(const QWidget* root);
 
 // A customer whose every field passes the form's checks (the date in the default style).
 form::Customer sample_customer();
