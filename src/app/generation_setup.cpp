@@ -4,23 +4,13 @@
 #include <QRandomGenerator>
 
 #include "common/constants.h"
-#include "common/resource_path.h"
 #include "form/date_format.h"
 #include "form/validation.h"
 #include "imaging/threads.h"
-#include "render/browser_discovery.h"
 #include "render/output_naming.h"
 #include "store/settings.h"
 
 namespace tulvex {
-
-void AppServices::fill_defaults()
-{
-    if (!browsers)
-        browsers = render::get_available_system_browsers;
-    if (!template_path)
-        template_path = [] { return resource_path(TEMPLATE_FILE); };
-}
 
 QString browser_log_file(const AppPaths& paths)
 {

@@ -1,0 +1,17 @@
+#include "app/app_services.h"
+
+#include "common/constants.h"
+#include "common/resource_path.h"
+#include "render/browser_discovery.h"
+
+namespace tulvex {
+
+void AppServices::fill_defaults()
+{
+    if (!browsers)
+        browsers = render::get_available_system_browsers;
+    if (!template_path)
+        template_path = [] { return resource_path(TEMPLATE_FILE); };
+}
+
+}  // namespace tulvex
