@@ -21,11 +21,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/form_state.h"
+#include "app/generation.h"
 #include "app/tulvex_app.h"
 #include "common/constants.h"
 #include "common/resource_path.h"
 #include "generate/page_camera.h"
+#include "platform/dialogs.h"
 #include "platform/process_runner.h"
+#include "platform/shell.h"
 #include "render/browser_capture.h"
 #include "render/browser_discovery.h"
 #include "render/page_template.h"
@@ -142,7 +146,7 @@ struct Window {
         for (const tulvex::form::CustomerField& field : tulvex::form::kCustomerFields)
             root.findChild<QLineEdit*>(QString::fromLatin1(field.key) + QStringLiteral("_entry"))
                 ->setText(kCustomer.*field.member);
-        app->embed_sign_var.set(false);
+        app->form().set_embed_signature(false);
     }
 
     // Click to preview, in milliseconds; negative on failure.
@@ -150,8 +154,9 @@ struct Window {
     {
         QElapsedTimer timer;
         timer.start();
-        app->generate_image_form();
-        while (app->generating()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        app->generation().start();
+        while (app->generation().generating())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         return dialogs.errors == 0 ? ms_since(timer) : -1;
     }
 
@@ -227,7 +232,7 @@ int main(int argc, char** argv)
     double warm_browser_mb = 0;
     {
         Window window(browser);
-        window.wait_until([&] { return window.app->camera().session_running(); });
+        window.wait_until([&] { return window.app->generation().camera().session_running(); });
         if (window.generate() < 0)  // the first tab of the session, not measured
             return 1;
         for (int run = 0; run < runs; ++run) {
@@ -239,7 +244,7 @@ int main(int argc, char** argv)
             warm.push_back(b);
         }
         warm_program_mb = status_mb(QStringLiteral("self"), "VmHWM:");
-        warm_browser_mb = group_rss_mb(window.app->camera().session_pid());
+        warm_browser_mb = group_rss_mb(window.app->generation().camera().session_pid());
     }
 
     // (c) ten jobs through the command line, a fresh program each time.
@@ -276,9 +281,9 @@ int main(int argc, char** argv)
     double idle_browser_mb = 0;
     {
         Window window(browser, 3000);
-        window.wait_until([&] { return window.app->camera().session_running(); });
-        const qint64 pid = window.app->camera().session_pid();
-        window.wait_until([&] { return !window.app->camera().session_running(); });
+        window.wait_until([&] { return window.app->generation().camera().session_running(); });
+        const qint64 pid = window.app->generation().camera().session_pid();
+        window.wait_until([&] { return !window.app->generation().camera().session_running(); });
         window.wait_until([&] { return group_rss_mb(pid) == 0; });
         idle_program_mb = status_mb(QStringLiteral("self"), "VmRSS:");
         idle_browser_mb = group_rss_mb(pid);

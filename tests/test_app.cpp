@@ -10,42 +10,29 @@
 
 #include <memory>
 
-#include "app/tulvex_app.h"
 #include "common/build_info.h"
 #include "store/settings.h"
-#include "support/fake_dialogs.h"
-#include "support/fake_shell.h"
+#include "support/app_fixture.h"
 #include "support/files.h"
-#include "support/form_entries.h"
 #include "support/json_compare.h"
 #include "support/store_contents.h"
 
 using tulvex::form::Field;
 using tulvex::store::Json;
-using tulvex::testing::field_text;
 
 namespace {
 const QDateTime kNow(QDate(2026, 3, 5), QTime(14, 7, 30));
 }
 
-class TestApp : public QObject {
+class TestApp : public tulvex::testing::AppFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> home_;
-    tulvex::AppPaths paths_;
-    tulvex::testing::FakeDialogs dialogs_;
-    tulvex::testing::FakeShell shell_;
-    std::unique_ptr<QWidget> master_;
-
-    std::unique_ptr<tulvex::TulvexApp> make_app()
+    tulvex::TulvexApp* make_app()
     {
-        tulvex::AppServices services;
-        services.dialogs = &dialogs_;
-        services.shell = &shell_;
-        services.paths = paths_;
+        tulvex::AppServices services = base_services();
         services.now = [] { return kNow; };
-        master_ = std::make_unique<QWidget>();
-        return std::make_unique<tulvex::TulvexApp>(master_.get(), std::move(services));
+        create_app(std::move(services));
+        return app_.get();
     }
 
     void write_settings(const QByteArray& json)
@@ -54,18 +41,13 @@ class TestApp : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        home_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(home_->isValid());
-        paths_ = tulvex::AppPaths::for_home(home_->path());
-        dialogs_.shown.clear();
-    }
+    void init() { QVERIFY(fresh_home()); }
+    void cleanup() { close_app(); }
 
     void fresh_home_creates_working_folder_and_window()
     {
         const auto app = make_app();
-        QVERIFY(app->is_first_run);
+        QVERIFY(app->settings().first_run());
         QVERIFY(QFileInfo(paths_.cert_dir).isDir());
         QVERIFY(QFileInfo(paths_.sign_dir).isDir());
         QCOMPARE(paths_.cert_dir, QDir(home_->path()).filePath(QStringLiteral("Desktop/certificates")));
@@ -80,12 +62,12 @@ private slots:
         QVERIFY2(master_->height() < 600, qPrintable(QString::number(master_->height())));
         QVERIFY(!master_->windowIcon().isNull());
 
-        QCOMPARE(app->scan_status_var.get(), QStringLiteral("तैयार (Ready)"));
-        QCOMPARE(field_text(master_.get(), Field::Date), QStringLiteral("05-03-2026"));
-        QCOMPARE(field_text(master_.get(), Field::Name), QString());
-        QVERIFY(app->embed_sign_var.get());
-        QVERIFY(app->save_to_default_var.get());
-        QVERIFY(app->auto_copy_residence_var.get());
+        QCOMPARE(app->form().status(), QStringLiteral("तैयार (Ready)"));
+        QCOMPARE(field_text(Field::Date), QStringLiteral("05-03-2026"));
+        QCOMPARE(field_text(Field::Name), QString());
+        QVERIFY(app->form().embeds_signature());
+        QVERIFY(app->form().saves_to_default());
+        QVERIFY(app->form().copies_residence());
         QVERIFY(dialogs_.shown.isEmpty());
     }
 
@@ -93,9 +75,9 @@ private slots:
     {
         write_settings(R"({"first_setup_complete": true})");
         const auto app = make_app();
-        QVERIFY(!app->is_first_run);
-        TULVEX_COMPARE_JSON(tulvex::testing::settings_json(app->settings).at("first_setup_complete"),
-                            Json(true));
+        QVERIFY(!app->settings().first_run());
+        TULVEX_COMPARE_JSON(
+            tulvex::testing::settings_json(app->settings().values()).at("first_setup_complete"), Json(true));
     }
 
     void form_restored_from_last_values_data()
@@ -133,10 +115,10 @@ private slots:
         QFETCH(bool, embed);
         write_settings(settings);
         const auto app = make_app();
-        QCOMPARE(field_text(master_.get(), Field::Name), name);
-        QCOMPARE(field_text(master_.get(), Field::Age), age);
-        QCOMPARE(field_text(master_.get(), Field::Date), date);
-        QCOMPARE(app->embed_sign_var.get(), embed);
+        QCOMPARE(field_text(Field::Name), name);
+        QCOMPARE(field_text(Field::Age), age);
+        QCOMPARE(field_text(Field::Date), date);
+        QCOMPARE(app->form().embeds_signature(), embed);
     }
 
     void folder_failure_reported_and_start_goes_on_data()
@@ -158,7 +140,7 @@ private slots:
         write_settings(tulvex::store::to_file_bytes(settings));
 
         const auto app = make_app();
-        QCOMPARE(app->scan_status_var.get(), QStringLiteral("फ़ोल्डर की अनुमति नहीं (Folder permission issue)"));
+        QCOMPARE(app->form().status(), QStringLiteral("फ़ोल्डर की अनुमति नहीं (Folder permission issue)"));
         QCOMPARE(dialogs_.shown.size(), 1);
         const auto& box = dialogs_.shown.front();
         QCOMPARE(box.kind, QStringLiteral("error"));
@@ -181,7 +163,7 @@ private slots:
     {
         const auto app = make_app();
         dialogs_.shown.clear();
-        QVERIFY(app->ensure_app_folders());
+        QVERIFY(app->settings().ensure_folders());
         QVERIFY(dialogs_.shown.isEmpty());
     }
 };

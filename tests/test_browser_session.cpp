@@ -82,7 +82,7 @@ class TestBrowserSession : public tulvex::testing::AppFixture {
         services.browser_timeout_ms = 60000;
         create_app(std::move(services));
         tulvex::testing::fill_form(master_.get(), customer());
-        app_->embed_sign_var.set(false);
+        set_checked("embed_sign_check", false);
     }
 
     QStringList outputs() const
@@ -182,20 +182,20 @@ private slots:
     void killed_session_is_restarted()
     {
         start(true);
-        QTRY_VERIFY_WITH_TIMEOUT(app_->camera().session_running(), 60000);
-        const qint64 first = app_->camera().session_pid();
+        QTRY_VERIFY_WITH_TIMEOUT(app_->generation().camera().session_running(), 60000);
+        const qint64 first = app_->generation().camera().session_pid();
         QVERIFY(generate_and_wait());
         QCOMPARE(outputs().size(), 1);
-        QCOMPARE(app_->camera().session_pid(), first);
+        QCOMPARE(app_->generation().camera().session_pid(), first);
 
         ::kill(-static_cast<pid_t>(first), SIGKILL);
-        QTRY_VERIFY_WITH_TIMEOUT(!app_->camera().session_running(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app_->generation().camera().session_running(), 30000);
         QVERIFY(generate_and_wait());
         QVERIFY2(dialogs_.shown.isEmpty(),
                  qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
         QCOMPARE(outputs().size(), 2);
-        QVERIFY(app_->camera().session_running());
-        QVERIFY(app_->camera().session_pid() != first);
+        QVERIFY(app_->generation().camera().session_running());
+        QVERIFY(app_->generation().camera().session_pid() != first);
     }
 
     void browser_without_pipe_support_falls_back_data()
@@ -237,22 +237,22 @@ private slots:
         set_field(Field::Residence, QStringLiteral("Prayagraj"));
         set_field(Field::Place, QStringLiteral("Prayagraj"));
         set_field(Field::Date, QStringLiteral("05-03-2026"));
-        app_->embed_sign_var.set(false);
+        set_checked("embed_sign_check", false);
         for (int round = 1; round <= 2; ++round) {
             QVERIFY(generate_and_wait());
             QVERIFY2(dialogs_.shown.isEmpty(),
                      qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
             QCOMPARE(outputs().size(), round);
         }
-        QVERIFY(!app_->camera().session_running());
+        QVERIFY(!app_->generation().camera().session_running());
     }
 
     void no_browser_outlives_the_program()
     {
         start(true);
-        QTRY_VERIFY_WITH_TIMEOUT(app_->camera().session_running(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(app_->generation().camera().session_running(), 60000);
         QVERIFY(generate_and_wait());
-        const qint64 browser = app_->camera().session_pid();
+        const qint64 browser = app_->generation().camera().session_pid();
         QVERIFY(browser > 0);
         QVERIFY(!tulvex::testing::group_members(browser).isEmpty());
         close_app();
@@ -268,9 +268,9 @@ private slots:
         services.browsers = [] { return QStringList{kChromium}; };
         services.browser_idle_ms = 1500;
         create_app(std::move(services));
-        QTRY_VERIFY_WITH_TIMEOUT(app_->camera().session_running(), 60000);
-        const qint64 browser = app_->camera().session_pid();
-        QTRY_VERIFY_WITH_TIMEOUT(!app_->camera().session_running(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(app_->generation().camera().session_running(), 60000);
+        const qint64 browser = app_->generation().camera().session_pid();
+        QTRY_VERIFY_WITH_TIMEOUT(!app_->generation().camera().session_running(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(tulvex::testing::group_members(browser).isEmpty(), 60000);
     }
 
@@ -279,10 +279,10 @@ private slots:
         QVERIFY(tulvex::testing::write_bytes(
             paths_.settings_file, R"({"keep_browser_ready": false, "first_setup_complete": true})"));
         start(true);
-        QVERIFY(!app_->camera().keep_ready());
+        QVERIFY(!app_->generation().camera().keep_ready());
         QVERIFY(generate_and_wait());
         QCOMPARE(outputs().size(), 1);
-        QVERIFY(!app_->camera().session_running());
+        QVERIFY(!app_->generation().camera().session_running());
     }
 };
 

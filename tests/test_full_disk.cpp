@@ -191,7 +191,7 @@ private slots:
         QVERIFY(dialogs_.shown[0].text.contains(QStringLiteral("Disk full")));
         QCOMPARE(read_bytes(paths_.settings_file), old_bytes);
         // The record in memory is still the file's.
-        QCOMPARE(app_->settings.get(tulvex::store::keys::scanner_profile), QStringLiteral("Office"));
+        QCOMPARE(app_->settings().get(tulvex::store::keys::scanner_profile), QStringLiteral("Office"));
     }
 
     void generation_on_a_full_disk_names_the_cause()
@@ -225,7 +225,7 @@ private slots:
         set_field(Field::Residence, QStringLiteral("Prayagraj"));
         set_field(Field::Place, QStringLiteral("Prayagraj"));
         set_field(Field::Date, QStringLiteral("05-03-2026"));
-        app_->embed_sign_var.set(false);
+        set_checked("embed_sign_check", false);
         QVERIFY(fill_leaving(0));
         dialogs_.reset();
 

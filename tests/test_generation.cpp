@@ -81,11 +81,11 @@ private slots:
         start(20000);
         if (with_signature) {
             put_signature();
-            app_->embed_sign_var.set(true);
+            set_checked("embed_sign_check", true);
         }
 
-        QTest::mouseClick(app_->generate_button, Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([this] { return !app_->generating(); }, 120000));
+        QTest::mouseClick(named<QPushButton>("generate_button"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return !app_->generation().generating(); }, 120000));
 
         QVERIFY2(dialogs_.shown.isEmpty(),
                  qPrintable(dialogs_.shown.isEmpty()
@@ -107,8 +107,7 @@ private slots:
         QCOMPARE(history.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(history[0].at("path").get<std::string>()),
                  QDir::toNativeSeparators(output));
-        QCOMPARE(app_->scan_status_var.get(),
-                 QStringLiteral("सेव हुआ: %1 KB").arg(QFileInfo(output).size() / 1024));
+        QCOMPARE(app_->form().status(), QStringLiteral("सेव हुआ: %1 KB").arg(QFileInfo(output).size() / 1024));
 
         QWidget* preview = preview_window();
         QVERIFY(preview != nullptr);
@@ -118,8 +117,8 @@ private slots:
         // Nothing of the generation ever lands among the signatures.
         QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files),
                  with_signature ? QStringList{QStringLiteral("scan_20260305_101500.jpg")} : QStringList{});
-        QVERIFY(app_->generate_button->isEnabled());
-        QCOMPARE(app_->generate_button->text(), QStringLiteral("घोषणा-पत्र जनरेट करें"));
+        QVERIFY(named<QPushButton>("generate_button")->isEnabled());
+        QCOMPARE(named<QPushButton>("generate_button")->text(), QStringLiteral("घोषणा-पत्र जनरेट करें"));
 
         if (with_signature) {
             // The signature box, lower right of the letter, holds dark ink.
@@ -178,7 +177,7 @@ private slots:
             QVERIFY2(box->text.startsWith(message), qPrintable(box->text));
             QCOMPARE(outputs().size(), 0);
             // The status line names the step that failed, not the last progress it reached.
-            QCOMPARE(app_->scan_status_var.get(),
+            QCOMPARE(app_->form().status(),
                      QStringLiteral("घोषणा-पत्र नहीं बना: ब्राउज़र रेंडर नहीं कर पाया (Browser)"));
         }
         if (!browsers_.isEmpty())
@@ -196,7 +195,7 @@ private slots:
                      qPrintable(first[1]));
         }
         QVERIFY(leftovers().isEmpty());
-        QVERIFY(app_->generate_button->isEnabled());
+        QVERIFY(named<QPushButton>("generate_button")->isEnabled());
     }
 
     // A stand-in browser that keeps a copy of the page it was given.
@@ -230,12 +229,12 @@ private slots:
     {
         browsers_ << page_keeping_browser();
         start();
-        app_->embed_sign_var.set(true);
+        set_checked("embed_sign_check", true);
         const QString chosen = signature_file(QStringLiteral("customer.png"), 37);
         dialogs_.file_answers.enqueue(chosen);
-        app_->choose_signature_image();
+        app_->card().choose_file();
         QVERIFY(signature_pictures_shown());
-        QVERIFY(app_->card_signature().has_value());
+        QVERIFY(app_->card().shown().has_value());
         dialogs_.shown.clear();  // the file chooser
         // A newer picture lands in the signature folder after the card was filled.
         const QString other = signature_file(QStringLiteral("other.png"), 11);
@@ -248,7 +247,7 @@ private slots:
                  qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
         QString error;
         QCOMPARE(embedded_signature(),
-                 tulvex::imaging::signature_data_uri(app_->card_signature()->path, &error).value());
+                 tulvex::imaging::signature_data_uri(app_->card().shown()->path, &error).value());
         QVERIFY(embedded_signature() != tulvex::imaging::signature_data_uri(other, &error).value());
         QCOMPARE(outputs().size(), 1);
     }
@@ -268,11 +267,11 @@ private slots:
         QFETCH(bool, changed);
         browsers_ << page_keeping_browser();
         start();
-        app_->embed_sign_var.set(true);
+        set_checked("embed_sign_check", true);
         dialogs_.file_answers.enqueue(signature_file(QStringLiteral("customer.png"), 37));
-        app_->choose_signature_image();
+        app_->card().choose_file();
         QVERIFY(signature_pictures_shown());
-        const QString card = app_->card_signature()->path;
+        const QString card = app_->card().shown()->path;
         QString error;
         const QString decoded = tulvex::imaging::signature_data_uri(card, &error).value();
 
@@ -316,9 +315,9 @@ private slots:
         QVERIFY(QFile::copy(signature_file(QStringLiteral("earlier.png"), 37),
                             QDir(paths_.sign_dir).filePath(QStringLiteral("scan_20260304_170000.png"))));
         start();
-        app_->embed_sign_var.set(true);
-        QTRY_VERIFY_WITH_TIMEOUT(app_->card_signature().has_value(), 30000);
-        QVERIFY(app_->card_signature()->carried_over);
+        set_checked("embed_sign_check", true);
+        QTRY_VERIFY_WITH_TIMEOUT(app_->card().shown().has_value(), 30000);
+        QVERIFY(app_->card().shown()->carried_over);
         QVERIFY(signature_pictures_shown());
         QVERIFY(
             named<QLabel>("main_sign_name_label")->text().startsWith(QStringLiteral("पिछली बार का हस्ताक्षर")));
@@ -330,14 +329,14 @@ private slots:
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("पिछला हस्ताक्षर"));
         QVERIFY(dialogs_.shown[0].text.contains(QStringLiteral("scan_20260304_170000.png")));
         if (!same_customer) {
-            QVERIFY(!app_->card_signature().has_value());
-            QCOMPARE(app_->scan_status_var.get(), QStringLiteral("हस्ताक्षर गायब"));
+            QVERIFY(!app_->card().shown().has_value());
+            QCOMPARE(app_->form().status(), QStringLiteral("हस्ताक्षर गायब"));
             QVERIFY(outputs().isEmpty());
             QVERIFY(runs_of(browsers_.front()).isEmpty());
             return;
         }
         QCOMPARE(outputs().size(), 1);
-        QVERIFY(!app_->card_signature()->carried_over);
+        QVERIFY(!app_->card().shown()->carried_over);
         QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QStringLiteral("scan_20260304_170000.png"));
         // Generating again for the same customer (a typo fixed) keeps it and asks nothing.
         set_field(Field::Age, QStringLiteral("43"));
@@ -376,7 +375,7 @@ private slots:
         QObject::connect(&ticker, &QTimer::timeout, [&] {
             longest_gap_ms = std::max(longest_gap_ms, since_tick.restart());
             ++ticks;
-            if (app_->scan_status_var.get() == QStringLiteral("ब्राउज़र द्वारा घोषणा-पत्र रेंडर हो रहा है...")) {
+            if (app_->form().status() == QStringLiteral("ब्राउज़र द्वारा घोषणा-पत्र रेंडर हो रहा है...")) {
                 saw_rendering = true;
                 tulvex::testing::write_bytes(release_file(), "go");
             }
@@ -385,13 +384,13 @@ private slots:
         PaintCounter counter(&paints);
         named<QLabel>("status_label")->installEventFilter(&counter);
 
-        app_->generate_image_form();
-        QVERIFY(app_->generating());
+        app_->generation().start();
+        QVERIFY(app_->generation().generating());
         since_tick.start();
         ticker.start();
         const QPoint before = master_->pos();
         master_->move(before + QPoint(30, 20));  // the window can be moved meanwhile
-        QVERIFY(QTest::qWaitFor([this] { return !app_->generating(); }, 120000));
+        QVERIFY(QTest::qWaitFor([this] { return !app_->generation().generating(); }, 120000));
         ticker.stop();
         QVERIFY(saw_rendering);
         QVERIFY(ticks > 0);
@@ -411,9 +410,9 @@ private slots:
         start();
         master_->show();
         QVERIFY(QTest::qWaitForWindowExposed(master_.get()));
-        QPushButton* button = app_->generate_button;
+        QPushButton* button = named<QPushButton>("generate_button");
         QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(app_->generating());
+        QVERIFY(app_->generation().generating());
         QVERIFY(!button->isEnabled());
         QTest::mouseDClick(button, Qt::LeftButton);
         QTest::mouseClick(button, Qt::LeftButton);
@@ -421,18 +420,17 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor(
             [this] {
-                return app_->scan_status_var.get() ==
-                       QStringLiteral("ब्राउज़र द्वारा घोषणा-पत्र रेंडर हो रहा है...");
+                return app_->form().status() == QStringLiteral("ब्राउज़र द्वारा घोषणा-पत्र रेंडर हो रहा है...");
             },
             60000));
         QTest::mouseClick(button, Qt::LeftButton);  // late, while the browser runs
         button->setFocus();
         QTest::keyClick(button, Qt::Key_Space);
-        app_->generate_image_form();  // and directly: refused too
+        app_->generation().start();  // and directly: refused too
         QVERIFY(tulvex::testing::write_bytes(release_file(), "go"));
-        QVERIFY(QTest::qWaitFor([this] { return !app_->generating(); }, 120000));
+        QVERIFY(QTest::qWaitFor([this] { return !app_->generation().generating(); }, 120000));
         QCoreApplication::sendPostedEvents();
-        QVERIFY(!app_->generating());
+        QVERIFY(!app_->generation().generating());
         QCOMPARE(outputs().size(), 1);
         QCOMPARE(tulvex::store::load_history(paths_.history_file).size(), std::size_t(1));
         QCOMPARE(runs_of(browsers_.front()).size(), 1);
@@ -440,7 +438,7 @@ private slots:
         // Once it has ended, a click makes the next declaration.
         QVERIFY(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([this] { return !app_->generating(); }, 120000));
+        QVERIFY(QTest::qWaitFor([this] { return !app_->generation().generating(); }, 120000));
         QCOMPARE(outputs().size(), 2);
     }
 
@@ -461,15 +459,15 @@ private slots:
         QVERIFY(QDir().mkpath(paths_.cert_dir));
         QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, R"({"first_setup_complete": true})"));
         start();
-        app_->embed_sign_var.set(true);
+        set_checked("embed_sign_check", true);
         put_signature();
         QVERIFY(signature_pictures_shown());
-        const QString signature = app_->card_signature()->path;
+        const QString signature = app_->card().shown()->path;
         master_->show();
         master_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(master_.get()));
 
-        QPushButton* generate = app_->generate_button;
+        QPushButton* generate = named<QPushButton>("generate_button");
         const Qt::Key key = by_mouse ? Qt::Key_Return : Qt::Key_Space;
         if (by_mouse) {
             QTest::mouseClick(generate, Qt::LeftButton);
@@ -479,7 +477,7 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), generate);
             QTest::keyClick(generate, Qt::Key_Space);
         }
-        QVERIFY(app_->generating());
+        QVERIFY(app_->generation().generating());
         QVERIFY(!named<QPushButton>("clear_button")->isEnabled());
         for (int i = 0; i < 2; ++i) {
             QWidget* focused = QApplication::focusWidget();
@@ -488,7 +486,7 @@ private slots:
             QTest::keyClick(focused, key);
         }
         QVERIFY(tulvex::testing::write_bytes(release_file(), "go"));
-        QVERIFY(QTest::qWaitFor([this] { return !app_->generating(); }, 120000));
+        QVERIFY(QTest::qWaitFor([this] { return !app_->generation().generating(); }, 120000));
 
         const QStringList typed{field_text(Field::Name),      field_text(Field::FatherOrHusbandName),
                                 field_text(Field::Age),       field_text(Field::Occupation),
@@ -498,11 +496,11 @@ private slots:
                                      QStringLiteral("42"), QStringLiteral("गृहिणी"),
                                      QStringLiteral("ग्राम क्षेत्रपाल, प्रयागराज"), QStringLiteral("प्रयागराज"),
                                      QStringLiteral("05-03-2026")}));
-        QVERIFY(app_->card_signature().has_value());
-        QCOMPARE(app_->card_signature()->path, signature);
+        QVERIFY(app_->card().shown().has_value());
+        QCOMPARE(app_->card().shown()->path, signature);
         QCOMPARE(outputs().size(), 1);
         QCOMPARE(runs_of(browsers_.front()).size(), 1);
-        QVERIFY(app_->scan_status_var.get().startsWith(QStringLiteral("सेव हुआ: ")));
+        QVERIFY(app_->form().status().startsWith(QStringLiteral("सेव हुआ: ")));
         // The keyboard is back where the next declaration starts.
         QCOMPARE(master_->focusWidget(), generate);
         QVERIFY(generate->isEnabled());
@@ -516,29 +514,29 @@ private slots:
         QVERIFY(!exe.isEmpty());
         browsers_ << held_browser();
         start();
-        app_->settings.set(tulvex::store::keys::scanner_exe, exe);
-        app_->settings.set(tulvex::store::keys::scanner_device, QStringLiteral("Brother DCP-B7640DW"));
+        app_->settings().set(tulvex::store::keys::scanner_exe, exe);
+        app_->settings().set(tulvex::store::keys::scanner_device, QStringLiteral("Brother DCP-B7640DW"));
         master_->show();
         QVERIFY(QTest::qWaitForWindowExposed(master_.get()));
 
-        QPushButton* generate = app_->generate_button;
+        QPushButton* generate = named<QPushButton>("generate_button");
         QTest::mouseClick(generate, Qt::LeftButton);
-        QVERIFY(app_->generating());
-        QVERIFY(app_->scan_button->isEnabled());
-        QTest::mouseClick(app_->scan_button, Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([this] { return !app_->scanning(); }, 120000));
+        QVERIFY(app_->generation().generating());
+        QVERIFY(named<QPushButton>("scan_button")->isEnabled());
+        QTest::mouseClick(named<QPushButton>("scan_button"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return !app_->scans().scanning(); }, 120000));
         // The scan's page is on the card (the status line may already show the generation's
         // progress again, which comes from the worker in its own time).
-        QVERIFY(app_->card_signature().has_value());
-        QVERIFY2(QFileInfo(app_->card_signature()->path).fileName().startsWith(QStringLiteral("scan_")),
-                 qPrintable(app_->card_signature()->path));
-        QVERIFY(app_->generating());
+        QVERIFY(app_->card().shown().has_value());
+        QVERIFY2(QFileInfo(app_->card().shown()->path).fileName().startsWith(QStringLiteral("scan_")),
+                 qPrintable(app_->card().shown()->path));
+        QVERIFY(app_->generation().generating());
         QVERIFY(!generate->isEnabled());
         QCOMPARE(generate->text(), QStringLiteral("घोषणा-पत्र बनाया जा रहा है..."));
         QTest::mouseClick(generate, Qt::LeftButton);
 
         QVERIFY(tulvex::testing::write_bytes(release_file(), "go"));
-        QVERIFY(QTest::qWaitFor([this] { return !app_->generating(); }, 120000));
+        QVERIFY(QTest::qWaitFor([this] { return !app_->generation().generating(); }, 120000));
         QVERIFY(generate->isEnabled());
         QCOMPARE(generate->text(), QStringLiteral("घोषणा-पत्र जनरेट करें"));
         QCOMPARE(outputs().size(), 1);

@@ -43,16 +43,16 @@ private slots:
         browsers_ << write_browser(home_->path(), QStringLiteral("browser"),
                                    QStringLiteral("cp \"$fixture\" \"$shot\""), fixture_);
         start();
-        app_->embed_sign_var.set(true);
+        set_checked("embed_sign_check", true);
         QVERIFY(generate_and_wait());
         const auto* box = shown(QStringLiteral("हस्ताक्षर नहीं मिला"));
         QVERIFY(box != nullptr);
         QCOMPARE(box->kind, QStringLiteral("warning"));
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("हस्ताक्षर गायब"));
+        QCOMPARE(app_->form().status(), QStringLiteral("हस्ताक्षर गायब"));
         QVERIFY(runs_of(browsers_.front()).isEmpty());
         QVERIFY(outputs().isEmpty());
         QVERIFY(leftovers().isEmpty());
-        QVERIFY(app_->generate_button->isEnabled());
+        QVERIFY(named<QPushButton>("generate_button")->isEnabled());
     }
 
     void signature_without_ink_is_questioned_data()
@@ -71,18 +71,18 @@ private slots:
         browsers_ << write_browser(home_->path(), QStringLiteral("browser"),
                                    QStringLiteral("cp \"$fixture\" \"$shot\""), fixture_);
         start();
-        app_->embed_sign_var.set(true);
+        set_checked("embed_sign_check", true);
         // A scan of blank paper: a picture, but nothing signed on it.
         QImage blank(900, 260, QImage::Format_RGB888);
         blank.fill(QColor(240, 240, 240));
         QVERIFY(QDir().mkpath(paths_.sign_dir));
         const QString scanned = QDir(paths_.sign_dir).filePath(QStringLiteral("scan_20260305_101500.jpg"));
         QVERIFY(blank.save(scanned, "JPEG"));
-        app_->update_main_signature_preview(scanned);
+        app_->card().show_file(scanned);
         if (card_shown_first)
             QVERIFY(signature_pictures_shown());
         else
-            QVERIFY(app_->signature_pictures_pending());
+            QVERIFY(app_->card().pictures_pending());
         dialogs_.yes_no_answers.enqueue(answer);
 
         QVERIFY(generate_and_wait());
@@ -92,7 +92,7 @@ private slots:
         QVERIFY(box->text.contains(QStringLiteral("scan_20260305_101500.jpg")));
         QCOMPARE(outputs().size(), answer ? 1 : 0);
         if (!answer)
-            QCOMPARE(app_->scan_status_var.get(), QStringLiteral("हस्ताक्षर में लिखावट नहीं मिली"));
+            QCOMPARE(app_->form().status(), QStringLiteral("हस्ताक्षर में लिखावट नहीं मिली"));
         // The ordinary signature of put_signature() is never questioned.
         dialogs_.reset();
         put_signature();
@@ -105,13 +105,13 @@ private slots:
     void chooser_cancelled()
     {
         start();
-        app_->save_to_default_var.set(false);
+        set_checked("save_to_default_check", false);
         QVERIFY(generate_and_wait());
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("folder"));
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("घोषणा-पत्र सेव करने के लिए फ़ोल्डर चुनें"));
         QCOMPARE(dialogs_.shown[0].text, paths_.cert_dir);
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("सेव रद्द किया गया"));
+        QCOMPARE(app_->form().status(), QStringLiteral("सेव रद्द किया गया"));
         QVERIFY(outputs().isEmpty());
     }
 
@@ -120,14 +120,14 @@ private slots:
         browsers_ << write_browser(home_->path(), QStringLiteral("browser"),
                                    QStringLiteral("cp \"$fixture\" \"$shot\""), fixture_);
         start();
-        app_->save_to_default_var.set(false);
+        set_checked("save_to_default_check", false);
         const QString chosen = QDir(home_->path()).filePath(QStringLiteral("new folder/march"));
         dialogs_.folder_answers.enqueue(chosen);
         QVERIFY(generate_and_wait());
         QCOMPARE(QDir(chosen).entryList({QStringLiteral("*.jpeg")}).size(), 1);
         QVERIFY(tulvex::testing::read_bytes(paths_.settings_file).contains("march"));
-        QCOMPARE(app_->settings.get(tulvex::store::keys::last_selected_dir), chosen);
-        QVERIFY(!app_->settings.get(tulvex::store::keys::save_to_default));
+        QCOMPARE(app_->settings().get(tulvex::store::keys::last_selected_dir), chosen);
+        QVERIFY(!app_->settings().get(tulvex::store::keys::save_to_default));
     }
 
     void template_missing_names_the_file()
@@ -190,22 +190,22 @@ private slots:
             template_path_ = QDir(home_->path()).filePath(QStringLiteral("nowhere/template.html"));
         start();
         if (failure == QStringLiteral("signature")) {
-            app_->embed_sign_var.set(true);
+            set_checked("embed_sign_check", true);
             put_signature();
             QVERIFY(signature_pictures_shown());
-            QVERIFY(tulvex::testing::write_bytes(app_->card_signature()->path, "no longer a picture"));
+            QVERIFY(tulvex::testing::write_bytes(app_->card().shown()->path, "no longer a picture"));
         }
         if (failure == QStringLiteral("cancel"))
-            app_->save_to_default_var.set(false);
+            set_checked("save_to_default_check", false);
 
         QVERIFY(generate_and_wait());
-        QCOMPARE(app_->scan_status_var.get(), status);
+        QCOMPARE(app_->form().status(), status);
         if (!box.isEmpty()) {
             QVERIFY(shown(box) != nullptr);
             QCOMPARE(shown(box)->kind, QStringLiteral("error"));
         }
         QVERIFY(outputs().isEmpty());
-        QVERIFY(app_->generate_button->isEnabled());
+        QVERIFY(named<QPushButton>("generate_button")->isEnabled());
     }
 
     void preview_buttons_and_printing()
@@ -213,7 +213,7 @@ private slots:
         start();
         const QString jpeg = QDir(paths_.cert_dir).filePath(QStringLiteral("Ram_35_05-03-2026_457.jpeg"));
         QVERIFY(QImage(fixture_).save(jpeg, "JPEG"));
-        app_->show_output_preview(jpeg, paths_.cert_dir, 50000);
+        app_->generation().show_preview(jpeg, paths_.cert_dir, 50000);
         QWidget* preview = preview_window();
         QVERIFY(preview != nullptr);
         QCOMPARE(preview->findChild<QLabel*>(QStringLiteral("picture"))->pixmap().size(), QSize(350, 460));
@@ -227,16 +227,16 @@ private slots:
         QVERIFY(!print->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(print->isEnabled(), 30000);
         QCOMPARE(shell_.printed, QStringList{jpeg});
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("प्रिंट कमांड भेजी गई"));
+        QCOMPARE(app_->form().status(), QStringLiteral("प्रिंट कमांड भेजी गई"));
 
         shell_.print_outcome = {false, false, QStringLiteral("lp: Error - No default destination.")};
-        app_->scan_status_var.set(QStringLiteral("before"));
+        app_->form().set_status(QStringLiteral("before"));
         print->click();
         QTRY_VERIFY_WITH_TIMEOUT(print->isEnabled(), 30000);
         const auto* box = shown(QStringLiteral("प्रिंट नहीं हुआ (Print failed)"));
         QVERIFY(box != nullptr);
         QCOMPARE(box->text, QStringLiteral("प्रिंट नहीं हो पाया:\nlp: Error - No default destination."));
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("before"));
+        QCOMPARE(app_->form().status(), QStringLiteral("before"));
 
         // Escape closes the preview.
         QPointer<QWidget> alive(preview);
@@ -255,8 +255,8 @@ private slots:
         create_app(std::move(services));
         const QString jpeg = QDir(paths_.cert_dir).filePath(QStringLiteral("Ram_35_05-03-2026_457.jpeg"));
         QVERIFY(QImage(fixture_).save(jpeg, "JPEG"));
-        app_->scan_status_var.set(QStringLiteral("before"));
-        auto* preview = app_->show_output_preview(jpeg, paths_.cert_dir, 50000);
+        app_->form().set_status(QStringLiteral("before"));
+        auto* preview = app_->generation().show_preview(jpeg, paths_.cert_dir, 50000);
         auto* print = preview->findChild<QPushButton*>(QStringLiteral("print_button"));
         print->click();
         // The click has returned with the print still running: nothing waited on it.
@@ -268,7 +268,7 @@ private slots:
         QVERIFY2(box->text.startsWith(
                      QStringLiteral("प्रिंट नहीं हो पाया: प्रिंट प्रोग्राम ने समय पर उत्तर नहीं दिया (timeout)।")),
                  qPrintable(box->text));
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("before"));
+        QCOMPARE(app_->form().status(), QStringLiteral("before"));
         QCOMPARE(runs_of(hanging).size(), 1);
         close_app();
     }
@@ -289,7 +289,7 @@ private slots:
         set_field(Field::Residence, QStringLiteral("Prayagraj"));
         set_field(Field::Place, QStringLiteral("Prayagraj"));
         set_field(Field::Date, QStringLiteral("05-03-2026"));
-        app_->embed_sign_var.set(false);
+        set_checked("embed_sign_check", false);
         QVERIFY(generate_and_wait());
         const auto* box = shown(QStringLiteral("फ़ाइल नहीं बनी (File error)"));
         QVERIFY(box != nullptr);
@@ -298,7 +298,7 @@ private slots:
         QVERIFY(box->text.contains(QStringLiteral("/proc/tulvex-test")));
         QVERIFY(runs_of(browsers_.front()).isEmpty());
         QVERIFY(outputs().isEmpty());
-        QVERIFY(app_->generate_button->isEnabled());
+        QVERIFY(named<QPushButton>("generate_button")->isEnabled());
     }
 
     void long_browser_output_is_cut_and_logged_data()

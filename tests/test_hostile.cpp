@@ -106,11 +106,11 @@ private slots:
 
         // Every window opens and every action ends with a message at most.
         fill_customer();
-        app_->embed_sign_var.set(false);
+        set_checked("embed_sign_check", false);
         QVERIFY(generate_and_wait());
-        QVERIFY(app_->generate_button->isEnabled());
-        app_->trigger_scan();
-        QTRY_VERIFY_WITH_TIMEOUT(!app_->scanning(), 60000);
+        QVERIFY(named<QPushButton>("generate_button")->isEnabled());
+        app_->scans().start();
+        QTRY_VERIFY_WITH_TIMEOUT(!app_->scans().scanning(), 60000);
         app_->open_history_window();
         app_->open_about_window();
         QWidget* settings_window = app_->open_settings_window();
@@ -118,8 +118,8 @@ private slots:
         for (auto* b : settings_window->findChildren<QPushButton*>())
             if (b->text() == QStringLiteral("सेटिंग सेव करें"))
                 b->click();
-        app_->preview_latest_signature();
-        app_->choose_signature_image();
+        app_->card().preview_latest();
+        app_->card().choose_file();
         QVERIFY(QFileInfo(paths_.settings_file).isFile());
     }
 
@@ -176,18 +176,18 @@ private slots:
                                   QStringLiteral("हस्ताक्षर लोड करने में समस्या"), 60000);
 
         // A picture that cannot be read never becomes the card's signature.
-        QVERIFY(!app_->card_signature().has_value());
+        QVERIFY(!app_->card().shown().has_value());
         fill_customer();
-        app_->embed_sign_var.set(true);
+        set_checked("embed_sign_check", true);
         QVERIFY(generate_and_wait());
         // Named as damaged, not reported as missing.
         QCOMPARE(titles(), QStringList{QStringLiteral("हस्ताक्षर फ़ाइल खराब है (Damaged file)")});
         QVERIFY(
             dialogs_.shown[0].text.contains(QDir::toNativeSeparators(QDir(paths_.sign_dir).filePath(name))));
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("हस्ताक्षर फ़ाइल खराब है"));
+        QCOMPARE(app_->form().status(), QStringLiteral("हस्ताक्षर फ़ाइल खराब है"));
 
         dialogs_.shown.clear();
-        app_->preview_latest_signature();
+        app_->card().preview_latest();
         QCOMPARE(titles(), QStringList{QStringLiteral("त्रुटि")});
         QVERIFY(dialogs_.shown[0].text.startsWith(QStringLiteral("हस्ताक्षर नहीं दिख पाया:\n")));
     }

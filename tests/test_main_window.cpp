@@ -89,8 +89,8 @@ private slots:
                 text);
         QCOMPARE(master_->findChildren<QLineEdit*>().size(), 7);
         QCOMPARE(master_->findChildren<QCheckBox*>().size(), 3);
-        QCOMPARE(app_->generate_button->text(), QStringLiteral("घोषणा-पत्र जनरेट करें"));
-        QCOMPARE(app_->scan_button->text(), QStringLiteral("हस्ताक्षर स्कैन करें"));
+        QCOMPARE(named<QPushButton>("generate_button")->text(), QStringLiteral("घोषणा-पत्र जनरेट करें"));
+        QCOMPARE(named<QPushButton>("scan_button")->text(), QStringLiteral("हस्ताक्षर स्कैन करें"));
         QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(),
                  QStringLiteral("Save: ") + paths_.cert_dir);
     }
@@ -123,7 +123,7 @@ private slots:
         const QSize window = master_->size();
 
         named<QLabel>("main_sign_thumb_label")->setPixmap(QPixmap(2000, 900));
-        app_->scan_status_var.set(QString(300, QChar(u's')));
+        app_->form().set_status(QString(300, QChar(u's')));
         QApplication::processEvents();
 
         QCOMPARE(named<QFrame>("sign_card")->size(), QSize(310, 85));
@@ -142,9 +142,9 @@ private slots:
     {
         start();
         const QString elsewhere = QDir(home_->path()).filePath(QString(120, QChar(u'e')));
-        app_->settings.set(tulvex::store::keys::output_dir, elsewhere);
+        app_->settings().set(tulvex::store::keys::output_dir, elsewhere);
         const int one_line = named<tulvex::windows::WrappingLabel>("path_label")->height();
-        app_->show_settings_in_window();
+        app_->settings().show_in_window();
         QApplication::processEvents();
         QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(),
                  QStringLiteral("Save: ") + elsewhere);
@@ -178,7 +178,7 @@ private slots:
     void enter_walks_the_fields_then_generates_once()
     {
         start();
-        QSignalSpy generate(app_->main_window.data(), &tulvex::windows::MainWindow::generate_requested);
+        QSignalSpy generate(app_->main_window(), &tulvex::windows::MainWindow::generate_requested);
         QLineEdit* first = named(kFields[0]);
         QCOMPARE(QApplication::focusWidget(), first);
         for (std::size_t i = 0; i + 1 < std::size(kFields); ++i) {
@@ -193,10 +193,10 @@ private slots:
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("त्रुटि"));
 
         // On the focused generate button, Enter presses it as Space does.
-        app_->generate_button->setFocus();
-        QTest::keyClick(app_->generate_button, Qt::Key_Return);
+        named<QPushButton>("generate_button")->setFocus();
+        QTest::keyClick(named<QPushButton>("generate_button"), Qt::Key_Return);
         QCOMPARE(generate.size(), 2);
-        QTest::keyClick(app_->generate_button, Qt::Key_Space);
+        QTest::keyClick(named<QPushButton>("generate_button"), Qt::Key_Space);
         QCOMPARE(generate.size(), 3);
     }
 
@@ -255,7 +255,7 @@ private slots:
         QTest::keyClicks(residence, QStringLiteral(" x"));
         QCOMPARE(field_text(Field::Place), QStringLiteral("लखनऊ x"));
 
-        app_->auto_copy_residence_var.set(false);
+        set_checked("auto_copy_residence_check", false);
         set_field(Field::Place, QStringLiteral("kept"));
         QTest::keyClicks(residence, QStringLiteral("y"));
         QCOMPARE(field_text(Field::Place), QStringLiteral("kept"));
@@ -271,7 +271,7 @@ private slots:
         set_field(Field::Residence, QStringLiteral("res"));
         set_field(Field::Place, QStringLiteral("pl"));
         set_field(Field::Date, QStringLiteral("01-01-2000"));
-        app_->embed_sign_var.set(false);
+        set_checked("embed_sign_check", false);
 
         named(kFields[5])->setFocus();
         QTest::mouseClick(named<QPushButton>("clear_button"), Qt::LeftButton);
@@ -282,24 +282,23 @@ private slots:
         QCOMPARE(field_text(Field::Residence), QStringLiteral("res"));
         QCOMPARE(field_text(Field::Place), QStringLiteral("pl"));
         QCOMPARE(field_text(Field::Date), QStringLiteral("05-03-2026"));
-        QVERIFY(!app_->embed_sign_var.get());
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("नया फ़ॉर्म तैयार (फ़ील्ड्स साफ़ किए गए)"));
-        QCOMPARE(
-            tulvex::testing::child_with_text<QLabel>(master_.get(), app_->scan_status_var.get()) != nullptr,
-            true);
+        QVERIFY(!app_->form().embeds_signature());
+        QCOMPARE(app_->form().status(), QStringLiteral("नया फ़ॉर्म तैयार (फ़ील्ड्स साफ़ किए गए)"));
+        QCOMPARE(tulvex::testing::child_with_text<QLabel>(master_.get(), app_->form().status()) != nullptr,
+                 true);
     }
 
     void validation_failure_shown_on_main_window_and_changes_nothing()
     {
         start();
         set_field(Field::Name, QStringLiteral("  "));
-        QVERIFY(!app_->_validate_inputs());
+        QVERIFY(!app_->generation().validate());
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("error"));
         QCOMPARE(dialogs_.shown[0].owner, master_.get());
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("त्रुटि"));
         QCOMPARE(field_text(Field::Name), QStringLiteral("  "));
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("तैयार (Ready)"));
+        QCOMPARE(app_->form().status(), QStringLiteral("तैयार (Ready)"));
     }
 
     void runtime_settings_keep_normalised_values_in_order()
@@ -312,20 +311,22 @@ private slots:
         set_field(Field::Residence, QStringLiteral("लखनऊ"));
         set_field(Field::Place, QStringLiteral("लखनऊ "));
         set_field(Field::Date, QStringLiteral("05-03-2026"));
-        app_->embed_sign_var.set(false);
-        app_->update_runtime_settings();
+        set_checked("embed_sign_check", false);
+        app_->settings().save_form(app_->form());
 
         const Json expected = Json::parse(R"({"name": "राम प्रसाद", "father_or_husband_name": "श्याम",
             "age": "abc", "occupation": "किसान मजदूर", "residence": "लखनऊ", "place": "लखनऊ",
             "date": "05-03-2026"})");
         const Json stored =
             tulvex::testing::load_settings_json(paths_.cert_dir, paths_.sign_dir, paths_.settings_file);
-        TULVEX_COMPARE_JSON(stored, tulvex::testing::settings_json(app_->settings));
-        TULVEX_COMPARE_JSON(tulvex::testing::settings_json(app_->settings).at("last_values"), expected);
-        QCOMPARE(QString::fromStdString(
-                     tulvex::testing::settings_json(app_->settings).at("last_values").begin().key()),
-                 QStringLiteral("name"));
-        TULVEX_COMPARE_JSON(tulvex::testing::settings_json(app_->settings).at("embed_signature"),
+        TULVEX_COMPARE_JSON(stored, tulvex::testing::settings_json(app_->settings().values()));
+        TULVEX_COMPARE_JSON(tulvex::testing::settings_json(app_->settings().values()).at("last_values"),
+                            expected);
+        QCOMPARE(
+            QString::fromStdString(
+                tulvex::testing::settings_json(app_->settings().values()).at("last_values").begin().key()),
+            QStringLiteral("name"));
+        TULVEX_COMPARE_JSON(tulvex::testing::settings_json(app_->settings().values()).at("embed_signature"),
                             Json(false));
         QVERIFY(tulvex::testing::read_bytes(paths_.settings_file).contains("\"occupation\": \"किसान मजदूर\""));
     }
@@ -333,13 +334,13 @@ private slots:
     void config_file_and_folder_open_through_the_shell()
     {
         start();
-        app_->open_config_file();
-        app_->open_config_folder();
+        app_->settings().open_config_file();
+        app_->settings().open_config_folder();
         QCOMPARE(shell_.opened, (QStringList{paths_.settings_file, paths_.cert_dir}));
 
         shell_.opened.clear();
         QVERIFY(QFile::remove(paths_.settings_file));
-        app_->open_config_file();
+        app_->settings().open_config_file();
         QVERIFY(shell_.opened.isEmpty());
         QVERIFY(dialogs_.shown.isEmpty());
     }
@@ -355,7 +356,7 @@ private slots:
         QCOMPARE(dialogs_.shown[0].text, QStringLiteral("क्या आप सभी सेटिंग्स को डिफ़ॉल्ट पर रीसेट करना चाहते हैं?"));
         QCOMPARE(dialogs_.shown[0].owner, master_.get());
         QCOMPARE(tulvex::testing::read_bytes(paths_.settings_file), before);
-        QVERIFY(!app_->save_to_default_var.get());
+        QVERIFY(!app_->form().saves_to_default());
     }
 
     void reset_confirmed_restores_defaults_and_keeps_the_form()
@@ -375,14 +376,14 @@ private slots:
 
         QCOMPARE(dialogs_.shown[0].owner, &settings_window);
         const Json defaults = tulvex::testing::default_settings_json(paths_.cert_dir, paths_.sign_dir);
-        TULVEX_COMPARE_JSON(tulvex::testing::settings_json(app_->settings), defaults);
+        TULVEX_COMPARE_JSON(tulvex::testing::settings_json(app_->settings().values()), defaults);
         QCOMPARE(tulvex::testing::read_bytes(paths_.settings_file), tulvex::store::to_file_bytes(defaults));
-        QVERIFY(app_->save_to_default_var.get() && app_->embed_sign_var.get() &&
-                app_->auto_copy_residence_var.get());
+        QVERIFY(app_->form().saves_to_default() && app_->form().embeds_signature() &&
+                app_->form().copies_residence());
         for (auto* box : master_->findChildren<QCheckBox*>()) QVERIFY(box->isChecked());
         QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(),
                  QStringLiteral("Save: ") + paths_.cert_dir);
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("सेटिंग्स रीसेट हो गईं"));
+        QCOMPARE(app_->form().status(), QStringLiteral("सेटिंग्स रीसेट हो गईं"));
         QCOMPARE(field_text(Field::Name), QStringLiteral("सीता"));
         QVERIFY(!settings_window.isVisible());
     }

@@ -84,8 +84,8 @@ class TestScanner : public tulvex::testing::AppFixture {
     // Presses scan and waits for the outcome on the GUI thread.
     void scan_and_wait()
     {
-        QTest::mouseClick(app_->scan_button, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!app_->scanning(), 120000);
+        QTest::mouseClick(named<QPushButton>("scan_button"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!app_->scans().scanning(), 120000);
         QVERIFY(signature_pictures_shown());
     }
 
@@ -249,12 +249,12 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, status);
         start(settings);
-        app_->trigger_scan();
+        app_->scans().start();
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].title, title);
         QCOMPARE(dialogs_.shown[0].owner, nullptr);
-        QCOMPARE(app_->scan_status_var.get(), status);
-        QVERIFY(app_->scan_button->isEnabled());
+        QCOMPARE(app_->form().status(), status);
+        QVERIFY(named<QPushButton>("scan_button")->isEnabled());
         QVERIFY(runs().isEmpty());
         if (title == QStringLiteral("Scanner नहीं मिला"))
             // The setting is named as the settings window labels it, not by its key.
@@ -303,15 +303,15 @@ private slots:
         behave(behaviour);
         start({}, behaviour == QStringLiteral("hang") ? 1500 : 60000,
               behaviour == QStringLiteral("exit0_nofile") ? 2500 : 30000);
-        QTest::mouseClick(app_->scan_button, Qt::LeftButton);
-        QVERIFY(app_->scanning());
-        QCOMPARE(app_->scan_button->text(), QStringLiteral("रद्द करें (Cancel)"));
-        QVERIFY(!app_->generate_button->isEnabled());
-        QCOMPARE(app_->generate_button->text(), QStringLiteral("स्कैन पूरा होने की प्रतीक्षा..."));
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("हस्ताक्षर स्कैन हो रहा है..."));
-        QTRY_VERIFY_WITH_TIMEOUT(!app_->scanning(), 120000);
+        QTest::mouseClick(named<QPushButton>("scan_button"), Qt::LeftButton);
+        QVERIFY(app_->scans().scanning());
+        QCOMPARE(named<QPushButton>("scan_button")->text(), QStringLiteral("रद्द करें (Cancel)"));
+        QVERIFY(!named<QPushButton>("generate_button")->isEnabled());
+        QCOMPARE(named<QPushButton>("generate_button")->text(), QStringLiteral("स्कैन पूरा होने की प्रतीक्षा..."));
+        QCOMPARE(app_->form().status(), QStringLiteral("हस्ताक्षर स्कैन हो रहा है..."));
+        QTRY_VERIFY_WITH_TIMEOUT(!app_->scans().scanning(), 120000);
 
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("स्कैन विफल"));
+        QCOMPARE(app_->form().status(), QStringLiteral("स्कैन विफल"));
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("स्कैन नहीं हो पाया"));
         if (message.contains(QChar(u'*'))) {
@@ -326,10 +326,10 @@ private slots:
         }
         // Nothing of a failed scan stays among the signatures or reaches the card.
         QCOMPARE(QDir(paths_.sign_dir).entryList({QStringLiteral("scan_*")}, QDir::Files), QStringList());
-        QVERIFY(!app_->card_signature().has_value());
-        QCOMPARE(app_->scan_button->text(), QStringLiteral("हस्ताक्षर स्कैन करें"));
-        QVERIFY(app_->generate_button->isEnabled());
-        QCOMPARE(app_->generate_button->text(), QStringLiteral("घोषणा-पत्र जनरेट करें"));
+        QVERIFY(!app_->card().shown().has_value());
+        QCOMPARE(named<QPushButton>("scan_button")->text(), QStringLiteral("हस्ताक्षर स्कैन करें"));
+        QVERIFY(named<QPushButton>("generate_button")->isEnabled());
+        QCOMPARE(named<QPushButton>("generate_button")->text(), QStringLiteral("घोषणा-पत्र जनरेट करें"));
     }
 
     // While scanning, the scan button cancels: the scanner program and its child are ended, no box
@@ -338,22 +338,22 @@ private slots:
     {
         behave(QStringLiteral("hang_with_child"));
         start();
-        QTest::mouseClick(app_->scan_button, Qt::LeftButton);
-        QVERIFY(app_->scanning());
-        QCOMPARE(app_->scan_button->text(), QStringLiteral("रद्द करें (Cancel)"));
-        QVERIFY(app_->scan_button->isEnabled());
+        QTest::mouseClick(named<QPushButton>("scan_button"), Qt::LeftButton);
+        QVERIFY(app_->scans().scanning());
+        QCOMPARE(named<QPushButton>("scan_button")->text(), QStringLiteral("रद्द करें (Cancel)"));
+        QVERIFY(named<QPushButton>("scan_button")->isEnabled());
         const QString pids = beside(QStringLiteral("standin.pids"));
         // Both processes are up once both have written their pid.
         QTRY_VERIFY_WITH_TIMEOUT(tulvex::testing::read_bytes(pids).count('\n') == 2, 60000);
 
-        QTest::mouseClick(app_->scan_button, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!app_->scanning(), 120000);
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("स्कैन रद्द किया गया"));
-        QCOMPARE(app_->scan_button->text(), QStringLiteral("हस्ताक्षर स्कैन करें"));
-        QVERIFY(app_->generate_button->isEnabled());
+        QTest::mouseClick(named<QPushButton>("scan_button"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!app_->scans().scanning(), 120000);
+        QCOMPARE(app_->form().status(), QStringLiteral("स्कैन रद्द किया गया"));
+        QCOMPARE(named<QPushButton>("scan_button")->text(), QStringLiteral("हस्ताक्षर स्कैन करें"));
+        QVERIFY(named<QPushButton>("generate_button")->isEnabled());
         QVERIFY2(dialogs_.shown.isEmpty(),
                  qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
-        QVERIFY(!app_->card_signature().has_value());
+        QVERIFY(!app_->card().shown().has_value());
         for (const QByteArray& pid : tulvex::testing::read_bytes(pids).trimmed().split('\n'))
             QTRY_VERIFY2_WITH_TIMEOUT(tulvex::testing::has_ended(pid.toLongLong()), pid.constData(), 60000);
     }
@@ -373,7 +373,7 @@ private slots:
         scan_and_wait();
         QVERIFY2(dialogs_.shown.isEmpty(),
                  qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
-        const QString status = app_->scan_status_var.get();
+        const QString status = app_->form().status();
         QVERIFY2(QRegularExpression(QStringLiteral("^हस्ताक्षर तैयार: scan_\\d{8}_\\d{6}\\.jpg$"))
                      .match(status)
                      .hasMatch(),
@@ -382,10 +382,10 @@ private slots:
                  status.mid(QStringLiteral("हस्ताक्षर तैयार: ").size()));
         QVERIFY(!named<QLabel>("main_sign_thumb_label")->pixmap().isNull());
         // The scanned page is the card's signature, fresh for this customer.
-        QVERIFY(app_->card_signature().has_value());
-        QCOMPARE(QFileInfo(app_->card_signature()->path).fileName(),
+        QVERIFY(app_->card().shown().has_value());
+        QCOMPARE(QFileInfo(app_->card().shown()->path).fileName(),
                  status.mid(QStringLiteral("हस्ताक्षर तैयार: ").size()));
-        QVERIFY(!app_->card_signature()->carried_over);
+        QVERIFY(!app_->card().shown()->carried_over);
 
         const QStringList argv = runs().front();
         QCOMPARE(argv[0], QStringLiteral("-o"));
@@ -411,8 +411,8 @@ private slots:
         QFETCH(QString, meanwhile);
         behave(QStringLiteral("held"));
         start();
-        QTest::mouseClick(app_->scan_button, Qt::LeftButton);
-        QVERIFY(app_->scanning());
+        QTest::mouseClick(named<QPushButton>("scan_button"), Qt::LeftButton);
+        QVERIFY(app_->scans().scanning());
         QString chosen;
         if (meanwhile == QStringLiteral("clear")) {
             auto* clear = named<QPushButton>("clear_button");
@@ -428,26 +428,26 @@ private slots:
             dialogs_.file_answers.enqueue(picked);
             QTest::mouseClick(named<QPushButton>("choose_button"), Qt::LeftButton);
             QVERIFY(signature_pictures_shown());
-            QVERIFY(app_->card_signature().has_value());
-            chosen = app_->card_signature()->path;
+            QVERIFY(app_->card().shown().has_value());
+            chosen = app_->card().shown()->path;
         }
         QVERIFY(tulvex::testing::write_bytes(beside(QStringLiteral("standin.release")), "go"));
-        QTRY_VERIFY_WITH_TIMEOUT(!app_->scanning(), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app_->scans().scanning(), 120000);
         QVERIFY(signature_pictures_shown());
 
-        const QString status = app_->scan_status_var.get();
+        const QString status = app_->form().status();
         QVERIFY2(status.startsWith(QStringLiteral("स्कैन पुराने फ़ॉर्म का था, इस्तेमाल नहीं हुआ: scan_")),
                  qPrintable(status));
         if (chosen.isEmpty()) {
-            QVERIFY(!app_->card_signature().has_value());
+            QVERIFY(!app_->card().shown().has_value());
             QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QString());
         } else {
-            QCOMPARE(app_->card_signature()->path, chosen);
+            QCOMPARE(app_->card().shown()->path, chosen);
         }
         for (const auto& box : dialogs_.shown) QCOMPARE(box.kind, QStringLiteral("open_file"));
         // The page stays among the signatures, for whoever it belongs to.
         QCOMPARE(QDir(paths_.sign_dir).entryList({QStringLiteral("scan_*")}, QDir::Files).size(), 1);
-        QVERIFY(app_->generate_button->isEnabled());
+        QVERIFY(named<QPushButton>("generate_button")->isEnabled());
     }
 
     void test_scan_outcomes_data()
@@ -520,11 +520,11 @@ private slots:
         // window of its own, kept out of the card, and removed once shown.
         QVERIFY2(!argv[1].startsWith(paths_.sign_dir), qPrintable(argv[1]));
         QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files), QStringList());
-        QVERIFY(!app_->card_signature().has_value());
+        QVERIFY(!app_->card().shown().has_value());
         QVERIFY(!QFileInfo::exists(argv[1]));
         if (behaviour == QStringLiteral("success")) {
             QCOMPARE(dialogs_.shown[0].text, QStringLiteral("स्कैनर ठीक काम कर रहा है:\n") + argv[1]);
-            QCOMPARE(app_->scan_status_var.get(), QStringLiteral("Test scan सफल"));
+            QCOMPARE(app_->form().status(), QStringLiteral("Test scan सफल"));
             QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QString());
             QWidget* shown_page = nullptr;
             for (QWidget* w : window->findChildren<QWidget*>())
@@ -581,7 +581,7 @@ private slots:
         // for the 90-second limit.
         behave(QStringLiteral("hang"));
         start({}, 3600 * 1000);
-        QTest::mouseClick(app_->scan_button, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>("scan_button"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 1, 30000);
         app_.reset();  // returns once the scan's worker has ended
         master_.reset();

@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(QString::fromStdString(s.at("scanner_exe").get<std::string>()),
                  QStringLiteral("/opt/naps2/NAPS2.Console"));
         QVERIFY(s.at("first_setup_complete").get<bool>());
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("सेटिंग्स सेव हो गईं"));
+        QCOMPARE(app_->form().status(), QStringLiteral("सेटिंग्स सेव हो गईं"));
         QTRY_VERIFY(!window->isVisible() || QApplication::topLevelWidgets().indexOf(window) < 0);
     }
 
@@ -235,12 +235,12 @@ private slots:
     {
         start(Json::object({{"scanner_profile", "Office"}}));
         const QByteArray before = file();
-        const QString program = app_->settings.get(tulvex::store::keys::scanner_exe);
+        const QString program = app_->settings().get(tulvex::store::keys::scanner_exe);
         QWidget* window = app_->open_settings_window();
         field(window, "scanner_exe_entry")->setText(QStringLiteral("/somewhere/else"));
         button(window, QStringLiteral("बंद करें"))->click();
         QCOMPARE(file(), before);
-        QCOMPARE(app_->settings.get(tulvex::store::keys::scanner_exe), program);
+        QCOMPARE(app_->settings().get(tulvex::store::keys::scanner_exe), program);
     }
 
     void escape_closes_as_cancel_does()
@@ -447,8 +447,8 @@ private slots:
             if (w->windowTitle() == QStringLiteral("पहली बार सेटअप") && w->isVisible())
                 reopened = w;
         QVERIFY(reopened != nullptr);
-        QVERIFY(!app_->settings.get(tulvex::store::keys::first_setup_complete));
-        QCOMPARE(app_->settings.get(tulvex::store::keys::scanner_profile),
+        QVERIFY(!app_->settings().get(tulvex::store::keys::first_setup_complete));
+        QCOMPARE(app_->settings().get(tulvex::store::keys::scanner_profile),
                  QStringLiteral("Brother DCP-B7640DW"));
     }
 

@@ -150,12 +150,12 @@ private slots:
         start();
         const QString fresh = sign(QStringLiteral("scan_20260305_103000.png"));
         QVERIFY(write_picture(fresh, {300, 100}));
-        app_->update_main_signature_preview(fresh);
+        app_->card().show_file(fresh);
         bool later_timer_fired = false;
         QTimer::singleShot(400, Qt::PreciseTimer, master_.get(), [&] { later_timer_fired = true; });
         QTRY_VERIFY_WITH_TIMEOUT(later_timer_fired, 30000);
-        QCOMPARE(app_->card_signature()->path, fresh);
-        QVERIFY(!app_->card_signature()->carried_over);
+        QCOMPARE(app_->card().shown()->path, fresh);
+        QVERIFY(!app_->card().shown()->carried_over);
     }
 
     void clearing_the_form_clears_the_card()
@@ -164,13 +164,13 @@ private slots:
         const QString picked = outside(QStringLiteral("customer.png"));
         QVERIFY(write_picture(picked, {400, 120}));
         dialogs_.file_answers.enqueue(picked);
-        app_->choose_signature_image();
+        app_->card().choose_file();
         QVERIFY(signature_pictures_shown());
-        QVERIFY(app_->card_signature().has_value());
-        QVERIFY(!app_->card_signature()->carried_over);
+        QVERIFY(app_->card().shown().has_value());
+        QVERIFY(!app_->card().shown()->carried_over);
 
-        app_->clear_form_fields();
-        QVERIFY(!app_->card_signature().has_value());
+        app_->clear_form();
+        QVERIFY(!app_->card().shown().has_value());
         QVERIFY(named<QLabel>("main_sign_thumb_label")->pixmap().isNull());
         QCOMPARE(named<QLabel>("main_sign_thumb_label")->text(),
                  QStringLiteral("हस्ताक्षर उपलब्ध नहीं है\n(स्कैन करें या फ़ाइल चुनें)"));
@@ -200,13 +200,13 @@ private slots:
         ticker.setInterval(20);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
             ++ticks;
-            if (app_->signature_pictures_pending())
+            if (app_->card().pictures_pending())
                 ++ticks_while_decoding;
         });
         ticker.start();
-        app_->update_main_signature_preview(big);
-        QVERIFY(app_->signature_pictures_pending());
-        QCOMPARE(app_->card_signature()->path, big);
+        app_->card().show_file(big);
+        QVERIFY(app_->card().pictures_pending());
+        QCOMPARE(app_->card().shown()->path, big);
         QVERIFY(signature_pictures_shown());
         ticker.stop();
         QVERIFY2(ticks_while_decoding > 0, qPrintable(QString::number(ticks)));
@@ -215,21 +215,21 @@ private slots:
 
         // Decoded once: the pop-up of the same file opens at once.
         const int windows_before = QApplication::topLevelWidgets().size();
-        app_->preview_signature_image(big);
-        QVERIFY(!app_->signature_pictures_pending());
+        app_->card().preview(big);
+        QVERIFY(!app_->card().pictures_pending());
         QCOMPARE(QApplication::topLevelWidgets().size(), windows_before + 1);
 
         // A new version of the file is decoded again.
         QVERIFY(photo.scaled(2000, 2000).save(big, "JPEG", 90));
-        app_->update_main_signature_preview(big);
-        QVERIFY(app_->signature_pictures_pending());
+        app_->card().show_file(big);
+        QVERIFY(app_->card().pictures_pending());
         QVERIFY(signature_pictures_shown());
     }
 
     void enlarge_without_signature_warns()
     {
         start();
-        app_->preview_latest_signature();
+        app_->card().preview_latest();
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("warning"));
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("हस्ताक्षर नहीं मिला"));
@@ -255,7 +255,7 @@ private slots:
         QVERIFY(write_picture(picked, {1200, 300}));
         dialogs_.file_answers.enqueue(picked);
 
-        app_->choose_signature_image();
+        app_->card().choose_file();
         QVERIFY(signature_pictures_shown());
 
         const QString name = copy_name.arg(kNow.toSecsSinceEpoch());
@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("हस्ताक्षर इमेज चुनें"));
         QCOMPARE(dialogs_.shown[0].text, paths_.sign_dir);
         QCOMPARE(tulvex::testing::read_bytes(sign(name)), tulvex::testing::read_bytes(picked));
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("हस्ताक्षर चुना गया: ") + name);
+        QCOMPARE(app_->form().status(), QStringLiteral("हस्ताक्षर चुना गया: ") + name);
         QCOMPARE(named<QLabel>("main_sign_name_label")->text(), name);
         QCOMPARE(thumbnail_size(), QSize(260, 65));
         QVERIFY(QFileInfo(sign(name)).lastModified().secsTo(QDateTime::currentDateTime()) < 60);
@@ -276,19 +276,19 @@ private slots:
         QVERIFY(write_picture(existing, {50, 20}, "JPEG"));
         QVERIFY(set_mtime(existing, QTime(8, 0)));
         dialogs_.file_answers.enqueue(existing);
-        app_->choose_signature_image();
+        app_->card().choose_file();
         QVERIFY(signature_pictures_shown());
         const QString copy = sign(QStringLiteral("selected_signature_%1.jpg").arg(kNow.toSecsSinceEpoch()));
         QVERIFY(QFileInfo::exists(existing));
-        QCOMPARE(app_->get_latest_sign_image().value(), copy);
+        QCOMPARE(app_->card().latest_file().value(), copy);
     }
 
     void cancel_changes_nothing()
     {
         start();
-        app_->choose_signature_image();
+        app_->card().choose_file();
         QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files).size(), 0);
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("तैयार (Ready)"));
+        QCOMPARE(app_->form().status(), QStringLiteral("तैयार (Ready)"));
         QVERIFY(named<QLabel>("main_sign_thumb_label")->pixmap().isNull());
     }
 
@@ -311,10 +311,10 @@ private slots:
         const QString good = outside(QStringLiteral("good.jpg"));
         QVERIFY(write_picture(good, {400, 120}, "JPEG"));
         dialogs_.file_answers.enqueue(good);
-        app_->choose_signature_image();
+        app_->card().choose_file();
         QVERIFY(signature_pictures_shown());
-        QVERIFY(app_->card_signature().has_value());
-        const QString before = app_->card_signature()->path;
+        QVERIFY(app_->card().shown().has_value());
+        const QString before = app_->card().shown()->path;
 
         const QString picked = outside(name);
         if (damage == QStringLiteral("empty")) {
@@ -328,7 +328,7 @@ private slots:
         }
         dialogs_.shown.clear();
         dialogs_.file_answers.enqueue(picked);
-        app_->choose_signature_image();
+        app_->card().choose_file();
         QVERIFY(signature_pictures_shown());
 
         QCOMPARE(dialogs_.shown.size(), 2);  // the chooser, then the box
@@ -336,21 +336,21 @@ private slots:
         QCOMPARE(dialogs_.shown[1].title, QStringLiteral("हस्ताक्षर फ़ाइल खराब है (Damaged file)"));
         QVERIFY2(dialogs_.shown[1].text.contains(QDir::toNativeSeparators(picked)),
                  qPrintable(dialogs_.shown[1].text));
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("हस्ताक्षर फ़ाइल खराब है"));
+        QCOMPARE(app_->form().status(), QStringLiteral("हस्ताक्षर फ़ाइल खराब है"));
         QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files), QStringList{QFileInfo(before).fileName()});
-        QCOMPARE(app_->card_signature()->path, before);
+        QCOMPARE(app_->card().shown()->path, before);
     }
 
     void copy_failure_reported()
     {
         start();
         dialogs_.file_answers.enqueue(outside(QStringLiteral("vanished.png")));
-        app_->choose_signature_image();
+        app_->card().choose_file();
         QVERIFY(signature_pictures_shown());
         QCOMPARE(dialogs_.shown.back().kind, QStringLiteral("error"));
         QCOMPARE(dialogs_.shown.back().title, QStringLiteral("कॉपी विफल"));
         QVERIFY(dialogs_.shown.back().text.startsWith(QStringLiteral("हस्ताक्षर फ़ाइल कॉपी नहीं हो पाई:\n")));
-        QCOMPARE(app_->scan_status_var.get(), QStringLiteral("तैयार (Ready)"));
+        QCOMPARE(app_->form().status(), QStringLiteral("तैयार (Ready)"));
     }
 
     void preview_sizes_data()
@@ -393,10 +393,10 @@ private slots:
                  QStringLiteral("पिछली बार का हस्ताक्षर (Previous): s.png"));
         QCOMPARE(text_colour(named<QLabel>("main_sign_name_label")),
                  QColor(0xD9, 0x77, 0x06));  // orange: maybe not this customer's
-        QVERIFY(app_->card_signature().has_value() && app_->card_signature()->carried_over);
+        QVERIFY(app_->card().shown().has_value() && app_->card().shown()->carried_over);
         QCOMPARE(named<QFrame>("sign_card")->size(), QSize(310, 85));
 
-        app_->preview_latest_signature();
+        app_->card().preview_latest();
         QWidget* window = signature_popup();
         QVERIFY(window != nullptr);
         QCOMPARE(window->size(), QSize(420, 220));
@@ -427,7 +427,7 @@ private slots:
         // nearly four times as wide as it is high.
         QTRY_VERIFY_WITH_TIMEOUT(thumbnail_size().width() > 3 * thumbnail_size().height(), 60000);
         QVERIFY2(thumbnail_size().height() > 50, qPrintable(QString::number(thumbnail_size().height())));
-        app_->preview_latest_signature();
+        app_->card().preview_latest();
         QWidget* window = signature_popup();
         QVERIFY(window != nullptr);
         const QSize popup = window->findChild<QLabel*>(QStringLiteral("signature_image"))->pixmap().size();
@@ -441,13 +441,13 @@ private slots:
         start();
         const QString good = sign(QStringLiteral("good.png"));
         QVERIFY(write_picture(good, {300, 100}));
-        app_->update_main_signature_preview(good);
+        app_->card().show_file(good);
         QVERIFY(signature_pictures_shown());
         QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QStringLiteral("good.png"));
         QCOMPARE(text_colour(named<QLabel>("main_sign_name_label")), QColor(0x64, 0x74, 0x8B));
 
         // No picture, no name: the line under the card names only the card's signature.
-        app_->update_main_signature_preview(sign(QStringLiteral("gone.png")));
+        app_->card().show_file(sign(QStringLiteral("gone.png")));
         QVERIFY(named<QLabel>("main_sign_thumb_label")->pixmap().isNull());
         QCOMPARE(named<QLabel>("main_sign_thumb_label")->text(),
                  QStringLiteral("हस्ताक्षर उपलब्ध नहीं है\n(स्कैन करें या फ़ाइल चुनें)"));
@@ -456,13 +456,13 @@ private slots:
 
         const QString broken = sign(QStringLiteral("broken.png"));
         QVERIFY(tulvex::testing::write_bytes(broken, "not a picture"));
-        app_->update_main_signature_preview(good);
-        app_->update_main_signature_preview(broken);
+        app_->card().show_file(good);
+        app_->card().show_file(broken);
         QVERIFY(signature_pictures_shown());
         QCOMPARE(named<QLabel>("main_sign_thumb_label")->text(), QStringLiteral("हस्ताक्षर लोड करने में समस्या"));
         QCOMPARE(text_colour(named<QLabel>("main_sign_thumb_label")), QColor(0xEF, 0x44, 0x44));
         QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QString());
-        QVERIFY(!app_->card_signature().has_value());
+        QVERIFY(!app_->card().shown().has_value());
     }
 
     void popup_of_a_broken_file_closes_and_reports()
@@ -471,7 +471,7 @@ private slots:
         const QString broken = sign(QStringLiteral("broken.png"));
         QVERIFY(tulvex::testing::write_bytes(broken, "not a picture"));
         const int windows_before = QApplication::topLevelWidgets().size();
-        app_->preview_signature_image(broken);
+        app_->card().preview(broken);
         QVERIFY(signature_pictures_shown());
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("त्रुटि"));

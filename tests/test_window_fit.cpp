@@ -129,7 +129,7 @@ private slots:
             QImage page(1240, 1754, QImage::Format_RGB888);
             page.fill(Qt::white);
             QVERIFY(page.save(jpeg, "JPEG"));
-            window = app_->show_output_preview(jpeg, paths_.cert_dir, 50000);
+            window = app_->generation().show_preview(jpeg, paths_.cert_dir, 50000);
         }
         QVERIFY(window != nullptr);
         window->show();

@@ -14,6 +14,8 @@
 #include "app/first_copy.h"
 #include "app/tulvex_app.h"
 #include "platform/action_guard.h"
+#include "platform/dialogs.h"
+#include "platform/shell.h"
 #include "platform/single_copy.h"
 #include "windows/root_window.h"
 

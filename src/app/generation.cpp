@@ -14,8 +14,14 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/generation.h"
+
+#include <QTimer>
+
+#include "app/app_settings.h"
+#include "app/form_state.h"
 #include "app/generation_setup.h"
-#include "app/tulvex_app.h"
+#include "app/signature_card.h"
 #include "common/constants.h"
 #include "common/titles.h"
 #include "form/date_format.h"
@@ -25,11 +31,16 @@
 #include "generate/pipeline.h"
 #include "imaging/threads.h"
 #include "platform/action_guard.h"
+#include "platform/background.h"
+#include "platform/dialogs.h"
+#include "platform/shell.h"
+#include "platform/temp_space.h"
 #include "platform/text_relay.h"
 #include "platform/write_status.h"
 #include "render/browser_capture.h"
 #include "render/output_naming.h"
 #include "store/settings.h"
+#include "windows/main_window.h"
 #include "windows/preview_window.h"
 
 namespace tulvex {
@@ -56,55 +67,114 @@ QString failure_status(const generate::Failure& failure)
 
 }  // namespace
 
-std::optional<QString> TulvexApp::get_output_directory()
+GenerationControl::GenerationControl(const AppServices& services, AppSettings& settings, FormState& form,
+                                     SignatureCard& card, platform::Background& background,
+                                     const platform::TempSpace& temp, QWidget* owner)
+    : services_(services),
+      settings_(settings),
+      form_(form),
+      card_(card),
+      background_(background),
+      temp_(temp),
+      owner_(owner),
+      camera_(
+          std::make_unique<generate::PageCamera>(camera_settings(services, settings.values(), temp.path())))
 {
-    update_runtime_settings();
-    ensure_app_folders();
-    const QString output_dir = settings.get(store::keys::output_dir);
-    if (save_to_default_var.get())
+    progress_relay_ = new platform::TextRelay(
+        [this](const QString& status) { form_.activity().progress(Task::Generating, status); }, this);
+    if (camera_->keep_ready())
+        keep_camera_ready();
+}
+
+// The kept-ready browser is closed by its camera.
+GenerationControl::~GenerationControl() = default;
+
+void GenerationControl::keep_camera_ready()
+{
+    QTimer::singleShot(0, this, [this] {
+        generate::PageCamera* camera = camera_.get();
+        background_.start([camera](const platform::StopToken& stop) { camera->warm_up(stop); });
+    });
+    auto* idle = new QTimer(this);
+    idle->setInterval(static_cast<int>(std::clamp<qint64>(services_.browser_idle_ms / 4, 1000, 60000)));
+    connect(idle, &QTimer::timeout, this, [this] {
+        generate::PageCamera* camera = camera_.get();
+        const qint64 idle_ms = services_.browser_idle_ms;
+        background_.start([camera, idle_ms](const platform::StopToken&) { camera->close_if_idle(idle_ms); });
+    });
+    idle->start();
+}
+
+void GenerationControl::attach(windows::MainWindow* window)
+{
+    window_ = window;
+}
+
+bool GenerationControl::generating() const
+{
+    return form_.activity().busy(Task::Generating);
+}
+
+bool GenerationControl::validate()
+{
+    const auto problem = form::validate_form(form_.customer(), settings_.date_format(), services_.now());
+    if (!problem)
+        return true;
+    services_.dialogs->show_error(owner_, problem->title, problem->text);
+    // Where the operator goes next: the field the message is about.
+    if (window_)
+        window_->focus_field(problem->field);
+    return false;
+}
+
+std::optional<QString> GenerationControl::output_directory()
+{
+    settings_.save_form(form_);
+    settings_.ensure_folders();
+    const QString output_dir = settings_.get(store::keys::output_dir);
+    if (form_.saves_to_default())
         return output_dir;
 
-    const QString start = settings.get(store::keys::last_selected_dir);
+    const QString start = settings_.get(store::keys::last_selected_dir);
     const QString chosen =
-        services_.dialogs->choose_folder(master, QStringLiteral("घोषणा-पत्र सेव करने के लिए फ़ोल्डर चुनें"), start);
+        services_.dialogs->choose_folder(owner_, QStringLiteral("घोषणा-पत्र सेव करने के लिए फ़ोल्डर चुनें"), start);
     if (chosen.isEmpty())
         return std::nullopt;
     if (!QDir().mkpath(chosen))
         throw std::runtime_error("cannot create folder " + QDir::toNativeSeparators(chosen).toStdString());
     const QString folder = QDir::toNativeSeparators(chosen);
-    settings.set(store::keys::last_selected_dir, folder);
-    if (const platform::WriteStatus status = settings.save(services_.paths.settings_file); !status)
-        report_settings_not_saved(master, status);
+    settings_.set(store::keys::last_selected_dir, folder);
+    settings_.save(owner_);
     return folder;
 }
 
-windows::PreviewWindow* TulvexApp::show_output_preview(const QString& image_path, const QString& output_dir,
-                                                       std::int64_t final_size)
+windows::PreviewWindow* GenerationControl::show_preview(const QString& image_path, const QString& output_dir,
+                                                        std::int64_t final_size)
 {
-    auto* window = new windows::PreviewWindow(master, image_path, final_size, max_output_size_bytes);
+    auto* window = new windows::PreviewWindow(owner_, image_path, final_size, MAX_OUTPUT_SIZE_BYTES);
     using windows::PreviewWindow;
-    QObject::connect(window, &PreviewWindow::open_file_requested, master, [this, image_path] {
+    QObject::connect(window, &PreviewWindow::open_file_requested, this, [this, image_path] {
         platform::run_guarded("open_file", [&] { services_.shell->open_path(image_path); });
     });
-    QObject::connect(window, &PreviewWindow::open_folder_requested, master, [this, output_dir] {
+    QObject::connect(window, &PreviewWindow::open_folder_requested, this, [this, output_dir] {
         platform::run_guarded("open_folder", [&] { services_.shell->open_path(output_dir); });
     });
-    QObject::connect(window, &PreviewWindow::print_requested, master, [this, image_path, window] {
-        platform::run_guarded("print_file", [&] { print_file(image_path, window); });
+    QObject::connect(window, &PreviewWindow::print_requested, this, [this, image_path, window] {
+        platform::run_guarded("print_file", [&] { print(image_path, window); });
     });
     window->show();
     return window;
 }
 
-void TulvexApp::print_file(const QString& image_path, windows::PreviewWindow* preview)
+void GenerationControl::print(const QString& image_path, windows::PreviewWindow* preview)
 {
     const QPointer<windows::PreviewWindow> window(preview);
     if (window)
         window->set_printing(true);
     platform::Shell* shell = services_.shell;
     // The outcome belongs to the main window: it is told even when the preview has closed.
-    background_->run(
-        outcome_context_.get(),
+    background_.run(
+        this,
         [shell, image_path](const platform::StopToken& stop) {
             return shell->print_file(image_path, stop.as_function());
         },
@@ -113,12 +183,12 @@ void TulvexApp::print_file(const QString& image_path, windows::PreviewWindow* pr
                 if (window)
                     window->set_printing(false);
                 if (outcome.ok) {
-                    scan_status_var.set(QStringLiteral("प्रिंट कमांड भेजी गई"));
+                    form_.set_status(QStringLiteral("प्रिंट कमांड भेजी गई"));
                     return;
                 }
                 if (outcome.timed_out) {
                     services_.dialogs->show_error(
-                        master, titles::print_failed(),
+                        owner_, titles::print_failed(),
                         platform::with_details(
                             QStringLiteral(
                                 "प्रिंट नहीं हो पाया: प्रिंट प्रोग्राम ने समय पर उत्तर नहीं दिया (timeout)।\n"
@@ -126,7 +196,7 @@ void TulvexApp::print_file(const QString& image_path, windows::PreviewWindow* pr
                             outcome.error));
                     return;
                 }
-                services_.dialogs->show_error(master, titles::print_failed(),
+                services_.dialogs->show_error(owner_, titles::print_failed(),
                                               QStringLiteral("प्रिंट नहीं हो पाया:\n") + outcome.error);
             });
         },
@@ -135,65 +205,65 @@ void TulvexApp::print_file(const QString& image_path, windows::PreviewWindow* pr
         });
 }
 
-void TulvexApp::generate_image_form()
+void GenerationControl::start()
 {
     // A second run while one is under way is refused, not queued; a scan under way may be this
     // customer's signature.
-    if (activity_.busy(Task::Generating) || activity_.busy(Task::Scanning))
+    if (form_.activity().busy(Task::Generating) || form_.activity().busy(Task::Scanning))
         return;
-    if (!_validate_inputs())
+    if (!validate())
         return;
-    settings_failure_told_ = false;
-    update_runtime_settings();
-    if (!ensure_app_folders())
+    settings_.begin_action();
+    settings_.save_form(form_);
+    if (!settings_.ensure_folders())
         return;
 
     // Blank paper is asked about from the card's decoding of the signature; a click while that is
     // still under way waits for it rather than going on without the question.
-    if (embed_sign_var.get() && card_ && pictures_.find(signature::version_of(card_->path)) == nullptr) {
-        activity_.begin(Task::Generating, QStringLiteral("हस्ताक्षर पढ़ा जा रहा है..."));
-        const quint64 form = form_identity_;
-        with_signature_pictures(card_->path, [this, form](const signature::SignaturePictures&) {
+    if (form_.embeds_signature() && card_.shown() && card_.decoded(card_.shown()->path) == nullptr) {
+        form_.activity().begin(Task::Generating, QStringLiteral("हस्ताक्षर पढ़ा जा रहा है..."));
+        const quint64 form = form_.identity();
+        card_.with_pictures(card_.shown()->path, [this, form](const signature::SignaturePictures&) {
             // Not if the form has become another customer's meanwhile; its status line stays.
-            const bool same_form = form == form_identity_;
-            activity_.end(Task::Generating,
-                          same_form ? QStringLiteral("तैयार (Ready)") : scan_status_var.get());
+            const bool same_form = form == form_.identity();
+            form_.activity().end(Task::Generating,
+                                 same_form ? QStringLiteral("तैयार (Ready)") : form_.status());
             if (same_form)
-                generate_image_form();
+                start();
         });
         return;
     }
 
-    activity_.begin(Task::Generating, QStringLiteral("घोषणा-पत्र तैयार किया जा रहा है..."));
+    form_.activity().begin(Task::Generating, QStringLiteral("घोषणा-पत्र तैयार किया जा रहा है..."));
     QString stopped_because;
     std::optional<generate::Job> job;
     try {
-        job = prepare_generation(stopped_because);
+        job = prepare(stopped_because);
     } catch (const std::exception& e) {
         stopped_because = titles::render_error();
         services_.dialogs->show_error(
-            master, titles::render_error(),
+            owner_, titles::render_error(),
             platform::with_details(QStringLiteral("घोषणा-पत्र नहीं बन पाया।"), QString::fromUtf8(e.what())));
     }
     if (!job) {
-        activity_.end(Task::Generating, stopped_because);
+        form_.activity().end(Task::Generating, stopped_because);
         return;
     }
 
     const QString output_dir = QFileInfo(job->output_path).absolutePath();
-    generate::Context context = pipeline_context(services_, temp_->path(), camera_.get());
+    generate::Context context = pipeline_context(services_, temp_.path(), camera_.get());
     // Progress comes from the worker; it is shown on the GUI thread, and dropped with the
     // application (the relay outlives all background work).
     platform::TextRelay* relay = progress_relay_;
     const generate::Progress progress = [relay](const QString& status) { relay->post(status); };
-    background_->run(
-        outcome_context_.get(),
+    background_.run(
+        this,
         [job = *job, context, progress](const platform::StopToken& stop) mutable {
             context.stop = stop;
             return generate::run(job, context, progress);
         },
         [this, output_dir](const generate::Outcome& outcome) {
-            platform::run_guarded("generation_outcome", [&] { finish_generation(outcome, output_dir); });
+            platform::run_guarded("generation_outcome", [&] { finish(outcome, output_dir); });
         },
         [](const QString& what) {
             generate::Outcome outcome;
@@ -204,67 +274,65 @@ void TulvexApp::generate_image_form()
         });
 }
 
-std::optional<generate::Job> TulvexApp::prepare_generation(QString& stopped_because)
+std::optional<generate::Job> GenerationControl::prepare(QString& stopped_because)
 {
-    const auto output_dir = get_output_directory();
+    const auto output_dir = output_directory();
     if (!output_dir) {
         stopped_because = QStringLiteral("सेव रद्द किया गया");
         return std::nullopt;
     }
-    generate::Job job = job_for(typed_customer(), *output_dir, services_.now());
-    job.limit = max_output_size_bytes;
+    generate::Job job = job_for(form_.customer(), *output_dir, services_.now());
 
-    if (!temp_->valid()) {
-        services_.dialogs->show_error(master, titles::file_error(),
-                                      QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n") + temp_->error());
+    if (!temp_.valid()) {
+        services_.dialogs->show_error(owner_, titles::file_error(),
+                                      QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n") + temp_.error());
         stopped_because = kNotMade + QStringLiteral("अस्थायी फ़ोल्डर की समस्या (Temp folder)");
         return std::nullopt;
     }
 
-    if (!embed_sign_var.get()) {
-        activity_.progress(Task::Generating, QStringLiteral("हस्ताक्षर जोड़ना बंद है"));
+    if (!form_.embeds_signature()) {
+        form_.activity().progress(Task::Generating, QStringLiteral("हस्ताक्षर जोड़ना बंद है"));
         return job;
     }
     // The card's signature, never whatever is newest in the folder now.
-    if (!card_ && !damaged_card_file_.isEmpty()) {
+    if (!card_.shown() && !card_.damaged_file().isEmpty()) {
         services_.dialogs->show_warning(
-            master, QStringLiteral("हस्ताक्षर फ़ाइल खराब है (Damaged file)"),
+            owner_, QStringLiteral("हस्ताक्षर फ़ाइल खराब है (Damaged file)"),
             QStringLiteral("हस्ताक्षर जोड़ना चालू है, लेकिन हस्ताक्षर की फ़ाइल पढ़ी नहीं जा सकी (खराब या अधूरी है):\n") +
-                QDir::toNativeSeparators(damaged_card_file_) +
+                QDir::toNativeSeparators(card_.damaged_file()) +
                 QStringLiteral("\n\nनया हस्ताक्षर स्कैन करें या दूसरी फ़ाइल चुनें।"));
         stopped_because = QStringLiteral("हस्ताक्षर फ़ाइल खराब है");
         return std::nullopt;
     }
-    if (!card_) {
+    if (!card_.shown()) {
         services_.dialogs->show_warning(
-            master, QStringLiteral("हस्ताक्षर नहीं मिला"),
+            owner_, QStringLiteral("हस्ताक्षर नहीं मिला"),
             QStringLiteral("हस्ताक्षर जोड़ना चालू है, लेकिन कोई इमेज नहीं मिली। पहले स्कैन करें या फ़ाइल चुनें।"));
         stopped_because = QStringLiteral("हस्ताक्षर गायब");
         return std::nullopt;
     }
-    job.signature_file = card_->path;
-    if (card_->carried_over) {
+    job.signature_file = card_.shown()->path;
+    if (card_.shown()->carried_over) {
         if (!services_.dialogs->ask_yes_no(
-                master, QStringLiteral("पिछला हस्ताक्षर"),
+                owner_, QStringLiteral("पिछला हस्ताक्षर"),
                 QStringLiteral("पिछली बार का हस्ताक्षर लगा है:\n") + QFileInfo(job.signature_file).fileName() +
                     QStringLiteral("\n\nक्या यह इसी आवेदक का हस्ताक्षर है? 'हाँ' पर यही हस्ताक्षर लगेगा; 'नहीं' पर "
                                    "नया हस्ताक्षर स्कैन करें या फ़ाइल चुनें।"))) {
-            clear_card_signature();
+            card_.clear();
             stopped_because = QStringLiteral("हस्ताक्षर गायब");
             return std::nullopt;
         }
         // Confirmed for this customer; a picture that can no longer be read is reported by the
         // cleaning.
-        show_card_signature(job.signature_file, false);
+        card_.show(job.signature_file, false);
     }
     // The card's decoding of this very version of the file has made the cleaned signature too.
-    if (const signature::SignaturePictures* known =
-            pictures_.find(signature::version_of(job.signature_file))) {
+    if (const signature::SignaturePictures* known = card_.decoded(job.signature_file)) {
         job.signature_letter = known->letter;
         // Blank paper (a scan without the signature on it) would leave the signature place empty.
         if (!known->ink &&
             !services_.dialogs->ask_yes_no(
-                master, QStringLiteral("हस्ताक्षर में लिखावट नहीं (No ink)"),
+                owner_, QStringLiteral("हस्ताक्षर में लिखावट नहीं (No ink)"),
                 QStringLiteral("हस्ताक्षर में कोई लिखावट नहीं मिली:\n") +
                     QFileInfo(job.signature_file).fileName() +
                     QStringLiteral(
@@ -277,26 +345,26 @@ std::optional<generate::Job> TulvexApp::prepare_generation(QString& stopped_beca
     return job;
 }
 
-void TulvexApp::finish_generation(const generate::Outcome& outcome, const QString& output_dir)
+void GenerationControl::finish(const generate::Outcome& outcome, const QString& output_dir)
 {
     if (outcome.stopped) {
-        activity_.end(Task::Generating, QStringLiteral("रद्द किया गया (Stopped)"));
+        form_.activity().end(Task::Generating, QStringLiteral("रद्द किया गया (Stopped)"));
         return;
     }
     if (outcome.failure) {
-        activity_.end(Task::Generating, failure_status(*outcome.failure));
-        services_.dialogs->show_error(master, outcome.failure->title, outcome.failure->text);
+        form_.activity().end(Task::Generating, failure_status(*outcome.failure));
+        services_.dialogs->show_error(owner_, outcome.failure->title, outcome.failure->text);
         return;
     }
     const generate::Result& result = *outcome.result;
-    activity_.end(Task::Generating, QStringLiteral("सेव हुआ: %1 KB").arg(result.bytes / 1024));
+    form_.activity().end(Task::Generating, QStringLiteral("सेव हुआ: %1 KB").arg(result.bytes / 1024));
     if (!result.history) {
         services_.dialogs->show_warning(
-            master, QStringLiteral("इतिहास सेव नहीं हुआ"),
+            owner_, QStringLiteral("इतिहास सेव नहीं हुआ"),
             QStringLiteral("घोषणा-पत्र सेव हो गया, लेकिन इतिहास (history.json) में दर्ज नहीं हो पाया:\n") +
                 platform::write_failure_text(result.history));
     }
-    show_output_preview(result.path, output_dir, result.bytes);
+    show_preview(result.path, output_dir, result.bytes);
 }
 
 }  // namespace tulvex

@@ -4,12 +4,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPointer>
 #include <QScopeGuard>
 
-#include "app/tulvex_app.h"
+#include "app/scanning.h"
+
+#include "app/app_settings.h"
+#include "app/form_state.h"
+#include "app/signature_card.h"
 #include "common/titles.h"
 #include "platform/action_guard.h"
+#include "platform/background.h"
+#include "platform/dialogs.h"
+#include "platform/temp_space.h"
+#include "scanner/devices.h"
 #include "scanner/scan_run.h"
 #include "signature/thumbnail.h"
 #include "store/settings.h"
@@ -29,20 +38,33 @@ struct TestScanOutcome {
 using Task = WindowActivity::Task;
 }  // namespace
 
-void TulvexApp::trigger_scan()
+ScanControl::ScanControl(const AppServices& services, AppSettings& settings, FormState& form,
+                         SignatureCard& card, platform::Background& background,
+                         const platform::TempSpace& temp)
+    : services_(services), settings_(settings), form_(form), card_(card), background_(background), temp_(temp)
 {
-    settings_failure_told_ = false;
-    update_runtime_settings();
-    if (!ensure_app_folders())
+}
+
+bool ScanControl::scanning() const
+{
+    return form_.activity().busy(Task::Scanning);
+}
+
+void ScanControl::start()
+{
+    settings_.begin_action();
+    settings_.save_form(form_);
+    if (!settings_.ensure_folders())
         return;
 
     scanner::ScanJob job;
-    job.scanner_exe = settings.get(store::keys::scanner_exe);
-    job.signature_dir = signature_dir();
-    job.driver = settings.get(store::keys::scanner_driver);
-    job.device = settings.get(store::keys::scanner_device);
-    job.profile = settings.get(store::keys::scanner_profile);
-    job.scan_settings = {settings.get(store::keys::scanner_dpi), settings.get(store::keys::scanner_bitdepth)};
+    job.scanner_exe = settings_.get(store::keys::scanner_exe);
+    job.signature_dir = settings_.signature_dir();
+    job.driver = settings_.get(store::keys::scanner_driver);
+    job.device = settings_.get(store::keys::scanner_device);
+    job.profile = settings_.get(store::keys::scanner_profile);
+    job.scan_settings = {settings_.get(store::keys::scanner_dpi),
+                         settings_.get(store::keys::scanner_bitdepth)};
     job.scan_timeout_ms = services_.scan_timeout_ms;
     job.wait_timeout_ms = services_.scan_wait_ms;
     job.poll_ms = services_.scan_poll_ms;
@@ -53,35 +75,35 @@ void TulvexApp::trigger_scan()
                                           job.scanner_exe +
                                           QStringLiteral("\n\nसेटिंग (Settings) में 'Scanner app (NAPS2)' का सही "
                                                          "पाथ चुनें।"));
-        scan_status_var.set(titles::scanner_path_missing());
+        form_.set_status(titles::scanner_path_missing());
         return;
     }
     if (job.device.isEmpty() && job.profile.isEmpty()) {
         services_.dialogs->show_error(nullptr, QStringLiteral("Scanner चुनें"),
                                       QStringLiteral("सेटिंग में जाकर scanner खोजें और चुनें।"));
-        scan_status_var.set(titles::scanner_not_selected());
+        form_.set_status(titles::scanner_not_selected());
         return;
     }
     // A new scan is a new signature: a result that comes back is for this form only.
-    const quint64 form = new_form_identity();
-    activity_.begin(Task::Scanning, QStringLiteral("हस्ताक्षर स्कैन हो रहा है..."));
+    const quint64 form = form_.new_identity();
+    form_.activity().begin(Task::Scanning, QStringLiteral("हस्ताक्षर स्कैन हो रहा है..."));
 
     // The operator's cancel ends this scan only; closing the program ends every task.
-    scan_cancel_ = std::make_shared<std::atomic<bool>>(false);
-    background_->run(
-        outcome_context_.get(),
-        [job, cancel = scan_cancel_](const platform::StopToken& stop) mutable {
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    background_.run(
+        this,
+        [job, cancel = cancel_](const platform::StopToken& stop) mutable {
             job.should_stop = [closing = stop.as_function(), cancel] { return closing() || cancel->load(); };
             return scanner::run_signature_scan(job);
         },
         [this, form](const scanner::ScanOutcome& outcome) {
             platform::run_guarded("scan_outcome", [this, &outcome, form] {
                 if (outcome.stopped)
-                    activity_.end(Task::Scanning, QStringLiteral("स्कैन रद्द किया गया"));
+                    form_.activity().end(Task::Scanning, QStringLiteral("स्कैन रद्द किया गया"));
                 else if (outcome.success)
-                    handle_scan_success(outcome.text, form);
+                    succeeded(outcome.text, form);
                 else
-                    handle_scan_failure(outcome.text);
+                    failed(outcome.text);
             });
         },
         [](const QString& what) {
@@ -89,37 +111,38 @@ void TulvexApp::trigger_scan()
         });
 }
 
-void TulvexApp::cancel_scan()
+void ScanControl::cancel()
 {
-    if (!activity_.busy(Task::Scanning) || !scan_cancel_)
+    if (!form_.activity().busy(Task::Scanning) || !cancel_)
         return;
     // The scanner program and whatever it started are ended; the outcome then ends the scan.
-    scan_cancel_->store(true);
-    activity_.progress(Task::Scanning, QStringLiteral("स्कैन रद्द किया जा रहा है..."));
+    cancel_->store(true);
+    form_.activity().progress(Task::Scanning, QStringLiteral("स्कैन रद्द किया जा रहा है..."));
 }
 
-void TulvexApp::handle_scan_success(const QString& latest_file, quint64 form)
+void ScanControl::succeeded(const QString& latest_file, quint64 form)
 {
-    if (form != form_identity_) {
+    if (form != form_.identity()) {
         // Cleared, or another signature chosen, while the scanner worked: this page belongs to the
         // customer before. It stays in the signature folder, off the card.
-        activity_.end(Task::Scanning, QStringLiteral("स्कैन पुराने फ़ॉर्म का था, इस्तेमाल नहीं हुआ: ") +
-                                          QFileInfo(latest_file).fileName());
+        form_.activity().end(Task::Scanning, QStringLiteral("स्कैन पुराने फ़ॉर्म का था, इस्तेमाल नहीं हुआ: ") +
+                                                 QFileInfo(latest_file).fileName());
         return;
     }
-    activity_.end(Task::Scanning, QStringLiteral("हस्ताक्षर तैयार: ") + QFileInfo(latest_file).fileName());
-    update_main_signature_preview(latest_file);
+    form_.activity().end(Task::Scanning,
+                         QStringLiteral("हस्ताक्षर तैयार: ") + QFileInfo(latest_file).fileName());
+    card_.show_file(latest_file);
 }
 
-void TulvexApp::handle_scan_failure(const QString& message)
+void ScanControl::failed(const QString& message)
 {
-    activity_.end(Task::Scanning, QStringLiteral("स्कैन विफल"));
+    form_.activity().end(Task::Scanning, QStringLiteral("स्कैन विफल"));
     services_.dialogs->show_error(nullptr, QStringLiteral("स्कैन नहीं हो पाया"), message);
 }
 
-void TulvexApp::run_test_scan_async(const windows::TestScanRequest& request, windows::SettingsWindow* window)
+void ScanControl::run_test_scan(const windows::TestScanRequest& request, windows::SettingsWindow* window)
 {
-    if (!ensure_app_folders())
+    if (!settings_.ensure_folders())
         return;
     if (request.scanner_exe.isEmpty() || !QFileInfo::exists(request.scanner_exe)) {
         services_.dialogs->show_error(window, titles::naps2_missing(),
@@ -136,7 +159,7 @@ void TulvexApp::run_test_scan_async(const windows::TestScanRequest& request, win
     // A test checks what the window shows now, saved or not.
     scanner::ScanJob job;
     job.scanner_exe = request.scanner_exe;
-    job.signature_dir = signature_dir();
+    job.signature_dir = settings_.signature_dir();
     job.driver = request.driver;
     job.device = request.device;
     job.profile = request.profile;
@@ -145,14 +168,14 @@ void TulvexApp::run_test_scan_async(const windows::TestScanRequest& request, win
     // A test page is never a signature: it goes to the run's private folder, not among the
     // signatures, and is removed once it has been shown.
     const QString test_folder =
-        temp_->valid() ? temp_->path() : QDir(job.signature_dir).filePath(QStringLiteral("test"));
+        temp_.valid() ? temp_.path() : QDir(job.signature_dir).filePath(QStringLiteral("test"));
     QDir().mkpath(test_folder);
     const QString output_file = QDir::toNativeSeparators(
         QDir(test_folder)
             .filePath(QStringLiteral("test_scan_%1.jpg").arg(QDateTime::currentSecsSinceEpoch())));
 
     // The outcome belongs to the settings window: it is dropped if that window has closed by then.
-    background_->run(
+    background_.run(
         window,
         [job, output_file](const platform::StopToken& stop) mutable {
             job.should_stop = stop.as_function();
@@ -176,8 +199,8 @@ void TulvexApp::run_test_scan_async(const windows::TestScanRequest& request, win
         });
 }
 
-void TulvexApp::show_test_scan_outcome(const scanner::TestScanResult& result, const QImage& page,
-                                       const QString& output_file, windows::SettingsWindow* window)
+void ScanControl::show_test_scan_outcome(const scanner::TestScanResult& result, const QImage& page,
+                                         const QString& output_file, windows::SettingsWindow* window)
 {
     const auto remove_test_page = qScopeGuard([&output_file] { QFile::remove(output_file); });
     using Kind = scanner::TestScanResult::Kind;
@@ -199,7 +222,7 @@ void TulvexApp::show_test_scan_outcome(const scanner::TestScanResult& result, co
         return;
     }
     if (scanner::has_content(output_file)) {
-        scan_status_var.set(QStringLiteral("Test scan सफल"));
+        form_.set_status(QStringLiteral("Test scan सफल"));
         // The page is shown in a window of its own, never in the signature card.
         QPointer<windows::SignatureWindow> shown;
         if (!page.isNull()) {
@@ -219,6 +242,36 @@ void TulvexApp::show_test_scan_outcome(const scanner::TestScanResult& result, co
     }
     services_.dialogs->show_warning(window, titles::test_scan(),
                                     QStringLiteral("कमांड पूरा हुआ, लेकिन आउटपुट इमेज नहीं मिली।"));
+}
+
+void ScanControl::detect_devices(const QString& scanner_exe, windows::SettingsWindow* window)
+{
+    struct Listing {
+        std::vector<scanner::DeviceEntry> devices;
+        QString error;
+    };
+    const int timeout_ms = services_.listing_timeout_ms;
+    // The result goes to the window that asked, and nowhere once it has closed.
+    background_.run(
+        window,
+        [scanner_exe, timeout_ms](const platform::StopToken& stop) {
+            try {
+                return Listing{scanner::list_naps2_devices(scanner_exe, timeout_ms, stop.as_function()), {}};
+            } catch (const scanner::ScannerMissing& missing) {
+                return Listing{{}, QString::fromUtf8(missing.what())};
+            }
+        },
+        [window](const Listing& listing) {
+            platform::run_guarded("detection_outcome", [&] {
+                if (listing.error.isEmpty())
+                    window->show_devices(listing.devices);
+                else
+                    window->show_detection_failure(listing.error);
+            });
+        },
+        [](const QString& what) {
+            return Listing{{}, what};
+        });
 }
 
 }  // namespace tulvex

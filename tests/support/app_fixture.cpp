@@ -1,6 +1,7 @@
 #include "support/app_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,13 +62,20 @@ QString AppFixture::install_in_home(const QString& program, const QString& relat
 
 bool AppFixture::generate_and_wait(int timeout_ms)
 {
-    app_->generate_image_form();
-    return QTest::qWaitFor([this] { return !app_->generating(); }, timeout_ms);
+    app_->generation().start();
+    return QTest::qWaitFor([this] { return !app_->generation().generating(); }, timeout_ms);
+}
+
+void AppFixture::set_checked(const char* name, bool on) const
+{
+    QCheckBox* box = named<QCheckBox>(name);
+    QVERIFY2(box != nullptr, name);
+    box->setChecked(on);
 }
 
 bool AppFixture::signature_pictures_shown(int timeout_ms)
 {
-    return QTest::qWaitFor([this] { return !app_->signature_pictures_pending(); }, timeout_ms);
+    return QTest::qWaitFor([this] { return !app_->card().pictures_pending(); }, timeout_ms);
 }
 
 }  // namespace tulvex::testing

@@ -11,8 +11,16 @@
 
 #include <memory>
 
+#include "app/app_settings.h"
+#include "app/form_state.h"
+#include "app/generation.h"
+#include "app/scanning.h"
+#include "app/signature_card.h"
 #include "app/tulvex_app.h"
 #include "common/app_paths.h"
+#include "generate/page_camera.h"
+#include "platform/background.h"
+#include "platform/temp_space.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/form_entries.h"
@@ -52,6 +60,9 @@ protected:
         testing::set_field(master_.get(), field, text);
     }
     QString field_text(form::Field field) const { return testing::field_text(master_.get(), field); }
+
+    // Ticks or clears the main window's check box named `name`, as a click would.
+    void set_checked(const char* name, bool on) const;
 
     // The main window's widget named `name`, or null.
     template <class W>

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/tulvex_app.h"
+#include "platform/temp_space.h"
 #include "support/files.h"
 
 namespace tulvex::testing {
@@ -67,7 +68,7 @@ void GenerationFixture::start(int browser_timeout_ms)
         services.template_path = [this] { return template_path_; };
     create_app(std::move(services));
     fill_form(master_.get(), sample_customer());
-    app_->embed_sign_var.set(false);
+    set_checked("embed_sign_check", false);
 }
 
 void GenerationFixture::put_signature()
@@ -80,8 +81,8 @@ void GenerationFixture::put_signature()
     QVERIFY(QDir().mkpath(paths_.sign_dir));
     const QString scanned = QDir(paths_.sign_dir).filePath(QStringLiteral("scan_20260305_101500.jpg"));
     QVERIFY(scan.save(scanned, "JPEG"));
-    app_->update_main_signature_preview(scanned);
-    QVERIFY(app_->card_signature().has_value());
+    app_->card().show_file(scanned);
+    QVERIFY(app_->card().shown().has_value());
 }
 
 QStringList GenerationFixture::leftovers() const

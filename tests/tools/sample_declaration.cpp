@@ -13,7 +13,12 @@
 
 #include <cstdio>
 
+#include "app/form_state.h"
+#include "app/generation.h"
+#include "app/signature_card.h"
 #include "app/tulvex_app.h"
+#include "platform/dialogs.h"
+#include "platform/shell.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/form_entries.h"
@@ -40,16 +45,15 @@ int main(int argc, char** argv)
     QWidget root;
     tulvex::TulvexApp app(&root, services);
     dialogs.file_answers.enqueue(argc == 3 ? QString::fromLocal8Bit(argv[2]) : drawn);
-    app.choose_signature_image();
-    while (app.signature_pictures_pending())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    app.card().choose_file();
+    while (app.card().pictures_pending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     dialogs.shown.clear();
     tulvex::form::Customer customer = tulvex::testing::sample_customer();
     customer.residence = QStringLiteral("ग्राम क्षेत्रपाल, तहसील सदर, ज़िला प्रयागराज");
     tulvex::testing::fill_form(&root, customer);
-    app.embed_sign_var.set(true);
-    app.generate_image_form();
-    while (app.generating()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    app.form().set_embed_signature(true);
+    app.generation().start();
+    while (app.generation().generating()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     for (const auto& box : dialogs.shown)
         std::fprintf(stderr, "%s: %s\n", qPrintable(box.title), qPrintable(box.text));
 

@@ -20,7 +20,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/generation.h"
 #include "app/tulvex_app.h"
+#include "platform/dialogs.h"
+#include "platform/shell.h"
 #include "store/history_store.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
@@ -102,7 +105,7 @@ int main(int argc, char** argv)
             page.load(QString::fromLocal8Bit(argv[3]));
         if (!QDir().mkpath(folder) || !page.save(jpeg, "JPEG", 80))
             return 1;
-        shot = app.show_output_preview(jpeg, folder, QFileInfo(jpeg).size());
+        shot = app.generation().show_preview(jpeg, folder, QFileInfo(jpeg).size());
         QApplication::processEvents();
     }
     if (mode == QStringLiteral("--history") || mode == QStringLiteral("--about") ||
