@@ -3,6 +3,7 @@
 // session, and no browser left behind when the program ends.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -272,6 +273,25 @@ private slots:
         const qint64 browser = app_->generation().camera().session_pid();
         QTRY_VERIFY_WITH_TIMEOUT(!app_->generation().camera().session_running(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(tulvex::testing::group_members(browser).isEmpty(), 60000);
+    }
+
+    void warmed_browser_counts_as_just_used()
+    {
+        tulvex::generate::PageCamera::Settings settings;
+        settings.browsers = [] { return QStringList{kChromium}; };
+        settings.timeout_ms = 60000;
+        settings.profile_parent = work_.path();
+        tulvex::generate::PageCamera camera(settings);
+        QElapsedTimer warming;
+        warming.start();
+        camera.warm_up({});
+        const qint64 took = warming.elapsed();
+        QVERIFY(camera.session_running());
+        // Counted from the camera's making, it has been unused for longer than half the start
+        // took; counted from when the browser was ready, it has just been used.
+        QVERIFY(took >= 2);
+        QVERIFY(!camera.close_if_idle(took / 2));
+        QVERIFY(camera.session_running());
     }
 
     void setting_turns_the_session_off()

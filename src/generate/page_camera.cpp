@@ -44,8 +44,11 @@ void PageCamera::warm_up(const platform::StopToken& stop)
 {
     const std::lock_guard lock(mutex_);
     const QStringList browsers = settings_.browsers();
-    if (!browsers.isEmpty())
-        session_for(browsers.front(), stop);
+    if (!browsers.isEmpty() && session_for(browsers.front(), stop) != nullptr) {
+        // Idle time counts from when the browser is ready: a slow start (seconds on a busy
+        // machine) must not make it look unused the moment it is up.
+        last_used_ = QDateTime::currentDateTimeUtc();
+    }
 }
 
 PageCamera::Shot PageCamera::capture(const QString& html_path, const QString& png_path,
