@@ -66,7 +66,8 @@ class TestCommandLine : public QObject {
         return result;
     }
 
-    QString write_jobs(const QString& text)
+    // The job file at `relative` in the home folder, its SIGNATURE a picture beside it.
+    QString write_jobs(const QString& text, const QString& relative = QStringLiteral("jobs.json"))
     {
         QImage signature(600, 200, QImage::Format_RGB888);
         signature.fill(Qt::white);
@@ -74,11 +75,12 @@ class TestCommandLine : public QObject {
             for (int d = -3; d <= 3; ++d)
                 signature.setPixelColor(x, 100 + static_cast<int>(40 * std::sin(x / 40.0)) + d,
                                         QColor(20, 20, 90));
-        const QString picture = home(QStringLiteral("sign.png"));
-        signature.save(picture, "PNG");
+        const QString path = home(relative);
+        const QString picture = QFileInfo(path).dir().filePath(QStringLiteral("sign.png"));
+        if (!QDir().mkpath(QFileInfo(path).path()) || !signature.save(picture, "PNG"))
+            return {};
         QString jobs = text;
         jobs.replace(QStringLiteral("SIGNATURE"), picture);
-        const QString path = home(QStringLiteral("jobs.json"));
         return tulvex::testing::write_bytes(path, jobs.toUtf8()) ? path : QString();
     }
 
@@ -98,7 +100,9 @@ private slots:
         stored.replace("OUT", home(QStringLiteral("declarations")).toUtf8());
         QVERIFY(tulvex::testing::write_bytes(settings_file, stored));
 
-        const Run result = run({QStringLiteral("--generate"), write_jobs(kCustomers)});
+        // Operators' folders often have Hindi names with spaces.
+        const Run result = run(
+            {QStringLiteral("--generate"), write_jobs(kCustomers, QStringLiteral("मेरे काम/नया job.json"))});
         QCOMPARE(result.status, 0);
         QCOMPARE(result.lines.size(), 2);
         QStringList made;
@@ -135,8 +139,9 @@ private slots:
           {"name": "Gita Devi", "father_or_husband_name": "Hari Lal", "age": "41", "occupation": "Kisan",
            "residence": "Prayagraj", "place": "Prayagraj", "date": "05-03-2026"}
         ])");
-        const Run result = run({QStringLiteral("--generate"), write_jobs(jobs),
-                                QStringLiteral("--output-dir"), home(QStringLiteral("out"))});
+        const QString output = home(QStringLiteral("घोषणा पत्र"));
+        const Run result =
+            run({QStringLiteral("--generate"), write_jobs(jobs), QStringLiteral("--output-dir"), output});
         QCOMPARE(result.status, 1);
         QCOMPARE(result.lines.size(), 3);
         QCOMPARE(result.lines[0].value(QStringLiteral("error")).toString(),
@@ -145,8 +150,8 @@ private slots:
                     .value(QStringLiteral("error"))
                     .toString()
                     .startsWith(QStringLiteral("त्रुटि: हस्ताक्षर को प्रोसेस करने में त्रुटि।\nविवरण (Details): ")));
-        QVERIFY(QFileInfo::exists(result.lines[2].value(QStringLiteral("path")).toString()));
-        QCOMPARE(QDir(home(QStringLiteral("out"))).entryList({QStringLiteral("*.jpeg")}).size(), 1);
+        QCOMPARE(QFileInfo(result.lines[2].value(QStringLiteral("path")).toString()).path(), output);
+        QCOMPARE(QDir(output).entryList({QStringLiteral("*.jpeg")}).size(), 1);
         QCOMPARE(
             tulvex::store::load_history(home(QStringLiteral("Desktop/certificates/history.json"))).size(),
             std::size_t(1));

@@ -14,6 +14,7 @@
 #include "app/first_copy.h"
 #include "app/tulvex_app.h"
 #include "platform/action_guard.h"
+#include "platform/arguments.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "platform/single_copy.h"
@@ -23,8 +24,7 @@ namespace tulvex {
 
 int main(int argc, char** argv)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList arguments = platform::program_arguments(argc, argv);
     if (wants_command_line(arguments)) {
         // No window and no display needed.
         QCoreApplication application(argc, argv);

@@ -24,6 +24,7 @@ std::wstring own_path();
 std::wstring temp_folder();
 
 // Child processes (processes.cpp): this program started again in a child's role.
+void command_line_keeps_every_character();
 void hidden_child_window_request();
 void process_job_ends_the_whole_tree();
 void pipes_reach_descriptors_3_and_4();

@@ -1,12 +1,15 @@
-// Child processes: the hidden-window request, the job that ends a whole tree, and the pipes
-// handed to a child's C runtime as descriptors 3 and 4.
+// Child processes: the wide command line, the hidden-window request, the job that ends a whole tree, and the
+// pipes handed to a child's C runtime as descriptors 3 and 4.
 
 #include "check.h"
 
 #include <io.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "platform/win32/command_line.h"
 #include "platform/win32/crt_descriptors.h"
 #include "platform/win32/hidden_child.h"
 #include "platform/win32/process_job.h"
@@ -37,6 +40,25 @@ static unsigned long run_self(const std::wstring& arguments, bool hidden)
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return status;
+}
+
+// A job file and an output folder with Hindi names and spaces, as operators' own folders are.
+static const std::vector<std::wstring>& hindi_arguments()
+{
+    static const std::vector<std::wstring> arguments = {
+        L"--generate",
+        from_utf16(u"C:\\\u092E\u0947\u0930\u0947 \u0915\u093E\u092E\\\u0928\u092F\u093E job.json"),
+        L"--output-dir", from_utf16(u"D:\\\u0918\u094B\u0937\u0923\u093E \u092A\u0924\u094D\u0930")};
+    return arguments;
+}
+
+void command_line_keeps_every_character()
+{
+    // The child compares what it was given with what it expects; its ANSI argv would hold
+    // question marks in place of the Devanagari.
+    std::wstring command = L"child-arguments";
+    for (const std::wstring& argument : hindi_arguments()) command += L" \"" + argument + L"\"";
+    CHECK_EQ(run_self(command, false), 0UL);
 }
 
 void hidden_child_window_request()
@@ -177,6 +199,12 @@ int child_main(const std::wstring& mode, const std::wstring& argument)
 {
     if (mode == L"child-exit")
         return std::stoi(argument);
+    if (mode == L"child-arguments") {
+        const std::vector<std::wstring> got = win32::command_line_arguments();
+        if (got.size() != hindi_arguments().size() + 2 || got[1] != mode)
+            return 3;
+        return std::equal(hindi_arguments().begin(), hindi_arguments().end(), got.begin() + 2) ? 0 : 4;
+    }
     if (mode == L"child-console")
         return GetConsoleWindow() == nullptr ? 0 : 1;
     if (mode == L"child-pipe-echo") {

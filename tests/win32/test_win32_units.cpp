@@ -271,6 +271,7 @@ int main()
         {"registry_values_come_hive_by_hive", registry_values_come_hive_by_hive},
         {"browser_app_paths_are_read_from_both_hives", browser_app_paths_are_read_from_both_hives},
         {"environment_expansion_follows_the_shared_table", environment_expansion_follows_the_shared_table},
+        {"command_line_keeps_every_character", command_line_keeps_every_character},
         {"hidden_child_window_request", hidden_child_window_request},
         {"process_job_ends_the_whole_tree", process_job_ends_the_whole_tree},
         {"pipes_reach_descriptors_3_and_4", pipes_reach_descriptors_3_and_4},

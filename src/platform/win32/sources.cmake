@@ -1,5 +1,6 @@
 # The Windows-only units, listed once for the application and for their own cross-compiled test.
 set(TULVEX_WIN32_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp ${CMAKE_CURRENT_LIST_DIR}/command_line.h
     ${CMAKE_CURRENT_LIST_DIR}/crt_descriptors.cpp ${CMAKE_CURRENT_LIST_DIR}/crt_descriptors.h
     ${CMAKE_CURRENT_LIST_DIR}/environment.cpp ${CMAKE_CURRENT_LIST_DIR}/environment.h
     ${CMAKE_CURRENT_LIST_DIR}/hidden_child.cpp ${CMAKE_CURRENT_LIST_DIR}/hidden_child.h
