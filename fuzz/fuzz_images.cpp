@@ -13,6 +13,16 @@
 #include "imaging/signature_clean.h"
 #include "imaging/trim.h"
 
+namespace {
+
+// The pixel limit is what the parsers are fuzzed against, so it is kept small: a file of a few
+// kilobytes (a run-length BMP, say) can declare tens of megapixels, and resizing those costs
+// seconds per megapixel under coverage instrumentation, past the time-out, without reaching any
+// code a small picture does not. Large pictures are timed by bench/signature_decode_bench.
+constexpr qint64 kMaxPixels = 250 * 1000;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static QCoreApplication app(*argc, *argv);
@@ -30,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     }
     QString error;
-    const auto image = tulvex::imaging::load_image(path, &error);
+    const auto image = tulvex::imaging::load_image(path, &error, kMaxPixels);
     if (image.empty()) {
         if (error.isEmpty())
             std::abort();
