@@ -440,7 +440,7 @@ private slots:
         start(Json::object({{"scanner_profile", "Office"}}));
         QWidget* window = app_->open_settings_window();
         dialogs_.yes_no_answers.enqueue(true);
-        button(window, QStringLiteral("Reset Config"))->click();
+        button(window, QStringLiteral("सेटिंग्स रीसेट करें (Reset Config)"))->click();
         QCOMPARE(dialogs_.shown[0].owner, window);
         QWidget* reopened = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -456,8 +456,8 @@ private slots:
     {
         start(Json::object({{"scanner_profile", "Office"}}));
         QWidget* window = app_->open_settings_window();
-        button(window, QStringLiteral("Open Config"))->click();
-        button(window, QStringLiteral("Open Folder"))->click();
+        button(window, QStringLiteral("सेटिंग्स फ़ाइल खोलें (Open Config)"))->click();
+        button(window, QStringLiteral("फ़ोल्डर खोलें (Open Folder)"))->click();
         QCOMPARE(shell_.opened, (QStringList{paths_.settings_file, paths_.cert_dir}));
     }
 };

@@ -215,12 +215,12 @@ void SettingsWindow::build(bool first_run)
     auto* config = new QHBoxLayout(config_frame);
     config->setContentsMargins(0, 12, 0, 0);
     config->setSpacing(8);
-    QPushButton* open_config =
-        button(config_frame, QStringLiteral("Open Config"), 14, QStringLiteral("open_config_button"));
-    QPushButton* open_folder =
-        button(config_frame, QStringLiteral("Open Folder"), 14, QStringLiteral("open_folder_button"));
-    QPushButton* reset =
-        button(config_frame, QStringLiteral("Reset Config"), 14, QStringLiteral("reset_config_button"));
+    QPushButton* open_config = button(config_frame, QStringLiteral("सेटिंग्स फ़ाइल खोलें (Open Config)"), 14,
+                                      QStringLiteral("open_config_button"));
+    QPushButton* open_folder = button(config_frame, QStringLiteral("फ़ोल्डर खोलें (Open Folder)"), 14,
+                                      QStringLiteral("open_folder_button"));
+    QPushButton* reset = button(config_frame, QStringLiteral("सेटिंग्स रीसेट करें (Reset Config)"), 14,
+                                QStringLiteral("reset_config_button"));
     config->addWidget(open_config);
     config->addWidget(open_folder);
     config->addWidget(reset);
