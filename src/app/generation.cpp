@@ -2,21 +2,15 @@
 // asked for on the GUI thread, then the pipeline on a worker while the window stays live, then
 // the result shown.
 
-#include <QCoreApplication>
+#include "app/generation.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QPointer>
-#include <QPushButton>
-#include <QRandomGenerator>
+#include <QTimer>
 
 #include <algorithm>
 #include <stdexcept>
-
-#include "app/generation.h"
-
-#include <QTimer>
 
 #include "app/app_settings.h"
 #include "app/form_state.h"
@@ -24,12 +18,8 @@
 #include "app/signature_card.h"
 #include "common/constants.h"
 #include "common/titles.h"
-#include "form/date_format.h"
-#include "form/text.h"
 #include "form/validation.h"
 #include "generate/page_camera.h"
-#include "generate/pipeline.h"
-#include "imaging/threads.h"
 #include "platform/action_guard.h"
 #include "platform/background.h"
 #include "platform/dialogs.h"
@@ -37,9 +27,6 @@
 #include "platform/temp_space.h"
 #include "platform/text_relay.h"
 #include "platform/write_status.h"
-#include "render/browser_capture.h"
-#include "render/output_naming.h"
-#include "store/settings.h"
 #include "windows/main_window.h"
 #include "windows/preview_window.h"
 

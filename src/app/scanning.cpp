@@ -1,5 +1,7 @@
 // Scanning a signature through the scanner console program, test scans and device listing.
 
+#include "app/scanning.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -7,8 +9,6 @@
 #include <QImage>
 #include <QPointer>
 #include <QScopeGuard>
-
-#include "app/scanning.h"
 
 #include "app/app_settings.h"
 #include "app/form_state.h"
@@ -21,7 +21,6 @@
 #include "scanner/devices.h"
 #include "scanner/scan_run.h"
 #include "signature/thumbnail.h"
-#include "store/settings.h"
 #include "windows/settings_window.h"
 #include "windows/signature_window.h"
 
