@@ -4,9 +4,12 @@
 // (b) a whole generation through the window's path (click to preview) with the browser kept ready,
 // (c) a batch of 10 jobs through the command-line front end (a fresh program each time, so its
 //     browser's start is included), per job;
-// (a) and (b) alternate, RUNS times each. Then the first generation right after start-up while the
-// kept-ready browser is still starting, and the memory of the program and of the browser while
-// warm and after the browser's idle close. Prints a Markdown table.
+// (d) the bare capture of the same page by a kept-ready browser of the same kind, its next tab
+//     opened beforehand as the program does;
+// (a), (b) and (d) alternate, RUNS times each. Then the first generation right after start-up while
+// the kept-ready browser is still starting, and the memory of the program and of the browser while
+// warm and after the browser's idle close. Prints Markdown tables, with the median time of each
+// step of (b) and (d).
 
 #include <QApplication>
 #include <QDir>
@@ -30,8 +33,10 @@
 #include "platform/dialogs.h"
 #include "platform/process_runner.h"
 #include "platform/shell.h"
+#include "platform/step_times.h"
 #include "render/browser_capture.h"
 #include "render/browser_discovery.h"
+#include "render/browser_session.h"
 #include "render/page_template.h"
 
 namespace {
@@ -120,6 +125,27 @@ double group_rss_mb(qint64 group)
     return total;
 }
 
+using Steps = std::vector<tulvex::platform::StepTimes::Step>;
+
+// The median of each step over `runs`, in the order the steps first came; a step missing from a
+// run (a one-shot fallback's) counts only where it came.
+std::vector<std::pair<const char*, double>> step_medians(const std::vector<Steps>& runs)
+{
+    std::vector<std::pair<const char*, std::vector<double>>> by_step;
+    for (const Steps& run : runs) {
+        for (const auto& step : run) {
+            auto it = std::find_if(by_step.begin(), by_step.end(),
+                                   [&](const auto& entry) { return qstrcmp(entry.first, step.name) == 0; });
+            if (it == by_step.end())
+                it = by_step.insert(by_step.end(), {step.name, {}});
+            it->second.push_back(static_cast<double>(step.ns) / 1e6);
+        }
+    }
+    std::vector<std::pair<const char*, double>> medians;
+    for (const auto& [name, values] : by_step) medians.emplace_back(name, median(values));
+    return medians;
+}
+
 const tulvex::form::Customer kCustomer{
     QStringLiteral("सुनीता देवी"), QStringLiteral("रामकृष्ण प्रसाद"),           QStringLiteral("42"),
     QStringLiteral("गृहिणी"),     QStringLiteral("ग्राम क्षेत्रपाल, प्रयागराज"), QStringLiteral("प्रयागराज"),
@@ -130,6 +156,7 @@ struct Window {
     SilentDialogs dialogs;
     NoShell shell;
     QWidget root;
+    tulvex::platform::StepTimes times;
     std::unique_ptr<tulvex::TulvexApp> app;
 
     Window(const QString& browser, qint64 idle_ms = 10 * 60 * 1000)
@@ -140,6 +167,7 @@ struct Window {
         services.paths = tulvex::AppPaths::for_home(home.path());
         services.browsers = [browser] { return QStringList{browser}; };
         services.browser_idle_ms = idle_ms;
+        services.step_times = &times;
         app = std::make_unique<tulvex::TulvexApp>(&root, services);
         root.show();
         // Typed into the form's entries, as the operator does.
@@ -154,6 +182,7 @@ struct Window {
     {
         QElapsedTimer timer;
         timer.start();
+        times.restart();
         app->generation().start();
         while (app->generation().generating())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -225,9 +254,34 @@ int main(int argc, char** argv)
         return result.started && QFileInfo(png).size() > 0 ? ms : -1;
     };
 
-    // (a) and (b), alternated, with one window whose browser is kept warm.
+    // (d): the page photographed by a kept-ready browser alone, its tab opened beforehand.
+    tulvex::render::BrowserSession session(browser, work.path(), tulvex::render::browser_environment());
+    if (!session.start(60000, {}, &error)) {
+        std::fprintf(stderr, "session: %s\n", qPrintable(error));
+        return 1;
+    }
+    const QString uri = tulvex::render::page_file_uri(html);
+    tulvex::platform::StepTimes session_times;
+    auto session_capture = [&]() -> double {
+        QString failure;
+        if (!session.prepare_tab(60000, {}, &failure))
+            return -1;
+        QElapsedTimer timer;
+        timer.start();
+        session_times.restart();
+        const auto shot = session.capture(uri, 60000, {}, &failure, &session_times);
+        const double ms = ms_since(timer);
+        return shot && !shot->png.isEmpty() ? ms : -1;
+    };
+    if (session_capture() < 0)  // the session's first tab, not measured
+        return 1;
+
+    // (a), (b) and (d), alternated, with one window whose browser is kept warm.
     std::vector<double> bare;
     std::vector<double> warm;
+    std::vector<double> bare_warm;
+    std::vector<Steps> warm_steps;
+    std::vector<Steps> bare_warm_steps;
     double warm_program_mb = 0;
     double warm_browser_mb = 0;
     {
@@ -238,11 +292,17 @@ int main(int argc, char** argv)
         for (int run = 0; run < runs; ++run) {
             const double a = bare_capture();
             const double b = window.generate();
-            if (a < 0 || b < 0)
+            warm_steps.push_back(window.times.steps());
+            const double d = session_capture();
+            bare_warm_steps.push_back(session_times.steps());
+            if (a < 0 || b < 0 || d < 0)
                 return 1;
             bare.push_back(a);
             warm.push_back(b);
+            bare_warm.push_back(d);
         }
+        // The other browser would share its pages with the window's and make its share look smaller.
+        session.close();
         warm_program_mb = status_mb(QStringLiteral("self"), "VmHWM:");
         warm_browser_mb = group_rss_mb(window.app->generation().camera().session_pid());
     }
@@ -293,6 +353,7 @@ int main(int argc, char** argv)
     const double b = median(warm);
     const double c = median(batch);
     const double f = median(first);
+    const double d = median(bare_warm);
     std::printf("| measure | median ms | against (a) | goal |\n|---|---|---|---|\n");
     std::printf("| (a) one-shot capture, %d runs | %.0f | 1.00 | |\n", runs, a);
     std::printf(
@@ -304,6 +365,14 @@ int main(int argc, char** argv)
         "| first generation after start-up, browser still starting, %zu runs | %.0f | %.3f | at most 1.10 "
         "|\n",
         first.size(), f, f / a);
+    std::printf("| (d) bare capture by a kept-ready browser, %d runs | %.0f | %.3f | |\n", runs, d, d / a);
+    std::printf("| (b) against (d) | | %.3f | at most 1.3 |\n", b / d);
+
+    std::printf("\n| step of (b), whole generation | median ms |\n|---|---|\n");
+    for (const auto& [name, ms] : step_medians(warm_steps)) std::printf("| %s | %.1f |\n", name, ms);
+    std::printf("\n| step of (d), bare kept-ready capture | median ms |\n|---|---|\n");
+    for (const auto& [name, ms] : step_medians(bare_warm_steps)) std::printf("| %s | %.1f |\n", name, ms);
+
     std::printf("\n| memory | program MB | browser MB |\n|---|---|---|\n");
     std::printf("| browser kept warm (program: peak) | %.0f | %.0f |\n", warm_program_mb, warm_browser_mb);
     std::printf("| after the idle close (program: resident) | %.0f | %.0f |\n", idle_program_mb,

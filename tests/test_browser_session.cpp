@@ -16,6 +16,7 @@
 #include "common/constants.h"
 #include "common/resource_path.h"
 #include "generate/page_camera.h"
+#include "platform/step_times.h"
 #include "render/browser_capture.h"
 #include "render/browser_session.h"
 #include "render/page_template.h"
@@ -292,6 +293,37 @@ private slots:
         QVERIFY(took >= 2);
         QVERIFY(!camera.close_if_idle(took / 2));
         QVERIFY(camera.session_running());
+    }
+
+    void generation_steps_are_timed_in_order()
+    {
+        // What the benchmark's per-step table is made of: every step of a warm generation, once,
+        // in the order they happen, from the click to the preview.
+        tulvex::platform::StepTimes times;
+        tulvex::AppServices services = base_services();
+        services.kept_ready_browser = true;
+        services.browsers = [] { return QStringList{kChromium}; };
+        services.browser_timeout_ms = 60000;
+        services.step_times = &times;
+        create_app(std::move(services));
+        tulvex::testing::fill_form(master_.get(), customer());
+        set_checked("embed_sign_check", false);
+        QTRY_VERIFY_WITH_TIMEOUT(app_->generation().camera().session_running(), 60000);
+
+        times.restart();
+        QVERIFY(generate_and_wait());
+        QStringList names;
+        for (const auto& step : times.steps()) {
+            names << QString::fromLatin1(step.name);
+            QVERIFY(step.ns >= 0);
+        }
+        QCOMPARE(names, QStringList({QStringLiteral("form to job"), QStringLiteral("template"),
+                                     QStringLiteral("page written"), QStringLiteral("tab ready"),
+                                     QStringLiteral("page loaded"), QStringLiteral("layout measured"),
+                                     QStringLiteral("captured"), QStringLiteral("decoded"),
+                                     QStringLiteral("trimmed and shrunk"), QStringLiteral("size ladder"),
+                                     QStringLiteral("file written"), QStringLiteral("history"),
+                                     QStringLiteral("preview shown")}));
     }
 
     void setting_turns_the_session_off()

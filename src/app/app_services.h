@@ -11,6 +11,7 @@
 namespace tulvex::platform {
 class Dialogs;
 class Shell;
+class StepTimes;
 }  // namespace tulvex::platform
 
 namespace tulvex {
@@ -40,6 +41,9 @@ struct AppServices {
     qint64 browser_idle_ms = 10 * 60 * 1000;
     // Where the private temporary folders of the runs live; empty: in the system's temporary folder.
     QString temp_base;
+    // Benchmarks: where a generation from the window marks its steps, from the click to the
+    // preview; the benchmark restarts it before each click.
+    platform::StepTimes* step_times = nullptr;
 
     // The installed browsers and the shipped template where none were given.
     void fill_defaults();

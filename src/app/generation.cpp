@@ -24,6 +24,7 @@
 #include "platform/background.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
+#include "platform/step_times.h"
 #include "platform/temp_space.h"
 #include "platform/text_relay.h"
 #include "platform/write_status.h"
@@ -236,9 +237,11 @@ void GenerationControl::start()
         form_.activity().end(Task::Generating, stopped_because);
         return;
     }
+    platform::mark_step(services_.step_times, "form to job");
 
     const QString output_dir = QFileInfo(job->output_path).absolutePath();
     generate::Context context = pipeline_context(services_, temp_.path(), camera_.get());
+    context.times = services_.step_times;
     // Progress comes from the worker; it is shown on the GUI thread, and dropped with the
     // application (the relay outlives all background work).
     platform::TextRelay* relay = progress_relay_;
@@ -352,6 +355,7 @@ void GenerationControl::finish(const generate::Outcome& outcome, const QString& 
                 platform::write_failure_text(result.history));
     }
     show_preview(result.path, output_dir, result.bytes);
+    platform::mark_step(services_.step_times, "preview shown");
 }
 
 }  // namespace tulvex

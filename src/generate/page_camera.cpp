@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/step_times.h"
 #include "render/browser_capture.h"
 #include "render/browser_session.h"
 
@@ -52,7 +53,7 @@ void PageCamera::warm_up(const platform::StopToken& stop)
 }
 
 PageCamera::Shot PageCamera::capture(const QString& html_path, const QString& png_path,
-                                     const platform::StopToken& stop)
+                                     const platform::StopToken& stop, platform::StepTimes* times)
 {
     const std::lock_guard lock(mutex_);
     last_used_ = QDateTime::currentDateTimeUtc();
@@ -60,7 +61,7 @@ PageCamera::Shot PageCamera::capture(const QString& html_path, const QString& pn
     session_error_.clear();
     if (render::BrowserSession* session = session_for(browsers.value(0), stop)) {
         if (auto shot = session->capture(render::page_file_uri(html_path), settings_.timeout_ms,
-                                         stop.as_function(), &session_error_)) {
+                                         stop.as_function(), &session_error_, times)) {
             return {std::move(shot->png), !shot->cut, true, {}};
         }
         // Whatever went wrong, this generation falls back to the command lines; the next one
@@ -79,7 +80,9 @@ PageCamera::Shot PageCamera::capture(const QString& html_path, const QString& pn
     QFile file(png_path);
     if (!file.open(QIODevice::ReadOnly))
         throw render::CaptureError(file.errorString().toStdString());
-    return {file.readAll(), true, false, session_error_};
+    Shot shot{file.readAll(), true, false, session_error_};
+    platform::mark_step(times, "captured by a one-shot browser");
+    return shot;
 }
 
 void PageCamera::prepare_next(const platform::StopToken& stop)

@@ -14,6 +14,10 @@ namespace tulvex::render {
 class BrowserSession;
 }
 
+namespace tulvex::platform {
+class StepTimes;
+}
+
 namespace tulvex::generate {
 
 // How a generation photographs its page: through a browser kept ready between declarations when
@@ -49,7 +53,9 @@ public:
 
     // Photographs the page at `html_path` (the one-shot command lines write it to `png_path`).
     // Throws render::CaptureError with the operator's message when no browser managed.
-    Shot capture(const QString& html_path, const QString& png_path, const platform::StopToken& stop);
+    // `times`, when given, gets the capture's steps marked.
+    Shot capture(const QString& html_path, const QString& png_path, const platform::StopToken& stop,
+                 platform::StepTimes* times = nullptr);
 
     // Closes the last capture's tab and opens the next one (blocking).
     void prepare_next(const platform::StopToken& stop);

@@ -15,6 +15,7 @@
 #include "imaging/new_file.h"
 #include "imaging/signature_clean.h"
 #include "imaging/trim.h"
+#include "platform/step_times.h"
 #include "render/browser_capture.h"
 #include "render/output_naming.h"
 #include "store/history_store.h"
@@ -44,6 +45,7 @@ bool cut_at_the_bottom(const imaging::Image& capture)
 Outcome run_steps(const Job& job, const Context& context, const Progress& progress, QString& temp_html_path,
                   QString& temp_raw_file)
 {
+    platform::StepTimes* times = context.times;
     const form::Customer customer = job.customer.normalized();
     render::RenderContext data{customer, std::nullopt};
     if (!job.signature_file.isEmpty()) {
@@ -55,6 +57,7 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
             return failed(Stage::Signature, QStringLiteral("त्रुटि"),
                           platform::with_details(QStringLiteral("हस्ताक्षर को प्रोसेस करने में त्रुटि।"), error));
         data.sign_base64 = *uri;
+        platform::mark_step(times, "signature");
         progress(QStringLiteral("हस्ताक्षर शामिल: ") + QFileInfo(job.signature_file).fileName());
     }
 
@@ -67,6 +70,7 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
                       QStringLiteral("घोषणा-पत्र की टेम्पलेट फ़ाइल नहीं मिली:\n") + TEMPLATE_FILE +
                           QStringLiteral("\n\nविवरण (Details): ") + template_error);
     const QString rendered_html = page_template->render(data);
+    platform::mark_step(times, "template");
 
     if (context.work_dir.isEmpty())
         return failed(
@@ -92,11 +96,12 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
                               platform::status_after_write(page, context.work_dir, page_bytes.size())));
     }
     page.close();
+    platform::mark_step(times, "page written");
 
     progress(QStringLiteral("ब्राउज़र द्वारा घोषणा-पत्र रेंडर हो रहा है..."));
     PageCamera::Shot shot;
     try {
-        shot = context.camera->capture(temp_html_path, temp_raw_file, context.stop);
+        shot = context.camera->capture(temp_html_path, temp_raw_file, context.stop, times);
     } catch (const std::exception& e) {
         if (context.stop.stop_requested()) {
             Outcome outcome;
@@ -116,6 +121,7 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
                     platform::WriteStatus::failure(error, platform::WriteCause::DiskFull));
             throw std::runtime_error(error.toStdString());
         }
+        platform::mark_step(times, "decoded");
         if (!shot.whole || (!shot.from_session && cut_at_the_bottom(raw_img))) {
             return failed(
                 Stage::Picture, QStringLiteral("घोषणा-पत्र अधूरा"),
@@ -123,6 +129,7 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
                                "क्योंकि भरा गया विवरण बहुत लंबा है। कृपया विवरण छोटा करके फिर से जनरेट करें।"));
         }
         const imaging::Image resized_img = imaging::trim_and_shrink(raw_img);
+        platform::mark_step(times, "trimmed and shrunk");
         if (context.stop.stop_requested()) {
             Outcome outcome;
             outcome.stopped = true;
@@ -131,7 +138,8 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
         Result result;
         result.path = job.output_path;
         imaging::LadderResult ladder;
-        result.bytes = save_jpeg_under_limit(resized_img, result.path, job.limit, context.threads, &ladder);
+        result.bytes =
+            save_jpeg_under_limit(resized_img, result.path, job.limit, context.threads, &ladder, times);
         result.chosen = ladder.chosen;
         result.encodings = ladder.attempts;
         result.fits = result.bytes <= job.limit;
@@ -142,6 +150,7 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
         result.history = store::append_history_entry(
             store::make_history_entry(created_at, customer.name, customer.date, result.path, result.bytes),
             context.history_file, now.date());
+        platform::mark_step(times, "history");
         if (shot.from_session)
             context.camera->prepare_next_soon();
         Outcome outcome;
@@ -156,15 +165,17 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
 }  // namespace
 
 std::int64_t save_jpeg_under_limit(const imaging::Image& image, QString& output_path, std::int64_t limit,
-                                   int threads, imaging::LadderResult* ladder)
+                                   int threads, imaging::LadderResult* ladder, platform::StepTimes* times)
 {
     imaging::LadderResult result = imaging::encode_under_limit(image, limit, threads);
+    platform::mark_step(times, "size ladder");
     const QFileInfo requested(output_path);
     QString path = output_path;
     for (;;) {
         QString error;
         switch (imaging::write_new_file(path, result.jpeg, &error)) {
             case imaging::NewFileResult::Written:
+                platform::mark_step(times, "file written");
                 output_path = path;
                 if (ladder != nullptr)
                     *ladder = std::move(result);

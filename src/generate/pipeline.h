@@ -15,6 +15,10 @@
 #include "platform/write_status.h"
 #include "render/page_template.h"
 
+namespace tulvex::platform {
+class StepTimes;
+}
+
 namespace tulvex::generate {
 
 class PageCamera;
@@ -67,6 +71,8 @@ struct Context {
     PageCamera* camera = nullptr;
     platform::StopToken stop;
     int threads = 2;  // for the size ladder
+    // Benchmarks: where each step's time is marked; none by default.
+    platform::StepTimes* times = nullptr;
 };
 
 // Reports each stage's status text ("हस्ताक्षर शामिल: ...", "ब्राउज़र द्वारा घोषणा-पत्र रेंडर हो रहा है...").
@@ -80,8 +86,10 @@ Outcome run(const Job& job, const Context& context, const Progress& progress);
 
 // Writes `image` as the best JPEG within `limit` to a new file at `output_path` (the next free
 // name of the same rule if that one is taken meanwhile) and returns the file's size; throws
-// std::runtime_error with the operator's text when it cannot be written.
+// std::runtime_error with the operator's text when it cannot be written. `times`, when given, gets
+// the ladder and the writing marked.
 std::int64_t save_jpeg_under_limit(const imaging::Image& image, QString& output_path, std::int64_t limit,
-                                   int threads, imaging::LadderResult* ladder = nullptr);
+                                   int threads, imaging::LadderResult* ladder = nullptr,
+                                   platform::StepTimes* times = nullptr);
 
 }  // namespace tulvex::generate

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/piped_child.h"
+#include "platform/step_times.h"
 #include "render/browser_capture.h"
 
 namespace tulvex::render {
@@ -281,11 +282,13 @@ bool BrowserSession::prepare_tab(int timeout_ms, const std::function<bool()>& sh
 }
 
 std::optional<SessionShot> BrowserSession::capture(const QString& file_uri, int timeout_ms,
-                                                   const std::function<bool()>& should_stop, QString* error)
+                                                   const std::function<bool()>& should_stop, QString* error,
+                                                   platform::StepTimes* times)
 {
     const Deadline deadline{QDeadlineTimer(timeout_ms), should_stop};
     if (!prepare_tab(timeout_ms, should_stop, error))
         return std::nullopt;
+    platform::mark_step(times, "tab ready");
     const Tab tab = *spare_;
     spare_.reset();
     const auto navigated =
@@ -298,6 +301,7 @@ std::optional<SessionShot> BrowserSession::capture(const QString& file_uri, int 
     }
     if (!wait_for_event("Page.loadEventFired", tab.session, deadline, error))
         return std::nullopt;
+    platform::mark_step(times, "page loaded");
 
     // The whole letter: as high as its content, never less than the one-shot's window.
     const auto metrics = call("Page.getLayoutMetrics", "{}", tab.session, deadline, error);
@@ -311,6 +315,7 @@ std::optional<SessionShot> BrowserSession::capture(const QString& file_uri, int 
     if (shot.height != kCaptureHeight && !call("Emulation.setDeviceMetricsOverride",
                                                viewport_params(shot.height), tab.session, deadline, error))
         return std::nullopt;
+    platform::mark_step(times, "layout measured");
     auto picture =
         call("Page.captureScreenshot", params_text({{"format", "png"}, {"optimizeForSpeed", true}}),
              tab.session, deadline, error);
@@ -337,6 +342,7 @@ std::optional<SessionShot> BrowserSession::capture(const QString& file_uri, int 
         QByteArray::fromBase64(QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size())));
     picture.reset();
     used_ = tab;
+    platform::mark_step(times, "captured");
     if (shot.png.isEmpty()) {
         fail(error, QStringLiteral("the screenshot was empty"));
         return std::nullopt;

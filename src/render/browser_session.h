@@ -14,7 +14,8 @@
 
 namespace tulvex::platform {
 class PipedChild;
-}
+class StepTimes;
+}  // namespace tulvex::platform
 
 namespace tulvex::render {
 
@@ -64,8 +65,10 @@ public:
     bool ready();
     // Closes the last capture's tab and opens the next one, so a capture need not wait for it.
     bool prepare_tab(int timeout_ms, const std::function<bool()>& should_stop, QString* error);
+    // `times`, when given, gets the capture's steps marked.
     std::optional<SessionShot> capture(const QString& file_uri, int timeout_ms,
-                                       const std::function<bool()>& should_stop, QString* error);
+                                       const std::function<bool()>& should_stop, QString* error,
+                                       platform::StepTimes* times = nullptr);
     // Asks the browser to quit, then ends it and whatever it started; removes its profile.
     void close();
 
