@@ -21,7 +21,7 @@ namespace tulvex::render {
 
 // The kept-ready browser's arguments (the executable not included): the capture's headless flags,
 // the DevTools protocol over descriptors 3 and 4 (never a network port, which any local program
-// could use to drive the browser), a private profile and a blank first tab.
+// could use to drive the browser), a private profile and no first tab.
 QStringList session_arguments(const QString& profile_dir);
 
 // A page photographed by the session: PNG bytes, 800 pixels wide and as high as the page (at
