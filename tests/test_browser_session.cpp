@@ -323,7 +323,7 @@ private slots:
                                      QStringLiteral("captured"), QStringLiteral("decoded"),
                                      QStringLiteral("trimmed and shrunk"), QStringLiteral("size ladder"),
                                      QStringLiteral("file written"), QStringLiteral("history"),
-                                     QStringLiteral("preview shown")}));
+                                     QStringLiteral("preview fitted"), QStringLiteral("preview shown")}));
     }
 
     void setting_turns_the_session_off()

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "app/tulvex_app.h"
+#include "imaging/image.h"
 #include "imaging/signature_clean.h"
 #include "signature/latest_image.h"
 #include "store/history_store.h"
@@ -113,6 +114,15 @@ private slots:
         QVERIFY(preview != nullptr);
         auto* headline = preview->findChild<QLabel*>(QStringLiteral("headline"));
         QCOMPARE(headline->palette().color(headline->foregroundRole()), QColor(0x05, 0x96, 0x69));
+        // The picture is made before the window from the bytes in memory: it must be the saved
+        // file's, pixel for pixel.
+        QString error;
+        const QImage from_file = tulvex::imaging::to_qimage(
+            tulvex::windows::PreviewWindow::fit_picture(tulvex::imaging::load_image(output, &error)));
+        QVERIFY2(!from_file.isNull(), qPrintable(error));
+        const QImage shown_picture =
+            preview->findChild<QLabel*>(QStringLiteral("picture"))->pixmap().toImage();
+        QCOMPARE(shown_picture.convertToFormat(from_file.format()), from_file);
         QVERIFY(leftovers().isEmpty());
         // Nothing of the generation ever lands among the signatures.
         QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files),

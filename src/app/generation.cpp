@@ -20,6 +20,7 @@
 #include "common/titles.h"
 #include "form/validation.h"
 #include "generate/page_camera.h"
+#include "imaging/image.h"
 #include "platform/action_guard.h"
 #include "platform/background.h"
 #include "platform/dialogs.h"
@@ -54,6 +55,13 @@ QString failure_status(const generate::Failure& failure)
 }
 
 }  // namespace
+
+// What the worker hands back: the pipeline's outcome and, for a declaration made, its picture
+// fitted for the preview window, so the GUI thread neither reads the file again nor resizes it.
+struct GenerationControl::Finished {
+    generate::Outcome outcome;
+    imaging::Image preview;
+};
 
 GenerationControl::GenerationControl(const AppServices& services, AppSettings& settings, FormState& form,
                                      SignatureCard& card, platform::Background& background,
@@ -137,9 +145,10 @@ std::optional<QString> GenerationControl::output_directory()
 }
 
 windows::PreviewWindow* GenerationControl::show_preview(const QString& image_path, const QString& output_dir,
-                                                        std::int64_t final_size)
+                                                        std::int64_t final_size, imaging::Image picture)
 {
-    auto* window = new windows::PreviewWindow(owner_, image_path, final_size, MAX_OUTPUT_SIZE_BYTES);
+    auto* window =
+        new windows::PreviewWindow(owner_, image_path, final_size, MAX_OUTPUT_SIZE_BYTES, std::move(picture));
     using windows::PreviewWindow;
     QObject::connect(window, &PreviewWindow::open_file_requested, this, [this, image_path] {
         platform::run_guarded("open_file", [&] { services_.shell->open_path(image_path); });
@@ -250,17 +259,27 @@ void GenerationControl::start()
         this,
         [job = *job, context, progress](const platform::StopToken& stop) mutable {
             context.stop = stop;
-            return generate::run(job, context, progress);
+            Finished finished{generate::run(job, context, progress), {}};
+            if (finished.outcome.result) {
+                // The bytes just written decode to what the file holds; one that does not decode
+                // is read from the file by the window, which then shows its name.
+                const imaging::Image declaration =
+                    imaging::decode_image(finished.outcome.result->jpeg, nullptr);
+                if (!declaration.empty())
+                    finished.preview = windows::PreviewWindow::fit_picture(declaration);
+                platform::mark_step(context.times, "preview fitted");
+            }
+            return finished;
         },
-        [this, output_dir](const generate::Outcome& outcome) {
-            platform::run_guarded("generation_outcome", [&] { finish(outcome, output_dir); });
+        [this, output_dir](auto&& finished) {
+            platform::run_guarded("generation_outcome", [&] { finish(finished, output_dir); });
         },
         [](const QString& what) {
-            generate::Outcome outcome;
-            outcome.failure =
+            Finished finished;
+            finished.outcome.failure =
                 generate::Failure{generate::Stage::Other, titles::render_error(),
                                   platform::with_details(QStringLiteral("घोषणा-पत्र नहीं बन पाया।"), what)};
-            return outcome;
+            return finished;
         });
 }
 
@@ -335,8 +354,9 @@ std::optional<generate::Job> GenerationControl::prepare(QString& stopped_because
     return job;
 }
 
-void GenerationControl::finish(const generate::Outcome& outcome, const QString& output_dir)
+void GenerationControl::finish(Finished& finished, const QString& output_dir)
 {
+    const generate::Outcome& outcome = finished.outcome;
     if (outcome.stopped) {
         form_.activity().end(Task::Generating, QStringLiteral("रद्द किया गया (Stopped)"));
         return;
@@ -354,7 +374,7 @@ void GenerationControl::finish(const generate::Outcome& outcome, const QString& 
             QStringLiteral("घोषणा-पत्र सेव हो गया, लेकिन इतिहास (history.json) में दर्ज नहीं हो पाया:\n") +
                 platform::write_failure_text(result.history));
     }
-    show_preview(result.path, output_dir, result.bytes);
+    show_preview(result.path, output_dir, result.bytes, std::move(finished.preview));
     platform::mark_step(services_.step_times, "preview shown");
 }
 

@@ -57,8 +57,9 @@ public:
 
     // The folder to save in, or nullopt when the operator cancelled the folder chooser.
     std::optional<QString> output_directory();
+    // `picture`: the declaration fitted for the window beforehand; empty: read from the file.
     windows::PreviewWindow* show_preview(const QString& image_path, const QString& output_dir,
-                                         std::int64_t final_size);
+                                         std::int64_t final_size, imaging::Image picture = {});
     // Hands the file to the system's print action on a worker, so a slow print program never
     // holds up the window; a failure or time-out is reported when it comes back. `preview` (may
     // be null) keeps its print button off meanwhile.
@@ -68,7 +69,8 @@ private:
     // The GUI part of a generation: file name, folder, signature; nullopt, with the status line's
     // reason, when it stops there.
     std::optional<generate::Job> prepare(QString& stopped_because);
-    void finish(const generate::Outcome& outcome, const QString& output_dir);
+    struct Finished;
+    void finish(Finished& finished, const QString& output_dir);
     // Once the window is up the browser is made ready in the background, and closed again after
     // it has not been used for a while.
     void keep_camera_ready();

@@ -140,6 +140,7 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
         imaging::LadderResult ladder;
         result.bytes =
             save_jpeg_under_limit(resized_img, result.path, job.limit, context.threads, &ladder, times);
+        result.jpeg = std::move(ladder.jpeg);
         result.chosen = ladder.chosen;
         result.encodings = ladder.attempts;
         result.fits = result.bytes <= job.limit;

@@ -49,6 +49,7 @@ struct Failure {
 struct Result {
     QString path;  // where it was written
     std::int64_t bytes = 0;
+    QByteArray jpeg;          // the file's contents, as written
     imaging::Attempt chosen;  // the size ladder's decision
     int encodings = 0;
     bool fits = true;

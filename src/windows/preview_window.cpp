@@ -37,8 +37,13 @@ QPushButton* action_button(QWidget* parent, const QString& text, int chars, cons
 
 }  // namespace
 
+imaging::Image PreviewWindow::fit_picture(const imaging::Image& declaration)
+{
+    return imaging::fit_lanczos(declaration, QSize(460, 460));
+}
+
 PreviewWindow::PreviewWindow(QWidget* owner, const QString& image_path, std::int64_t final_size,
-                             std::int64_t limit)
+                             std::int64_t limit, imaging::Image picture)
     : QDialog(owner)
 {
     QWidget* content =
@@ -56,14 +61,17 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& image_path, std::int
     column->addWidget(headline, 0, Qt::AlignHCenter);
     column->addSpacing(4);
 
-    QString error;
-    const imaging::Image loaded = imaging::load_image(image_path, &error);
-    if (!loaded.empty()) {
+    if (picture.empty()) {
+        QString error;
+        const imaging::Image loaded = imaging::load_image(image_path, &error);
+        if (!loaded.empty())
+            picture = fit_picture(loaded);
+    }
+    if (!picture.empty()) {
         auto* image = new QLabel(this);
         image->setObjectName(QStringLiteral("picture"));
         image->setAccessibleName(QStringLiteral("घोषणा-पत्र (Declaration)"));
-        image->setPixmap(
-            QPixmap::fromImage(imaging::to_qimage(imaging::fit_lanczos(loaded, QSize(460, 460)))));
+        image->setPixmap(QPixmap::fromImage(imaging::to_qimage(picture)));
         column->addSpacing(8);
         column->addWidget(image, 0, Qt::AlignHCenter);
         column->addSpacing(8);

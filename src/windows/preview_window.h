@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "imaging/image.h"
+
 class QPushButton;
 
 namespace tulvex::windows {
@@ -15,7 +17,13 @@ namespace tulvex::windows {
 class PreviewWindow final : public QDialog {
     Q_OBJECT
 public:
-    PreviewWindow(QWidget* owner, const QString& image_path, std::int64_t final_size, std::int64_t limit);
+    // `picture`: the declaration already fitted by fit_picture (off the GUI thread); when empty
+    // the file is read and fitted here.
+    PreviewWindow(QWidget* owner, const QString& image_path, std::int64_t final_size, std::int64_t limit,
+                  imaging::Image picture = {});
+
+    // The declaration as the window shows it: within 460 x 460, its proportions kept.
+    static imaging::Image fit_picture(const imaging::Image& declaration);
 
     // The print button, held off while a print it started is still being handed over.
     void set_printing(bool printing);
