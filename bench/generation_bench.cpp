@@ -100,12 +100,19 @@ double status_mb(const QString& pid, const char* field)
 }
 
 // Memory of every process in `group` (the kept-ready browser and its helpers), in MB: each
-// process's proportional share of its resident pages (Pss), so pages they share count once.
-double group_rss_mb(qint64 group)
+// process's proportional share of its resident pages (Pss), so pages they share count once; and
+// of that the anonymous and shared-memory part, which is the browser's own and not its program
+// file's pages.
+struct GroupMemory {
+    double pss = 0;
+    double anonymous = 0;
+};
+
+GroupMemory group_memory(qint64 group)
 {
+    GroupMemory total;
     if (group <= 0)
-        return 0;
-    double total = 0;
+        return total;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
         if (!stat.open(QIODevice::ReadOnly))
@@ -117,8 +124,15 @@ double group_rss_mb(qint64 group)
             if (!rollup.open(QIODevice::ReadOnly))
                 continue;
             for (const QByteArray& line : rollup.readAll().split('\n')) {
+                const auto mb = [&](int skip) {
+                    return line.mid(skip).trimmed().split(' ').front().toDouble() / 1024.0;
+                };
                 if (line.startsWith("Pss:"))
-                    total += line.mid(4).trimmed().split(' ').front().toDouble() / 1024.0;
+                    total.pss += mb(4);
+                else if (line.startsWith("Pss_Anon:"))
+                    total.anonymous += mb(9);
+                else if (line.startsWith("Pss_Shmem:"))
+                    total.anonymous += mb(10);
             }
         }
     }
@@ -283,7 +297,7 @@ int main(int argc, char** argv)
     std::vector<Steps> warm_steps;
     std::vector<Steps> bare_warm_steps;
     double warm_program_mb = 0;
-    double warm_browser_mb = 0;
+    GroupMemory warm_browser;
     {
         Window window(browser);
         window.wait_until([&] { return window.app->generation().camera().session_running(); });
@@ -304,7 +318,7 @@ int main(int argc, char** argv)
         // The other browser would share its pages with the window's and make its share look smaller.
         session.close();
         warm_program_mb = status_mb(QStringLiteral("self"), "VmHWM:");
-        warm_browser_mb = group_rss_mb(window.app->generation().camera().session_pid());
+        warm_browser = group_memory(window.app->generation().camera().session_pid());
     }
 
     // (c) ten jobs through the command line, a fresh program each time.
@@ -338,15 +352,15 @@ int main(int argc, char** argv)
 
     // Memory after the idle close.
     double idle_program_mb = 0;
-    double idle_browser_mb = 0;
+    GroupMemory idle_browser;
     {
         Window window(browser, 3000);
         window.wait_until([&] { return window.app->generation().camera().session_running(); });
         const qint64 pid = window.app->generation().camera().session_pid();
         window.wait_until([&] { return !window.app->generation().camera().session_running(); });
-        window.wait_until([&] { return group_rss_mb(pid) == 0; });
+        window.wait_until([&] { return group_memory(pid).pss == 0; });
         idle_program_mb = status_mb(QStringLiteral("self"), "VmRSS:");
-        idle_browser_mb = group_rss_mb(pid);
+        idle_browser = group_memory(pid);
     }
 
     const double a = median(bare);
@@ -373,9 +387,10 @@ int main(int argc, char** argv)
     std::printf("\n| step of (d), bare kept-ready capture | median ms |\n|---|---|\n");
     for (const auto& [name, ms] : step_medians(bare_warm_steps)) std::printf("| %s | %.1f |\n", name, ms);
 
-    std::printf("\n| memory | program MB | browser MB |\n|---|---|---|\n");
-    std::printf("| browser kept warm (program: peak) | %.0f | %.0f |\n", warm_program_mb, warm_browser_mb);
-    std::printf("| after the idle close (program: resident) | %.0f | %.0f |\n", idle_program_mb,
-                idle_browser_mb);
+    std::printf("\n| memory | program MB | browser MB (PSS) | of it anonymous |\n|---|---|---|---|\n");
+    std::printf("| browser kept warm, after a generation (program: peak) | %.0f | %.0f | %.0f |\n",
+                warm_program_mb, warm_browser.pss, warm_browser.anonymous);
+    std::printf("| after the idle close (program: resident) | %.0f | %.0f | %.0f |\n", idle_program_mb,
+                idle_browser.pss, idle_browser.anonymous);
     return 0;
 }
