@@ -23,6 +23,7 @@
 
 #include "app/tulvex_app.h"
 #include "imaging/image.h"
+#include "imaging/resample.h"
 #include "imaging/signature_clean.h"
 #include "signature/latest_image.h"
 #include "store/history_store.h"
@@ -117,8 +118,8 @@ private slots:
         // The picture is made before the window from the bytes in memory: it must be the saved
         // file's, pixel for pixel.
         QString error;
-        const QImage from_file = tulvex::imaging::to_qimage(
-            tulvex::windows::PreviewWindow::fit_picture(tulvex::imaging::load_image(output, &error)));
+        const QImage from_file = tulvex::imaging::to_qimage(tulvex::imaging::fit_lanczos(
+            tulvex::imaging::load_image(output, &error), tulvex::windows::PreviewWindow::picture_box()));
         QVERIFY2(!from_file.isNull(), qPrintable(error));
         const QImage shown_picture =
             preview->findChild<QLabel*>(QStringLiteral("picture"))->pixmap().toImage();

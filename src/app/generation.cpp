@@ -20,7 +20,6 @@
 #include "common/titles.h"
 #include "form/validation.h"
 #include "generate/page_camera.h"
-#include "imaging/image.h"
 #include "platform/action_guard.h"
 #include "platform/background.h"
 #include "platform/dialogs.h"
@@ -55,13 +54,6 @@ QString failure_status(const generate::Failure& failure)
 }
 
 }  // namespace
-
-// What the worker hands back: the pipeline's outcome and, for a declaration made, its picture
-// fitted for the preview window, so the GUI thread neither reads the file again nor resizes it.
-struct GenerationControl::Finished {
-    generate::Outcome outcome;
-    imaging::Image preview;
-};
 
 GenerationControl::GenerationControl(const AppServices& services, AppSettings& settings, FormState& form,
                                      SignatureCard& card, platform::Background& background,
@@ -251,6 +243,7 @@ void GenerationControl::start()
     const QString output_dir = QFileInfo(job->output_path).absolutePath();
     generate::Context context = pipeline_context(services_, temp_.path(), camera_.get());
     context.times = services_.step_times;
+    context.preview_fit = windows::PreviewWindow::picture_box();
     // Progress comes from the worker; it is shown on the GUI thread, and dropped with the
     // application (the relay outlives all background work).
     platform::TextRelay* relay = progress_relay_;
@@ -259,27 +252,17 @@ void GenerationControl::start()
         this,
         [job = *job, context, progress](const platform::StopToken& stop) mutable {
             context.stop = stop;
-            Finished finished{generate::run(job, context, progress), {}};
-            if (finished.outcome.result) {
-                // The bytes just written decode to what the file holds; one that does not decode
-                // is read from the file by the window, which then shows its name.
-                const imaging::Image declaration =
-                    imaging::decode_image(finished.outcome.result->jpeg, nullptr);
-                if (!declaration.empty())
-                    finished.preview = windows::PreviewWindow::fit_picture(declaration);
-                platform::mark_step(context.times, "preview fitted");
-            }
-            return finished;
+            return generate::run(job, context, progress);
         },
-        [this, output_dir](auto&& finished) {
-            platform::run_guarded("generation_outcome", [&] { finish(finished, output_dir); });
+        [this, output_dir](auto&& outcome) {
+            platform::run_guarded("generation_outcome", [&] { finish(outcome, output_dir); });
         },
         [](const QString& what) {
-            Finished finished;
-            finished.outcome.failure =
+            generate::Outcome outcome;
+            outcome.failure =
                 generate::Failure{generate::Stage::Other, titles::render_error(),
                                   platform::with_details(QStringLiteral("घोषणा-पत्र नहीं बन पाया।"), what)};
-            return finished;
+            return outcome;
         });
 }
 
@@ -354,9 +337,8 @@ std::optional<generate::Job> GenerationControl::prepare(QString& stopped_because
     return job;
 }
 
-void GenerationControl::finish(Finished& finished, const QString& output_dir)
+void GenerationControl::finish(generate::Outcome& outcome, const QString& output_dir)
 {
-    const generate::Outcome& outcome = finished.outcome;
     if (outcome.stopped) {
         form_.activity().end(Task::Generating, QStringLiteral("रद्द किया गया (Stopped)"));
         return;
@@ -366,7 +348,7 @@ void GenerationControl::finish(Finished& finished, const QString& output_dir)
         services_.dialogs->show_error(owner_, outcome.failure->title, outcome.failure->text);
         return;
     }
-    const generate::Result& result = *outcome.result;
+    generate::Result& result = *outcome.result;
     form_.activity().end(Task::Generating, QStringLiteral("सेव हुआ: %1 KB").arg(result.bytes / 1024));
     if (!result.history) {
         services_.dialogs->show_warning(
@@ -374,7 +356,7 @@ void GenerationControl::finish(Finished& finished, const QString& output_dir)
             QStringLiteral("घोषणा-पत्र सेव हो गया, लेकिन इतिहास (history.json) में दर्ज नहीं हो पाया:\n") +
                 platform::write_failure_text(result.history));
     }
-    show_preview(result.path, output_dir, result.bytes, std::move(finished.preview));
+    show_preview(result.path, output_dir, result.bytes, std::move(result.preview));
     platform::mark_step(services_.step_times, "preview shown");
 }
 

@@ -69,8 +69,7 @@ private:
     // The GUI part of a generation: file name, folder, signature; nullopt, with the status line's
     // reason, when it stops there.
     std::optional<generate::Job> prepare(QString& stopped_because);
-    struct Finished;
-    void finish(Finished& finished, const QString& output_dir);
+    void finish(generate::Outcome& outcome, const QString& output_dir);
     // Once the window is up the browser is made ready in the background, and closed again after
     // it has not been used for a while.
     void keep_camera_ready();

@@ -13,6 +13,7 @@
 #include "form/date_format.h"
 #include "generate/page_camera.h"
 #include "imaging/new_file.h"
+#include "imaging/resample.h"
 #include "imaging/signature_clean.h"
 #include "imaging/trim.h"
 #include "platform/step_times.h"
@@ -140,7 +141,6 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
         imaging::LadderResult ladder;
         result.bytes =
             save_jpeg_under_limit(resized_img, result.path, job.limit, context.threads, &ladder, times);
-        result.jpeg = std::move(ladder.jpeg);
         result.chosen = ladder.chosen;
         result.encodings = ladder.attempts;
         result.fits = result.bytes <= job.limit;
@@ -152,6 +152,14 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
             store::make_history_entry(created_at, customer.name, customer.date, result.path, result.bytes),
             context.history_file, now.date());
         platform::mark_step(times, "history");
+        if (!context.preview_fit.isEmpty()) {
+            // What was written decodes to what the file holds; should it not, the preview reads
+            // the file itself.
+            const imaging::Image written = imaging::decode_image(ladder.jpeg, nullptr);
+            if (!written.empty())
+                result.preview = imaging::fit_lanczos(written, context.preview_fit);
+            platform::mark_step(times, "preview fitted");
+        }
         if (shot.from_session)
             context.camera->prepare_next_soon();
         Outcome outcome;

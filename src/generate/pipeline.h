@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -49,12 +50,13 @@ struct Failure {
 struct Result {
     QString path;  // where it was written
     std::int64_t bytes = 0;
-    QByteArray jpeg;          // the file's contents, as written
     imaging::Attempt chosen;  // the size ladder's decision
     int encodings = 0;
     bool fits = true;
     bool from_session = false;      // captured by the kept-ready browser
     platform::WriteStatus history;  // how recording it in the history went
+    // The file's picture fitted within Context::preview_fit; empty when none was asked for.
+    imaging::Image preview;
 };
 
 struct Outcome {
@@ -72,6 +74,9 @@ struct Context {
     PageCamera* camera = nullptr;
     platform::StopToken stop;
     int threads = 2;  // for the size ladder
+    // A preview's box: the written JPEG decoded and fitted within it (Result::preview) while the
+    // picture is still in memory, before the browser gets its next tab ready. Empty: none.
+    QSize preview_fit;
     // Benchmarks: where each step's time is marked; none by default.
     platform::StepTimes* times = nullptr;
 };

@@ -37,11 +37,6 @@ QPushButton* action_button(QWidget* parent, const QString& text, int chars, cons
 
 }  // namespace
 
-imaging::Image PreviewWindow::fit_picture(const imaging::Image& declaration)
-{
-    return imaging::fit_lanczos(declaration, QSize(460, 460));
-}
-
 PreviewWindow::PreviewWindow(QWidget* owner, const QString& image_path, std::int64_t final_size,
                              std::int64_t limit, imaging::Image picture)
     : QDialog(owner)
@@ -65,7 +60,7 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& image_path, std::int
         QString error;
         const imaging::Image loaded = imaging::load_image(image_path, &error);
         if (!loaded.empty())
-            picture = fit_picture(loaded);
+            picture = imaging::fit_lanczos(loaded, picture_box());
     }
     if (!picture.empty()) {
         auto* image = new QLabel(this);

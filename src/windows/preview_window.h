@@ -17,13 +17,13 @@ namespace tulvex::windows {
 class PreviewWindow final : public QDialog {
     Q_OBJECT
 public:
-    // `picture`: the declaration already fitted by fit_picture (off the GUI thread); when empty
-    // the file is read and fitted here.
+    // `picture`: the declaration already fitted within picture_box() (off the GUI thread); when
+    // empty the file is read and fitted here.
     PreviewWindow(QWidget* owner, const QString& image_path, std::int64_t final_size, std::int64_t limit,
                   imaging::Image picture = {});
 
-    // The declaration as the window shows it: within 460 x 460, its proportions kept.
-    static imaging::Image fit_picture(const imaging::Image& declaration);
+    // The box the declaration is fitted within, its proportions kept.
+    static QSize picture_box() { return {460, 460}; }
 
     // The print button, held off while a print it started is still being handed over.
     void set_printing(bool printing);
