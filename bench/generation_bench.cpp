@@ -14,10 +14,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -198,14 +200,19 @@ struct Window {
         timer.start();
         times.restart();
         app->generation().start();
-        while (app->generation().generating())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        wait_until([this] { return !app->generation().generating(); });
         return dialogs.errors == 0 ? ms_since(timer) : -1;
     }
 
+    // Sleeps between events as the program's own loop does (QCoreApplication::processEvents drops
+    // WaitForMoreEvents, so a loop over it spins and takes a core from the worker and the browser);
+    // the timer wakes it for conditions outside the program, such as the browser's memory.
     void wait_until(const std::function<bool()>& condition)
     {
-        while (!condition()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QEventLoop loop;
+        QTimer poll;
+        poll.start(50);
+        while (!condition()) loop.processEvents(QEventLoop::WaitForMoreEvents);
     }
 };
 
