@@ -33,6 +33,7 @@
 #include "common/resource_path.h"
 #include "generate/page_camera.h"
 #include "platform/dialogs.h"
+#include "platform/freed_memory.h"
 #include "platform/process_runner.h"
 #include "platform/shell.h"
 #include "platform/step_times.h"
@@ -220,6 +221,7 @@ struct Window {
 
 int main(int argc, char** argv)
 {
+    tulvex::platform::keep_freed_memory_for_reuse();  // as the program's entry does
     QApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 7;
     const QString browser =

@@ -15,7 +15,12 @@
 #include <QThread>
 #include <QTimer>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -24,6 +29,7 @@
 #include "platform/action_guard.h"
 #include "platform/background.h"
 #include "platform/dialogs.h"
+#include "platform/freed_memory.h"
 #include "platform/text_relay.h"
 #include "platform/variables.h"
 #include "platform/write_status.h"
@@ -294,6 +300,25 @@ private slots:
                          text.contains(QDir::toNativeSeparators(folder)),
                      qPrintable(text));
         }
+    }
+
+    void a_freed_capture_sized_block_stays_for_the_next_letter()
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        QSKIP("a sanitizer's own allocator stands in for the C library's here");
+#elif defined(__GLIBC__)
+        QVERIFY(tulvex::platform::keep_freed_memory_for_reuse());
+        // A decoded capture (800 x 1300, four bytes a pixel) comes from the heap, not a mapping of
+        // its own that is unmapped when freed.
+        const std::size_t mappings = mallinfo2().hblks;
+        void* block = std::malloc(800 * 1300 * 4);
+        QVERIFY(block != nullptr);
+        QCOMPARE(mallinfo2().hblks, mappings);
+        std::free(block);
+        tulvex::platform::return_freed_memory();
+#else
+        QVERIFY(!tulvex::platform::keep_freed_memory_for_reuse());
+#endif
     }
 
     void exception_kind_and_message()

@@ -16,6 +16,7 @@
 #include "platform/action_guard.h"
 #include "platform/arguments.h"
 #include "platform/dialogs.h"
+#include "platform/freed_memory.h"
 #include "platform/shell.h"
 #include "platform/single_copy.h"
 #include "windows/root_window.h"
@@ -24,6 +25,7 @@ namespace tulvex {
 
 int main(int argc, char** argv)
 {
+    platform::keep_freed_memory_for_reuse();
     const QStringList arguments = platform::program_arguments(argc, argv);
     if (wants_command_line(arguments)) {
         // No window and no display needed.

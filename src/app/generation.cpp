@@ -23,6 +23,7 @@
 #include "platform/action_guard.h"
 #include "platform/background.h"
 #include "platform/dialogs.h"
+#include "platform/freed_memory.h"
 #include "platform/shell.h"
 #include "platform/step_times.h"
 #include "platform/temp_space.h"
@@ -88,7 +89,11 @@ void GenerationControl::keep_camera_ready()
     connect(idle, &QTimer::timeout, this, [this] {
         generate::PageCamera* camera = camera_.get();
         const qint64 idle_ms = services_.browser_idle_ms;
-        background_.start([camera, idle_ms](const platform::StopToken&) { camera->close_if_idle(idle_ms); });
+        background_.start([camera, idle_ms](const platform::StopToken&) {
+            // No letter is expected now: the memory kept for the next one goes back too.
+            if (camera->close_if_idle(idle_ms))
+                platform::return_freed_memory();
+        });
     });
     idle->start();
 }
