@@ -37,11 +37,9 @@ QString page_file_uri(const QString& html_path)
     return QString::fromLatin1(QUrl::fromLocalFile(absolute).toEncoded(QUrl::FullyEncoded));
 }
 
-QStringList main_capture_arguments(const QString& profile_dir, const QString& png_path, const QString& uri)
+QStringList page_switches()
 {
-    return {QStringLiteral("--headless=new"),
-            QStringLiteral("--user-data-dir=") + profile_dir,
-            QStringLiteral("--no-first-run"),
+    return {QStringLiteral("--no-first-run"),
             QStringLiteral("--no-default-browser-check"),
             QStringLiteral("--disable-background-networking"),
             QStringLiteral("--disable-sync"),
@@ -50,11 +48,15 @@ QStringList main_capture_arguments(const QString& profile_dir, const QString& pn
             QStringLiteral("--no-sandbox"),
             QStringLiteral("--disable-dev-shm-usage"),
             QStringLiteral("--hide-scrollbars"),
-            QStringLiteral("--run-all-compositor-stages-before-draw"),
-            QStringLiteral("--virtual-time-budget=3000"),
-            QStringLiteral("--window-size=800,1050"),
-            QStringLiteral("--screenshot=") + png_path,
-            uri};
+            QStringLiteral("--run-all-compositor-stages-before-draw")};
+}
+
+QStringList main_capture_arguments(const QString& profile_dir, const QString& png_path, const QString& uri)
+{
+    return QStringList{QStringLiteral("--headless=new"), QStringLiteral("--user-data-dir=") + profile_dir} +
+           page_switches() +
+           QStringList{QStringLiteral("--virtual-time-budget=3000"), QStringLiteral("--window-size=800,1050"),
+                       QStringLiteral("--screenshot=") + png_path, uri};
 }
 
 QStringList fallback_capture_arguments(const QString& profile_dir, const QString& png_path,

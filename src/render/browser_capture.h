@@ -18,6 +18,11 @@ public:
 // The page's address for the browser: absolute, links resolved, percent-encoded.
 QString page_file_uri(const QString& html_path);
 
+// The switches every capture in the current headless mode shares, one-shot or kept ready: no
+// first-run prompts, no background work, no GPU or sandbox, no scroll bars, every compositor stage
+// drawn before the picture.
+QStringList page_switches();
+
 // The browser's arguments (the executable not included): the current headless mode, and the
 // older one for browsers that do not know it.
 QStringList main_capture_arguments(const QString& profile_dir, const QString& png_path, const QString& uri);

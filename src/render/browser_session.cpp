@@ -50,19 +50,10 @@ struct BrowserSession::Deadline {
 
 QStringList session_arguments(const QString& profile_dir)
 {
-    QStringList arguments{QStringLiteral("--headless=new"),
-                          QStringLiteral("--remote-debugging-pipe"),
-                          QStringLiteral("--user-data-dir=") + profile_dir,
-                          QStringLiteral("--no-first-run"),
-                          QStringLiteral("--no-default-browser-check"),
-                          QStringLiteral("--disable-background-networking"),
-                          QStringLiteral("--disable-sync"),
-                          QStringLiteral("--disable-extensions"),
-                          QStringLiteral("--disable-gpu"),
-                          QStringLiteral("--no-sandbox"),
-                          QStringLiteral("--disable-dev-shm-usage"),
-                          QStringLiteral("--hide-scrollbars"),
-                          QStringLiteral("--run-all-compositor-stages-before-draw")};
+    QStringList arguments =
+        QStringList{QStringLiteral("--headless=new"), QStringLiteral("--remote-debugging-pipe"),
+                    QStringLiteral("--user-data-dir=") + profile_dir} +
+        page_switches();
     // Only what one local page at a time needs, so less is held while the browser waits: no
     // start-up tab (the program opens its own), no omnibox pop-up pages preloaded for a window
     // that is never shown, no spare renderer beside the tab's own, and the network service inside
