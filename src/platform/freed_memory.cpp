@@ -13,9 +13,10 @@ bool keep_freed_memory_for_reuse()
 #if defined(__GLIBC__)
     // Blocks up to this size come from the heap (the library's ceiling for the setting); a
     // capture's pictures are 3 to 4 MB each. Free heap is given back only above the second
-    // figure, or when the program goes idle.
+    // figure, or when the program goes idle. Two arenas: with one per thread, each would keep
+    // freed blocks of its own that the others cannot reuse, and the peak would grow.
     return mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) == 1 &&
-           mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024) == 1;
+           mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024) == 1 && mallopt(M_ARENA_MAX, 2) == 1;
 #else
     return false;
 #endif
