@@ -18,7 +18,7 @@ if [ "${1:-}" = "--test" ]; then
         python3-pil python3-numpy python3-scipy
         clang libclang-rt-14-dev clang-format
         g++-mingw-w64-x86-64-posix wine wine64 nsis
-        dpkg-dev file desktop-file-utils xvfb xdotool
+        dpkg-dev file desktop-file-utils xvfb xdotool ccache
     )
 fi
 

@@ -57,6 +57,10 @@ fail() {
 . scripts/lib/wait.sh
 
 export HOME=$work/home WINEPREFIX=$work/home/prefix WINEDEBUG=-all
+# The Windows user Wine makes is named after USER: a Devanagari name with a space, as on many
+# centres' PCs, so every path the program makes under the profile has one. A UTF-8 locale, so
+# Wine hands the Hindi arguments below to the program as they are.
+export USER="सीता देवी" LOGNAME="सीता देवी" LANG=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 mkdir -p "$HOME/Desktop"
 exec 5>"$work/display"
@@ -68,8 +72,9 @@ export DISPLAY=":$(cat "$work/display")"
 wineboot -i >/dev/null 2>&1
 wineserver -w
 
-user=$(id -un)
+user=$USER
 profile="$WINEPREFIX/drive_c/users/$user"
+[ -d "$profile" ] || fail "Wine made no profile for the user $user: $(ls "$WINEPREFIX/drive_c/users")"
 certs="$profile/Desktop/certificates"
 stand_in="$WINEPREFIX/drive_c/browser"
 mkdir -p "$stand_in"
@@ -151,20 +156,34 @@ wait "$program" || fail "the program ended with status $?"
 wineserver -w
 
 echo "== a declaration through the stand-in browser"
-cat >"$work/job.json" <<'JSON'
+# The job file, the signature and the output folder all in folders with Hindi names and spaces.
+jobs_dir="$WINEPREFIX/drive_c/ग्राहक सूची"
+signs_dir="$WINEPREFIX/drive_c/हस्ताक्षर फ़ाइलें"
+out_dir="$WINEPREFIX/drive_c/घोषणा पत्र/दिसंबर 2026"
+mkdir -p "$jobs_dir" "$signs_dir"
+/usr/bin/python3 - "$signs_dir/सीता देवी.png" <<'PY'
+import sys
+from PIL import Image, ImageDraw
+sign = Image.new("RGB", (600, 200), "white")
+ImageDraw.Draw(sign).line((40, 150, 200, 60, 360, 140, 560, 50), fill=(20, 20, 90), width=9)
+sign.save(sys.argv[1])
+PY
+cat >"$jobs_dir/आज के आवेदन.json" <<'JSON'
 {"name": "सीता देवी", "father_or_husband_name": "राम प्रसाद", "age": "42", "occupation": "गृहिणी",
- "residence": "लखनऊ", "place": "लखनऊ", "date": "14-12-2026"}
+ "residence": "लखनऊ", "place": "लखनऊ", "date": "14-12-2026",
+ "signature": "C:\\हस्ताक्षर फ़ाइलें\\सीता देवी.png"}
 JSON
-cp "$work/job.json" "$WINEPREFIX/drive_c/job.json"
-(cd "$app" && wine tulvex.exe --generate 'C:\job.json' >"$work/generate.log" 2>&1) ||
+(cd "$app" && wine tulvex.exe --generate 'C:\ग्राहक सूची\आज के आवेदन.json' \
+    --output-dir 'C:\घोषणा पत्र\दिसंबर 2026' >"$work/generate.log" 2>&1) ||
     fail "generation failed: $(cat "$work/generate.log")"
-jpeg=$(ls "$certs"/*.jpeg 2>/dev/null | head -n 1 || true)
-[ -n "$jpeg" ] || fail "no declaration in the output folder: $(cat "$work/generate.log")"
+jpeg=$(ls "$out_dir"/*.jpeg 2>/dev/null | head -n 1 || true)
+[ -n "$jpeg" ] || fail "no declaration in the Hindi output folder: $(cat "$work/generate.log"; ls -R "$WINEPREFIX/drive_c" | head -40)"
 size=$(stat -c %s "$jpeg")
 echo "made $(basename "$jpeg"), $size bytes; the browser was started as: $(sort "$stand_in/calls.log" | uniq -c | tr -s ' \n' ' ')"
 [ "$size" -le 97280 ] || fail "declaration is $size bytes"
 [ "$(head -c 3 "$jpeg" | od -An -tx1 | tr -d ' ')" = ffd8ff ] || fail "declaration is not a JPEG"
 grep -q "$(basename "$jpeg")" "$certs/history.json" || fail "history has no record of it"
+grep -q "घोषणा पत्र" "$certs/history.json" || fail "history does not name the Hindi output folder"
 ! grep -q shown "$stand_in/calls.log" || fail "a browser was started with its window shown"
 
 echo "== the launcher without its core library"

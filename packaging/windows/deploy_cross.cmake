@@ -25,3 +25,16 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     endif()
     install(FILES ${runtime_dll} DESTINATION .)
 endforeach()
+
+# With `cmake --install --strip` and in the installer (CPACK_STRIP_FILES), every library and
+# program in the folder loses its symbols, the copied ones too, which install(TARGETS) does not
+# touch (the compiler's runtime alone carries 20 MB of them). The build folder and the toolchain
+# keep the unstripped files for crash analysis.
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        file(GLOB_RECURSE binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\"
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.exe\")
+        foreach(binary IN LISTS binaries)
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
+        endforeach()
+    endif()")
