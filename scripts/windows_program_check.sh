@@ -30,7 +30,7 @@ rm -rf "$app"
 cmake --install "$build" --prefix "$app" --strip
 # The browser stand-in, from the Win32 units' project.
 cmake -S tests/win32 -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" >/dev/null
-cmake --build build/win32 --target browser_stand_in
+cmake --build build/win32 --target browser_stand_in open_shortcut
 
 # Every library a file of the program imports is beside it or part of Windows.
 system_dlls='^(kernel32|user32|gdi32|shell32|ole32|oleaut32|advapi32|comdlg32|imm32|winmm|ws2_32|version|uxtheme|dwmapi|setupapi|shcore|shlwapi|netapi32|userenv|wtsapi32|d3d9|d3d11|d3d12|dxgi|dwrite|d2d1|opengl32|msvcrt|mpr|authz|winspool\.drv|comctl32|rpcrt4|crypt32|bcrypt|ntdll|api-ms-win-.*)\.dll$'
@@ -213,8 +213,14 @@ for file in tulvex.exe tulvex_core.dll Qt6Core.dll platforms/qwindows.dll my_cus
     [ -f "$installed/$file" ] || fail "missing after install: $file"
 done
 [ -f "$menu/Tulvex.lnk" ] || fail "no Start menu shortcut"
-# The shortcut's own target, started the way Explorer would.
-wine start /unix "$menu/Tulvex.lnk"
+# The shortcut opened the way Explorer does, through its item list. (Wine's `start` resolves a
+# shortcut by the ANSI copy of its path, which has lost the Devanagari user name.)
+win_installed="C:\\users\\$user\\AppData\\Local\\Programs\\Tulvex"
+opened=$(wine build/win32/open_shortcut.exe \
+    "C:\\users\\$user\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Tulvex\\Tulvex.lnk" | tr -d '\r') ||
+    fail "the shortcut could not be opened: $opened"
+[ "$opened" = "$(printf 'target %s\\tulvex.exe\nfolder %s' "$win_installed" "$win_installed")" ] ||
+    fail "the shortcut points elsewhere: $opened"
 window=$(window_named "$main_title")
 [ -n "$window" ] || fail "the installed shortcut did not start the program"
 wine taskkill /im tulvex.exe >/dev/null 2>&1 || true
