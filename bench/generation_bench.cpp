@@ -243,7 +243,8 @@ int main(int argc, char** argv)
     }
     const QString html = QDir(work.path()).filePath(QStringLiteral("page.html"));
     QFile file(html);
-    if (!file.open(QIODevice::WriteOnly) || file.write(page->render({kCustomer, std::nullopt}).toUtf8()) < 0)
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(page->render({kCustomer, std::nullopt, {}}).toUtf8()) < 0)
         return 1;
     file.close();
     QByteArray jobs = "[";

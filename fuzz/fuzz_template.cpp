@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto loaded = tulvex::render::PageTemplate::load(dir.path(), QStringLiteral("t.html"), &error);
     if (!loaded)
         return 0;
-    tulvex::render::RenderContext context{{value, value, value, value, value, value, value}, std::nullopt};
+    tulvex::render::RenderContext context{
+        {value, value, value, value, value, value, value}, std::nullopt, {}};
     try {
         loaded->render(context);
     } catch (const std::exception&) {

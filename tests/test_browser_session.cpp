@@ -60,7 +60,7 @@ class TestBrowserSession : public tulvex::testing::AppFixture {
         QString error;
         const auto page = tulvex::render::PageTemplate::load(shipped.path(), shipped.fileName(), &error);
         const QString path = QDir(work_.path()).filePath(name);
-        return page && tulvex::testing::write_bytes(path, page->render({values, std::nullopt}).toUtf8())
+        return page && tulvex::testing::write_bytes(path, page->render({values, std::nullopt, {}}).toUtf8())
                    ? path
                    : QString();
     }

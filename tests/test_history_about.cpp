@@ -29,7 +29,8 @@ using tulvex::store::Json;
 
 namespace {
 
-Json entry(const QString& created_at, const QString& name, const QString& path, int kb = 50)
+Json entry(const QString& created_at, const QString& name, const QString& path, int kb = 50,
+           const char* kind = nullptr)
 {
     Json e = Json::object();
     e["created_at"] = created_at.toStdString();
@@ -37,8 +38,13 @@ Json entry(const QString& created_at, const QString& name, const QString& path, 
     e["date"] = "05-03-2026";
     e["path"] = path.toStdString();
     e["size_kb"] = kb;
+    if (kind != nullptr)
+        e["kind"] = kind;
     return e;
 }
+
+const QString kGeneralTitle = QStringLiteral("सामान्य स्व-घोषणा (General declaration)");
+const QString kIncomeTitle = QStringLiteral("आय स्व-घोषणा (Income declaration)");
 
 QPushButton* button(QWidget* window, const QString& text)
 {
@@ -80,7 +86,7 @@ private slots:
         return window->findChild<QTableWidget*>(QStringLiteral("history_table"));
     }
 
-    // The texts of a row's four cells.
+    // The texts of a row's cells.
     static QStringList cells(QTableWidget* table, int row)
     {
         QStringList texts;
@@ -105,13 +111,25 @@ private slots:
         QTest::newRow("record")
             << QByteArray(
                    R"({"created_at": "05-03-2026 14:07", "name": "राम", "path": "/o/a.jpeg", "size_kb": 61})")
-            << QStringList{QStringLiteral("05-03-2026 14:07"), QStringLiteral("राम"), QStringLiteral("61 KB"),
-                           QStringLiteral("a.jpeg")};
+            << QStringList{QStringLiteral("05-03-2026 14:07"), QStringLiteral("राम"), kGeneralTitle,
+                           QStringLiteral("61 KB"), QStringLiteral("a.jpeg")};
+        QTest::newRow("a letter kind")
+            << QByteArray(
+                   R"({"created_at": "05-03-2026 14:07", "name": "राम", "path": "/o/a.jpeg", "size_kb": 61,)"
+                   R"( "kind": "income"})")
+            << QStringList{QStringLiteral("05-03-2026 14:07"), QStringLiteral("राम"), kIncomeTitle,
+                           QStringLiteral("61 KB"), QStringLiteral("a.jpeg")};
+        QTest::newRow("a kind no longer installed")
+            << QByteArray(
+                   R"({"created_at": "05-03-2026 14:07", "name": "राम", "path": "/o/a.jpeg", "size_kb": 61,)"
+                   R"( "kind": "pension"})")
+            << QStringList{QStringLiteral("05-03-2026 14:07"), QStringLiteral("राम"),
+                           QStringLiteral("pension"), QStringLiteral("61 KB"), QStringLiteral("a.jpeg")};
         QTest::newRow("not a record")
-            << QByteArray("5") << QStringList{QString(), QString(), QString(), QString()};
+            << QByteArray("5") << QStringList{QString(), QString(), kGeneralTitle, QString(), QString()};
         QTest::newRow("wrong member types")
-            << QByteArray(R"({"created_at": 3, "name": ["x"], "path": null, "size_kb": "7"})")
-            << QStringList{QString(), QString(), QString(), QString()};
+            << QByteArray(R"({"created_at": 3, "name": ["x"], "path": null, "size_kb": "7", "kind": 5})")
+            << QStringList{QString(), QString(), kGeneralTitle, QString(), QString()};
     }
 
     void cells()
@@ -147,7 +165,7 @@ private slots:
         start();
         QWidget* window = open_history();
         QVERIFY(window != nullptr);
-        QCOMPARE(window->size(), QSize(820, 400));
+        QCOMPARE(window->size(), QSize(900, 400));
         QTableWidget* table = table_of(window);
         QCOMPARE(table->rowCount(), rows);
         if (rows > 0) {
@@ -183,7 +201,7 @@ private slots:
         }
         QCOMPARE(shown_names(table), (QStringList{QStringLiteral("Ram"), QStringLiteral("मोहम्मद आरिफ़"),
                                                   QStringLiteral("सुनीता देवी")}));
-        QCOMPARE(table->item(1, 2)->text(), QStringLiteral("50 KB"));
+        QCOMPARE(table->item(1, 3)->text(), QStringLiteral("50 KB"));
     }
 
     void sorting_by_each_column()
@@ -191,11 +209,11 @@ private slots:
         // The newest record comes first in the file's order; the sizes and dates are chosen so a
         // sort by text would differ from the real order.
         write_history(Json::array({entry(QStringLiteral("28-02-2026 09:00"), QStringLiteral("Bela"),
-                                         out(QStringLiteral("z.jpeg")), 9),
+                                         out(QStringLiteral("z.jpeg")), 9, "income"),
                                    entry(QStringLiteral("05-03-2026 10:00"), QStringLiteral("Asha"),
                                          out(QStringLiteral("y.jpeg")), 100),
                                    entry(QStringLiteral("01-03-2026 11:00"), QStringLiteral("Chandni"),
-                                         out(QStringLiteral("x.jpeg")), 61)}));
+                                         out(QStringLiteral("x.jpeg")), 61, "caste")}));
         start();
         QTableWidget* table = table_of(open_history());
         QCOMPARE(shown_names(table),
@@ -206,8 +224,10 @@ private slots:
         } cases[] = {
             {0, {QStringLiteral("Bela"), QStringLiteral("Chandni"), QStringLiteral("Asha")}},
             {1, {QStringLiteral("Asha"), QStringLiteral("Bela"), QStringLiteral("Chandni")}},
+            // आय, जाति, सामान्य
             {2, {QStringLiteral("Bela"), QStringLiteral("Chandni"), QStringLiteral("Asha")}},
-            {3, {QStringLiteral("Chandni"), QStringLiteral("Asha"), QStringLiteral("Bela")}},
+            {3, {QStringLiteral("Bela"), QStringLiteral("Chandni"), QStringLiteral("Asha")}},
+            {4, {QStringLiteral("Chandni"), QStringLiteral("Asha"), QStringLiteral("Bela")}},
         };
         for (const auto& c : cases) {
             table->sortByColumn(c.column, Qt::AscendingOrder);
@@ -219,11 +239,12 @@ private slots:
         }
     }
 
-    void filter_narrows_by_name_or_file()
+    void filter_narrows_by_name_letter_or_file()
     {
         write_history(Json::array(
             {entry(QStringLiteral("t1"), QStringLiteral("सीता देवी"), out(QStringLiteral("Sita_40.jpeg"))),
-             entry(QStringLiteral("t2"), QStringLiteral("Ram"), out(QStringLiteral("ram_31.jpeg"))),
+             entry(QStringLiteral("t2"), QStringLiteral("Ram"), out(QStringLiteral("ram_31.jpeg")), 50,
+                   "income"),
              entry(QStringLiteral("t3"), QStringLiteral("Gita"), out(QStringLiteral("gita_22.jpeg")))}));
         start();
         QWidget* window = open_history();
@@ -237,6 +258,11 @@ private slots:
         // The selection follows: an action never reaches a hidden record.
         QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
         QVERIFY(!table->isRowHidden(table->selectionModel()->selectedRows().front().row()));
+        // By the letter's title, in either language.
+        filter->setText(QStringLiteral("income"));
+        QCOMPARE(shown_names(table), QStringList{QStringLiteral("Ram")});
+        filter->setText(QStringLiteral("सामान्य"));
+        QCOMPARE(shown_names(table), (QStringList{QStringLiteral("Gita"), QStringLiteral("सीता देवी")}));
         filter->setText(QStringLiteral("nobody"));
         QVERIFY(shown_names(table).isEmpty());
         button(window, QStringLiteral("फ़ाइल खोलें"))->click();

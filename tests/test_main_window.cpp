@@ -236,8 +236,8 @@ private slots:
                  (QStringList{QStringLiteral("name_entry"), QStringLiteral("father_or_husband_name_entry"),
                               QStringLiteral("age_entry"), QStringLiteral("occupation_entry"),
                               QStringLiteral("residence_entry"), QStringLiteral("place_entry"),
-                              QStringLiteral("auto_copy_residence_check"), QStringLiteral("date_entry"),
-                              QStringLiteral("scan_button"), QStringLiteral("choose_button")}));
+                              QStringLiteral("auto_copy_residence_check"), QStringLiteral("kind_box"),
+                              QStringLiteral("date_entry"), QStringLiteral("scan_button")}));
     }
 
     void residence_copies_on_key_release_only()

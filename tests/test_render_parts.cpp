@@ -49,7 +49,8 @@ render::RenderContext sample_context()
     return {{QStringLiteral("सीता देवी"), QStringLiteral("राम प्रसाद"), QStringLiteral("42"),
              QStringLiteral("गृहिणी"), QStringLiteral("लखनऊ"), QStringLiteral("लखनऊ"),
              QStringLiteral("05-03-2026")},
-            std::nullopt};
+            std::nullopt,
+            {}};
 }
 
 }  // namespace

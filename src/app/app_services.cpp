@@ -12,6 +12,8 @@ void AppServices::fill_defaults()
         browsers = render::get_available_system_browsers;
     if (!template_path)
         template_path = [] { return resource_path(TEMPLATE_FILE); };
+    if (!letters_path)
+        letters_path = [] { return resource_path(QStringLiteral("letters")); };
 }
 
 }  // namespace tulvex

@@ -29,6 +29,8 @@ struct AppServices {
     int browser_timeout_ms = 20000;
     // Where the page template is read from; by default the shipped file.
     std::function<QString()> template_path;
+    // The folder of the shipped letter kinds; by default the one beside the template.
+    std::function<QString()> letters_path;
     // Time-outs of the scanner console program and the wait for a scanned file.
     int scan_timeout_ms = 90000;
     int listing_timeout_ms = 20000;
@@ -45,7 +47,7 @@ struct AppServices {
     // preview; the benchmark restarts it before each click.
     platform::StepTimes* step_times = nullptr;
 
-    // The installed browsers and the shipped template where none were given.
+    // The installed browsers, the shipped template and letter kinds where none were given.
     void fill_defaults();
 };
 

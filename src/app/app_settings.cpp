@@ -10,6 +10,7 @@
 #include "app/form_state.h"
 #include "common/titles.h"
 #include "form/date_format.h"
+#include "form/text.h"
 #include "form/validation.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
@@ -78,6 +79,17 @@ void AppSettings::save_form(const FormState& form)
     settings_.set(store::keys::embed_signature, form.embeds_signature());
     settings_.set(store::keys::auto_copy_residence, form.copies_residence());
     settings_.set_last_values(form.customer().normalized());
+    if (form.kind_chosen()) {
+        settings_.set_last_kind(form.kind());
+        form::ExtraValues kept;
+        const form::ExtraValues typed = form.extras();
+        for (auto it = typed.begin(); it != typed.end(); ++it) {
+            const QString text = form::normalize_text(it.value());
+            if (!text.isEmpty())
+                kept.insert(it.key(), text);
+        }
+        settings_.set_last_extra(kept);
+    }
     // One report per action: a generation saves twice (before it starts and when it asks for
     // the folder), and a full disk is told once.
     const platform::WriteStatus status = settings_.save(services_.paths.settings_file);

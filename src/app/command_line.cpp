@@ -24,6 +24,7 @@
 #include "generate/page_camera.h"
 #include "generate/pipeline.h"
 #include "imaging/threads.h"
+#include "letters/letter_kind.h"
 #include "platform/system_paths.h"
 #include "platform/temp_space.h"
 #include "render/browser_discovery.h"
@@ -34,7 +35,9 @@ namespace tulvex {
 
 namespace {
 
-const char* const kUsage = "usage: tulvex --generate JOB.json [--output-dir DIR]\n";
+const char* const kUsage =
+    "usage: tulvex --generate JOB.json [--output-dir DIR]\n"
+    "       tulvex --check-letter FOLDER\n";
 
 // A day's customers fit in far less; a larger file is no job file.
 constexpr qint64 kMaxJobFileBytes = 16LL * 1024 * 1024;
@@ -52,6 +55,98 @@ void print_line(std::FILE* out, const QJsonObject& line)
     std::fputs(QJsonDocument(line).toJson(QJsonDocument::Compact).constData(), out);
     std::fputc('\n', out);
     std::fflush(out);
+}
+
+// The kind a job names and the values it gives its fields; nullopt with the reason in `error`.
+std::optional<const letters::LetterKind*> job_kind(const QJsonObject& fields,
+                                                   const std::vector<letters::LetterKind>& kinds,
+                                                   form::ExtraValues& extras, QString& error)
+{
+    const QJsonValue named = fields.value(QStringLiteral("kind"));
+    if (!named.isUndefined() && !named.isString()) {
+        error = QStringLiteral("\"kind\" must be a letter kind's name");
+        return std::nullopt;
+    }
+    const QString id = named.isString() ? named.toString() : letters::kGeneralKind;
+    const letters::LetterKind* kind = letters::find_kind(kinds, id);
+    if (kind == nullptr) {
+        error = QStringLiteral("there is no letter kind \"%1\"").arg(id);
+        return std::nullopt;
+    }
+    if (!kind->usable()) {
+        error = QStringLiteral("the letter kind \"%1\" cannot be used: %2").arg(id, kind->problem);
+        return std::nullopt;
+    }
+    const QJsonValue extra = fields.value(QStringLiteral("extra"));
+    if (!extra.isUndefined() && !extra.isObject()) {
+        error = QStringLiteral("\"extra\" must be an object of the letter's own fields");
+        return std::nullopt;
+    }
+    const QJsonObject given = extra.toObject();
+    for (auto it = given.begin(); it != given.end(); ++it) {
+        const auto field = std::find_if(kind->fields.begin(), kind->fields.end(),
+                                        [&](const form::ExtraField& f) { return f.key == it.key(); });
+        if (field == kind->fields.end()) {
+            error = QStringLiteral("the letter kind \"%1\" has no field \"%2\"").arg(id, it.key());
+            return std::nullopt;
+        }
+        const QByteArray key = it.key().toUtf8();
+        const std::optional<QString> text = job_field_text(given, key.constData());
+        if (!text) {
+            error = QStringLiteral("\"%1\" is a number too large to be read exactly; give it as text")
+                        .arg(it.key());
+            return std::nullopt;
+        }
+        extras.insert(it.key(), *text);
+    }
+    return kind;
+}
+
+int check_letter(const QString& folder, AppServices services, std::FILE* out)
+{
+    const QFileInfo where(folder);
+    const letters::LetterKind kind = letters::read_kind(where.fileName(), where.absoluteFilePath());
+    std::fprintf(out, "letter kind %s: %s\n", qPrintable(kind.id), qPrintable(kind.title));
+    if (!kind.usable()) {
+        std::fprintf(out, "FAILED: %s\n", qPrintable(kind.problem));
+        return 1;
+    }
+    std::fprintf(out, "description: ok, %d field(s)\n", static_cast<int>(kind.fields.size()));
+    std::fputs("template: ok, every value known, every required value used\n", out);
+
+    // Made in a folder of its own, recorded in a history of its own: the operator's stay untouched.
+    platform::TempSpace temp(services.temp_base);
+    if (!temp.valid()) {
+        std::fprintf(out, "FAILED: no temporary folder: %s\n", qPrintable(temp.error()));
+        return 1;
+    }
+    const QDir scratch(temp.path());
+    scratch.mkpath(QStringLiteral("check"));
+    services.fill_defaults();
+    services.paths.history_file = scratch.filePath(QStringLiteral("check/history.json"));
+    const store::Settings settings =
+        store::Settings::read(services.paths.cert_dir, services.paths.sign_dir, services.paths.settings_file);
+    const QDateTime now = services.now();
+    const QString date_format =
+        form::date_format_in_force(settings.get(store::keys::date_format), now.date());
+    generate::PageCamera camera(camera_settings(services, settings, temp.path()));
+    const generate::Context context = pipeline_context(services, temp.path(), &camera);
+    generate::Job job = job_for(letters::longest_customer(), scratch.filePath(QStringLiteral("check")), now);
+    apply_kind(job, kind, letters::longest_values(kind.fields, date_format, now));
+    const generate::Outcome outcome = generate::run(job, context, {});
+    if (!outcome.result) {
+        std::fprintf(out, "FAILED: the letter with the longest values was not made: %s\n",
+                     outcome.failure
+                         ? qPrintable(outcome.failure->title + QStringLiteral(": ") + outcome.failure->text)
+                         : "stopped");
+        return 1;
+    }
+    const generate::Result& made = *outcome.result;
+    const bool fits = made.fits && made.chosen.phase == 1;
+    std::fprintf(out, "longest values: %lld bytes (limit %lld), phase %d, %d px wide, quality %d: %s\n",
+                 static_cast<long long>(made.bytes), static_cast<long long>(job.limit), made.chosen.phase,
+                 made.chosen.width, made.chosen.quality, fits ? "ok" : "FAILED");
+    return fits ? 0 : 1;
 }
 
 }  // namespace
@@ -78,6 +173,13 @@ bool wants_command_line(const QStringList& arguments)
 
 int run_command_line(const QStringList& arguments, AppServices services, std::FILE* out, std::FILE* err)
 {
+    if (arguments.size() >= 2 && arguments[1] == QStringLiteral("--check-letter")) {
+        if (arguments.size() != 3) {
+            std::fputs(kUsage, err);
+            return 2;
+        }
+        return check_letter(arguments[2], std::move(services), out);
+    }
     QString job_file;
     QString output_dir;
     for (int i = 1; i < arguments.size(); ++i) {
@@ -142,6 +244,7 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
     services.fill_defaults();
     generate::PageCamera camera(camera_settings(services, settings, temp.path()));
     const generate::Context context = pipeline_context(services, temp.path(), &camera);
+    const std::vector<letters::LetterKind> kinds = letters::list_kinds(kind_folders(services));
 
     int failures = 0;
     for (qsizetype n = 0; n < jobs.size(); ++n) {
@@ -172,6 +275,13 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
                      .arg(inexact));
             continue;
         }
+        form::ExtraValues extras;
+        QString kind_error;
+        const auto kind = job_kind(fields, kinds, extras, kind_error);
+        if (!kind) {
+            fail(kind_error);
+            continue;
+        }
         if (!signature.isEmpty() && QFileInfo::exists(signature) && !is_regular_file(signature)) {
             fail(QStringLiteral("the signature %1 is not a file").arg(QDir::toNativeSeparators(signature)));
             continue;
@@ -181,12 +291,17 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
             fail(problem->title + QStringLiteral(": ") + problem->text);
             continue;
         }
+        if (const auto problem = form::validate_extras((*kind)->fields, extras, date_format, now)) {
+            fail(problem->title + QStringLiteral(": ") + problem->text);
+            continue;
+        }
         if (!temp.valid()) {
             fail(QStringLiteral("File error: Temporary HTML फ़ाइल नहीं बन पाई:\n") + temp.error());
             continue;
         }
         generate::Job job = job_for(customer, output_dir, now);
         job.signature_file = signature;
+        apply_kind(job, **kind, extras);
         const generate::Outcome outcome = generate::run(job, context, {});
         if (outcome.failure) {
             fail(outcome.failure->title + QStringLiteral(": ") + outcome.failure->text);

@@ -20,11 +20,18 @@ std::optional<QString> job_field_text(const QJsonObject& job, const char* key);
 // tulvex --generate JOB.json [--output-dir DIR]
 // JOB.json holds one job or a list of jobs: the seven fields of the form ("name",
 // "father_or_husband_name", "age", "occupation", "residence", "place", "date") and optionally
-// "signature", a picture's path. Each job is checked as the form is, made through the same
-// pipeline as the window's (one kept-ready browser for all of them when the setting allows),
+// "signature", a picture's path, "kind", a letter kind's id (the general declaration when absent),
+// and "extra", an object of that kind's own fields by key. Each job is checked as the form is, made through
+// the same pipeline as the window's (one kept-ready browser for all of them when the setting allows),
 // recorded in the history, and reported on `out` as one JSON line: {"job": N, "path": ..., "bytes":
 // ...} or {"job": N, "error": ...}. Needs no display and only reads the settings. Returns 0 when
 // every job was made, 1 when any failed, 2 for a usage error.
+//
+// tulvex --check-letter FOLDER
+// Checks the letter kind in FOLDER (named by the folder): its description, its template, and a
+// letter made through the browser with the longest values its fields allow, which must fit the
+// size limit at the first phase of the size ladder. Nothing is recorded and no settings are
+// written. Prints what it found; returns 0 when every check passed, 1 when one failed.
 int run_command_line(const QStringList& arguments, AppServices services, std::FILE* out, std::FILE* err);
 
 }  // namespace tulvex

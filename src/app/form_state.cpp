@@ -23,9 +23,36 @@ void FormState::set_customer(const form::Customer& customer)
         field(entry.field).set(customer.*entry.member);
 }
 
+void FormState::set_kind(const QString& id, bool chosen)
+{
+    kind_ = id;
+    kind_chosen_ = kind_chosen_ || chosen;
+}
+
+form::ExtraValues FormState::extras() const
+{
+    form::ExtraValues values;
+    for (const auto& [key, variable] : extras_) values.insert(key, variable->get());
+    return values;
+}
+
+void FormState::set_extras(const form::ExtraValues& values)
+{
+    for (auto it = values.begin(); it != values.end(); ++it) extra(it.key())->set(it.value());
+}
+
+platform::TextVar* FormState::extra(const QString& key)
+{
+    std::unique_ptr<platform::TextVar>& variable = extras_[key];
+    if (!variable)
+        variable = std::make_unique<platform::TextVar>();
+    return variable.get();
+}
+
 void FormState::clear_for_next(const QString& today)
 {
     new_identity();
+    for (auto& [key, variable] : extras_) variable->set(QString());
     using form::Field;
     for (const Field which : {Field::Name, Field::FatherOrHusbandName, Field::Age, Field::Occupation})
         field(which).set(QString());

@@ -4,9 +4,12 @@
 #include <QString>
 
 #include <array>
+#include <map>
+#include <memory>
 
 #include "app/window_activity.h"
 #include "form/customer.h"
+#include "form/extra_fields.h"
 #include "platform/variables.h"
 
 namespace tulvex::windows {
@@ -23,8 +26,20 @@ public:
 
     form::Customer customer() const;
     void set_customer(const form::Customer& customer);
-    // Readies the form for the next customer: the personal fields emptied, residence and place
-    // kept, the date `today`; the form is another customer's from now on.
+    // The letter kind the form is for, and whether the operator has ever chosen one (only then is
+    // it kept in the settings).
+    QString kind() const { return kind_; }
+    bool kind_chosen() const { return kind_chosen_; }
+    void set_kind(const QString& id, bool chosen);
+    // The letter kinds' own fields as typed, by key; a key not typed yet is absent.
+    form::ExtraValues extras() const;
+    void set_extras(const form::ExtraValues& values);
+    // The variable of the field `key`, made on first use; the window binds its entry to it.
+    platform::TextVar* extra(const QString& key);
+
+    // Readies the form for the next customer: the personal fields and the kind's own fields
+    // emptied (the kind kept), residence and place kept, the date `today`; the form is another
+    // customer's from now on.
     void clear_for_next(const QString& today);
     // While the option is on, the place follows the residence as it is typed.
     void copy_residence_to_place();
@@ -57,6 +72,9 @@ private:
     platform::BoolVar save_to_default_;
     platform::BoolVar auto_copy_residence_;
     platform::TextVar status_;
+    QString kind_;
+    bool kind_chosen_ = false;
+    std::map<QString, std::unique_ptr<platform::TextVar>> extras_;
     WindowActivity activity_{status_};
     quint64 identity_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "app/app_settings.h"
 #include "app/form_state.h"
 #include "app/generation_setup.h"
+#include "app/letter_choice.h"
 #include "app/signature_card.h"
 #include "common/constants.h"
 #include "common/titles.h"
@@ -57,11 +58,13 @@ QString failure_status(const generate::Failure& failure)
 }  // namespace
 
 GenerationControl::GenerationControl(const AppServices& services, AppSettings& settings, FormState& form,
-                                     SignatureCard& card, platform::Background& background,
-                                     const platform::TempSpace& temp, QWidget* owner)
+                                     const LetterChoice& letters, SignatureCard& card,
+                                     platform::Background& background, const platform::TempSpace& temp,
+                                     QWidget* owner)
     : services_(services),
       settings_(settings),
       form_(form),
+      letters_(letters),
       card_(card),
       background_(background),
       temp_(temp),
@@ -111,12 +114,20 @@ bool GenerationControl::generating() const
 bool GenerationControl::validate()
 {
     const auto problem = form::validate_form(form_.customer(), settings_.date_format(), services_.now());
-    if (!problem)
+    if (problem) {
+        services_.dialogs->show_error(owner_, problem->title, problem->text);
+        // Where the operator goes next: the field the message is about.
+        if (window_)
+            window_->focus_field(problem->field);
+        return false;
+    }
+    const auto extra = form::validate_extras(letters_.current().fields, form_.extras(),
+                                             settings_.date_format(), services_.now());
+    if (!extra)
         return true;
-    services_.dialogs->show_error(owner_, problem->title, problem->text);
-    // Where the operator goes next: the field the message is about.
+    services_.dialogs->show_error(owner_, extra->title, extra->text);
     if (window_)
-        window_->focus_field(problem->field);
+        window_->focus_extra(extra->key);
     return false;
 }
 
@@ -279,6 +290,7 @@ std::optional<generate::Job> GenerationControl::prepare(QString& stopped_because
         return std::nullopt;
     }
     generate::Job job = job_for(form_.customer(), *output_dir, services_.now());
+    apply_kind(job, letters_.current(), form_.extras());
 
     if (!temp_.valid()) {
         services_.dialogs->show_error(owner_, titles::file_error(),

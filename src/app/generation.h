@@ -32,6 +32,7 @@ namespace tulvex {
 
 class AppSettings;
 class FormState;
+class LetterChoice;
 class SignatureCard;
 
 // The making of a declaration as the main window starts it: the form checked and the folder asked
@@ -40,16 +41,16 @@ class SignatureCard;
 class GenerationControl : public QObject {
 public:
     GenerationControl(const AppServices& services, AppSettings& settings, FormState& form,
-                      SignatureCard& card, platform::Background& background, const platform::TempSpace& temp,
-                      QWidget* owner);
+                      const LetterChoice& letters, SignatureCard& card, platform::Background& background,
+                      const platform::TempSpace& temp, QWidget* owner);
     ~GenerationControl() override;
 
     void attach(windows::MainWindow* window);
 
     void start();
     bool generating() const;
-    // Shows the first problem of the form in an error box, the keyboard then in that field; true
-    // when the form may be used.
+    // Shows the first problem of the form (the customer's fields, then the kind's) in an error
+    // box, the keyboard then in that field; true when the form may be used.
     bool validate();
 
     // How declarations are photographed: a browser kept ready when the setting allows.
@@ -77,6 +78,7 @@ private:
     const AppServices& services_;
     AppSettings& settings_;
     FormState& form_;
+    const LetterChoice& letters_;
     SignatureCard& card_;
     platform::Background& background_;
     const platform::TempSpace& temp_;

@@ -56,4 +56,23 @@ generate::Job job_for(const form::Customer& customer, const QString& output_dir,
     return job;
 }
 
+letters::KindFolders kind_folders(const AppServices& services)
+{
+    letters::KindFolders folders;
+    folders.general_template = services.template_path ? services.template_path() : QString();
+    folders.shipped = services.letters_path ? services.letters_path() : QString();
+    folders.operator_kinds = QDir(services.paths.cert_dir).filePath(letters::kOperatorFolder);
+    return folders;
+}
+
+void apply_kind(generate::Job& job, const letters::LetterKind& kind, const form::ExtraValues& extras)
+{
+    const bool built_in_general = kind.id == letters::kGeneralKind && !kind.from_operator;
+    // The general declaration's records and template stay those of the program before kinds.
+    job.kind = kind.id == letters::kGeneralKind ? QString() : kind.id;
+    job.kind_template = built_in_general ? QString() : kind.template_path;
+    job.extra_fields = kind.fields;
+    job.extras = form::normalized_extras(kind.fields, extras);
+}
+
 }  // namespace tulvex

@@ -10,6 +10,7 @@
 #include "form/customer.h"
 #include "generate/page_camera.h"
 #include "generate/pipeline.h"
+#include "letters/letter_kind.h"
 
 namespace tulvex {
 
@@ -32,5 +33,12 @@ generate::Context pipeline_context(const AppServices& services, const QString& t
 // The job for `customer` as typed, saved in `output_dir` under a new name made of the name, age
 // and date (today's in the default style when the date is empty) and three random digits.
 generate::Job job_for(const form::Customer& customer, const QString& output_dir, const QDateTime& now);
+
+// Where the letter kinds are read from: the shipped template and kinds, and the working folder's
+// own "letters".
+letters::KindFolders kind_folders(const AppServices& services);
+
+// Makes `job` a letter of `kind` with the values typed for its fields.
+void apply_kind(generate::Job& job, const letters::LetterKind& kind, const form::ExtraValues& extras);
 
 }  // namespace tulvex

@@ -9,6 +9,7 @@
 #include "app/app_settings.h"
 #include "app/form_state.h"
 #include "app/generation.h"
+#include "app/letter_choice.h"
 #include "app/scanning.h"
 #include "app/signature_card.h"
 #include "common/constants.h"
@@ -45,14 +46,16 @@ TulvexApp::TulvexApp(QWidget* master, AppServices services) : services_(std::mov
                        settings_->get(store::keys::save_to_default),
                        settings_->get(store::keys::auto_copy_residence));
 
+    letters_ = std::make_unique<LetterChoice>(services_, settings_->values(), *form_);
+
     settings_->ensure_folders();
     platform::set_exception_log(
         QDir(QFileInfo(paths.settings_file).absolutePath()).filePath(QStringLiteral("errors.log")));
 
     card_ = std::make_unique<SignatureCard>(services_, *settings_, *form_, *background_, master_);
     scans_ = std::make_unique<ScanControl>(services_, *settings_, *form_, *card_, *background_, *temp_);
-    generation_ = std::make_unique<GenerationControl>(services_, *settings_, *form_, *card_, *background_,
-                                                      *temp_, master_);
+    generation_ = std::make_unique<GenerationControl>(services_, *settings_, *form_, *letters_, *card_,
+                                                      *background_, *temp_, master_);
 
     create_widgets();
     if (const platform::WriteStatus loaded = settings_->load_status(); !loaded) {
@@ -105,9 +108,9 @@ void TulvexApp::create_widgets()
     layout->setContentsMargins(0, 0, 0, 0);
     auto* window = new windows::MainWindow(model, content);
     layout->addWidget(window);
-    // As tall as its content, and scrolling on a screen too small for it.
-    windows::fix_size_on_screen(master_, QSize(960, window->sizeHint().height()));
     main_window_ = window;
+    letters_->attach(window);
+    fit_window();
     form_->activity().attach(window);
     settings_->attach(window);
     card_->attach(window);
@@ -117,6 +120,12 @@ void TulvexApp::create_widgets()
     connect_action(window, &MainWindow::residence_typed, "copy_residence_to_place",
                    [this] { form_->copy_residence_to_place(); });
     connect_action(window, &MainWindow::clear_requested, "clear_form_fields", [this] { clear_form(); });
+    QObject::connect(window, &MainWindow::kind_chosen, master_, [this](const QString& id) {
+        platform::run_guarded("choose_letter_kind", [&] {
+            letters_->choose(id);
+            fit_window();
+        });
+    });
     connect_action(window, &MainWindow::generate_requested, "generate_image_form",
                    [this] { generation_->start(); });
     connect_action(window, &MainWindow::scan_requested, "trigger_scan", [this] {
@@ -136,6 +145,12 @@ void TulvexApp::create_widgets()
     connect_action(window, &MainWindow::enlarge_signature_requested, "preview_latest_signature",
                    [this] { card_->preview_latest(); });
     window->focus_first_field();
+}
+
+void TulvexApp::fit_window()
+{
+    if (main_window_)
+        windows::fix_size_on_screen(master_, QSize(960, main_window_->sizeHint().height()));
 }
 
 void TulvexApp::clear_form()
@@ -199,6 +214,7 @@ void TulvexApp::open_history_window()
     context.history_file = services_.paths.history_file;
     context.fallback_folder = settings_->get(store::keys::output_dir);
     context.now = services_.now;
+    context.kind_titles = letters_->titles();
     (new windows::HistoryWindow(master_, std::move(context)))->show();
 }
 

@@ -24,6 +24,7 @@ namespace tulvex {
 class AppSettings;
 class FormState;
 class GenerationControl;
+class LetterChoice;
 class ScanControl;
 class SignatureCard;
 
@@ -43,6 +44,7 @@ public:
     SignatureCard& card() { return *card_; }
     ScanControl& scans() { return *scans_; }
     GenerationControl& generation() { return *generation_; }
+    LetterChoice& letters() { return *letters_; }
     windows::MainWindow* main_window() const;
 
     // Readies the form for the next customer, the keyboard in the name field; not while a
@@ -65,6 +67,8 @@ public:
 
 private:
     void create_widgets();
+    // As tall as the main window's content, and scrolling on a screen too small for it.
+    void fit_window();
     // Runs `action` on every `signal` of `sender`, behind the action guard.
     template <typename Sender, typename Signal>
     void connect_action(Sender* sender, Signal signal, const char* name, std::function<void()> action);
@@ -76,6 +80,7 @@ private:
     std::unique_ptr<platform::Background> background_;
     std::unique_ptr<FormState> form_;
     std::unique_ptr<AppSettings> settings_;
+    std::unique_ptr<LetterChoice> letters_;
     std::unique_ptr<SignatureCard> card_;
     std::unique_ptr<ScanControl> scans_;
     std::unique_ptr<GenerationControl> generation_;

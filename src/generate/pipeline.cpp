@@ -48,7 +48,7 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
 {
     platform::StepTimes* times = context.times;
     const form::Customer customer = job.customer.normalized();
-    render::RenderContext data{customer, std::nullopt};
+    render::RenderContext data{customer, std::nullopt, form::letter_values(job.extra_fields, job.extras)};
     if (!job.signature_file.isEmpty()) {
         QString error;
         const auto uri = job.signature_letter.isEmpty()
@@ -62,14 +62,17 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
         progress(QStringLiteral("हस्ताक्षर शामिल: ") + QFileInfo(job.signature_file).fileName());
     }
 
-    const QFileInfo template_file(context.template_path);
+    const QString template_path = job.kind_template.isEmpty() ? context.template_path : job.kind_template;
+    const QFileInfo template_file(template_path);
     QString template_error;
     const auto page_template =
         render::PageTemplate::load(template_file.path(), template_file.fileName(), &template_error);
     if (!page_template)
-        return failed(Stage::Template, titles::template_missing(),
-                      QStringLiteral("घोषणा-पत्र की टेम्पलेट फ़ाइल नहीं मिली:\n") + TEMPLATE_FILE +
-                          QStringLiteral("\n\nविवरण (Details): ") + template_error);
+        return failed(
+            Stage::Template, titles::template_missing(),
+            QStringLiteral("घोषणा-पत्र की टेम्पलेट फ़ाइल नहीं मिली:\n") +
+                (job.kind_template.isEmpty() ? TEMPLATE_FILE : QDir::toNativeSeparators(template_path)) +
+                QStringLiteral("\n\nविवरण (Details): ") + template_error);
     const QString rendered_html = page_template->render(data);
     platform::mark_step(times, "template");
 
@@ -148,9 +151,10 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
         const QDateTime now = context.now();
         const QString created_at =
             form::format_date(QStringLiteral("%d-%m-%Y %H:%M"), now).value_or(QString());
-        result.history = store::append_history_entry(
-            store::make_history_entry(created_at, customer.name, customer.date, result.path, result.bytes),
-            context.history_file, now.date());
+        result.history =
+            store::append_history_entry(store::make_history_entry(created_at, customer.name, customer.date,
+                                                                  result.path, result.bytes, job.kind),
+                                        context.history_file, now.date());
         platform::mark_step(times, "history");
         if (!context.preview_fit.isEmpty()) {
             // What was written decodes to what the file holds; should it not, the preview reads

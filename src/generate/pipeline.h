@@ -10,6 +10,7 @@
 
 #include "common/constants.h"
 #include "form/customer.h"
+#include "form/extra_fields.h"
 #include "imaging/image.h"
 #include "imaging/ladder.h"
 #include "platform/stop_token.h"
@@ -34,6 +35,13 @@ struct Job {
     QString signature_letter;
     QString output_path;
     std::int64_t limit = MAX_OUTPUT_SIZE_BYTES;
+    // The letter kind: its id as the history records it (empty for the general declaration, whose
+    // records stay as they always were), its template (empty: the context's), its own fields and
+    // their values as typed.
+    QString kind;
+    QString kind_template;
+    std::vector<form::ExtraField> extra_fields;
+    form::ExtraValues extras;
 };
 
 // The step that failed.

@@ -67,6 +67,12 @@ QString PageTemplate::render(const RenderContext& context) const
                    (field.field == form::Field::FatherOrHusbandName ? without_leading_honorific(text) : text)
                        .toStdString());
     }
+    // The kind's check keeps these names apart from the customer's and the signature's. An empty
+    // one is left out, so a section over an optional field stays closed.
+    for (const auto& [key, text] : context.extra) {
+        if (!text.isEmpty())
+            values.set(key.toStdString(), text.toStdString());
+    }
     // Left out when there is none: an empty text would still count as set in a section.
     if (context.sign_base64)
         values.set("sign_base64", context.sign_base64->toStdString());

@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "form/customer.h"
 
@@ -12,6 +14,8 @@ namespace tulvex::render {
 struct RenderContext {
     form::Customer customer;
     std::optional<QString> sign_base64;  // a data URI, or none: the page then shows no signature
+    // A letter kind's own values by name (form::letter_values), escaped like the customer's.
+    std::vector<std::pair<QString, QString>> extra;
 };
 
 // `relation_name` without a leading "श्री", "श्रीमती", "Shri", "Smt" (and their like) that the

@@ -125,7 +125,7 @@ platform::WriteStatus save_history(const Json& history, const QString& history_f
 }
 
 Json make_history_entry(const QString& created_at, const QString& name, const QString& date,
-                        const QString& path, std::int64_t size_bytes)
+                        const QString& path, std::int64_t size_bytes, const QString& kind)
 {
     Json entry = Json::object();
     entry["created_at"] = created_at.toStdString();
@@ -134,6 +134,8 @@ Json make_history_entry(const QString& created_at, const QString& name, const QS
     entry["path"] = path.toStdString();
     // Whole KB, rounded down; sizes are never negative.
     entry["size_kb"] = size_bytes / 1024;
+    if (!kind.isEmpty())
+        entry["kind"] = kind.toStdString();
     return entry;
 }
 
@@ -168,6 +170,7 @@ std::vector<HistoryRow> load_history_rows(const QString& history_file)
         row.name = text(entry, "name");
         row.date = text(entry, "date");
         row.path = text(entry, "path");
+        row.kind = text(entry, "kind");
         const Json size = member(entry, "size_kb");
         if (size.is_number_integer() || size.is_number_unsigned())
             row.size_kb = QString::fromStdString(size.dump());

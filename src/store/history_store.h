@@ -31,9 +31,10 @@ QString history_archive_file(const QString& history_file, const QDate& today);
 platform::WriteStatus save_history(const Json& history, const QString& history_file,
                                    const QDate& today = QDate::currentDate());
 
-// One record of a saved declaration, members in their stored order.
+// One record of a saved declaration, members in their stored order; "kind" only for a letter kind
+// other than the general declaration, so its records keep the form they always had.
 Json make_history_entry(const QString& created_at, const QString& name, const QString& date,
-                        const QString& path, std::int64_t size_bytes);
+                        const QString& path, std::int64_t size_bytes, const QString& kind = {});
 
 // A history element as a window shows it: members that are missing or of another type show as
 // empty text, whatever a hand-edited file holds. `match` identifies the element for removal.
@@ -43,6 +44,7 @@ struct HistoryRow {
     QString date;
     QString path;
     QString size_kb;  // the whole number as text
+    QString kind;     // the letter kind's id; empty for the general declaration (and older records)
     struct Match {
         std::string path;  // the stored members as JSON text ("null" when absent)
         std::string created_at;

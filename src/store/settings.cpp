@@ -37,6 +37,10 @@ std::optional<QString> as_text(const Json& value)
     return std::nullopt;
 }
 
+// Keys outside the table: kept when the file has them, written only once set.
+constexpr const char* kLastKind = "last_kind";
+constexpr const char* kLastExtra = "last_extra";
+
 }  // namespace
 
 struct Settings::Record {
@@ -74,7 +78,7 @@ struct Settings::Record {
         if (read.status != JsonRead::Status::Parsed || !read.value.is_object())
             return;
         for (auto& [key, value] : read.value.items()) {
-            if (document.contains(key))
+            if (document.contains(key) || key == kLastKind || key == kLastExtra)
                 document[key] = std::move(value);
         }
     }
@@ -177,6 +181,39 @@ void Settings::set_last_values(const form::Customer& values)
     for (const form::CustomerField& field : form::kCustomerFields)
         stored[field.key] = (values.*field.member).toStdString();
     record_->document[entry_of(Setting::LastValues).key] = std::move(stored);
+}
+
+QString Settings::last_kind() const
+{
+    const auto it = record_->document.find(kLastKind);
+    return it != record_->document.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                                            : QString();
+}
+
+void Settings::set_last_kind(const QString& kind)
+{
+    record_->document[kLastKind] = kind.toStdString();
+}
+
+form::ExtraValues Settings::last_extra() const
+{
+    form::ExtraValues values;
+    const auto it = record_->document.find(kLastExtra);
+    if (it == record_->document.end() || !it->is_object())
+        return values;
+    for (const auto& [key, value] : it->items()) {
+        if (const auto text = as_text(value))
+            values.insert(QString::fromStdString(key), *text);
+    }
+    return values;
+}
+
+void Settings::set_last_extra(const form::ExtraValues& values)
+{
+    Json stored = Json::object();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        stored[it.key().toStdString()] = it.value().toStdString();
+    record_->document[kLastExtra] = std::move(stored);
 }
 
 void Settings::reset()

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "form/customer.h"
+#include "form/extra_fields.h"
 #include "platform/write_status.h"
 
 namespace tulvex::store {
@@ -174,6 +175,12 @@ public:
     // The form's values kept for the next start.
     form::Customer last_values() const;
     void set_last_values(const form::Customer& values);
+    // The letter kind chosen last and its own fields' values. These keys are written only once a
+    // kind has been chosen, so a file from before letter kinds is written back as it was.
+    QString last_kind() const;
+    void set_last_kind(const QString& kind);
+    form::ExtraValues last_extra() const;
+    void set_last_extra(const form::ExtraValues& values);
 
     // Every setting back to its default.
     void reset();

@@ -16,6 +16,7 @@
 
 #include "form/date_format.h"
 #include "form/text.h"
+#include "letters/letter_kind.h"
 #include "platform/action_guard.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
@@ -25,7 +26,7 @@ namespace tulvex::windows {
 
 namespace {
 
-enum Column { kTime, kName, kSize, kFile, kColumns };
+enum Column { kTime, kName, kLetter, kSize, kFile, kColumns };
 // Where a cell keeps the value it sorts by, and the first cell of a row its record's index.
 constexpr int kSortRole = Qt::UserRole;
 constexpr int kRecordRole = Qt::UserRole + 1;
@@ -73,7 +74,7 @@ HistoryWindow::HistoryWindow(QWidget* owner, HistoryWindowContext context)
     : QDialog(owner), context_(std::move(context))
 {
     QWidget* content =
-        set_up_window(this, "history_window", QStringLiteral("इतिहास (History)"), QSize(820, 400));
+        set_up_window(this, "history_window", QStringLiteral("इतिहास (History)"), QSize(900, 400));
 
     const std::vector<store::HistoryRow> history = store::load_history_rows(context_.history_file);
     const std::size_t first = history.size() > kHistoryRows ? history.size() - kHistoryRows : 0;
@@ -92,7 +93,7 @@ HistoryWindow::HistoryWindow(QWidget* owner, HistoryWindowContext context)
     filter_ = new QLineEdit(this);
     filter_->setObjectName(QStringLiteral("history_filter"));
     filter_->setAccessibleName(filter_text);
-    filter_->setPlaceholderText(QStringLiteral("खोजें: नाम या फ़ाइल (Filter)"));
+    filter_->setPlaceholderText(QStringLiteral("खोजें: नाम, पत्र या फ़ाइल (Filter)"));
     filter_->setClearButtonEnabled(true);
     filter_->setFixedWidth(240);
     top->addWidget(filter_);
@@ -103,7 +104,8 @@ HistoryWindow::HistoryWindow(QWidget* owner, HistoryWindowContext context)
     table_->setObjectName(QStringLiteral("history_table"));
     table_->setAccessibleName(QStringLiteral("इतिहास (History)"));
     table_->setHorizontalHeaderLabels({QStringLiteral("दिनांक व समय (Time)"), QStringLiteral("नाम (Name)"),
-                                       QStringLiteral("आकार (Size)"), QStringLiteral("फ़ाइल (File)")});
+                                       QStringLiteral("पत्र (Letter)"), QStringLiteral("आकार (Size)"),
+                                       QStringLiteral("फ़ाइल (File)")});
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -119,6 +121,9 @@ HistoryWindow::HistoryWindow(QWidget* owner, HistoryWindowContext context)
         time->setData(kRecordRole, r);
         table_->setItem(r, kTime, time);
         table_->setItem(r, kName, cell(record.name));
+        // A kind no longer installed is named by its id.
+        const QString kind = record.kind.isEmpty() ? letters::kGeneralKind : record.kind;
+        table_->setItem(r, kLetter, cell(context_.kind_titles.value(kind, kind)));
         bool whole = false;
         const qlonglong kb = record.size_kb.toLongLong(&whole);
         table_->setItem(r, kSize,
@@ -132,6 +137,7 @@ HistoryWindow::HistoryWindow(QWidget* owner, HistoryWindowContext context)
     table_->setSortingEnabled(true);
     table_->horizontalHeader()->setSectionResizeMode(kTime, QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(kName, QHeaderView::Stretch);
+    table_->horizontalHeader()->setSectionResizeMode(kLetter, QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(kSize, QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(kFile, QHeaderView::Stretch);
     if (table_->rowCount() > 0)
@@ -173,6 +179,7 @@ void HistoryWindow::set_filter(const QString& text)
     for (int r = 0; r < table_->rowCount(); ++r) {
         const bool shown = wanted.isEmpty() ||
                            form::search_key(table_->item(r, kName)->text()).contains(wanted) ||
+                           form::search_key(table_->item(r, kLetter)->text()).contains(wanted) ||
                            form::search_key(table_->item(r, kFile)->text()).contains(wanted);
         table_->setRowHidden(r, !shown);
     }

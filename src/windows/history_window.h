@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -28,17 +29,19 @@ struct HistoryWindowContext {
     QString history_file;
     QString fallback_folder;         // the output folder, for records without a path
     std::function<QDateTime()> now;  // dates the archive of records pushed out by a deletion
+    // Each letter kind's title by id; a record without a kind is the general declaration's.
+    QMap<QString, QString> kind_titles;
 };
 
-// The History window: the newest 60 records in a table (date and time, name, size, file), newest
-// first, sortable by any column and narrowed by a filter on name or file. The selected record's
-// file opens by double click, Enter or the button; its folder opens, and the record can be removed.
+// The History window: the newest 60 records in a table (date and time, name, letter kind, size,
+// file), newest first, sortable by any column and narrowed by a filter on name, letter or file. The selected
+// record's file opens by double click, Enter or the button; its folder opens, and the record can be removed.
 class HistoryWindow final : public QDialog {
     Q_OBJECT
 public:
     HistoryWindow(QWidget* owner, HistoryWindowContext context);
 
-    // Shows only the records whose name or file name contains `text` (any letter case).
+    // Shows only the records whose name, letter kind or file name contains `text` (any letter case).
     void set_filter(const QString& text);
 
 protected:

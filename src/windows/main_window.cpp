@@ -1,6 +1,7 @@
 #include "windows/main_window.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include "common/ui_font.h"
@@ -118,6 +120,32 @@ QVBoxLayout* section_column(QWidget* section)
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(0);
     return column;
+}
+
+// The first row of the kind's own fields in the declaration section's grid.
+constexpr int kFirstExtraRow = 3;
+// Below every row the kind's fields can take (two rows each at the most).
+constexpr int kStretchRow = kFirstExtraRow + 2 * 8 + 1;
+
+// Two-way, as for an entry: the box shows the variable's choice (none when it is no choice of the
+// box), and choosing writes back.
+void bind_choice(QComboBox* box, platform::TextVar* variable)
+{
+    const auto show = [box](const QString& value) {
+        const int index = box->findText(value);
+        box->setCurrentIndex(index < 0 ? 0 : index);
+    };
+    show(variable->get());
+    QObject::connect(variable, &platform::TextVar::changed, box, show);
+    QObject::connect(box, &QComboBox::currentIndexChanged, variable, [box, variable](int index) {
+        variable->set(index <= 0 ? QString() : box->itemText(index));
+    });
+}
+
+QString words_for(const QString& typed)
+{
+    const auto amount = form::parse_amount(typed);
+    return amount ? form::amount_in_words(*amount) : QString();
 }
 
 bool is_enter(const QKeyEvent* key)
@@ -240,11 +268,117 @@ void MainWindow::build_applicant_section(QWidget* section, const MainWindowModel
 void MainWindow::build_declaration_section(QWidget* section, const MainWindowModel& m)
 {
     QGridLayout* grid = section_grid(section);
+    declaration_grid_ = grid;
+    declaration_section_ = section;
+    const QString kind_text = QStringLiteral("पत्र (Letter)");
+    QLabel* kind_label = add_label(section, grid, kind_text, 0, 0);
+    kind_box_ = new QComboBox(section);
+    kind_box_->setObjectName(QStringLiteral("kind_box"));
+    kind_box_->setAccessibleName(kind_text);
+    kind_box_->setFont(arial(10));
+    kind_label->setBuddy(kind_box_);
+    grid->addWidget(kind_box_, 0, 1);
+    connect(kind_box_, &QComboBox::activated, this,
+            [this](int index) { emit kind_chosen(kind_box_->itemData(index).toString()); });
+
     fields_[at(form::Field::Date)] =
         add_entry(section, grid, m, form::Field::Date, QStringLiteral("दिनांक"), 1, 1);
+    date_example_ = m.date_example;
     date_example_label_ = make_label(section, m.date_example, arial(9), "date_example_label");
     grid->addWidget(date_example_label_, 2, 1, Qt::AlignLeft);
-    grid->setRowStretch(3, 1);
+    grid->setRowStretch(kStretchRow, 1);
+}
+
+void MainWindow::set_letter_kinds(const std::vector<KindEntry>& kinds, const QString& current)
+{
+    const QSignalBlocker quiet(kind_box_);
+    kind_box_->clear();
+    for (const KindEntry& kind : kinds) {
+        const bool broken = !kind.problem.isEmpty();
+        kind_box_->addItem(
+            broken ? kind.title + QStringLiteral(" — उपयोग नहीं हो सकता: ") + kind.problem : kind.title,
+            kind.id);
+        const int row = kind_box_->count() - 1;
+        kind_box_->setItemData(row, broken ? kind.problem : kind.title, Qt::ToolTipRole);
+        if (broken) {
+            if (auto* items = qobject_cast<QStandardItemModel*>(kind_box_->model()))
+                items->item(row)->setEnabled(false);
+        }
+        if (kind.id == current)
+            kind_box_->setCurrentIndex(row);
+    }
+}
+
+void MainWindow::show_extra_fields(const std::vector<form::ExtraField>& fields,
+                                   const std::function<platform::TextVar*(const QString&)>& variable_of)
+{
+    for (QWidget* widget : extra_widgets_) delete widget;
+    extra_widgets_.clear();
+    extra_entries_.clear();
+    QWidget* section = declaration_section_;
+    int row = kFirstExtraRow;
+    for (const form::ExtraField& field : fields) {
+        platform::TextVar* variable = variable_of(field.key);
+        QLabel* caption = add_label(section, declaration_grid_, field.label, row, 0);
+        QWidget* entry = nullptr;
+        if (field.kind == form::ExtraKind::Choice) {
+            auto* box = new QComboBox(section);
+            box->addItem(QStringLiteral("— चुनें (Choose) —"));
+            box->addItems(field.choices);
+            bind_choice(box, variable);
+            entry = box;
+        } else {
+            auto* line = new QLineEdit(section);
+            platform::bind(line, variable);
+            if (field.kind == form::ExtraKind::Date)
+                line->setPlaceholderText(date_example_);
+            if (field.kind == form::ExtraKind::Text)
+                line->setMaxLength(field.max_length);
+            entry = line;
+        }
+        entry->setObjectName(field.key + QStringLiteral("_entry"));
+        entry->setAccessibleName(field.label);
+        entry->setFont(arial(11));
+        caption->setBuddy(entry);
+        declaration_grid_->addWidget(entry, row++, 1);
+        entry->installEventFilter(this);
+        extra_widgets_.push_back(caption);
+        extra_widgets_.push_back(entry);
+        extra_entries_.emplace_back(field.key, entry);
+        if (field.kind == form::ExtraKind::Amount) {
+            // What the letter will write, so a digit too many is seen before it is printed.
+            QLabel* words = make_label(section, words_for(variable->get()), arial(9));
+            words->setObjectName(field.key + QStringLiteral("_words_label"));
+            words->setWordWrap(true);
+            connect(variable, &platform::TextVar::changed, words,
+                    [words](const QString& typed) { words->setText(words_for(typed)); });
+            declaration_grid_->addWidget(words, row++, 1, Qt::AlignLeft);
+            extra_widgets_.push_back(words);
+        }
+    }
+    for (QWidget* widget : extra_widgets_) widget->show();
+    set_tab_order();
+    declaration_grid_->invalidate();
+    layout()->activate();
+}
+
+void MainWindow::focus_extra(const QString& key)
+{
+    for (const auto& [field_key, entry] : extra_entries_) {
+        if (field_key != key)
+            continue;
+        entry->setFocus(Qt::OtherFocusReason);
+        if (auto* line = qobject_cast<QLineEdit*>(entry))
+            line->selectAll();
+    }
+}
+
+QList<QWidget*> MainWindow::entry_order() const
+{
+    QList<QWidget*> order;
+    for (QLineEdit* field : fields_) order << field;
+    for (const auto& extra : extra_entries_) order << extra.second;
+    return order;
 }
 
 void MainWindow::build_signature_section(QWidget* section, const MainWindowModel& m)
@@ -344,9 +478,10 @@ void MainWindow::set_tab_order()
     for (const Field field : {Field::Name, Field::FatherOrHusbandName, Field::Age, Field::Occupation,
                               Field::Residence, Field::Place})
         order << fields_[at(field)];
-    order << auto_copy_check_ << fields_[at(Field::Date)] << scan_button_ << choose_button_ << enlarge_button_
-          << embed_check_ << save_to_default_check_ << generate_button_ << clear_button_ << settings_button_
-          << history_button_ << about_button_;
+    order << auto_copy_check_ << kind_box_ << fields_[at(Field::Date)];
+    for (const auto& extra : extra_entries_) order << extra.second;
+    order << scan_button_ << choose_button_ << enlarge_button_ << embed_check_ << save_to_default_check_
+          << generate_button_ << clear_button_ << settings_button_ << history_button_ << about_button_;
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
     for (QWidget* widget : order) widget->setFocusPolicy(Qt::StrongFocus);
 }
@@ -362,12 +497,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
 
     // Enter moves through the fields; in the last one it generates.
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (watched != fields_[i])
+    const QList<QWidget*> order = entry_order();
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (watched != order[i])
             continue;
-        if (i + 1 < fields_.size()) {
-            fields_[i + 1]->setFocus(Qt::TabFocusReason);
-            fields_[i + 1]->selectAll();
+        if (i + 1 < order.size()) {
+            order[i + 1]->setFocus(Qt::TabFocusReason);
+            if (auto* line = qobject_cast<QLineEdit*>(order[i + 1]))
+                line->selectAll();
         } else if (generate_button_->isEnabled()) {
             generate_button_->click();
         }
@@ -416,7 +553,13 @@ void MainWindow::set_path_text(const QString& text)
 
 void MainWindow::set_date_example(const QString& text)
 {
+    date_example_ = text;
     date_example_label_->setText(text);
+    for (const auto& extra : extra_entries_) {
+        auto* line = qobject_cast<QLineEdit*>(extra.second);
+        if (line != nullptr && !line->placeholderText().isEmpty())
+            line->setPlaceholderText(text);
+    }
 }
 
 void MainWindow::show_action_buttons(const ActionButtons& buttons)

@@ -5,10 +5,15 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "form/customer.h"
+#include "form/extra_fields.h"
 
 class QCheckBox;
+class QComboBox;
+class QGridLayout;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -35,6 +40,13 @@ struct MainWindowModel {
     QString path_text;     // "Save: " + output folder
 };
 
+// A letter kind as the selector lists it: one with a problem is shown with it and cannot be chosen.
+struct KindEntry {
+    QString id;
+    QString title;
+    QString problem;
+};
+
 // How the action buttons stand while the window is busy, or not.
 struct ActionButtons {
     bool generate_enabled = true;
@@ -53,6 +65,7 @@ public:
     MainWindow(const MainWindowModel& model, QWidget* parent);
 
     QPushButton* scan_button() const { return scan_button_; }
+    QComboBox* kind_box() const { return kind_box_; }
     QPushButton* generate_button() const { return generate_button_; }
 
     // The signature card: a picture with its file-name line (orange when it is carried over from
@@ -65,6 +78,14 @@ public:
     // the next key acts on nothing (Qt would pass it on to the next button in the chain); once
     // generate can be used again it takes the keyboard back.
     void show_action_buttons(const ActionButtons& buttons);
+    // The letter kinds the selector offers, `current` selected.
+    void set_letter_kinds(const std::vector<KindEntry>& kinds, const QString& current);
+    // The chosen kind's own fields below the date, each bound to the variable `variable_of` gives
+    // for its key; the fields of the kind before go.
+    void show_extra_fields(const std::vector<form::ExtraField>& fields,
+                           const std::function<platform::TextVar*(const QString&)>& variable_of);
+    // The keyboard goes to the kind's field `key`.
+    void focus_extra(const QString& key);
     // The keyboard goes to the name field, where a new customer starts.
     void focus_first_field();
     // The keyboard goes to `field`, its text selected.
@@ -81,6 +102,8 @@ signals:
     void clear_requested();
     // A key was released in the residence field (the place follows it when asked to).
     void residence_typed();
+    // The operator chose another letter kind.
+    void kind_chosen(const QString& id);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,10 +115,19 @@ private:
     void build_signature_section(QWidget* section, const MainWindowModel& m);
     void build_generate_section(QWidget* section, const MainWindowModel& m);
     void set_tab_order();
+    // What Enter walks through: the customer's fields, then the kind's.
+    QList<QWidget*> entry_order() const;
 
     // In the order Enter walks through them: name, father's or husband's name, age, occupation,
     // residence, place, date.
     std::array<QLineEdit*, form::kCustomerFields.size()> fields_{};  // in the order of form::Field
+    QComboBox* kind_box_ = nullptr;
+    QGridLayout* declaration_grid_ = nullptr;
+    QWidget* declaration_section_ = nullptr;
+    // The kind's own entries in their order, with their keys, and every widget made for them.
+    std::vector<std::pair<QString, QWidget*>> extra_entries_;
+    std::vector<QWidget*> extra_widgets_;
+    QString date_example_;
     QPushButton* settings_button_ = nullptr;
     QPushButton* history_button_ = nullptr;
     QPushButton* about_button_ = nullptr;

@@ -1,0 +1,58 @@
+#include "app/letter_choice.h"
+
+#include "app/form_state.h"
+#include "app/generation_setup.h"
+#include "store/settings.h"
+#include "windows/main_window.h"
+
+namespace tulvex {
+
+LetterChoice::LetterChoice(const AppServices& services, const store::Settings& settings, FormState& form)
+    : kinds_(letters::list_kinds(kind_folders(services))), form_(form)
+{
+    const QString last = settings.last_kind();
+    const letters::LetterKind* kind = letters::find_kind(kinds_, last);
+    // A file that names a kind has had one chosen, even if that kind is gone now.
+    form_.set_kind(kind != nullptr && kind->usable() ? last : letters::kGeneralKind, !last.isEmpty());
+    form_.set_extras(settings.last_extra());
+}
+
+const letters::LetterKind& LetterChoice::current() const
+{
+    const letters::LetterKind* kind = letters::find_kind(kinds_, form_.kind());
+    return kind != nullptr && kind->usable() ? *kind : kinds_.front();
+}
+
+QMap<QString, QString> LetterChoice::titles() const
+{
+    QMap<QString, QString> titles;
+    for (const letters::LetterKind& kind : kinds_) titles.insert(kind.id, kind.title);
+    return titles;
+}
+
+void LetterChoice::attach(windows::MainWindow* window)
+{
+    window_ = window;
+    std::vector<windows::KindEntry> entries;
+    for (const letters::LetterKind& kind : kinds_) entries.push_back({kind.id, kind.title, kind.problem});
+    window->set_letter_kinds(entries, current().id);
+    show_fields();
+}
+
+void LetterChoice::choose(const QString& id)
+{
+    const letters::LetterKind* kind = letters::find_kind(kinds_, id);
+    if (kind == nullptr || !kind->usable())
+        return;
+    form_.set_kind(id, true);
+    show_fields();
+}
+
+void LetterChoice::show_fields()
+{
+    if (!window_)
+        return;
+    window_->show_extra_fields(current().fields, [this](const QString& key) { return form_.extra(key); });
+}
+
+}  // namespace tulvex

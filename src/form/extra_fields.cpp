@@ -1,0 +1,203 @@
+#include "form/extra_fields.h"
+
+#include <algorithm>
+#include <array>
+
+#include "form/date_format.h"
+#include "form/text.h"
+#include "form/validation.h"
+
+namespace tulvex::form {
+
+namespace {
+
+// Hindi has a word of its own for every number below a hundred.
+constexpr std::array<const char16_t*, 100> kBelowHundred{
+    u"शून्य",     u"एक",      u"दो",     u"तीन",     u"चार",    u"पाँच",     u"छह",     u"सात",    u"आठ",
+    u"नौ",      u"दस",      u"ग्यारह",  u"बारह",    u"तेरह",    u"चौदह",    u"पंद्रह",   u"सोलह",   u"सत्रह",
+    u"अठारह",   u"उन्नीस",   u"बीस",    u"इक्कीस",   u"बाईस",   u"तेईस",     u"चौबीस",  u"पच्चीस",  u"छब्बीस",
+    u"सत्ताईस",  u"अट्ठाईस",  u"उनतीस",  u"तीस",     u"इकतीस",  u"बत्तीस",   u"तैंतीस",   u"चौंतीस",  u"पैंतीस",
+    u"छत्तीस",   u"सैंतीस",    u"अड़तीस",  u"उनतालीस", u"चालीस",  u"इकतालीस", u"बयालीस", u"तैंतालीस", u"चौवालीस",
+    u"पैंतालीस",  u"छियालीस", u"सैंतालीस", u"अड़तालीस", u"उनचास",  u"पचास",    u"इक्यावन", u"बावन",   u"तिरेपन",
+    u"चौवन",    u"पचपन",    u"छप्पन",   u"सत्तावन",  u"अट्ठावन", u"उनसठ",    u"साठ",    u"इकसठ",   u"बासठ",
+    u"तिरसठ",   u"चौंसठ",    u"पैंसठ",    u"छियासठ",  u"सड़सठ",   u"अड़सठ",    u"उनहत्तर", u"सत्तर",   u"इकहत्तर",
+    u"बहत्तर",   u"तिहत्तर",  u"चौहत्तर", u"पचहत्तर",  u"छिहत्तर", u"सतहत्तर",  u"अठहत्तर", u"उन्यासी", u"अस्सी",
+    u"इक्यासी",  u"बयासी",   u"तिरासी", u"चौरासी",  u"पचासी",  u"छियासी",  u"सत्तासी", u"अट्ठासी", u"नवासी",
+    u"नब्बे",     u"इक्यानबे",  u"बानबे",   u"तिरानबे",  u"चौरानबे", u"पंचानबे",   u"छियानबे", u"सत्तानबे", u"अट्ठानबे",
+    u"निन्यानबे",
+};
+
+QString below_hundred(qint64 n)
+{
+    return QString::fromUtf16(kBelowHundred[static_cast<std::size_t>(n)]);
+}
+
+ExtraProblem problem(const ExtraField& field, const QString& text,
+                     const QString& title = QStringLiteral("त्रुटि"))
+{
+    return {title, text, field.key};
+}
+
+QString quoted(const ExtraField& field)
+{
+    return QStringLiteral("'") + field.label + QStringLiteral("'");
+}
+
+}  // namespace
+
+QString indian_grouping(qint64 value)
+{
+    const bool negative = value < 0;
+    QString digits = QString::number(negative ? -value : value);
+    // The last three digits, then pairs.
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 2) digits.insert(at, u',');
+    return negative ? QStringLiteral("-") + digits : digits;
+}
+
+QString amount_in_words(qint64 value)
+{
+    if (value < 0 || value > kLargestAmount)
+        return QString();
+    if (value == 1)
+        return QStringLiteral("एक रुपया");
+    if (value == 0)
+        return below_hundred(0) + QStringLiteral(" रुपये");
+    const struct {
+        qint64 count;
+        const char16_t* word;
+    } places[] = {
+        {value / 10'000'000, u"करोड़"},
+        {value / 100'000 % 100, u"लाख"},
+        {value / 1000 % 100, u"हज़ार"},
+        {value / 100 % 10, u"सौ"},
+    };
+    QStringList words;
+    for (const auto& place : places) {
+        if (place.count > 0)
+            words << below_hundred(place.count) + u' ' + QString::fromUtf16(place.word);
+    }
+    if (value % 100 > 0)
+        words << below_hundred(value % 100);
+    return words.join(u' ') + QStringLiteral(" रुपये");
+}
+
+std::optional<qint64> parse_amount(const QString& text)
+{
+    QString rest = normalize_text(text);
+    for (const QString& sign : {QStringLiteral("₹"), QStringLiteral("रु."), QStringLiteral("Rs.")}) {
+        if (rest.startsWith(sign, Qt::CaseInsensitive)) {
+            rest = rest.mid(sign.size()).trimmed();
+            break;
+        }
+    }
+    qint64 value = 0;
+    bool digit_seen = false;
+    for (const uint point : rest.toUcs4()) {
+        if (point == U',' || point == U' ')
+            continue;
+        const int digit = QChar::digitValue(static_cast<char32_t>(point));
+        if (digit < 0)
+            return std::nullopt;
+        digit_seen = true;
+        value = std::min(kLargestAmount + 1, value * 10 + digit);
+    }
+    if (!digit_seen)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<ExtraProblem> validate_extras(const std::vector<ExtraField>& fields, const ExtraValues& values,
+                                            const QString& date_format, const QDateTime& now)
+{
+    for (const ExtraField& field : fields) {
+        const QString text = normalize_text(values.value(field.key));
+        if (text.isEmpty()) {
+            if (field.required)
+                return problem(field, QStringLiteral("कृपया अनिवार्य फ़ील्ड भरें: ") + quoted(field));
+            continue;
+        }
+        switch (field.kind) {
+            case ExtraKind::Text:
+                if (text.toUcs4().size() > field.max_length)
+                    return problem(
+                        field,
+                        quoted(field) + QStringLiteral(" में अधिकतम %1 अक्षर हो सकते हैं।").arg(field.max_length),
+                        QStringLiteral("विवरण बहुत लंबा है"));
+                break;
+            case ExtraKind::Number: {
+                const auto number = parse_whole_number(text);
+                if (!number)
+                    return problem(field,
+                                   quoted(field) + QStringLiteral(" केवल संख्यात्मक (Numbers) होना चाहिए।"));
+                if (*number < field.min || *number > field.max)
+                    return problem(field, quoted(field) + QStringLiteral(" %1 से %2 के बीच होना चाहिए।")
+                                                              .arg(indian_grouping(field.min),
+                                                                   indian_grouping(field.max)));
+                break;
+            }
+            case ExtraKind::Amount: {
+                const auto amount = parse_amount(text);
+                if (!amount)
+                    return problem(field,
+                                   quoted(field) + QStringLiteral(" में राशि केवल अंकों में भरें (जैसे 1,25,000)।"));
+                if (*amount < field.min || *amount > field.max)
+                    return problem(field, quoted(field) + QStringLiteral(" ₹%1 से ₹%2 के बीच होनी चाहिए।")
+                                                              .arg(indian_grouping(field.min),
+                                                                   indian_grouping(field.max)));
+                break;
+            }
+            case ExtraKind::Date:
+                if (!parse_date(date_format, text))
+                    return problem(field,
+                                   QStringLiteral("कृपया ") + quoted(field) +
+                                       QStringLiteral(" इस format में भरें: ") +
+                                       format_date(date_format, now).value_or(date_format),
+                                   QStringLiteral("दिनांक गलत है"));
+                break;
+            case ExtraKind::Choice:
+                if (!field.choices.contains(text))
+                    return problem(field, quoted(field) + QStringLiteral(" के लिए सूची में से एक चुनें: ") +
+                                              field.choices.join(QStringLiteral(", ")));
+                break;
+        }
+    }
+    return std::nullopt;
+}
+
+ExtraValues normalized_extras(const std::vector<ExtraField>& fields, const ExtraValues& values)
+{
+    ExtraValues out;
+    for (const ExtraField& field : fields) {
+        if (values.contains(field.key))
+            out.insert(field.key, normalize_text(values.value(field.key)));
+    }
+    return out;
+}
+
+std::vector<std::pair<QString, QString>> letter_values(const std::vector<ExtraField>& fields,
+                                                       const ExtraValues& values)
+{
+    std::vector<std::pair<QString, QString>> out;
+    for (const ExtraField& field : fields) {
+        const QString text = normalize_text(values.value(field.key));
+        QString written = text;
+        if (field.kind == ExtraKind::Number && !text.isEmpty()) {
+            if (const auto number = parse_whole_number(text))
+                written = QString::number(*number);
+        }
+        if (field.kind == ExtraKind::Amount) {
+            const auto amount = text.isEmpty() ? std::nullopt : parse_amount(text);
+            const bool known = amount && *amount <= kLargestAmount;
+            if (known)
+                written = indian_grouping(*amount);
+            out.emplace_back(field.key, written);
+            out.emplace_back(field.key + QStringLiteral("_words"),
+                             known ? amount_in_words(*amount) : QString());
+            continue;
+        }
+        out.emplace_back(field.key, written);
+    }
+    return out;
+}
+
+}  // namespace tulvex::form

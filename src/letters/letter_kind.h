@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+#include "form/customer.h"
+#include "form/extra_fields.h"
+
+namespace tulvex::letters {
+
+// The built-in kind: the general self-declaration, made from the shipped template file.
+inline const QString kGeneralKind = QStringLiteral("general");
+inline const QString kGeneralTitle = QStringLiteral("सामान्य स्व-घोषणा (General declaration)");
+// A kind's folder holds these two files.
+inline const QString kDescriptionFile = QStringLiteral("letter.json");
+inline const QString kTemplateFile = QStringLiteral("template.html");
+// Where the operator's own kinds live inside the working folder.
+inline const QString kOperatorFolder = QStringLiteral("letters");
+inline constexpr int kMaxExtraFields = 8;
+inline constexpr int kMaxChoices = 20;
+
+// What a kind's letter.json says.
+struct Description {
+    QString title;
+    std::vector<form::ExtraField> fields;
+};
+
+// The description in `bytes`, or nullopt with the first problem found in `problem`. Unknown
+// entries are refused, so a misspelt one is not silently ignored.
+std::optional<Description> parse_description(const QByteArray& bytes, QString* problem);
+
+// Why `page` cannot serve as the template of a kind described by `description`; nullopt when it
+// can. Every value it uses must be known (the customer's seven, the signature, the kind's fields,
+// an amount's "<key>_words"); the seven, the signature and every required field must be used;
+// only the signature may be written unescaped; partials and changed delimiters are refused.
+std::optional<QString> template_problem(const QByteArray& page, const Description& description);
+
+// A letter kind as the program offers it.
+struct LetterKind {
+    QString id;     // its folder's name
+    QString title;  // the folder's name when the description could not be read
+    QString template_path;
+    std::vector<form::ExtraField> fields;
+    QString problem;  // why it cannot be used; empty when it can
+    bool from_operator = false;
+
+    bool usable() const { return problem.isEmpty(); }
+};
+
+// Whether `id` can name a kind: lower-case letters, digits, "_" and "-", starting with a letter.
+bool is_kind_id(const QString& id);
+
+// The kind in `folder`, named `id`, checked whole.
+LetterKind read_kind(const QString& id, const QString& folder);
+
+// The general declaration over the template file at `template_path`.
+LetterKind general_kind(const QString& template_path);
+
+struct KindFolders {
+    QString general_template;  // the shipped general template file
+    QString shipped;           // the folder of the shipped kinds
+    QString operator_kinds;    // the working folder's "letters"
+};
+
+// Every kind: the general one first, then by id. An operator's kind replaces a shipped one of the
+// same id, even when it is broken, so the operator's wording is never silently swapped for ours.
+std::vector<LetterKind> list_kinds(const KindFolders& folders);
+
+// The kind named `id` in `kinds`; nullptr when there is none.
+const LetterKind* find_kind(const std::vector<LetterKind>& kinds, const QString& id);
+
+// The longest values the fields allow, for a size check: texts of their full length in wide
+// letters, the largest amount and number, the longest choice, a date in the style in force.
+form::ExtraValues longest_values(const std::vector<form::ExtraField>& fields, const QString& date_format,
+                                 const QDateTime& now);
+
+// A customer with long particulars, as the size check fills a letter with.
+form::Customer longest_customer();
+
+}  // namespace tulvex::letters
