@@ -1,5 +1,6 @@
 // The command-line front end through the installed program's launcher, with Debian's Chromium:
 //   tulvex --generate JOB.json [--output-dir DIR]
+//   tulvex --check-letter FOLDER
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,8 +34,23 @@ const QString kCustomers = QStringLiteral(R"([
 struct Run {
     int status = -1;
     QList<QJsonObject> lines;
+    QString output;
     QString errors;
 };
+
+// The shipped letter kinds, beside the program.
+QString shipped_kind(const char* id)
+{
+    return QFileInfo(QStringLiteral(TULVEX_LAUNCHER_PATH))
+        .dir()
+        .filePath(QStringLiteral("letters/") + QLatin1String(id));
+}
+
+// The general letter's opening and footer, which every kind's template must write.
+const QByteArray kCustomerPart =
+    "<html><body style=\"margin:0;width:800px\"><p>{{name}} {{father_or_husband_name}} {{age}} "
+    "{{occupation}} "
+    "{{residence}} {{place}} {{date}}</p>{{#sign_base64}}<img src=\"{{{sign_base64}}}\">{{/sign_base64}}";
 
 }  // namespace
 
@@ -59,7 +76,9 @@ class TestCommandLine : public QObject {
         if (!program.waitForFinished(300000))
             return result;
         result.status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-        for (const QByteArray& line : program.readAllStandardOutput().split('\n'))
+        const QByteArray output = program.readAllStandardOutput();
+        result.output = QString::fromUtf8(output);
+        for (const QByteArray& line : output.split('\n'))
             if (!line.isEmpty())
                 result.lines << QJsonDocument::fromJson(line).object();
         result.errors = QString::fromUtf8(program.readAllStandardError());
@@ -246,6 +265,121 @@ private slots:
         QVERIFY(QDir(output).entryList({QStringLiteral("*.jpeg")}).isEmpty());
     }
 
+    void two_letter_kinds_and_refused_jobs_in_one_run()
+    {
+        const QString jobs = QStringLiteral(R"~([
+          {"name": "सुनीता देवी", "father_or_husband_name": "रामकृष्ण प्रसाद", "age": "42", "occupation": "गृहिणी",
+           "residence": "ग्राम क्षेत्रपाल", "place": "प्रयागराज", "date": "05-03-2026", "kind": "income",
+           "extra": {"annual_income": 125000, "income_source": "खेती", "family_members": "4"}},
+          {"name": "Ram Kumar", "father_or_husband_name": "Shyam Lal", "age": 35, "occupation": "Kisan",
+           "residence": "Prayagraj", "place": "Prayagraj", "date": "06-03-2026", "kind": "caste",
+           "extra": {"caste": "कुर्मी", "category": "अन्य पिछड़ा वर्ग (OBC)"}},
+          {"name": "Gita Devi", "father_or_husband_name": "Hari Lal", "age": "41", "occupation": "Kisan",
+           "residence": "Prayagraj", "place": "Prayagraj", "date": "05-03-2026", "kind": "pension"},
+          {"name": "Gita Devi", "father_or_husband_name": "Hari Lal", "age": "41", "occupation": "Kisan",
+           "residence": "Prayagraj", "place": "Prayagraj", "date": "05-03-2026", "kind": "caste",
+           "extra": {"caste": "कुर्मी", "category": "अन्य पिछड़ा वर्ग (OBC)", "religion": "x"}},
+          {"name": "Gita Devi", "father_or_husband_name": "Hari Lal", "age": "41", "occupation": "Kisan",
+           "residence": "Prayagraj", "place": "Prayagraj", "date": "05-03-2026", "kind": "income",
+           "extra": {"income_source": "खेती", "family_members": 4}},
+          {"name": "Gita Devi", "father_or_husband_name": "Hari Lal", "age": "41", "occupation": "Kisan",
+           "residence": "Prayagraj", "place": "Prayagraj", "date": "05-03-2026", "kind": "income",
+           "extra": {"annual_income": 1e20, "income_source": "खेती", "family_members": 4}},
+          {"name": "Gita Devi", "father_or_husband_name": "Hari Lal", "age": "41", "occupation": "Kisan",
+           "residence": "Prayagraj", "place": "Prayagraj", "date": "05-03-2026", "kind": "caste",
+           "extra": {"caste": "कुर्मी", "category": "कोई और"}},
+          {"name": "Gita Devi", "father_or_husband_name": "Hari Lal", "age": "41", "occupation": "Kisan",
+           "residence": "Prayagraj", "place": "Prayagraj", "date": "05-03-2026", "kind": 3}
+        ])~");
+        const QString output = home(QStringLiteral("out"));
+        const Run result =
+            run({QStringLiteral("--generate"), write_jobs(jobs), QStringLiteral("--output-dir"), output});
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.lines.size(), 8);
+        for (int i : {0, 1})
+            QVERIFY2(result.lines[i].contains(QStringLiteral("path")),
+                     qPrintable(result.lines[i].value(QStringLiteral("error")).toString()));
+        const QString errors[] = {
+            QStringLiteral("there is no letter kind \"pension\""),
+            QStringLiteral("the letter kind \"caste\" has no field \"religion\""),
+            QStringLiteral("त्रुटि: कृपया अनिवार्य फ़ील्ड भरें: 'वार्षिक पारिवारिक आय (Annual income)'"),
+            QStringLiteral("\"annual_income\" is a number too large to be read exactly; give it as text"),
+            QStringLiteral("त्रुटि: 'वर्ग (Category)' के लिए सूची में से एक चुनें: अनुसूचित जाति (SC), "
+                           "अनुसूचित जनजाति (ST), अन्य पिछड़ा वर्ग (OBC)"),
+            QStringLiteral("\"kind\" must be a letter kind's name"),
+        };
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(result.lines[i + 2].value(QStringLiteral("error")).toString(), errors[i]);
+        QCOMPARE(QDir(output).entryList({QStringLiteral("*.jpeg")}).size(), 2);
+        const auto history =
+            tulvex::store::load_history(home(QStringLiteral("Desktop/certificates/history.json")));
+        QCOMPARE(history.size(), std::size_t(2));
+        QCOMPARE(history[0].value("kind", ""), "income");
+        QCOMPARE(history[1].value("kind", ""), "caste");
+        for (int i : {0, 1})
+            QVERIFY(QFileInfo(result.lines[i].value(QStringLiteral("path")).toString()).size() <= 97280);
+    }
+
+    void check_letter_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("found");  // parts of what it prints
+        QTest::newRow("a shipped kind")
+            << QStringLiteral("income") << 0
+            << QStringList{QStringLiteral("letter kind income: आय स्व-घोषणा (Income declaration)"),
+                           QStringLiteral("description: ok, 4 field(s)"), QStringLiteral("template: ok"),
+                           QStringLiteral("phase 1"), QStringLiteral(": ok\n")};
+        QTest::newRow("an undeclared variable")
+            << QStringLiteral("undeclared") << 1
+            << QStringList{QStringLiteral("FAILED"), QStringLiteral("unknown variable \"salary\"")};
+        QTest::newRow("a page of noise") << QStringLiteral("noise") << 1
+                                         << QStringList{QStringLiteral("longest values, signed: "),
+                                                        QStringLiteral("phase 2"), QStringLiteral("FAILED")};
+        QTest::newRow("no folder") << QStringLiteral("missing") << 1
+                                   << QStringList{QStringLiteral("FAILED"), QStringLiteral("letter.json")};
+    }
+
+    // tulvex --check-letter FOLDER: the kind's files and a letter with its longest values.
+    void check_letter()
+    {
+        QFETCH(QString, which);
+        QFETCH(int, status);
+        QFETCH(QStringList, found);
+        QString folder = home(QStringLiteral("letters/") + which);
+        const auto write = [&](const QByteArray& description, const QByteArray& page) {
+            return QDir().mkpath(folder) &&
+                   tulvex::testing::write_bytes(QDir(folder).filePath(QStringLiteral("letter.json")),
+                                                description) &&
+                   tulvex::testing::write_bytes(QDir(folder).filePath(QStringLiteral("template.html")), page);
+        };
+        if (which == QStringLiteral("income")) {
+            folder = shipped_kind("income");
+        } else if (which == QStringLiteral("undeclared")) {
+            QVERIFY(write(R"({"title": "वेतन"})", kCustomerPart + "{{salary}}</body></html>"));
+        } else if (which == QStringLiteral("noise")) {
+            // Dense letters of every colour fill a tall page: no first-phase JPEG holds them.
+            QByteArray noise;
+            QRandomGenerator random(29);
+            for (int i = 0; i < 12000; ++i) {
+                noise += "<b style=\"color:#" +
+                         QByteArray::number(random.bounded(0x1000000), 16).rightJustified(6, '0') + "\">";
+                for (int letter = 0; letter < 3; ++letter) noise += char('A' + random.bounded(26));
+                noise += "</b>";
+            }
+            QVERIFY(write(R"({"title": "शोर"})",
+                          kCustomerPart +
+                              "<div style=\"font-size:9px;line-height:9px;word-break:break-all\">" + noise +
+                              "</div></body></html>"));
+        }
+        const Run result = run({QStringLiteral("--check-letter"), folder});
+        QCOMPARE(result.status, status);
+        for (const QString& part : found) QVERIFY2(result.output.contains(part), qPrintable(result.output));
+        // Nothing recorded, nothing kept in the working folder.
+        QVERIFY(!QFileInfo::exists(home(QStringLiteral("Desktop/certificates/history.json"))));
+        QVERIFY(!QFileInfo::exists(home(QStringLiteral("Desktop/certificates/settings.json"))));
+    }
+
     void usage_errors_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -253,6 +387,9 @@ private slots:
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")};
         QTest::newRow("missing job file")
             << QStringList{QStringLiteral("--generate"), QStringLiteral("/no/jobs.json")};
+        QTest::newRow("check without a folder") << QStringList{QStringLiteral("--check-letter")};
+        QTest::newRow("check of two folders")
+            << QStringList{QStringLiteral("--check-letter"), QStringLiteral("a"), QStringLiteral("b")};
     }
 
     void usage_errors()

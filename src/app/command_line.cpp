@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -133,6 +134,18 @@ int check_letter(const QString& folder, AppServices services, std::FILE* out)
     const generate::Context context = pipeline_context(services, temp.path(), &camera);
     generate::Job job = job_for(letters::longest_customer(), scratch.filePath(QStringLiteral("check")), now);
     apply_kind(job, kind, letters::longest_values(kind.fields, date_format, now));
+    // A signed letter is the larger one: a stroke across the signature's box stands in for it.
+    QImage signature(600, 200, QImage::Format_RGB888);
+    signature.fill(Qt::white);
+    for (int x = 40; x < 560; ++x)
+        for (int d = -3; d <= 3; ++d)
+            signature.setPixelColor(x, 100 + static_cast<int>(50 * std::sin(x / 23.0)) + d,
+                                    QColor(20, 20, 90));
+    job.signature_file = scratch.filePath(QStringLiteral("check/signature.png"));
+    if (!signature.save(job.signature_file, "PNG")) {
+        std::fputs("FAILED: the stand-in signature could not be written\n", out);
+        return 1;
+    }
     const generate::Outcome outcome = generate::run(job, context, {});
     if (!outcome.result) {
         std::fprintf(out, "FAILED: the letter with the longest values was not made: %s\n",
@@ -143,7 +156,8 @@ int check_letter(const QString& folder, AppServices services, std::FILE* out)
     }
     const generate::Result& made = *outcome.result;
     const bool fits = made.fits && made.chosen.phase == 1;
-    std::fprintf(out, "longest values: %lld bytes (limit %lld), phase %d, %d px wide, quality %d: %s\n",
+    std::fprintf(out,
+                 "longest values, signed: %lld bytes (limit %lld), phase %d, %d px wide, quality %d: %s\n",
                  static_cast<long long>(made.bytes), static_cast<long long>(job.limit), made.chosen.phase,
                  made.chosen.width, made.chosen.quality, fits ? "ok" : "FAILED");
     return fits ? 0 : 1;

@@ -29,9 +29,9 @@ std::optional<QString> job_field_text(const QJsonObject& job, const char* key);
 //
 // tulvex --check-letter FOLDER
 // Checks the letter kind in FOLDER (named by the folder): its description, its template, and a
-// letter made through the browser with the longest values its fields allow, which must fit the
-// size limit at the first phase of the size ladder. Nothing is recorded and no settings are
-// written. Prints what it found; returns 0 when every check passed, 1 when one failed.
+// letter made through the browser with the longest values its fields allow and a signature, which
+// must fit the size limit at the first phase of the size ladder. Nothing is recorded and no
+// settings are written. Prints what it found; returns 0 when every check passed, 1 when one failed.
 int run_command_line(const QStringList& arguments, AppServices services, std::FILE* out, std::FILE* err);
 
 }  // namespace tulvex

@@ -1,0 +1,126 @@
+// Every shipped letter kind made through Debian's Chromium with the longest values its fields
+// allow, a signature on it: within the portal's limit at the first phase of the size ladder. The
+// general kind makes the same file as a job that names no kind.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "app/generation_setup.h"
+#include "form/validation.h"
+#include "generate/page_camera.h"
+#include "generate/pipeline.h"
+#include "letters/letter_kind.h"
+#include "platform/temp_space.h"
+#include "store/history_store.h"
+#include "store/settings.h"
+#include "support/files.h"
+#include "support/form_entries.h"
+#include "support/sample_signature.h"
+
+using tulvex::letters::LetterKind;
+
+class TestLetterPages : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir home_;
+    tulvex::AppServices services_;
+    std::unique_ptr<tulvex::platform::TempSpace> temp_;
+    std::unique_ptr<tulvex::generate::PageCamera> camera_;
+    std::vector<LetterKind> kinds_;
+    QString signature_;
+    const QDateTime now_{QDate(2026, 3, 5), QTime(10, 0)};
+
+    QString history() const { return services_.paths.history_file; }
+
+    tulvex::generate::Outcome make(const tulvex::form::Customer& customer, const LetterKind* kind,
+                                   const tulvex::form::ExtraValues& extras, const QString& folder)
+    {
+        QDir().mkpath(folder);
+        tulvex::generate::Job job = tulvex::job_for(customer, folder, now_);
+        job.signature_file = signature_;
+        if (kind != nullptr)
+            tulvex::apply_kind(job, *kind, extras);
+        return tulvex::generate::run(job, tulvex::pipeline_context(services_, temp_->path(), camera_.get()),
+                                     {});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(home_.isValid());
+        services_.paths = tulvex::AppPaths::for_home(home_.path());
+        services_.now = [this] { return now_; };
+        services_.browser_timeout_ms = 60000;
+        services_.fill_defaults();
+        temp_ = std::make_unique<tulvex::platform::TempSpace>(QString());
+        QVERIFY(temp_->valid());
+        const tulvex::store::Settings settings(services_.paths.cert_dir, services_.paths.sign_dir);
+        // One browser kept ready for all the letters, as the window has it.
+        camera_ = std::make_unique<tulvex::generate::PageCamera>(
+            tulvex::camera_settings(services_, settings, temp_->path()));
+        kinds_ = tulvex::letters::list_kinds(tulvex::kind_folders(services_));
+        signature_ = QDir(home_.path()).filePath(QStringLiteral("scan_20260305_101500.jpg"));
+        QVERIFY(tulvex::testing::write_sample_signature(signature_));
+    }
+
+    void cleanupTestCase() { camera_.reset(); }
+
+    void shipped_kinds_with_their_longest_values_data()
+    {
+        QTest::addColumn<QString>("id");
+        for (const char* id : {"income", "residence", "caste"}) QTest::newRow(id) << QString::fromLatin1(id);
+    }
+
+    void shipped_kinds_with_their_longest_values()
+    {
+        QFETCH(QString, id);
+        const LetterKind* kind = tulvex::letters::find_kind(kinds_, id);
+        QVERIFY(kind != nullptr);
+        QVERIFY2(kind->usable(), qPrintable(kind->problem));
+        const auto longest =
+            tulvex::letters::longest_values(kind->fields, tulvex::form::kDefaultDateFormat, now_);
+        QVERIFY(
+            !tulvex::form::validate_extras(kind->fields, longest, tulvex::form::kDefaultDateFormat, now_));
+        const auto outcome = make(tulvex::letters::longest_customer(), kind, longest,
+                                  QDir(home_.path()).filePath(QStringLiteral("out-") + id));
+        QVERIFY2(outcome.result, outcome.failure ? qPrintable(outcome.failure->text) : "stopped");
+        const auto& made = *outcome.result;
+        qInfo("%s: %lld bytes, phase %d, %d px, quality %d", qPrintable(id),
+              static_cast<long long>(made.bytes), made.chosen.phase, made.chosen.width, made.chosen.quality);
+        QVERIFY(made.fits);
+        QVERIFY(made.bytes <= 97280);
+        QCOMPARE(made.chosen.phase, 1);
+        QCOMPARE(QFileInfo(made.path).size(), made.bytes);
+        const auto records = tulvex::store::load_history(history());
+        QVERIFY(!records.empty());
+        QCOMPARE(QString::fromStdString(records.back().value("kind", "")), id);
+    }
+
+    void general_kind_makes_the_letter_of_a_job_without_kind()
+    {
+        const LetterKind* general = tulvex::letters::find_kind(kinds_, tulvex::letters::kGeneralKind);
+        QVERIFY(general != nullptr);
+        const tulvex::form::Customer customer = tulvex::testing::sample_customer();
+        const auto plain = make(customer, nullptr, {}, QDir(home_.path()).filePath(QStringLiteral("plain")));
+        // Values left over from another kind do not reach the general letter.
+        const auto chosen = make(customer, general, {{QStringLiteral("caste"), QStringLiteral("कुर्मी")}},
+                                 QDir(home_.path()).filePath(QStringLiteral("general")));
+        QVERIFY(plain.result && chosen.result);
+        QCOMPARE(tulvex::testing::read_bytes(chosen.result->path),
+                 tulvex::testing::read_bytes(plain.result->path));
+        const auto records = tulvex::store::load_history(history());
+        QVERIFY(records.size() >= 2);
+        // The general letter's record keeps the members it always had.
+        for (std::size_t i = records.size() - 2; i < records.size(); ++i) {
+            QVERIFY(!records[i].contains("kind"));
+            QCOMPARE(records[i].size(), std::size_t{5});
+        }
+    }
+};
+
+QTEST_MAIN(TestLetterPages)
+#include "test_letter_pages.moc"
