@@ -421,6 +421,45 @@ private slots:
         // Read, not rewritten: the hand-edited value stays in the file.
         QVERIFY(read_bytes(settings_file_).contains(value));
     }
+
+    void letter_kind_keys_only_once_chosen()
+    {
+        tulvex::store::Settings settings(cert_, sign_);
+        const QByteArray before = settings.file_bytes();
+        QVERIFY(!before.contains("last_kind"));
+        QVERIFY(settings.last_kind().isEmpty() && settings.last_extra().isEmpty());
+
+        settings.set_last_kind(QStringLiteral("income"));
+        settings.set_last_extra({{QStringLiteral("annual_income"), QStringLiteral("1,25,000")},
+                                 {QStringLiteral("income_source"), QStringLiteral("खेती")}});
+        QVERIFY(settings.save(settings_file_).ok);
+        // After every key of the table, so the older keys keep their lines.
+        const QByteArray written = read_bytes(settings_file_);
+        QVERIFY(written.startsWith(before.chopped(2)));
+        QVERIFY(
+            written.endsWith("\"last_kind\": \"income\",\n  \"last_extra\": {\n    \"annual_income\": "
+                             "\"1,25,000\",\n    \"income_source\": \"खेती\"\n  }\n}"));
+
+        const auto loaded = tulvex::store::Settings::load(cert_, sign_, settings_file_);
+        QCOMPARE(loaded.last_kind(), QStringLiteral("income"));
+        QCOMPARE(loaded.last_extra().value(QStringLiteral("income_source")), QStringLiteral("खेती"));
+        QCOMPARE(read_bytes(settings_file_), written);
+
+        // Back to the defaults: no kind was chosen.
+        tulvex::store::Settings reset = loaded;
+        reset.reset();
+        QCOMPARE(reset.file_bytes(), before);
+    }
+
+    void letter_kind_keys_of_hand_edited_types()
+    {
+        const auto settings = stored(R"({"last_kind": 5, "last_extra": {"a": 12, "b": ["x"], "c": "t"}})");
+        QVERIFY(settings.last_kind().isEmpty());
+        QCOMPARE(settings.last_extra(),
+                 (tulvex::form::ExtraValues{{QStringLiteral("a"), QStringLiteral("12")},
+                                            {QStringLiteral("c"), QStringLiteral("t")}}));
+        QVERIFY(stored(R"({"last_extra": "x"})").last_extra().isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStore)
