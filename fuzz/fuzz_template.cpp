@@ -1,4 +1,5 @@
-// Any template text and values: loading reports its errors and rendering never crashes.
+// Any template text and values: loading reports its errors and rendering never crashes; a
+// template the letter-kind check passes never writes a typed value unescaped.
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "letters/letter_kind.h"
 #include "render/page_template.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -32,6 +34,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         loaded->render(context);
     } catch (const std::exception&) {
         // A rendering error is reported to the operator as such.
+    }
+
+    static const QString kTyped = QStringLiteral("<tulvex-typed>");
+    tulvex::letters::Description description;
+    description.title = QStringLiteral("t");
+    tulvex::form::ExtraField note;
+    note.key = QStringLiteral("note");
+    note.label = QStringLiteral("n");
+    description.fields.push_back(note);
+    if (tulvex::letters::template_problem(page, description) || QString::fromUtf8(page).contains(kTyped))
+        return 0;
+    const tulvex::render::RenderContext typed{{kTyped, kTyped, kTyped, kTyped, kTyped, kTyped, kTyped},
+                                              std::nullopt,
+                                              {{QStringLiteral("note"), kTyped}}};
+    try {
+        if (loaded->render(typed).contains(kTyped))
+            std::abort();
+    } catch (const std::exception&) {
     }
     return 0;
 }

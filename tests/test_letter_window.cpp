@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -40,13 +42,9 @@ class TestLetterWindow : public tulvex::testing::AppFixture {
 
     QComboBox* kinds() const { return named<QComboBox>("kind_box"); }
 
-    // Chooses the kind `id` in the selector as a click on its item would.
     void choose(const QString& id) const
     {
-        const int index = kinds()->findData(id);
-        QVERIFY2(index >= 0, qPrintable(id));
-        kinds()->setCurrentIndex(index);
-        emit kinds()->activated(index);
+        QVERIFY2(tulvex::testing::choose_kind(master_.get(), id), qPrintable(id));
     }
 
     template <class W = QLineEdit>
@@ -110,8 +108,11 @@ private slots:
                         ->buddy() == line);
         }
         QCOMPARE(master_->findChildren<QLineEdit*>().size(), 11);
-        // The window grew to hold them, and still shows all of its content.
-        QVERIFY(master_->height() > height);
+        // The window grows to hold them, and shows all of its content without scrolling.
+        auto* scroll = named<QScrollArea>("window_scroll");
+        QVERIFY(scroll != nullptr);
+        QTRY_VERIFY(master_->height() > height && !scroll->verticalScrollBar()->isVisible());
+        QCOMPARE(master_->height(), named<QWidget>("main_window")->sizeHint().height());
 
         choose(QStringLiteral("general"));
         QCOMPARE(master_->findChildren<QLineEdit*>().size(), 7);

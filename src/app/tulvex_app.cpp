@@ -120,6 +120,8 @@ void TulvexApp::create_widgets()
     connect_action(window, &MainWindow::residence_typed, "copy_residence_to_place",
                    [this] { form_->copy_residence_to_place(); });
     connect_action(window, &MainWindow::clear_requested, "clear_form_fields", [this] { clear_form(); });
+    // Another kind's fields, and their styling once shown, change the height the content needs.
+    connect_action(window, &MainWindow::content_changed, "fit_main_window", [this] { fit_window(); });
     QObject::connect(window, &MainWindow::kind_chosen, master_, [this](const QString& id) {
         platform::run_guarded("choose_letter_kind", [&] {
             letters_->choose(id);

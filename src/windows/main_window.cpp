@@ -349,17 +349,21 @@ void MainWindow::show_extra_fields(const std::vector<form::ExtraField>& fields,
             // What the letter will write, so a digit too many is seen before it is printed.
             QLabel* words = make_label(section, words_for(variable->get()), arial(9));
             words->setObjectName(field.key + QStringLiteral("_words_label"));
-            words->setWordWrap(true);
             connect(variable, &platform::TextVar::changed, words,
                     [words](const QString& typed) { words->setText(words_for(typed)); });
             declaration_grid_->addWidget(words, row++, 1, Qt::AlignLeft);
             extra_widgets_.push_back(words);
         }
     }
-    for (QWidget* widget : extra_widgets_) widget->show();
+    // Styled before they are measured: the window's height is fitted to them at once.
+    for (QWidget* widget : extra_widgets_) {
+        widget->ensurePolished();
+        widget->show();
+    }
     set_tab_order();
+    // The section's size is asked for at once, shown or not yet, so every cached hint goes.
     declaration_grid_->invalidate();
-    layout()->activate();
+    declaration_section_->updateGeometry();
 }
 
 void MainWindow::focus_extra(const QString& key)
@@ -484,6 +488,14 @@ void MainWindow::set_tab_order()
           << generate_button_ << clear_button_ << settings_button_ << history_button_ << about_button_;
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
     for (QWidget* widget : order) widget->setFocusPolicy(Qt::StrongFocus);
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        emit content_changed();
+    return handled;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

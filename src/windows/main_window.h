@@ -104,9 +104,12 @@ signals:
     void residence_typed();
     // The operator chose another letter kind.
     void kind_chosen(const QString& id);
+    // The content's layout was worked out anew: the size it needs may have changed.
+    void content_changed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QWidget* build_header();

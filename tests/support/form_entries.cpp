@@ -1,5 +1,6 @@
 #include "support/form_entries.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -34,6 +35,47 @@ form::Customer sample_customer()
     return {QStringLiteral("सुनीता देवी"), QStringLiteral("रामकृष्ण प्रसाद"),           QStringLiteral("42"),
             QStringLiteral("गृहिणी"),     QStringLiteral("ग्राम क्षेत्रपाल, प्रयागराज"), QStringLiteral("प्रयागराज"),
             QStringLiteral("05-03-2026")};
+}
+
+bool choose_kind(const QWidget* root, const QString& id)
+{
+    auto* box = root->findChild<QComboBox*>(QStringLiteral("kind_box"));
+    const int index = box != nullptr ? box->findData(id) : -1;
+    if (index < 0)
+        return false;
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    return true;
+}
+
+void fill_extras(const QWidget* root, const form::ExtraValues& values)
+{
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const QString name = it.key() + QStringLiteral("_entry");
+        if (auto* line = root->findChild<QLineEdit*>(name))
+            line->setText(it.value());
+        else if (auto* box = root->findChild<QComboBox*>(name))
+            box->setCurrentIndex(box->findText(it.value()));
+    }
+}
+
+form::ExtraValues sample_extras(const QString& id)
+{
+    if (id == QStringLiteral("income"))
+        return {{QStringLiteral("annual_income"), QStringLiteral("1,25,000")},
+                {QStringLiteral("income_source"), QStringLiteral("खेती एवं मज़दूरी")},
+                {QStringLiteral("family_members"), QStringLiteral("5")},
+                {QStringLiteral("financial_year"), QStringLiteral("2025-26")}};
+    if (id == QStringLiteral("residence"))
+        return {{QStringLiteral("since_year"), QStringLiteral("1998")},
+                {QStringLiteral("tehsil"), QStringLiteral("सदर")},
+                {QStringLiteral("district"), QStringLiteral("प्रयागराज")},
+                {QStringLiteral("purpose"), QStringLiteral("छात्रवृत्ति आवेदन")}};
+    if (id == QStringLiteral("caste"))
+        return {{QStringLiteral("caste"), QStringLiteral("कुर्मी")},
+                {QStringLiteral("sub_caste"), QStringLiteral("पटेल")},
+                {QStringLiteral("category"), QStringLiteral("अन्य पिछड़ा वर्ग (OBC)")}};
+    return {};
 }
 
 }  // namespace tulvex::testing

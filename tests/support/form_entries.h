@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "form/customer.h"
+#include "form/extra_fields.h"
 
 class QLineEdit;
 class QWidget;
@@ -25,5 +26,13 @@ void fill_form(const QWidget* root, const form::Customer& customer);
 
 // A customer whose every field passes the form's checks (the date in the default style).
 form::Customer sample_customer();
+
+// Chooses the letter kind `id` in the main window's selector below `root`, as a click on its item
+// would; false when the selector does not list it.
+bool choose_kind(const QWidget* root, const QString& id);
+// Puts each value in the entry of the kind's field of that key (a choice by its text).
+void fill_extras(const QWidget* root, const form::ExtraValues& values);
+// Values that pass the checks of the shipped kind `id`'s fields, as an operator would type them.
+form::ExtraValues sample_extras(const QString& id);
 
 }  // namespace tulvex::testing

@@ -1,9 +1,9 @@
 // Generates one real declaration through the installed browser, headless, and copies it to the
 // given path:
-//   QT_QPA_PLATFORM=offscreen sample_declaration OUT.jpeg [SIGNATURE]
+//   QT_QPA_PLATFORM=offscreen sample_declaration OUT.jpeg [SIGNATURE] [--kind ID]
 // with a drawn signature, or the given signature picture chosen as an operator would (a phone
-// photo, a cut-out PNG). Uses a throw-away home folder, so the operator's real files are never
-// touched.
+// photo, a cut-out PNG); with --kind, a letter of that shipped kind with sample values. Uses a throw-away
+// home folder, so the operator's real files are never touched.
 
 #include <QApplication>
 #include <QDir>
@@ -26,11 +26,18 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 3) {
-        std::fputs("usage: sample_declaration OUT.jpeg [SIGNATURE]\n", stderr);
+    QApplication application(argc, argv);
+    QStringList arguments = QCoreApplication::arguments();
+    QString kind;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--kind"));
+        at > 0 && at + 1 < arguments.size()) {
+        kind = arguments[at + 1];
+        arguments.remove(at, 2);
+    }
+    if (arguments.size() != 2 && arguments.size() != 3) {
+        std::fputs("usage: sample_declaration OUT.jpeg [SIGNATURE] [--kind ID]\n", stderr);
         return 2;
     }
-    QApplication application(argc, argv);
     QTemporaryDir home;
     tulvex::testing::FakeDialogs dialogs;
     tulvex::testing::FakeShell shell;
@@ -44,13 +51,18 @@ int main(int argc, char** argv)
 
     QWidget root;
     tulvex::TulvexApp app(&root, services);
-    dialogs.file_answers.enqueue(argc == 3 ? QString::fromLocal8Bit(argv[2]) : drawn);
+    dialogs.file_answers.enqueue(arguments.size() == 3 ? arguments[2] : drawn);
     app.card().choose_file();
     while (app.card().pictures_pending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     dialogs.shown.clear();
     tulvex::form::Customer customer = tulvex::testing::sample_customer();
     customer.residence = QStringLiteral("ग्राम क्षेत्रपाल, तहसील सदर, ज़िला प्रयागराज");
     tulvex::testing::fill_form(&root, customer);
+    if (!kind.isEmpty()) {
+        if (!tulvex::testing::choose_kind(&root, kind))
+            return 2;
+        tulvex::testing::fill_extras(&root, tulvex::testing::sample_extras(kind));
+    }
     app.form().set_embed_signature(true);
     app.generation().start();
     while (app.generation().generating()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
@@ -60,8 +72,6 @@ int main(int argc, char** argv)
     const QStringList made = QDir(services.paths.cert_dir).entryList({QStringLiteral("*.jpeg")}, QDir::Files);
     if (made.size() != 1)
         return 1;
-    QFile::remove(QString::fromLocal8Bit(argv[1]));
-    return QFile::copy(QDir(services.paths.cert_dir).filePath(made.front()), QString::fromLocal8Bit(argv[1]))
-               ? 0
-               : 1;
+    QFile::remove(arguments[1]);
+    return QFile::copy(QDir(services.paths.cert_dir).filePath(made.front()), arguments[1]) ? 0 : 1;
 }

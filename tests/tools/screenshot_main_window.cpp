@@ -1,9 +1,9 @@
 // Renders the main window with a sample customer into a PNG, headless:
 //   QT_QPA_PLATFORM=offscreen screenshot_main_window OUT.png [--with-signature | --history | --about |
-//   --settings | --first-run | --preview [DECLARATION.jpeg]] [--whole-screen]
+//   --settings | --first-run | --preview [DECLARATION.jpeg]] [--kind ID] [--whole-screen]
 // With --with-signature a drawn signature is put in the signature folder first, so the card shows it;
 // --history, --about, --settings and --first-run render those windows instead, the history with
-// sample records.
+// sample records; --kind chooses that shipped letter kind and fills its fields.
 // Uses a throw-away home folder, so the operator's real settings are never touched.
 
 #include <QApplication>
@@ -66,6 +66,7 @@ int main(int argc, char** argv)
     tulvex::store::write_json_file(services.paths.settings_file, settings);
     if (mode == QStringLiteral("--history")) {
         const char* names[] = {"सुनीता देवी", "Ramesh Kumar Yadav", "मोहम्मद आरिफ़", "गीता", "Anita Singh"};
+        const char* kinds[] = {"", "income", "", "caste", "residence"};
         tulvex::store::Json list = tulvex::store::Json::array();
         for (int i = 0; i < 5; ++i) {
             const QString name = QString::fromUtf8(names[i]);
@@ -74,7 +75,7 @@ int main(int argc, char** argv)
                 QStringLiteral("05-03-2026"),
                 QDir(services.paths.cert_dir)
                     .filePath(QStringLiteral("%1_4%2_05-03-2026_31%3.jpeg").arg(name).arg(i).arg(i)),
-                52000 + 3000 * i));
+                52000 + 3000 * i, QString::fromLatin1(kinds[i])));
         }
         tulvex::store::save_history(list, services.paths.history_file);
     }
@@ -87,6 +88,13 @@ int main(int argc, char** argv)
     // The date stays today's, as a fresh start shows it.
     customer.date = tulvex::testing::field_text(&root, tulvex::form::Field::Date);
     tulvex::testing::fill_form(&root, customer);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--kind"));
+        at > 0 && at + 1 < arguments.size()) {
+        if (!tulvex::testing::choose_kind(&root, arguments[at + 1]))
+            return 2;
+        tulvex::testing::fill_extras(&root, tulvex::testing::sample_extras(arguments[at + 1]));
+    }
     root.show();
     // Let the start-up refresh of the signature thumbnail run.
     QElapsedTimer waited;
