@@ -41,13 +41,20 @@ trap cleanup EXIT
 
 echo "== installed layout"
 for file in /usr/bin/tulvex /usr/lib/tulvex/tulvex_core.so /usr/share/tulvex/favicon.ico \
-            /usr/share/tulvex/my_custom_form_template.html /usr/share/applications/tulvex.desktop \
+            /usr/share/tulvex/my_custom_form_template.html /usr/share/tulvex/letters/income/letter.json \
+            /usr/share/tulvex/letters/caste/template.html /usr/share/applications/tulvex.desktop \
             /usr/share/icons/hicolor/48x48/apps/tulvex.png /usr/share/icons/hicolor/256x256/apps/tulvex.png; do
     [ -f "$file" ] || fail "$file not installed"
 done
 readelf -d /usr/lib/tulvex/tulvex_core.so | grep -q 'R.*PATH.*\[\$ORIGIN\]' || fail "core library run path is not relative"
 desktop-file-validate /usr/share/applications/tulvex.desktop || fail "desktop entry invalid"
 [ "$(command -v tulvex)" = /usr/bin/tulvex ] || fail "tulvex is not on the PATH"
+
+echo "== an installed letter kind checked through the browser"
+mkdir -p "$work/check"
+HOME="$work/check" tulvex --check-letter /usr/share/tulvex/letters/residence >"$work/check.log" 2>&1 ||
+    { cat "$work/check.log"; fail "the installed residence kind does not pass its check"; }
+grep -q 'phase 1, .*: ok$' "$work/check.log" || fail "the check did not make the letter"
 
 . scripts/lib/wait.sh
 # Waits up to $2 seconds for the file $1 to have content.

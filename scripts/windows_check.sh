@@ -34,6 +34,7 @@ installer=$(ls "$PWD/$build"/tulvex-*-setup.exe)
     wine "$installer" /S
     wineserver -w
     for file in "$app_dir/tulvex.exe" "$app_dir/favicon.ico" "$app_dir/my_custom_form_template.html" \
+                "$app_dir/letters/income/letter.json" "$app_dir/letters/caste/template.html" \
                 "$app_dir/Uninstall.exe" "$menu_dir/Tulvex.lnk" "$menu_dir/Uninstall Tulvex.lnk" "$home/Tulvex.lnk"; do
         [ -f "$file" ] || fail "missing after install: ${file#"$home"/}"
     done

@@ -209,7 +209,8 @@ installed="$profile/AppData/Local/Programs/Tulvex"
 menu="$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tulvex"
 wine "$installer" /S
 wineserver -w
-for file in tulvex.exe tulvex_core.dll Qt6Core.dll platforms/qwindows.dll my_custom_form_template.html Uninstall.exe; do
+for file in tulvex.exe tulvex_core.dll Qt6Core.dll platforms/qwindows.dll my_custom_form_template.html \
+            letters/income/letter.json letters/caste/template.html Uninstall.exe; do
     [ -f "$installed/$file" ] || fail "missing after install: $file"
 done
 [ -f "$menu/Tulvex.lnk" ] || fail "no Start menu shortcut"
