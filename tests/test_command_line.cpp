@@ -361,10 +361,10 @@ private slots:
             // Dense letters of every colour fill a tall page: no first-phase JPEG holds them.
             QByteArray noise;
             QRandomGenerator random(29);
-            for (int i = 0; i < 12000; ++i) {
+            for (int i = 0; i < 3000; ++i) {
                 noise += "<b style=\"color:#" +
                          QByteArray::number(random.bounded(0x1000000), 16).rightJustified(6, '0') + "\">";
-                for (int letter = 0; letter < 3; ++letter) noise += char('A' + random.bounded(26));
+                for (int letter = 0; letter < 12; ++letter) noise += char('A' + random.bounded(26));
                 noise += "</b>";
             }
             QVERIFY(write(R"({"title": "शोर"})",
