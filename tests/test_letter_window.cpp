@@ -34,10 +34,7 @@ class TestLetterWindow : public tulvex::testing::AppFixture {
         tulvex::AppServices services = base_services();
         services.now = [] { return kNow; };
         create_app(std::move(services));
-        master_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(master_.get()));
-        master_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(master_.get()));
+        QVERIFY(show_active());
     }
 
     QComboBox* kinds() const { return named<QComboBox>("kind_box"); }

@@ -45,10 +45,7 @@ class TestMainWindow : public tulvex::testing::AppFixture {
         tulvex::AppServices services = base_services();
         services.now = [] { return kNow; };
         create_app(std::move(services));
-        master_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(master_.get()));
-        master_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(master_.get()));
+        QVERIFY(show_active());
     }
 
     template <class W = QLineEdit>

@@ -42,6 +42,15 @@ void AppFixture::create_app(AppServices services)
     app_ = std::make_unique<TulvexApp>(master_.get(), std::move(services));
 }
 
+bool AppFixture::show_active()
+{
+    master_->show();
+    if (!QTest::qWaitForWindowExposed(master_.get()))
+        return false;
+    master_->activateWindow();
+    return QTest::qWaitForWindowActive(master_.get());
+}
+
 void AppFixture::close_app()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {

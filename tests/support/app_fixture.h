@@ -43,6 +43,9 @@ protected:
     AppServices base_services();
     // The application on a new master window.
     void create_app(AppServices services);
+    // Shows the master window and waits until it is on the screen and active; false when it is
+    // not within the time.
+    bool show_active();
     // Every other top-level window closed, then the application and its master ended.
     void close_app();
     // A copy of `program` at `relative_path` in the home folder; its path, or empty on failure.
