@@ -58,30 +58,29 @@ void print_line(std::FILE* out, const QJsonObject& line)
     std::fflush(out);
 }
 
-// The kind a job names and the values it gives its fields; nullopt with the reason in `error`.
-std::optional<const letters::LetterKind*> job_kind(const QJsonObject& fields,
-                                                   const std::vector<letters::LetterKind>& kinds,
-                                                   form::ExtraValues& extras, QString& error)
+// The kind a job names and the values it gives its fields; nullptr with the reason in `error`.
+const letters::LetterKind* job_kind(const QJsonObject& fields, const std::vector<letters::LetterKind>& kinds,
+                                    form::ExtraValues& extras, QString& error)
 {
     const QJsonValue named = fields.value(QStringLiteral("kind"));
     if (!named.isUndefined() && !named.isString()) {
         error = QStringLiteral("\"kind\" must be a letter kind's name");
-        return std::nullopt;
+        return nullptr;
     }
     const QString id = named.isString() ? named.toString() : letters::kGeneralKind;
     const letters::LetterKind* kind = letters::find_kind(kinds, id);
     if (kind == nullptr) {
         error = QStringLiteral("there is no letter kind \"%1\"").arg(id);
-        return std::nullopt;
+        return nullptr;
     }
     if (!kind->usable()) {
         error = QStringLiteral("the letter kind \"%1\" cannot be used: %2").arg(id, kind->problem);
-        return std::nullopt;
+        return nullptr;
     }
     const QJsonValue extra = fields.value(QStringLiteral("extra"));
     if (!extra.isUndefined() && !extra.isObject()) {
         error = QStringLiteral("\"extra\" must be an object of the letter's own fields");
-        return std::nullopt;
+        return nullptr;
     }
     const QJsonObject given = extra.toObject();
     for (auto it = given.begin(); it != given.end(); ++it) {
@@ -89,14 +88,14 @@ std::optional<const letters::LetterKind*> job_kind(const QJsonObject& fields,
                                         [&](const form::ExtraField& f) { return f.key == it.key(); });
         if (field == kind->fields.end()) {
             error = QStringLiteral("the letter kind \"%1\" has no field \"%2\"").arg(id, it.key());
-            return std::nullopt;
+            return nullptr;
         }
         const QByteArray key = it.key().toUtf8();
         const std::optional<QString> text = job_field_text(given, key.constData());
         if (!text) {
             error = QStringLiteral("\"%1\" is a number too large to be read exactly; give it as text")
                         .arg(it.key());
-            return std::nullopt;
+            return nullptr;
         }
         extras.insert(it.key(), *text);
     }
@@ -291,8 +290,8 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
         }
         form::ExtraValues extras;
         QString kind_error;
-        const auto kind = job_kind(fields, kinds, extras, kind_error);
-        if (!kind) {
+        const letters::LetterKind* kind = job_kind(fields, kinds, extras, kind_error);
+        if (kind == nullptr) {
             fail(kind_error);
             continue;
         }
@@ -305,7 +304,7 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
             fail(problem->title + QStringLiteral(": ") + problem->text);
             continue;
         }
-        if (const auto problem = form::validate_extras((*kind)->fields, extras, date_format, now)) {
+        if (const auto problem = form::validate_extras(kind->fields, extras, date_format, now)) {
             fail(problem->title + QStringLiteral(": ") + problem->text);
             continue;
         }
@@ -315,7 +314,7 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
         }
         generate::Job job = job_for(customer, output_dir, now);
         job.signature_file = signature;
-        apply_kind(job, **kind, extras);
+        apply_kind(job, *kind, extras);
         const generate::Outcome outcome = generate::run(job, context, {});
         if (outcome.failure) {
             fail(outcome.failure->title + QStringLiteral(": ") + outcome.failure->text);
