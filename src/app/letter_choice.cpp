@@ -27,6 +27,7 @@ QMap<QString, QString> LetterChoice::titles() const
 {
     QMap<QString, QString> titles;
     for (const letters::LetterKind& kind : kinds_) titles.insert(kind.id, kind.title);
+    titles.insert(QString(), kinds_.front().title);
     return titles;
 }
 

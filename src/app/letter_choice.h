@@ -31,7 +31,8 @@ public:
     const std::vector<letters::LetterKind>& kinds() const { return kinds_; }
     // The form's kind.
     const letters::LetterKind& current() const;
-    // Each kind's title by id, as the history names a record's letter.
+    // Each kind's title by id, as the history names a record's letter; a record without a kind is
+    // the general declaration's, under the empty id.
     QMap<QString, QString> titles() const;
 
     // Lists the kinds in `window` and shows the current one's fields.

@@ -16,7 +16,6 @@
 
 #include "form/date_format.h"
 #include "form/text.h"
-#include "letters/letter_kind.h"
 #include "platform/action_guard.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
@@ -122,8 +121,7 @@ HistoryWindow::HistoryWindow(QWidget* owner, HistoryWindowContext context)
         table_->setItem(r, kTime, time);
         table_->setItem(r, kName, cell(record.name));
         // A kind no longer installed is named by its id.
-        const QString kind = record.kind.isEmpty() ? letters::kGeneralKind : record.kind;
-        table_->setItem(r, kLetter, cell(context_.kind_titles.value(kind, kind)));
+        table_->setItem(r, kLetter, cell(context_.kind_titles.value(record.kind, record.kind)));
         bool whole = false;
         const qlonglong kb = record.size_kb.toLongLong(&whole);
         table_->setItem(r, kSize,

@@ -29,7 +29,8 @@ struct HistoryWindowContext {
     QString history_file;
     QString fallback_folder;         // the output folder, for records without a path
     std::function<QDateTime()> now;  // dates the archive of records pushed out by a deletion
-    // Each letter kind's title by id; a record without a kind is the general declaration's.
+    // Each letter kind's title by the id a record names; a record without a kind is listed under
+    // the empty id.
     QMap<QString, QString> kind_titles;
 };
 
