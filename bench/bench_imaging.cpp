@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "imaging/image.h"
 #include "imaging/jpeg.h"
 #include "imaging/ladder.h"
 #include "imaging/resample.h"
@@ -56,6 +57,21 @@ void BM_EncodeProgressiveQ88(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(encode_jpeg(page, {88, true, true}));
 }
 BENCHMARK(BM_EncodeProgressiveQ88)->Unit(benchmark::kMillisecond);
+
+// The preview of a letter: the written JPEG decoded whole and fitted, against decode_fitted.
+void BM_PreviewWholeDecode(benchmark::State& state)
+{
+    const QByteArray jpeg = encode_jpeg(page_like(792, 1039), {88, true, true});
+    for (auto _ : state) benchmark::DoNotOptimize(fit_lanczos(decode_image(jpeg, nullptr), QSize(460, 460)));
+}
+BENCHMARK(BM_PreviewWholeDecode)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewScaledDecode(benchmark::State& state)
+{
+    const QByteArray jpeg = encode_jpeg(page_like(792, 1039), {88, true, true});
+    for (auto _ : state) benchmark::DoNotOptimize(decode_fitted(jpeg, QSize(460, 460), nullptr));
+}
+BENCHMARK(BM_PreviewScaledDecode)->Unit(benchmark::kMillisecond);
 
 void BM_LadderWorstCase(benchmark::State& state)
 {

@@ -113,6 +113,66 @@ private slots:
         QCOMPARE(fit_within(size, QSize(300, 95)), fitted);
     }
 
+    void fitted_picture_matches_a_whole_decode_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<double>("mean_tolerance");
+        // A picture larger than the box decodes at a DCT scale (a whole decode differs from the
+        // original by about 0.2 levels, the scaled one by about 1.3; a picture shifted by a pixel
+        // by over 6); one that fits, or another format, is the whole decode.
+        QTest::newRow("letter") << QSize(792, 1020) << 3 << QByteArray("jpeg") << 2.0;
+        QTest::newRow("odd size, scale rounds up") << QSize(793, 1031) << 3 << QByteArray("jpeg") << 2.0;
+        QTest::newRow("wide, grey") << QSize(1700, 400) << 1 << QByteArray("jpeg") << 2.0;
+        QTest::newRow("fits already") << QSize(300, 200) << 3 << QByteArray("jpeg") << 0.0;
+        QTest::newRow("not a JPEG") << QSize(792, 1020) << 3 << QByteArray("png") << 0.0;
+    }
+
+    void fitted_picture_matches_a_whole_decode()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, channels);
+        QFETCH(QByteArray, format);
+        QFETCH(double, mean_tolerance);
+        // Text-like strokes: sharp edges are where a smaller decode differs most.
+        Image page = filled(size.width(), size.height(), channels, 255);
+        QRandomGenerator random(7);
+        for (int y = 20; y + 10 < size.height(); y += 24)
+            for (int x = 10; x + 6 < size.width(); x += 6)
+                if (random.bounded(3) == 0)
+                    paint(page, Box{x, y, x + 4, y + 10}, static_cast<std::uint8_t>(random.bounded(90)));
+        QByteArray bytes;
+        if (format == "jpeg") {
+            bytes = encode_jpeg(page, {88, true, true});
+        } else {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(to_qimage(page).save(&buffer, "PNG"));
+        }
+        const QSize box(460, 460);
+        QString error;
+        const Image whole = fit_lanczos(decode_image(bytes, &error), box);
+        QVERIFY2(!whole.empty(), qPrintable(error));
+        const Image fitted = decode_fitted(bytes, box, &error);
+        QCOMPARE(QSize(fitted.width, fitted.height), fit_within(size, box));
+        QCOMPARE(fitted.channels, whole.channels);
+        double sum = 0;
+        for (std::size_t i = 0; i < whole.pixels.size(); ++i)
+            sum += std::abs(int(fitted.pixels[i]) - int(whole.pixels[i]));
+        const double mean = sum / static_cast<double>(whole.pixels.size());
+        QVERIFY2(mean <= mean_tolerance, qPrintable(QString::number(mean)));
+    }
+
+    void fitted_picture_of_damaged_bytes_is_an_error()
+    {
+        QByteArray bytes = encode_jpeg(filled(792, 1020, 3, 128), {88, true, true});
+        bytes.truncate(bytes.size() / 2);
+        QString error;
+        QVERIFY(decode_fitted(bytes, QSize(460, 460), &error).empty());
+        QVERIFY(!error.isEmpty());
+    }
+
     void trimming_data()
     {
         QTest::addColumn<int>("height");

@@ -1,5 +1,7 @@
 #include "imaging/image.h"
 
+#include "imaging/resample.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -380,6 +382,46 @@ Image decode_image(const QByteArray& bytes, QString* error, qint64 max_pixels)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     return read_with_qt(reader, error, max_pixels, false);
+}
+
+Image decode_fitted(const QByteArray& bytes, QSize box, QString* error)
+{
+    qint64 max_pixels = kMaxCapturePixels;
+    QSize target;
+    QSize scaled;
+    QSizeF extent;
+    if (is_jpeg(bytes)) {
+        std::unique_ptr<void, TjDeleter> handle(tjInitDecompress());
+        int width = 0, height = 0, subsampling = 0, colourspace = 0;
+        if (handle &&
+            tjDecompressHeader3(handle.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                static_cast<unsigned long>(bytes.size()), &width, &height, &subsampling,
+                                &colourspace) == 0 &&
+            width > 0 && height > 0 && colourspace != TJCS_CMYK && colourspace != TJCS_YCCK) {
+            target = fit_within(QSize(width, height), box);
+            int count = 0;
+            const tjscalingfactor* factors = tjGetScalingFactors(&count);
+            for (int i = 0; factors != nullptr && i < count; ++i) {
+                const tjscalingfactor f = factors[i];
+                const qint64 pixels = qint64(TJSCALED(width, f)) * TJSCALED(height, f);
+                // decode_jpeg takes the largest scale within max_pixels: this one.
+                if (f.num <= f.denom && TJSCALED(width, f) >= target.width() &&
+                    TJSCALED(height, f) >= target.height() && pixels < max_pixels) {
+                    max_pixels = pixels;
+                    scaled = QSize(TJSCALED(width, f), TJSCALED(height, f));
+                    extent = QSizeF(double(width) * f.num / f.denom, double(height) * f.num / f.denom);
+                }
+            }
+        }
+    }
+    const Image decoded = decode_image(bytes, error, max_pixels);
+    if (decoded.empty())
+        return decoded;
+    if (!scaled.isValid() || QSize(decoded.width, decoded.height) != scaled)
+        return fit_lanczos(decoded, box);
+    // The whole picture's fitted size, from the part of the scaled one that is picture: its last
+    // column and row may hold only a fraction of a pixel.
+    return resize_lanczos(decoded, target.width(), target.height(), extent.width(), extent.height());
 }
 
 Image load_image(const QString& path, QString* error, qint64 max_pixels)

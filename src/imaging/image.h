@@ -66,6 +66,11 @@ Image load_image(const QString& path, QString* error, qint64 max_pixels = kMaxSi
 // The same for a picture held in memory (a browser's screenshot).
 Image decode_image(const QByteArray& bytes, QString* error, qint64 max_pixels = kMaxCapturePixels);
 
+// The picture in `bytes` shrunk to fit within `box` (never enlarged), at the size fit_lanczos gives
+// it. A JPEG is decoded at the smallest DCT scale that still covers that size, so a preview of a
+// letter decodes about a quarter of its pixels.
+Image decode_fitted(const QByteArray& bytes, QSize box, QString* error);
+
 // A signature picture as the program uses it everywhere (cleaning, thumbnail, pop-up): the EXIF
 // orientation applied, and any transparency laid on white, so grey or RGB.
 Image load_signature(const QString& path, QString* error);

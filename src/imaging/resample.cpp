@@ -43,9 +43,11 @@ struct Coefficients {
     std::vector<std::int32_t> weights;
 };
 
-Coefficients precompute(int in_size, int out_size)
+// `extent`: how much of the input the output spans, at most in_size; less where the input's last
+// pixel is only partly picture (a JPEG decoded at a DCT scale rounds its size up).
+Coefficients precompute(int in_size, int out_size, double extent)
 {
-    const double scale = static_cast<double>(in_size) / out_size;
+    const double scale = extent / out_size;
     const double filterscale = std::max(scale, 1.0);
     const double support = kSupport * filterscale;
     Coefficients c;
@@ -263,15 +265,20 @@ void vertical(const Image& in, const Coefficients& c, int shift, Image& out, int
 
 Image resize_lanczos(const Image& image, int width, int height)
 {
+    return resize_lanczos(image, width, height, image.width, image.height);
+}
+
+Image resize_lanczos(const Image& image, int width, int height, double extent_width, double extent_height)
+{
     if (image.empty() || width <= 0 || height <= 0)
         return {};
-    const bool need_horizontal = width != image.width;
-    const bool need_vertical = height != image.height;
+    const bool need_horizontal = width != image.width || extent_width != image.width;
+    const bool need_vertical = height != image.height || extent_height != image.height;
     if (!need_horizontal && !need_vertical)
         return image;
 
-    const Coefficients horiz = precompute(image.width, width);
-    const Coefficients vert = precompute(image.height, height);
+    const Coefficients horiz = precompute(image.width, width, extent_width);
+    const Coefficients vert = precompute(image.height, height, extent_height);
 
     // Only the rows the vertical pass reads go through the horizontal pass.
     const int first_row = vert.first.front();

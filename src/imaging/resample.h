@@ -12,6 +12,10 @@ namespace tulvex::imaging {
 // libraries' Lanczos filter.
 Image resize_lanczos(const Image& image, int width, int height);
 
+// The same where only the first `extent_width` x `extent_height` of the input (fractions of its
+// last column and row included) is picture.
+Image resize_lanczos(const Image& image, int width, int height, double extent_width, double extent_height);
+
 // The largest size within `box` with the picture's proportions, rounded to the whole size whose
 // proportions come closest; `size` itself when it already fits (never enlarged).
 QSize fit_within(QSize size, QSize box);

@@ -1,6 +1,7 @@
 #include "windows/preview_window.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -10,7 +11,6 @@
 
 #include "common/ui_font.h"
 #include "imaging/image.h"
-#include "imaging/resample.h"
 #include "windows/look.h"
 #include "windows/widget_kit.h"
 #include "windows/wrapping_label.h"
@@ -57,10 +57,9 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& image_path, std::int
     column->addSpacing(4);
 
     if (picture.empty()) {
-        QString error;
-        const imaging::Image loaded = imaging::load_image(image_path, &error);
-        if (!loaded.empty())
-            picture = imaging::fit_lanczos(loaded, picture_box());
+        QFile file(image_path);
+        if (file.open(QIODevice::ReadOnly))
+            picture = imaging::decode_fitted(file.readAll(), picture_box(), nullptr);
     }
     if (!picture.empty()) {
         auto* image = new QLabel(this);
