@@ -118,8 +118,10 @@ private slots:
         // The picture is made before the window from the bytes in memory: it must be the saved
         // file's, pixel for pixel.
         QString error;
-        const QImage from_file = tulvex::imaging::to_qimage(tulvex::imaging::fit_lanczos(
-            tulvex::imaging::load_image(output, &error), tulvex::windows::PreviewWindow::picture_box()));
+        QFile saved(output);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QImage from_file = tulvex::imaging::to_qimage(tulvex::imaging::decode_fitted(
+            saved.readAll(), tulvex::windows::PreviewWindow::picture_box(), &error));
         QVERIFY2(!from_file.isNull(), qPrintable(error));
         const QImage shown_picture =
             preview->findChild<QLabel*>(QStringLiteral("picture"))->pixmap().toImage();

@@ -7,13 +7,13 @@
 #include <QScopeGuard>
 
 #include <exception>
+#include <future>
 #include <stdexcept>
 
 #include "common/titles.h"
 #include "form/date_format.h"
 #include "generate/page_camera.h"
 #include "imaging/new_file.h"
-#include "imaging/resample.h"
 #include "imaging/signature_clean.h"
 #include "imaging/trim.h"
 #include "platform/step_times.h"
@@ -141,9 +141,17 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
         }
         Result result;
         result.path = job.output_path;
-        imaging::LadderResult ladder;
-        result.bytes =
-            save_jpeg_under_limit(resized_img, result.path, job.limit, context.threads, &ladder, times);
+        const imaging::LadderResult ladder =
+            imaging::encode_under_limit(resized_img, job.limit, context.threads);
+        platform::mark_step(times, "size ladder");
+        // The preview is fitted on another core while the file and its record are written; what
+        // was written decodes to what the file holds.
+        std::future<imaging::Image> preview;
+        if (!context.preview_fit.isEmpty())
+            preview = std::async(std::launch::async, [&ladder, box = context.preview_fit] {
+                return imaging::decode_fitted(ladder.jpeg, box, nullptr);
+            });
+        result.bytes = write_jpeg_file(ladder.jpeg, result.path, times);
         result.chosen = ladder.chosen;
         result.encodings = ladder.attempts;
         result.fits = result.bytes <= job.limit;
@@ -156,12 +164,8 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
                                                                   result.path, result.bytes, job.kind),
                                         context.history_file, now.date());
         platform::mark_step(times, "history");
-        if (!context.preview_fit.isEmpty()) {
-            // What was written decodes to what the file holds; should it not, the preview reads
-            // the file itself.
-            const imaging::Image written = imaging::decode_image(ladder.jpeg, nullptr);
-            if (!written.empty())
-                result.preview = imaging::fit_lanczos(written, context.preview_fit);
+        if (preview.valid()) {
+            result.preview = preview.get();
             platform::mark_step(times, "preview fitted");
         }
         if (shot.from_session)
@@ -177,21 +181,16 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
 
 }  // namespace
 
-std::int64_t save_jpeg_under_limit(const imaging::Image& image, QString& output_path, std::int64_t limit,
-                                   int threads, imaging::LadderResult* ladder, platform::StepTimes* times)
+std::int64_t write_jpeg_file(const QByteArray& jpeg, QString& output_path, platform::StepTimes* times)
 {
-    imaging::LadderResult result = imaging::encode_under_limit(image, limit, threads);
-    platform::mark_step(times, "size ladder");
     const QFileInfo requested(output_path);
     QString path = output_path;
     for (;;) {
         QString error;
-        switch (imaging::write_new_file(path, result.jpeg, &error)) {
+        switch (imaging::write_new_file(path, jpeg, &error)) {
             case imaging::NewFileResult::Written:
                 platform::mark_step(times, "file written");
                 output_path = path;
-                if (ladder != nullptr)
-                    *ladder = std::move(result);
                 return QFileInfo(path).size();
             case imaging::NewFileResult::Exists:
                 path = make_unique_output_path(requested.absolutePath(), requested.fileName());
@@ -199,6 +198,16 @@ std::int64_t save_jpeg_under_limit(const imaging::Image& image, QString& output_
             case imaging::NewFileResult::Failed: throw std::runtime_error(error.toStdString());
         }
     }
+}
+
+std::int64_t save_jpeg_under_limit(const imaging::Image& image, QString& output_path, std::int64_t limit,
+                                   int threads, imaging::LadderResult* ladder)
+{
+    imaging::LadderResult result = imaging::encode_under_limit(image, limit, threads);
+    const std::int64_t bytes = write_jpeg_file(result.jpeg, output_path);
+    if (ladder != nullptr)
+        *ladder = std::move(result);
+    return bytes;
 }
 
 Outcome run(const Job& job, const Context& context, const Progress& progress)

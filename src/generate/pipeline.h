@@ -98,12 +98,14 @@ using Progress = std::function<void(const QString& status)>;
 // history record. Its temporary files are removed whatever happens. Never throws.
 Outcome run(const Job& job, const Context& context, const Progress& progress);
 
-// Writes `image` as the best JPEG within `limit` to a new file at `output_path` (the next free
-// name of the same rule if that one is taken meanwhile) and returns the file's size; throws
-// std::runtime_error with the operator's text when it cannot be written. `times`, when given, gets
-// the ladder and the writing marked.
+// Writes `jpeg` to a new file at `output_path` (the next free name of the same rule if that one is
+// taken meanwhile) and returns the file's size; throws std::runtime_error with the operator's text
+// when it cannot be written. `times`, when given, gets the writing marked.
+std::int64_t write_jpeg_file(const QByteArray& jpeg, QString& output_path,
+                             platform::StepTimes* times = nullptr);
+
+// The best JPEG of `image` within `limit`, written as write_jpeg_file does.
 std::int64_t save_jpeg_under_limit(const imaging::Image& image, QString& output_path, std::int64_t limit,
-                                   int threads, imaging::LadderResult* ladder = nullptr,
-                                   platform::StepTimes* times = nullptr);
+                                   int threads, imaging::LadderResult* ladder = nullptr);
 
 }  // namespace tulvex::generate
