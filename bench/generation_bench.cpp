@@ -103,12 +103,13 @@ double status_mb(const QString& pid, const char* field)
 }
 
 // Memory of every process in `group` (the kept-ready browser and its helpers), in MB: each
-// process's proportional share of its resident pages (Pss), so pages they share count once; and
-// of that the anonymous and shared-memory part, which is the browser's own and not its program
-// file's pages.
+// process's proportional share of its resident pages (Pss), so pages they share count once; of
+// that the anonymous and shared-memory part, which is the browser's own; and the pages of the
+// browser's program file, which the kernel maps around the code that has run.
 struct GroupMemory {
     double pss = 0;
     double anonymous = 0;
+    double program_file = 0;
 };
 
 GroupMemory group_memory(qint64 group)
@@ -116,26 +117,42 @@ GroupMemory group_memory(qint64 group)
     GroupMemory total;
     if (group <= 0)
         return total;
+    const QByteArray program =
+        QFileInfo(QStringLiteral("/proc/%1/exe").arg(group)).symLinkTarget().toLocal8Bit();
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
         if (!stat.open(QIODevice::ReadOnly))
             continue;
         const QByteArray text = stat.readAll();
         const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 2 && fields[2].toLongLong() == group) {
-            QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(entry));
-            if (!rollup.open(QIODevice::ReadOnly))
-                continue;
-            for (const QByteArray& line : rollup.readAll().split('\n')) {
-                const auto mb = [&](int skip) {
-                    return line.mid(skip).trimmed().split(' ').front().toDouble() / 1024.0;
-                };
-                if (line.startsWith("Pss:"))
-                    total.pss += mb(4);
-                else if (line.startsWith("Pss_Anon:"))
-                    total.anonymous += mb(9);
-                else if (line.startsWith("Pss_Shmem:"))
-                    total.anonymous += mb(10);
+        if (fields.size() <= 2 || fields[2].toLongLong() != group)
+            continue;
+        const auto mb = [](const QByteArray& line, int skip) {
+            return line.mid(skip).trimmed().split(' ').front().toDouble() / 1024.0;
+        };
+        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(entry));
+        if (!rollup.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : rollup.readAll().split('\n')) {
+            if (line.startsWith("Pss:"))
+                total.pss += mb(line, 4);
+            else if (line.startsWith("Pss_Anon:"))
+                total.anonymous += mb(line, 9);
+            else if (line.startsWith("Pss_Shmem:"))
+                total.anonymous += mb(line, 10);
+        }
+        QFile maps(QStringLiteral("/proc/%1/smaps").arg(entry));
+        if (program.isEmpty() || !maps.open(QIODevice::ReadOnly))
+            continue;
+        bool in_program = false;
+        for (const QByteArray& line : maps.readAll().split('\n')) {
+            if (line.startsWith("Pss:")) {
+                if (in_program)
+                    total.program_file += mb(line, 4);
+            } else if (const QByteArray first = line.left(line.indexOf(' '));
+                       first.contains('-') && !first.endsWith(':')) {
+                // A mapping's header: "start-end perms offset dev inode path".
+                in_program = line.endsWith(' ' + program);
             }
         }
     }
@@ -397,10 +414,12 @@ int main(int argc, char** argv)
     std::printf("\n| step of (d), bare kept-ready capture | median ms |\n|---|---|\n");
     for (const auto& [name, ms] : step_medians(bare_warm_steps)) std::printf("| %s | %.1f |\n", name, ms);
 
-    std::printf("\n| memory | program MB | browser MB (PSS) | of it anonymous |\n|---|---|---|---|\n");
-    std::printf("| browser kept warm, after a generation (program: peak) | %.0f | %.0f | %.0f |\n",
-                warm_program_mb, warm_browser.pss, warm_browser.anonymous);
-    std::printf("| after the idle close (program: resident) | %.0f | %.0f | %.0f |\n", idle_program_mb,
-                idle_browser.pss, idle_browser.anonymous);
+    std::printf(
+        "\n| memory | program MB | browser MB (PSS) | of it anonymous | of it its program file |\n"
+        "|---|---|---|---|---|\n");
+    std::printf("| browser kept warm, after a generation (program: peak) | %.0f | %.0f | %.0f | %.0f |\n",
+                warm_program_mb, warm_browser.pss, warm_browser.anonymous, warm_browser.program_file);
+    std::printf("| after the idle close (program: resident) | %.0f | %.0f | %.0f | %.0f |\n", idle_program_mb,
+                idle_browser.pss, idle_browser.anonymous, idle_browser.program_file);
     return 0;
 }
