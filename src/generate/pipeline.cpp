@@ -15,6 +15,7 @@
 #include "generate/page_camera.h"
 #include "imaging/new_file.h"
 #include "imaging/signature_clean.h"
+#include "imaging/threads.h"
 #include "imaging/trim.h"
 #include "platform/step_times.h"
 #include "render/browser_capture.h"
@@ -148,7 +149,7 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
         // was written decodes to what the file holds.
         std::future<imaging::Image> preview;
         if (!context.preview_fit.isEmpty())
-            preview = std::async(std::launch::async, [&ladder, box = context.preview_fit] {
+            preview = imaging::start_beside([&ladder, box = context.preview_fit] {
                 return imaging::decode_fitted(ladder.jpeg, box, nullptr);
             });
         result.bytes = write_jpeg_file(ladder.jpeg, result.path, times);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 
 namespace tulvex::imaging {
 
@@ -12,5 +13,13 @@ int available_cores(int cap);
 // plain threads so they never wait behind the application's background work for a pool slot.
 // `fn` must not throw.
 void run_together(int count, const std::function<void(int index)>& fn);
+
+// Starts fn() on a thread of its own while the caller goes on; get() on the answer waits for its
+// result (or rethrows what it threw), and so does dropping the answer.
+template <typename Fn>
+auto start_beside(Fn fn)
+{
+    return std::async(std::launch::async, std::move(fn));
+}
 
 }  // namespace tulvex::imaging
