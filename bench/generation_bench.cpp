@@ -6,7 +6,7 @@
 //     browser's start is included), per job;
 // (d) the bare capture of the same page by a kept-ready browser of the same kind, its next tab
 //     opened beforehand as the program does;
-// (a), (b) and (d) alternate, RUNS times each. Then the first generation right after start-up while
+// (a), (b) and (d) alternate, RUNS times each, (b) and (d) taking turns straight after (a). Then the first generation right after start-up while
 // the kept-ready browser is still starting, and the memory of the program and of the browser while
 // warm and after the browser's idle close. Prints Markdown tables, with the median time of each
 // step of (b) and (d).
@@ -332,10 +332,24 @@ int main(int argc, char** argv)
             return 1;
         for (int run = 0; run < runs; ++run) {
             const double a = bare_capture();
-            const double b = window.generate();
-            warm_steps.push_back(window.times.steps());
-            const double d = session_capture();
-            bare_warm_steps.push_back(session_times.steps());
+            // (b) and (d) take turns straight after (a), whose browser is still being torn down.
+            double b = 0;
+            double d = 0;
+            const auto run_b = [&] {
+                b = window.generate();
+                warm_steps.push_back(window.times.steps());
+            };
+            const auto run_d = [&] {
+                d = session_capture();
+                bare_warm_steps.push_back(session_times.steps());
+            };
+            if (run % 2 == 0) {
+                run_b();
+                run_d();
+            } else {
+                run_d();
+                run_b();
+            }
             if (a < 0 || b < 0 || d < 0)
                 return 1;
             bare.push_back(a);
