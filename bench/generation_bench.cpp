@@ -6,10 +6,10 @@
 //     browser's start is included), per job;
 // (d) the bare capture of the same page by a kept-ready browser of the same kind, its next tab
 //     opened beforehand as the program does;
-// (a), (b) and (d) alternate, RUNS times each, (b) and (d) taking turns straight after (a). Then the first generation right after start-up while
-// the kept-ready browser is still starting, and the memory of the program and of the browser while
-// warm and after the browser's idle close. Prints Markdown tables, with the median time of each
-// step of (b) and (d).
+// (a), (b) and (d) alternate, RUNS times each, (b) and (d) taking turns straight after (a). Then the first
+// generation right after start-up while the kept-ready browser is still starting, and the memory of the
+// program and of the browser while warm and after the browser's idle close. Prints Markdown tables, with the
+// median time of each step of (b) and (d).
 
 #include <QApplication>
 #include <QDir>
