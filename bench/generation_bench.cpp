@@ -5,7 +5,7 @@
 // (c) a batch of 10 jobs through the command-line front end (a fresh program each time, so its
 //     browser's start is included), per job;
 // (d) the bare capture of the same page by a kept-ready browser of the same kind, its next tab
-//     opened beforehand as the program does;
+//     opened straight after each capture as the program does;
 // (a), (b) and (d) alternate, RUNS times each, (b) and (d) taking turns straight after (a). Then the first
 // generation right after start-up while the kept-ready browser is still starting, and the memory of the
 // program and of the browser while warm and after the browser's idle close. Prints Markdown tables, with the
@@ -303,15 +303,19 @@ int main(int argc, char** argv)
     }
     const QString uri = tulvex::render::page_file_uri(html);
     tulvex::platform::StepTimes session_times;
+    // Its next tab is opened straight after each capture, as the program does after a generation,
+    // so it waits as long as the program's does.
     auto session_capture = [&]() -> double {
         QString failure;
-        if (!session.prepare_tab(60000, {}, &failure))
+        if (!session.prepare_tab(60000, {}, &failure))  // the first time only; a no-op after
             return -1;
         QElapsedTimer timer;
         timer.start();
         session_times.restart();
         const auto shot = session.capture(uri, 60000, {}, &failure, &session_times);
         const double ms = ms_since(timer);
+        if (!session.prepare_tab(60000, {}, &failure))
+            return -1;
         return shot && !shot->png.isEmpty() ? ms : -1;
     };
     if (session_capture() < 0)  // the session's first tab, not measured
