@@ -205,6 +205,23 @@ std::optional<tjscalingfactor> scale_within(int width, int height, qint64 max_pi
     return best;
 }
 
+// The smallest of libjpeg-turbo's scales (1/8 up to 1/1) at which the picture still covers
+// `target`; 1/1 when none smaller does.
+tjscalingfactor scale_covering(int width, int height, QSize target)
+{
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    tjscalingfactor best{1, 1};
+    for (int i = 0; factors != nullptr && i < count; ++i) {
+        const tjscalingfactor f = factors[i];
+        if (f.num > f.denom || TJSCALED(width, f) < target.width() || TJSCALED(height, f) < target.height())
+            continue;
+        if (qint64(f.num) * best.denom < qint64(best.num) * f.denom)
+            best = f;
+    }
+    return best;
+}
+
 struct TjDeleter {
     void operator()(void* handle) const { tjDestroy(handle); }
 };
@@ -399,19 +416,11 @@ Image decode_fitted(const QByteArray& bytes, QSize box, QString* error)
                                 &colourspace) == 0 &&
             width > 0 && height > 0 && colourspace != TJCS_CMYK && colourspace != TJCS_YCCK) {
             target = fit_within(QSize(width, height), box);
-            int count = 0;
-            const tjscalingfactor* factors = tjGetScalingFactors(&count);
-            for (int i = 0; factors != nullptr && i < count; ++i) {
-                const tjscalingfactor f = factors[i];
-                const qint64 pixels = qint64(TJSCALED(width, f)) * TJSCALED(height, f);
-                // decode_jpeg takes the largest scale within max_pixels: this one.
-                if (f.num <= f.denom && TJSCALED(width, f) >= target.width() &&
-                    TJSCALED(height, f) >= target.height() && pixels < max_pixels) {
-                    max_pixels = pixels;
-                    scaled = QSize(TJSCALED(width, f), TJSCALED(height, f));
-                    extent = QSizeF(double(width) * f.num / f.denom, double(height) * f.num / f.denom);
-                }
-            }
+            const tjscalingfactor f = scale_covering(width, height, target);
+            scaled = QSize(TJSCALED(width, f), TJSCALED(height, f));
+            extent = QSizeF(double(width) * f.num / f.denom, double(height) * f.num / f.denom);
+            // decode_jpeg takes the largest scale within max_pixels: this one.
+            max_pixels = std::min(max_pixels, qint64(scaled.width()) * scaled.height());
         }
     }
     const Image decoded = decode_image(bytes, error, max_pixels);
