@@ -5,7 +5,9 @@
 // framing, depth, and fields of the wrong type.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include <memory>
 
 #include "generate/page_camera.h"
+#include "render/browser_capture.h"
 #include "render/devtools_message.h"
 #include "support/files.h"
 #include "support/processes.h"
@@ -79,6 +82,8 @@ private slots:
         QTest::newRow("16 events of 8 MB") << QStringLiteral("event-flood") << true << true << 100;
         QTest::newRow("silence") << QStringLiteral("silence") << true << false << 400;
         QTest::newRow("death in the middle of a capture") << QStringLiteral("dies") << true << false << 400;
+        QTest::newRow("a tab's renderer that crashes")
+            << QStringLiteral("renderer-crash") << true << false << 400;
         QTest::newRow("a helper in its own session") << QStringLiteral("setsid-child") << true << true << 400;
         QTest::newRow("a helper in its own session, one-shot")
             << QStringLiteral("setsid-child") << false << false << 400;
@@ -118,7 +123,11 @@ private slots:
         QVERIFY(tulvex::testing::write_bytes(html, "<html></html>"));
         const QString png = QDir(dir_.path()).filePath(QStringLiteral("page.png"));
         tulvex::platform::StopToken stop;
+        QElapsedTimer clock;
+        clock.start();
         const tulvex::generate::PageCamera::Shot shot = camera->capture(html, png, stop);
+        // No row tests the capture's time-out: whatever went wrong was noticed, not waited out.
+        QVERIFY2(clock.elapsed() < settings.timeout_ms, qPrintable(QString::number(clock.elapsed())));
         QVERIFY2(
             shot.from_session == from_session,
             qPrintable(
@@ -140,6 +149,31 @@ private slots:
         // Killed, they go once the kernel gets round to them; a helper never killed sleeps for ever.
         for (const QByteArray& pid : started)
             QTRY_VERIFY2_WITH_TIMEOUT(tulvex::testing::has_ended(pid.toLongLong()), pid.constData(), 60000);
+    }
+
+    // A tab that shows another address than the page's: refused as the page's doing, without the
+    // one-shot command line, which would only photograph the other address.
+    void tab_that_went_elsewhere_is_refused()
+    {
+        qputenv("STAND_IN_FAULT", "elsewhere");
+        qputenv("STAND_IN_PNG", fixture_.toUtf8());
+        qputenv("STAND_IN_PIDS", QDir(dir_.path()).filePath(QStringLiteral("pids-elsewhere")).toUtf8());
+        tulvex::generate::PageCamera::Settings settings;
+        settings.browsers = [] { return QStringList{QStringLiteral(DEVTOOLS_STAND_IN)}; };
+        settings.timeout_ms = 180000;
+        settings.profile_parent = dir_.path();
+        tulvex::generate::PageCamera camera(settings);
+        const QString html = QDir(dir_.path()).filePath(QStringLiteral("elsewhere.html"));
+        QVERIFY(tulvex::testing::write_bytes(html, "<html></html>"));
+        const QString png = html + QStringLiteral(".png");
+        try {
+            camera.capture(html, png, {});
+            QFAIL("photographed");
+        } catch (const tulvex::render::PageRefused& refused) {
+            QVERIFY2(QString::fromUtf8(refused.what()).contains(QStringLiteral("file:///etc/passwd")),
+                     refused.what());
+        }
+        QVERIFY(!QFileInfo::exists(png));
     }
 
     void frames_data()

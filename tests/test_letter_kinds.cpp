@@ -13,6 +13,7 @@
 #include "form/extra_fields.h"
 #include "form/text.h"
 #include "letters/letter_kind.h"
+#include "letters/page_rules.h"
 #include "render/page_template.h"
 #include "support/files.h"
 
@@ -269,6 +270,113 @@ private slots:
             QVERIFY(found);
             QVERIFY2(found->contains(problem), qPrintable(*found));
         }
+    }
+
+    void page_rules_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("problem");  // a part of the problem; empty: a document only
+
+        QTest::newRow("the shipped kind's sort of page")
+            << QStringLiteral(
+                   "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta http-equiv=\"Content-Security-"
+                   "Policy\" content=\"default-src 'none'\"><style>.a { background: "
+                   "url(data:image/png;base64,"
+                   "AA==) } p { color: #111 }</style></head><body><p title=\"on top\" class=\"value\">"
+                   "{{name}} a<b>b</b></p><a href=\"#end\">x</a>{{#sign_base64}}<img "
+                   "src=\"{{{sign_base64}}}\""
+                   " alt=\"\">{{/sign_base64}}</body></html>")
+            << QString();
+        QTest::newRow("a picture given as data")
+            << QStringLiteral("<img src=\"data:image/png;base64,AA==\">") << QString();
+        QTest::newRow("data: written with a reference")
+            << QStringLiteral("<img src=\"&#100;at&#x61;:image/png;base64,AA==\">") << QString();
+        QTest::newRow("script") << QStringLiteral("<p>x</p><SCRIPT>1</SCRIPT>")
+                                << QStringLiteral("script is not allowed");
+        QTest::newRow("script in a comment")
+            << QStringLiteral("<!-- <script>x</script> -->") << QStringLiteral("script is not allowed");
+        QTest::newRow("event handler")
+            << QStringLiteral("<svg onload=\"x()\"></svg>") << QStringLiteral("script is not allowed");
+        QTest::newRow("handler after a slash")
+            << QStringLiteral("<img/src=\"data:,\"/onerror=x()>") << QStringLiteral("script is not allowed");
+        QTest::newRow("javascript address") << QStringLiteral("<a href=\" java\tscript:x()\">x</a>")
+                                            << QStringLiteral("script is not allowed");
+        QTest::newRow("javascript with references")
+            << QStringLiteral("<a href=\"jav&#x61;script&colon;x()\">x</a>")
+            << QStringLiteral("script is not allowed");
+        QTest::newRow("iframe") << QStringLiteral("<iframe src=\"data:text/html,x\"></iframe>")
+                                << QStringLiteral("frames are not allowed");
+        QTest::newRow("object") << QStringLiteral("<object data=\"x.pdf\"></object>")
+                                << QStringLiteral("frames are not allowed");
+        QTest::newRow("embed") << QStringLiteral("<embed src=\"x.swf\">")
+                               << QStringLiteral("frames are not allowed");
+        QTest::newRow("base") << QStringLiteral("<base href=\"http://x/\">")
+                              << QStringLiteral("base is not allowed");
+        QTest::newRow("refresh") << QStringLiteral(
+                                        "<meta http-equiv=refresh content=\"0;url=file:///etc/passwd\">")
+                                 << QStringLiteral("refresh");
+        QTest::newRow("refresh in capitals, quoted once")
+            << QStringLiteral("<META HTTP-EQUIV='Refresh' CONTENT='5'>") << QStringLiteral("refresh");
+        QTest::newRow("a cookie order") << QStringLiteral("<meta http-equiv=\"set-cookie\" content=\"a=b\">")
+                                        << QStringLiteral("http-equiv orders are not allowed");
+        QTest::newRow("picture from the net") << QStringLiteral("<img src=\"http://127.0.0.1:9/x\">")
+                                              << QStringLiteral("outside addresses are not allowed");
+        QTest::newRow("picture without a scheme") << QStringLiteral("<img src=//example.org/x>")
+                                                  << QStringLiteral("outside addresses are not allowed");
+        QTest::newRow("a file beside the page") << QStringLiteral("<img src=\"logo.png\">")
+                                                << QStringLiteral("outside addresses are not allowed");
+        QTest::newRow("another file") << QStringLiteral("<img src=\"file:///etc/passwd\">")
+                                      << QStringLiteral("outside addresses are not allowed");
+        QTest::newRow("a reference it cannot read") << QStringLiteral("<img src=\"&Dopf;ata:x\">")
+                                                    << QStringLiteral("outside addresses are not allowed");
+        QTest::newRow("srcset") << QStringLiteral("<img srcset=\"x.png 1x\">")
+                                << QStringLiteral("outside addresses are not allowed");
+        QTest::newRow("style sheet") << QStringLiteral("<link rel=stylesheet href=x.css>")
+                                     << QStringLiteral("outside addresses are not allowed");
+        QTest::newRow("style with an address")
+            << QStringLiteral("<style>body { background: url('http://x/y.png') }</style>")
+            << QStringLiteral("outside addresses are not allowed");
+        QTest::newRow("style with an escaped address")
+            << QStringLiteral("<style>body { background: u\\72 l(http://x/y.png) }</style>")
+            << QStringLiteral("outside addresses are not allowed");
+        QTest::newRow("style import") << QStringLiteral("<style>@import \"x.css\";</style>")
+                                      << QStringLiteral("@import is not allowed");
+        QTest::newRow("style attribute")
+            << QStringLiteral("<div style=\"background-image:image-set('x.png' 1x)\"></div>")
+            << QStringLiteral("outside addresses are not allowed");
+        QTest::newRow("typed value as an address") << QStringLiteral("<img src=\"{{place}}\">")
+                                                   << QStringLiteral("a typed value used as an address");
+    }
+
+    void page_rules()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, problem);
+        const auto found = tulvex::letters::page_problem(page);
+        if (problem.isEmpty()) {
+            QVERIFY2(!found, qPrintable(found.value_or(QString())));
+        } else {
+            QVERIFY(found);
+            QVERIFY2(found->contains(problem), qPrintable(*found));
+        }
+    }
+
+    // The kind check tells of them, and so does the general template an operator edited.
+    void kinds_that_would_be_more_than_a_page_are_refused()
+    {
+        QTemporaryDir dir;
+        const QString folder = QDir(dir.path()).filePath(QStringLiteral("notice"));
+        QVERIFY(write_kind(folder, R"~({"title": "सूचना (Notice)"})~",
+                           kCustomerPart + "<script>fetch('x')</script>"));
+        QVERIFY(tulvex::letters::read_kind(QStringLiteral("notice"), folder)
+                    .problem.contains(QStringLiteral("script is not allowed")));
+        const QString general = QDir(dir.path()).filePath(QStringLiteral("general.html"));
+        QVERIFY(tulvex::testing::write_bytes(general,
+                                             kCustomerPart + "<meta http-equiv=\"refresh\" content=\"0\">"));
+        QVERIFY(tulvex::letters::general_kind(general).problem.contains(QStringLiteral("refresh")));
+        // A missing one is told when a letter is made, as it always was.
+        QVERIFY(
+            tulvex::letters::general_kind(QDir(dir.path()).filePath(QStringLiteral("none.html"))).usable());
     }
 
     void amount_in_words_data()

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QUrl>
 #include <QWidget>
 
@@ -19,6 +20,7 @@
 #include "render/browser_discovery.h"
 #include "render/output_naming.h"
 #include "render/page_template.h"
+#include "render/sealed_page.h"
 #include "support/files.h"
 #include "support/percent_reference_cases.h"
 #include "windows/look.h"
@@ -159,6 +161,55 @@ private slots:
         QVERIFY(with.contains(QStringLiteral("Content-Security-Policy")));
     }
 
+    void sealed_page_puts_the_program_first_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("before");  // what stays in front of the program's head
+        QTest::newRow("a doctype") << QStringLiteral("<!DOCTYPE html>\n<html><body>x</body></html>")
+                                   << QStringLiteral("<!DOCTYPE html>");
+        QTest::newRow("a mark, blanks and a comment first")
+            << QStringLiteral("\uFEFF \n<!-- letter --><!doctype HTML><p>x</p>")
+            << QStringLiteral("\uFEFF \n<!-- letter --><!doctype HTML>");
+        QTest::newRow("no doctype") << QStringLiteral("<p>x</p>") << QString();
+        QTest::newRow("text before the doctype") << QStringLiteral("x<!DOCTYPE html><p>x</p>") << QString();
+    }
+
+    void sealed_page_puts_the_program_first()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, before);
+        const QString sealed = render::sealed_page(page);
+        const QString head =
+            QStringLiteral(
+                "<meta charset=\"utf-8\"><meta http-equiv=\"Content-Security-Policy\" content=\"") +
+            render::kPagePolicy + QStringLiteral("\">");
+        QCOMPARE(sealed, before + head + page.mid(before.size()));
+    }
+
+    // Whatever spelling the template's http-equiv has, only the program's is left; a typed value
+    // that says it reads as typed in the letter.
+    void sealed_page_leaves_only_the_programs_order()
+    {
+        QTemporaryDir dir;
+        QVERIFY(testing::write_bytes(
+            QDir(dir.path()).filePath(QStringLiteral("p.html")),
+            "<!DOCTYPE html><meta http-equiv=\"Content-Security-Policy\" content=\"default-src *\">"
+            "<META HTTP-Equiv=refresh content=\"0;url=file:///etc/passwd\"><p>{{name}}</p>"));
+        QString error;
+        const auto page = render::PageTemplate::load(dir.path(), QStringLiteral("p.html"), &error);
+        QVERIFY2(page.has_value(), qPrintable(error));
+        render::RenderContext context = sample_context();
+        context.customer.name = QStringLiteral("HTTP-EQUIV=refresh");
+        const QString sealed = render::sealed_page(page->render(context));
+        QCOMPARE(sealed.count(QStringLiteral("http-equiv"), Qt::CaseInsensitive), 1);
+        QVERIFY(sealed.contains(QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"") +
+                                render::kPagePolicy));
+        QTextDocument shown;
+        shown.setHtml(sealed);
+        QVERIFY2(shown.toPlainText().contains(QStringLiteral("HTTP-EQUIV=refresh")),
+                 qPrintable(shown.toPlainText()));
+    }
+
     void honorific_typed_before_the_relation_data()
     {
         QTest::addColumn<QString>("typed");
@@ -294,20 +345,22 @@ private slots:
         const QString png = QStringLiteral("/home/op/Desktop/certificates/sign/raw_decl_1_123.png");
         const QString uri = QStringLiteral("file:///x.html");
         const QStringList main = render::main_capture_arguments(profile, png, uri);
-        QCOMPARE(main.size(), 16);
+        QCOMPARE(main.size(), 17);
         QCOMPARE(main.front(), QStringLiteral("--headless=new"));
         QCOMPARE(main[1], QStringLiteral("--user-data-dir=") + profile);
-        QCOMPARE(main[12], QStringLiteral("--virtual-time-budget=3000"));
-        QCOMPARE(main[13], QStringLiteral("--window-size=800,1050"));
-        QCOMPARE(main[14], QStringLiteral("--screenshot=") + png);
+        QCOMPARE(main[13], QStringLiteral("--virtual-time-budget=3000"));
+        QCOMPARE(main[14], QStringLiteral("--window-size=800,1050"));
+        QCOMPARE(main[15], QStringLiteral("--screenshot=") + png);
         QCOMPARE(main.back(), uri);
         const QStringList fallback = render::fallback_capture_arguments(profile, png, uri);
-        QCOMPARE(fallback,
-                 (QStringList{QStringLiteral("--headless"), QStringLiteral("--user-data-dir=") + profile,
-                              QStringLiteral("--no-first-run"), QStringLiteral("--no-default-browser-check"),
-                              QStringLiteral("--disable-gpu"), QStringLiteral("--no-sandbox"),
-                              QStringLiteral("--hide-scrollbars"), QStringLiteral("--window-size=800,1050"),
-                              QStringLiteral("--screenshot=") + png, uri}));
+        QCOMPARE(
+            fallback,
+            (QStringList{
+                QStringLiteral("--headless"), QStringLiteral("--user-data-dir=") + profile,
+                QStringLiteral("--no-first-run"), QStringLiteral("--no-default-browser-check"),
+                QStringLiteral("--disable-gpu"), QStringLiteral("--no-sandbox"),
+                QStringLiteral("--hide-scrollbars"), QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND"),
+                QStringLiteral("--window-size=800,1050"), QStringLiteral("--screenshot=") + png, uri}));
     }
 
     void file_uri_is_absolute_and_encoded()

@@ -64,9 +64,13 @@ PageCamera::Shot PageCamera::capture(const QString& html_path, const QString& pn
                                          stop.as_function(), &session_error_, times)) {
             return {std::move(shot->png), !shot->cut, true, {}};
         }
-        // Whatever went wrong, this generation falls back to the command lines; the next one
-        // starts a fresh session.
+        const render::SessionFailure failure = session->failure();
+        // The next generation starts a fresh session.
         session_.reset();
+        // The page itself went wrong: another browser would only do it again, after as long.
+        if (failure == render::SessionFailure::Page && !stop.stop_requested())
+            throw render::PageRefused(session_error_.toStdString());
+        // Otherwise this generation falls back to the command lines at once.
     }
     if (stop.stop_requested())
         throw render::CaptureError("stopped");

@@ -20,6 +20,7 @@
 #include "platform/step_times.h"
 #include "render/browser_capture.h"
 #include "render/output_naming.h"
+#include "render/sealed_page.h"
 #include "store/history_store.h"
 
 namespace tulvex::generate {
@@ -74,7 +75,8 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
             QStringLiteral("घोषणा-पत्र की टेम्पलेट फ़ाइल नहीं मिली:\n") +
                 (job.kind_template.isEmpty() ? TEMPLATE_FILE : QDir::toNativeSeparators(template_path)) +
                 QStringLiteral("\n\nविवरण (Details): ") + template_error);
-    const QString rendered_html = page_template->render(data);
+    // Whatever the template says, the page written is a document only.
+    const QString rendered_html = render::sealed_page(page_template->render(data));
     platform::mark_step(times, "template");
 
     if (context.work_dir.isEmpty())
@@ -107,6 +109,13 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
     PageCamera::Shot shot;
     try {
         shot = context.camera->capture(temp_html_path, temp_raw_file, context.stop, times);
+    } catch (const render::PageRefused& e) {
+        return failed(Stage::Capture, QStringLiteral("रेंडरिंग विफल"),
+                      platform::with_details(
+                          QStringLiteral("पत्र का पेज नहीं बन पाया: पेज ने ब्राउज़र में वह किया जो पत्र में नहीं चलता "
+                                         "(दूसरे पते पर जाना, संदेश खोलना) या समय पर पूरा नहीं हुआ। दोबारा जनरेट करें; "
+                                         "फिर भी न बने तो पत्र का यह प्रकार (letter kind) ठीक करवाएँ।"),
+                          QString::fromUtf8(e.what())));
     } catch (const std::exception& e) {
         if (context.stop.stop_requested()) {
             Outcome outcome;

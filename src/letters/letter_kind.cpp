@@ -15,6 +15,7 @@
 #include "form/customer.h"
 #include "form/date_format.h"
 #include "form/text.h"
+#include "letters/page_rules.h"
 
 namespace tulvex::letters {
 
@@ -363,6 +364,8 @@ std::optional<QString> template_problem(const QByteArray& page_bytes, const Desc
     }
     if (!open_sections.empty())
         return QStringLiteral("{{#%1}}: यह section बंद नहीं हुआ (section not closed)").arg(open_sections.back());
+    if (auto problem = page_problem(page))
+        return problem;
     QStringList missing;
     // In the form's order, then the fields', so the message is the same every time.
     for (const form::CustomerField& f : form::kCustomerFields)
@@ -429,6 +432,14 @@ LetterKind general_kind(const QString& template_path)
     kind.id = kGeneralKind;
     kind.title = kGeneralTitle;
     kind.template_path = template_path;
+    // An operator may edit this template too: its page obeys the same rules. A missing one is told
+    // when a letter is made, as "Template missing".
+    QString unreadable;
+    const QByteArray page = read_limited(template_path, kMaxTemplateBytes, &unreadable);
+    if (unreadable.isEmpty()) {
+        if (auto problem = page_problem(QString::fromUtf8(page)))
+            kind.problem = *problem;
+    }
     return kind;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 
+#include <functional>
 #include <vector>
 
 namespace tulvex::platform {
@@ -29,7 +30,11 @@ public:
         const qint64 now = clock_.nsecsElapsed();
         steps_.push_back({name, now - last_});
         last_ = now;
+        if (on_mark)
+            on_mark(name);
     }
+    // Called at each mark, on the marking thread: a test acts at a given step through it.
+    std::function<void(const char* name)> on_mark;
     const std::vector<Step>& steps() const { return steps_; }
 
 private:

@@ -23,6 +23,10 @@ bool has_screenshot(const QString& png_path)
     return info.isFile() && info.size() > 0;
 }
 
+// No host name or address resolves, loopback and literal addresses included: a letter page
+// reaches no server, whatever its template asks for.
+const QString kNoNetwork = QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND");
+
 // What a message box can show without growing past the screen.
 constexpr int kShownLines = 6;
 constexpr int kShownLineLength = 160;
@@ -48,7 +52,8 @@ QStringList page_switches()
             QStringLiteral("--no-sandbox"),
             QStringLiteral("--disable-dev-shm-usage"),
             QStringLiteral("--hide-scrollbars"),
-            QStringLiteral("--run-all-compositor-stages-before-draw")};
+            QStringLiteral("--run-all-compositor-stages-before-draw"),
+            kNoNetwork};
 }
 
 QStringList main_capture_arguments(const QString& profile_dir, const QString& png_path, const QString& uri)
@@ -69,6 +74,7 @@ QStringList fallback_capture_arguments(const QString& profile_dir, const QString
             QStringLiteral("--disable-gpu"),
             QStringLiteral("--no-sandbox"),
             QStringLiteral("--hide-scrollbars"),
+            kNoNetwork,
             QStringLiteral("--window-size=800,1050"),
             QStringLiteral("--screenshot=") + png_path,
             uri};

@@ -15,6 +15,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A page the kept-ready browser could photograph only by letting it do more than show itself
+// (go elsewhere, open a dialog, never finish): the one-shot command lines are not tried. Its
+// text is the technical detail.
+class PageRefused : public CaptureError {
+public:
+    using CaptureError::CaptureError;
+};
+
 // The page's address for the browser: absolute, links resolved, percent-encoded.
 QString page_file_uri(const QString& html_path);
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,11 @@ constexpr std::size_t kKeptEventBytes = 64 * 1024;
 constexpr int kSliceMs = 50;
 // How long a polite Browser.close is given before the browser is ended.
 constexpr int kCloseWaitMs = 2000;
+// After a capture's time ran out: whether the browser itself still answers, which makes the page
+// the cause.
+constexpr int kStillAnswersMs = 2000;
+// How much of another address a failure quotes.
+constexpr std::size_t kShownAddress = 200;
 
 std::string params_text(const Json& params)
 {
@@ -83,11 +89,12 @@ qint64 BrowserSession::pid() const
     return child_ ? child_->pid() : 0;
 }
 
-bool BrowserSession::fail(QString* error, const QString& why)
+bool BrowserSession::fail(QString* error, const QString& why, SessionFailure failure)
 {
     if (error != nullptr)
         *error = why;
     broken_ = true;
+    failure_ = failure;
     return false;
 }
 
@@ -136,8 +143,23 @@ std::optional<devtools::Message> BrowserSession::next_message(const Deadline& de
             case devtools::FrameReader::Next::Frame: {
                 QString why;
                 std::optional<devtools::Message> message = devtools::parse_message(frame, &why);
-                if (!message)
+                if (!message) {
                     fail(error, why);
+                    return message;
+                }
+                // What the photographed tab says of itself ends any wait at once: its renderer will
+                // answer nothing more, or its page waits for a click nobody will make.
+                if (!watched_.empty() && !message->id && message->session == watched_) {
+                    if (message->method == "Inspector.targetCrashed") {
+                        fail(error, QStringLiteral("the tab's renderer crashed"), SessionFailure::Crashed);
+                        return std::nullopt;
+                    }
+                    if (message->method == "Page.javascriptDialogOpening") {
+                        send("Page.handleJavaScriptDialog", R"({"accept":false})", watched_);
+                        fail(error, QStringLiteral("the page opened a dialog"), SessionFailure::Page);
+                        return std::nullopt;
+                    }
+                }
                 return message;
             }
             case devtools::FrameReader::Next::TooLong:
@@ -150,6 +172,7 @@ std::optional<devtools::Message> BrowserSession::next_message(const Deadline& de
             return std::nullopt;
         }
         if (deadline.timer.hasExpired()) {
+            timed_out_ = true;
             fail(error, QStringLiteral("the browser did not answer in time"));
             return std::nullopt;
         }
@@ -225,8 +248,7 @@ std::optional<devtools::Message> BrowserSession::call(const std::string& method,
     }
 }
 
-bool BrowserSession::wait_for_event(const std::string& method, const std::string& session,
-                                    const Deadline& deadline, QString* error)
+bool BrowserSession::take_event(const std::string& method, const std::string& session)
 {
     for (auto it = events_.begin(); it != events_.end(); ++it) {
         if (it->method == method && it->session == session) {
@@ -235,6 +257,14 @@ bool BrowserSession::wait_for_event(const std::string& method, const std::string
             return true;
         }
     }
+    return false;
+}
+
+bool BrowserSession::wait_for_event(const std::string& method, const std::string& session,
+                                    const Deadline& deadline, QString* error)
+{
+    if (take_event(method, session))
+        return true;
     for (;;) {
         std::optional<devtools::Message> message = next_message(deadline, error);
         if (!message)
@@ -273,7 +303,10 @@ bool BrowserSession::prepare_tab(int timeout_ms, const std::function<bool()>& sh
         return fail(error, QStringLiteral("the tab could not be driven"));
     const std::string session = attached->attached_session;
     // The viewport the one-shot capture has (--window-size=800,1050), scroll bars hidden.
+    // The Inspector tells of a crashed renderer, which would otherwise answer nothing until the
+    // capture's whole time had gone.
     if (!call("Page.enable", "{}", session, deadline, error) ||
+        !call("Inspector.enable", "{}", session, deadline, error) ||
         !call("Emulation.setDeviceMetricsOverride", viewport_params(kCaptureHeight), session, deadline,
               error))
         return false;
@@ -286,11 +319,48 @@ std::optional<SessionShot> BrowserSession::capture(const QString& file_uri, int 
                                                    platform::StepTimes* times)
 {
     const Deadline deadline{QDeadlineTimer(timeout_ms), should_stop};
-    if (!prepare_tab(timeout_ms, should_stop, error))
+    timed_out_ = false;
+    std::optional<SessionShot> shot = photograph(file_uri, deadline, error, times);
+    watched_.clear();
+    // A page that never got done while its browser kept answering is the page's doing.
+    if (!shot && timed_out_ && !(should_stop && should_stop()) && still_answers(kStillAnswersMs))
+        fail(error, QStringLiteral("the page did not finish in time, though the browser answered"),
+             SessionFailure::Page);
+    return shot;
+}
+
+bool BrowserSession::still_answers(int ms)
+{
+    if (!child_ || !child_->running())
+        return false;
+    broken_ = false;
+    QString ignored;
+    const bool answered =
+        call("Browser.getVersion", "{}", {}, Deadline{QDeadlineTimer(ms), {}}, &ignored).has_value();
+    broken_ = true;
+    return answered;
+}
+
+std::optional<SessionShot> BrowserSession::photograph(const QString& file_uri, const Deadline& deadline,
+                                                      QString* error, platform::StepTimes* times)
+{
+    const auto remaining = [&deadline] {
+        return static_cast<int>(std::max<qint64>(1, deadline.timer.remainingTime()));
+    };
+    if (!prepare_tab(remaining(), deadline.should_stop, error))
         return std::nullopt;
-    platform::mark_step(times, "tab ready");
-    const Tab tab = *spare_;
+    Tab tab = *spare_;
     spare_.reset();
+    // A spare tab whose renderer died while it waited is replaced.
+    if (take_event("Inspector.targetCrashed", tab.session)) {
+        used_ = tab;
+        if (!prepare_tab(remaining(), deadline.should_stop, error))
+            return std::nullopt;
+        tab = *spare_;
+        spare_.reset();
+    }
+    platform::mark_step(times, "tab ready");
+    watched_ = tab.session;
     const auto navigated =
         call("Page.navigate", params_text({{"url", file_uri.toStdString()}}), tab.session, deadline, error);
     if (!navigated)
@@ -342,6 +412,19 @@ std::optional<SessionShot> BrowserSession::capture(const QString& file_uri, int 
         QByteArray::fromBase64(QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size())));
     picture.reset();
     used_ = tab;
+    // The picture is the page written only if the tab still shows it now, after the picture.
+    const auto shown =
+        call("Target.getTargetInfo", params_text({{"targetId", tab.target}}), {}, deadline, error);
+    if (!shown)
+        return std::nullopt;
+    const QUrl address(QString::fromStdString(shown->target_url));
+    if (!address.isLocalFile() || address.toLocalFile() != QUrl(file_uri).toLocalFile()) {
+        fail(error,
+             QStringLiteral("the page went to another address: %1")
+                 .arg(QString::fromStdString(shown->target_url.substr(0, kShownAddress))),
+             SessionFailure::Page);
+        return std::nullopt;
+    }
     platform::mark_step(times, "captured");
     if (shot.png.isEmpty()) {
         fail(error, QStringLiteral("the screenshot was empty"));

@@ -39,6 +39,14 @@ inline constexpr int kCaptureMaxHeight = 16000;
 // command lines used): a slow start on a loaded machine answers well within it.
 inline constexpr int kFirstAnswerMs = 8000;
 
+// Why a capture of the session failed, which decides what the camera does next.
+enum class SessionFailure {
+    Browser,  // the browser itself: not started, not answering, its pipe gone
+    Page,     // the page: it went elsewhere, opened a dialog, or never finished while the browser
+              // answered; another browser would fare no better
+    Crashed,  // the tab's renderer died: the page is worth another try elsewhere at once
+};
+
 // One browser started once and kept ready, driven over the DevTools protocol on a pipe (JSON
 // messages ended by a NUL byte). Each capture opens the page in a fresh tab, waits for its load
 // event and photographs it at 800 pixels wide and its full height; that tab is closed, and the
@@ -71,6 +79,8 @@ public:
                                        platform::StepTimes* times = nullptr);
     // Asks the browser to quit, then ends it and whatever it started; removes its profile.
     void close();
+    // What the last failure was due to.
+    SessionFailure failure() const { return failure_; }
 
 private:
     struct Deadline;
@@ -94,7 +104,13 @@ private:
     // The next complete message, from what was already read or from the pipe.
     std::optional<devtools::Message> next_message(const Deadline& deadline, QString* error);
     void keep_event(devtools::Message&& message);
-    bool fail(QString* error, const QString& why);
+    bool fail(QString* error, const QString& why, SessionFailure failure = SessionFailure::Browser);
+    std::optional<SessionShot> photograph(const QString& file_uri, const Deadline& deadline, QString* error,
+                                          platform::StepTimes* times);
+    // Whether the browser answers within `ms`, its session broken or not.
+    bool still_answers(int ms);
+    // Removes a kept event; true if there was one.
+    bool take_event(const std::string& method, const std::string& session);
 
     QString browser_;
     QString profile_parent_;
@@ -108,6 +124,10 @@ private:
     std::optional<Tab> used_;  // the last capture's tab, closed when the next one is opened
     int next_id_ = 1;
     bool broken_ = false;
+    bool timed_out_ = false;
+    SessionFailure failure_ = SessionFailure::Browser;
+    // The tab being photographed: its crash or a dialog it opens ends the wait at once.
+    std::string watched_;
 };
 
 }  // namespace tulvex::render

@@ -133,6 +133,12 @@ std::optional<Message> parse_message(const QByteArray& frame, QString* error)
             take_text(*result, "errorText", message.navigation_error);
             if (result->contains("data"))
                 take_text(*result, "data", message.data.emplace());
+            if (const auto info = result->find("targetInfo"); info != result->end()) {
+                if (info->is_object())
+                    take_text(*info, "url", message.target_url);
+                else
+                    wrong = "targetInfo";
+            }
             if (const auto size = result->find("cssContentSize"); size != result->end()) {
                 if (!size->is_object()) {
                     wrong = "cssContentSize";

@@ -57,6 +57,7 @@ struct Message {
     std::string navigation_error;          // Page.navigate's "errorText"
     std::optional<double> content_height;  // Page.getLayoutMetrics' cssContentSize.height
     std::optional<std::string> data;       // Page.captureScreenshot, base64
+    std::string target_url;                // Target.getTargetInfo's targetInfo.url
 };
 
 // Reads one message; nullopt with `error` set for anything not a well-formed DevTools message

@@ -76,6 +76,15 @@ QString PageTemplate::render(const RenderContext& context) const
     // Left out when there is none: an empty text would still count as set in a section.
     if (context.sign_base64)
         values.set("sign_base64", context.sign_base64->toStdString());
+    // Escaped as HTML, and a typed "http-equiv" written with a character reference: it reads the
+    // same in the letter, and sealed_page then finds the name only where the template wrote it.
+    page.set_custom_escape([](const std::string& text) {
+        static const QRegularExpression order(QStringLiteral("(http)-(equiv)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        QString escaped = QString::fromStdString(kainjow::mustache::html_escape(text));
+        escaped.replace(order, QStringLiteral("\\1&#45;\\2"));
+        return escaped.toStdString();
+    });
     DataOnlyContext context_values(&values);
     const std::string html = page.render(context_values);
     if (!page.is_valid())

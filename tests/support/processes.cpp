@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
 namespace tulvex::testing {
 
@@ -42,6 +43,30 @@ QStringList group_members(qint64 group)
         const QList<QByteArray> fields = stat_fields(entry);
         if (fields.size() > 2 && !finished_state(fields[0]) && fields[2].toLongLong() == group)
             found << entry;
+    }
+    return found;
+}
+
+QList<qint64> descendants_with(qint64 pid, const QByteArray& argument)
+{
+    QHash<qint64, qint64> parent_of;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numeric = false;
+        const qint64 process = entry.toLongLong(&numeric);
+        const QList<QByteArray> fields = numeric ? stat_fields(entry) : QList<QByteArray>{};
+        if (fields.size() > 1 && !finished_state(fields[0]))
+            parent_of.insert(process, fields[1].toLongLong());
+    }
+    QList<qint64> found;
+    for (auto it = parent_of.cbegin(); it != parent_of.cend(); ++it) {
+        qint64 above = it.value();
+        while (above > 1 && above != pid) above = parent_of.value(above, 0);
+        if (above != pid)
+            continue;
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(it.key()));
+        // A zygote's children write their arguments over their first, blanks between them.
+        if (command.open(QIODevice::ReadOnly) && command.readAll().replace('\0', ' ').contains(argument))
+            found << it.key();
     }
     return found;
 }

@@ -120,6 +120,8 @@ int session()
     std::string pending;
     char chunk[65536];
     bool first = true;
+    std::string shown;     // the address the tab was sent to
+    bool crashed = false;  // the tab answers nothing more
     for (;;) {
         const ssize_t n = ::read(3, chunk, sizeof chunk);
         if (n <= 0)
@@ -150,14 +152,26 @@ int session()
             }
             if (method == "Browser.close")
                 return 0;
+            if (crashed && request.contains("sessionId"))
+                continue;
             if (method == "Target.createTarget") {
                 send(
                     answer(request, how == "wrong-type" ? Json{{"targetId", 42}} : Json{{"targetId", "T1"}}));
             } else if (method == "Target.attachToTarget") {
                 send(answer(request, {{"sessionId", "S1"}}));
             } else if (method == "Page.navigate") {
+                shown = how == "elsewhere" ? "file:///etc/passwd" : request.at("params").value("url", "");
                 send(answer(request, {{"frameId", "F1"}}));
+                if (how == "renderer-crash") {
+                    crashed = true;
+                    send({{"method", "Inspector.targetCrashed"},
+                          {"sessionId", "S1"},
+                          {"params", Json::object()}});
+                    continue;
+                }
                 send({{"method", "Page.loadEventFired"}, {"sessionId", "S1"}, {"params", Json::object()}});
+            } else if (method == "Target.getTargetInfo") {
+                send(answer(request, {{"targetInfo", {{"targetId", "T1"}, {"url", shown}}}}));
             } else if (method == "Page.getLayoutMetrics") {
                 send(answer(request, {{"cssContentSize", {{"width", 800}, {"height", 1050}}}}));
             } else if (method == "Page.captureScreenshot") {
