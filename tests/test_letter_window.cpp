@@ -252,14 +252,39 @@ private slots:
         const int index = kinds()->findData(QStringLiteral("widow"));
         QVERIFY(index >= 0);
         QVERIFY(kinds()->itemText(index).startsWith(QStringLiteral("विधवा स्व-घोषणा — उपयोग नहीं हो सकता: ")));
-        QVERIFY2(kinds()->itemText(index).contains(QStringLiteral("unknown variable \"husband\"")),
-                 qPrintable(kinds()->itemText(index)));
+        // Listed as wide as the selector; the whole reason is its tool tip.
+        const QString whole = kinds()->itemData(index, Qt::ToolTipRole).toString();
+        QVERIFY2(whole.startsWith(QStringLiteral("विधवा स्व-घोषणा — उपयोग नहीं हो सकता: ")), qPrintable(whole));
+        QVERIFY2(whole.contains(QStringLiteral("unknown variable \"husband\"")), qPrintable(whole));
         auto* items = qobject_cast<QStandardItemModel*>(kinds()->model());
         QVERIFY(items != nullptr);
         QVERIFY(!items->item(index)->isEnabled());
         emit kinds()->activated(index);
         QCOMPARE(app_->letters().current().id, QStringLiteral("general"));
         QCOMPARE(master_->findChildren<QLineEdit*>().size(), 7);
+    }
+
+    // The general letter's page edited by the operator to go elsewhere: no letter is made from it.
+    void a_general_page_that_is_more_than_a_page_makes_no_letter()
+    {
+        const QString folder = QDir(paths_.cert_dir).filePath(QStringLiteral("letters/general"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(tulvex::testing::write_bytes(QDir(folder).filePath(QStringLiteral("letter.json")),
+                                             R"~({"title": "सामान्य (General)"})~"));
+        QVERIFY(tulvex::testing::write_bytes(
+            QDir(folder).filePath(QStringLiteral("template.html")),
+            "<meta http-equiv=refresh content=\"0;url=file:///etc/passwd\">{{name}} "
+            "{{father_or_husband_name}} "
+            "{{age}} {{occupation}} {{residence}} {{place}} {{date}} {{{sign_base64}}}"));
+        start();
+        tulvex::testing::fill_form(master_.get(), tulvex::testing::sample_customer());
+        set_checked("embed_sign_check", false);
+        QVERIFY(generate_and_wait());
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("पत्र उपयोग नहीं हो सकता (Letter kind)"));
+        QVERIFY2(dialogs_.shown[0].text.contains(QStringLiteral("refresh")),
+                 qPrintable(dialogs_.shown[0].text));
+        QVERIFY(QDir(paths_.cert_dir).entryList({QStringLiteral("*.jpeg")}).isEmpty());
     }
 
     void a_caste_letter_is_made_and_recorded()

@@ -113,6 +113,14 @@ bool GenerationControl::generating() const
 
 bool GenerationControl::validate()
 {
+    // Only the general declaration can be current and broken: an operator's edit of its page.
+    if (const letters::LetterKind& kind = letters_.current(); !kind.usable()) {
+        services_.dialogs->show_error(owner_, QStringLiteral("पत्र उपयोग नहीं हो सकता (Letter kind)"),
+                                      QStringLiteral("यह पत्र (letter kind) उपयोग नहीं हो सकता: ") +
+                                          kind.title + QStringLiteral("\n\nविवरण (Details): ") +
+                                          kind.problem);
+        return false;
+    }
     const auto problem = form::validate_form(form_.customer(), settings_.date_format(), services_.now());
     if (problem) {
         services_.dialogs->show_error(owner_, problem->title, problem->text);

@@ -90,9 +90,11 @@ void show_error_box(const QString& report)
     static char program_name[] = "tulvex";
     static char* argv[] = {program_name, nullptr};
     QApplication application(argc, argv);
-    QMessageBox::critical(
-        nullptr, QStringLiteral("प्रोग्राम में त्रुटि (Application Error)"),
-        QStringLiteral("प्रोग्राम शुरू नहीं हो पाया (Failed to start application):\n\n") + report);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("प्रोग्राम में त्रुटि (Application Error)"),
+                    QStringLiteral("प्रोग्राम शुरू नहीं हो पाया (Failed to start application):\n\n") + report);
+    // The report names files and says what a library said: never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 }  // namespace

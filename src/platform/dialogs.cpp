@@ -6,25 +6,39 @@
 
 namespace tulvex::platform {
 
+namespace {
+
+// Every box's text is plain text: it may name a file, a scanner or a letter kind, or quote what a
+// program said, and Qt would otherwise guess whether it is markup.
+void show_box(QMessageBox::Icon icon, QWidget* owner, const QString& title, const QString& text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+}  // namespace
+
 void QtDialogs::show_error(QWidget* owner, const QString& title, const QString& text)
 {
-    QMessageBox::critical(owner, title, text);
+    show_box(QMessageBox::Critical, owner, title, text);
 }
 
 void QtDialogs::show_warning(QWidget* owner, const QString& title, const QString& text)
 {
-    QMessageBox::warning(owner, title, text);
+    show_box(QMessageBox::Warning, owner, title, text);
 }
 
 void QtDialogs::show_info(QWidget* owner, const QString& title, const QString& text)
 {
-    QMessageBox::information(owner, title, text);
+    show_box(QMessageBox::Information, owner, title, text);
 }
 
 bool QtDialogs::ask_yes_no(QWidget* owner, const QString& title, const QString& text)
 {
     // The buttons speak the program's language, with the English word as everywhere else.
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
+    box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("हाँ (Yes)"));
     box.button(QMessageBox::No)->setText(QStringLiteral("नहीं (No)"));
     box.setDefaultButton(QMessageBox::No);

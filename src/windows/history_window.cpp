@@ -1,5 +1,4 @@
 #include "windows/history_window.h"
-#include "windows/widget_kit.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -14,12 +13,14 @@
 
 #include <limits>
 
+#include "common/ui_font.h"
 #include "form/date_format.h"
 #include "form/text.h"
 #include "platform/action_guard.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "platform/write_status.h"
+#include "windows/widget_kit.h"
 
 namespace tulvex::windows {
 
@@ -83,10 +84,8 @@ HistoryWindow::HistoryWindow(QWidget* owner, HistoryWindowContext context)
     column->setContentsMargins(14, 12, 14, 10);
     column->setSpacing(0);
     auto* top = new QHBoxLayout();
-    auto* heading = new QLabel(QStringLiteral("हाल ही में बने घोषणा-पत्र (डबल-क्लिक करके फ़ाइल खोलें):"), this);
-    QFont heading_font(QStringLiteral("Arial"), 12);
-    heading_font.setBold(true);
-    heading->setFont(heading_font);
+    QLabel* heading =
+        make_label(this, QStringLiteral("हाल ही में बने घोषणा-पत्र (डबल-क्लिक करके फ़ाइल खोलें):"), arial(12, true));
     top->addWidget(heading, 1, Qt::AlignLeft);
     const QString filter_text = QStringLiteral("खोजें (Filter)");
     filter_ = new QLineEdit(this);

@@ -7,8 +7,8 @@ class QWidget;
 
 namespace tulvex::windows {
 
-// Gives the application its style sheet and its icon. Once per application: later calls do
-// nothing, so every window shares the one look.
+// Gives the application its style sheet and its icon, and makes every tool tip plain text. Once
+// per application: later calls do nothing, so every window shares the one look.
 void apply_look();
 
 // Makes the shipped icon file the icon of every window of the application. Silent when the file

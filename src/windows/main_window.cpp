@@ -128,19 +128,23 @@ constexpr int kFirstExtraRow = 3;
 constexpr int kStretchRow = kFirstExtraRow + 2 * 8 + 1;
 
 // Two-way, as for an entry: the box shows the variable's choice (none when it is no choice of the
-// box), and choosing writes back.
+// box), and choosing writes back. A choice is its entry's data: the text shown may be elided.
 void bind_choice(QComboBox* box, platform::TextVar* variable)
 {
     const auto show = [box](const QString& value) {
-        const int index = box->findText(value);
+        const int index = value.isEmpty() ? -1 : box->findData(value);
         box->setCurrentIndex(index < 0 ? 0 : index);
     };
     show(variable->get());
     QObject::connect(variable, &platform::TextVar::changed, box, show);
     QObject::connect(box, &QComboBox::currentIndexChanged, variable, [box, variable](int index) {
-        variable->set(index <= 0 ? QString() : box->itemText(index));
+        variable->set(index <= 0 ? QString() : box->itemData(index).toString());
     });
 }
+
+// Characters the letter selector and a kind's choices are wide, and a kind's label at most.
+constexpr int kListedChars = 24;
+constexpr int kLabelChars = 40;
 
 QString words_for(const QString& typed)
 {
@@ -276,6 +280,8 @@ void MainWindow::build_declaration_section(QWidget* section, const MainWindowMod
     kind_box_->setObjectName(QStringLiteral("kind_box"));
     kind_box_->setAccessibleName(kind_text);
     kind_box_->setFont(arial(10));
+
+    keep_to_width(kind_box_, kListedChars);
     kind_label->setBuddy(kind_box_);
     grid->addWidget(kind_box_, 0, 1);
     connect(kind_box_, &QComboBox::activated, this,
@@ -295,11 +301,10 @@ void MainWindow::set_letter_kinds(const std::vector<KindEntry>& kinds, const QSt
     kind_box_->clear();
     for (const KindEntry& kind : kinds) {
         const bool broken = !kind.problem.isEmpty();
-        kind_box_->addItem(
-            broken ? kind.title + QStringLiteral(" — उपयोग नहीं हो सकता: ") + kind.problem : kind.title,
-            kind.id);
+        add_listed(kind_box_,
+                   broken ? kind.title + QStringLiteral(" — उपयोग नहीं हो सकता: ") + kind.problem : kind.title,
+                   kind.id);
         const int row = kind_box_->count() - 1;
-        kind_box_->setItemData(row, broken ? kind.problem : kind.title, Qt::ToolTipRole);
         if (broken) {
             if (auto* items = qobject_cast<QStandardItemModel*>(kind_box_->model()))
                 items->item(row)->setEnabled(false);
@@ -320,11 +325,19 @@ void MainWindow::show_extra_fields(const std::vector<form::ExtraField>& fields,
     for (const form::ExtraField& field : fields) {
         platform::TextVar* variable = variable_of(field.key);
         QLabel* caption = add_label(section, declaration_grid_, field.label, row, 0);
+        // A kind's label is its author's: a long one is elided rather than take the window's width.
+        const int room = char_width(caption->font(), kLabelChars);
+        if (caption->fontMetrics().horizontalAdvance(field.label) > room) {
+            caption->setText(caption->fontMetrics().elidedText(field.label, Qt::ElideRight, room));
+            caption->setToolTip(field.label);
+        }
         QWidget* entry = nullptr;
         if (field.kind == form::ExtraKind::Choice) {
             auto* box = new QComboBox(section);
+            box->setFont(arial(11));
+            keep_to_width(box, kListedChars);
             box->addItem(QStringLiteral("— चुनें (Choose) —"));
-            box->addItems(field.choices);
+            for (const QString& choice : field.choices) add_listed(box, choice, choice);
             bind_choice(box, variable);
             entry = box;
         } else {

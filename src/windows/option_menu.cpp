@@ -19,10 +19,17 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Value)
-            return static_cast<const OptionMenu*>(widget())->text();
+            return static_cast<const OptionMenu*>(widget())->value();
         return QAccessibleWidget::text(kind);
     }
 };
+
+// A device's name is the scanner program's words: an "&" in it is a letter, not a shortcut.
+QString as_shown(const QString& text)
+{
+    QString shown = text;
+    return shown.replace(QStringLiteral("&"), QStringLiteral("&&"));
+}
 
 QAccessibleInterface* option_menu_accessible(const QString& class_name, QObject* object)
 {
@@ -40,7 +47,19 @@ OptionMenu::OptionMenu(platform::TextVar* variable, QWidget* parent)
     Q_UNUSED(accessible);
     setMenu(menu_);
     setProperty("role", QStringLiteral("option_menu"));
-    connect(variable_, &platform::TextVar::changed, this, &QPushButton::setText);
+    show_value(variable->get());
+    connect(variable_, &platform::TextVar::changed, this, &OptionMenu::show_value);
+}
+
+void OptionMenu::show_value(const QString& value)
+{
+    setText(as_shown(value));
+    setToolTip(value);
+}
+
+QString OptionMenu::value() const
+{
+    return variable_->get();
 }
 
 void OptionMenu::clear_entries()
@@ -50,7 +69,8 @@ void OptionMenu::clear_entries()
 
 void OptionMenu::add_entry(const QString& label, std::function<void()> action)
 {
-    QAction* entry = menu_->addAction(label);
+    QAction* entry = menu_->addAction(as_shown(label));
+    entry->setData(label);
     connect(entry, &QAction::triggered, this, [action = std::move(action)] { action(); });
 }
 
@@ -62,14 +82,14 @@ void OptionMenu::add_value(const QString& value)
 QStringList OptionMenu::entry_labels() const
 {
     QStringList labels;
-    for (const QAction* action : menu_->actions()) labels << action->text();
+    for (const QAction* action : menu_->actions()) labels << action->data().toString();
     return labels;
 }
 
 bool OptionMenu::choose(const QString& label)
 {
     for (QAction* action : menu_->actions()) {
-        if (action->text() == label) {
+        if (action->data().toString() == label) {
             action->trigger();
             return true;
         }

@@ -20,6 +20,9 @@ class OptionMenu final : public QPushButton {
 public:
     OptionMenu(platform::TextVar* variable, QWidget* parent);
 
+    // The choice in force, as the variable holds it.
+    QString value() const;
+
     void clear_entries();
     void add_entry(const QString& label, std::function<void()> action);
     // An entry that sets the variable to its own label.
@@ -29,6 +32,8 @@ public:
     bool choose(const QString& label);
 
 private:
+    void show_value(const QString& value);
+
     platform::TextVar* variable_;
     QMenu* menu_;
 };

@@ -48,10 +48,9 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& image_path, std::int
     column->setContentsMargins(0, 12, 0, 0);
     column->setSpacing(0);
 
-    auto* headline = new QLabel(
-        QStringLiteral("घोषणा-पत्र तैयार है (%1 KB - UP eDistrict Compliant)").arg(final_size / 1024), this);
-    headline->setObjectName(QStringLiteral("headline"));
-    headline->setFont(arial(12, true));
+    QLabel* headline = make_label(
+        this, QStringLiteral("घोषणा-पत्र तैयार है (%1 KB - UP eDistrict Compliant)").arg(final_size / 1024),
+        arial(12, true), "headline");
     headline->setProperty("fits", final_size <= limit);
     column->addWidget(headline, 0, Qt::AlignHCenter);
     column->addSpacing(4);
@@ -62,17 +61,14 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& image_path, std::int
             picture = imaging::decode_fitted(file.readAll(), picture_box(), nullptr);
     }
     if (!picture.empty()) {
-        auto* image = new QLabel(this);
-        image->setObjectName(QStringLiteral("picture"));
+        QLabel* image = make_label(this, QString(), font(), "picture");
         image->setAccessibleName(QStringLiteral("घोषणा-पत्र (Declaration)"));
         image->setPixmap(QPixmap::fromImage(imaging::to_qimage(picture)));
         column->addSpacing(8);
         column->addWidget(image, 0, Qt::AlignHCenter);
         column->addSpacing(8);
     } else {
-        auto* name = new QLabel(QFileInfo(image_path).fileName(), this);
-        name->setObjectName(QStringLiteral("picture_name"));
-        name->setFont(arial(10));
+        QLabel* name = make_label(this, QFileInfo(image_path).fileName(), arial(10), "picture_name");
         column->addSpacing(20);
         column->addWidget(name, 0, Qt::AlignHCenter);
         column->addSpacing(20);

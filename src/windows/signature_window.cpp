@@ -16,16 +16,13 @@ SignatureWindow::SignatureWindow(QWidget* owner, const QPixmap& picture, const Q
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 18, 0, 0);
     layout->setSpacing(0);
-    auto* image = new QLabel(this);
-    image->setObjectName(QStringLiteral("signature_image"));
+    QLabel* image = make_label(this, QString(), font(), "signature_image");
     image->setAccessibleName(QStringLiteral("हस्ताक्षर (Signature)"));
     image->setPixmap(picture);
     image->setAlignment(Qt::AlignCenter);
     layout->addWidget(image, 0, Qt::AlignHCenter);
     layout->addSpacing(8);
-    auto* name = new QLabel(QFileInfo(path).fileName(), this);
-    name->setObjectName(QStringLiteral("signature_name"));
-    name->setFont(arial(10));
+    QLabel* name = make_label(this, QFileInfo(path).fileName(), arial(10), "signature_name");
     name->setAlignment(Qt::AlignCenter);
     layout->addWidget(name, 0, Qt::AlignHCenter);
     layout->addStretch(1);

@@ -1,5 +1,6 @@
 #include "windows/widget_kit.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -14,7 +15,11 @@ namespace tulvex::windows {
 
 QLabel* make_label(QWidget* parent, const QString& text, const QFont& font, const char* name)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    // Never guessed: a label may show a file, scanner or letter kind's name, which is outside
+    // text and would otherwise be read as markup (an <img> of /dev/zero is read without end).
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     label->setFont(font);
     if (name != nullptr)
         label->setObjectName(QString::fromLatin1(name));
@@ -24,6 +29,21 @@ QLabel* make_label(QWidget* parent, const QString& text, const QFont& font, cons
 int char_width(const QFont& font, int chars)
 {
     return QFontMetrics(font).horizontalAdvance(QChar(u'0')) * chars;
+}
+
+void keep_to_width(QComboBox* box, int chars)
+{
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(chars);
+    // The list that drops down may be wider than the box, within reason.
+    box->setProperty("listed_width", char_width(box->font(), 2 * chars));
+}
+
+void add_listed(QComboBox* box, const QString& text, const QVariant& value)
+{
+    const int room = box->property("listed_width").toInt();
+    box->addItem(room > 0 ? box->fontMetrics().elidedText(text, Qt::ElideRight, room) : text, value);
+    box->setItemData(box->count() - 1, text, Qt::ToolTipRole);
 }
 
 QWidget* set_up_window(QDialog* window, const char* name, const QString& title, QSize size)

@@ -4,7 +4,9 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QVariant>
 
+class QComboBox;
 class QDialog;
 class QFont;
 class QLabel;
@@ -12,11 +14,20 @@ class QWidget;
 
 namespace tulvex::windows {
 
-// A label in `font`, named for the style sheet and for tests when `name` is given.
+// A label in `font`, named for the style sheet and for tests when `name` is given. Its text is
+// always plain text: every label of the program is made here.
 QLabel* make_label(QWidget* parent, const QString& text, const QFont& font, const char* name = nullptr);
 
 // Width of `chars` average characters of `font`, the way character-counted widths are meant.
 int char_width(const QFont& font, int chars);
+
+// A combo box whose width never follows its entries, which are outside text (a kind's title and
+// why it cannot be used, a field's choices): about `chars` characters wide, or as its layout
+// gives it.
+void keep_to_width(QComboBox* box, int chars);
+// An entry of such a box: `text` elided to twice the box's width, the whole of it in the entry's
+// tool tip, and `value` as its data.
+void add_listed(QComboBox* box, const QString& text, const QVariant& value);
 
 // What every window of the program shares: a name, deleted when closed, a title, and a fixed size,
 // `size` or less where the screen is smaller. Returns the widget to build the window's content

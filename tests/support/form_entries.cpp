@@ -55,7 +55,7 @@ void fill_extras(const QWidget* root, const form::ExtraValues& values)
         if (auto* line = root->findChild<QLineEdit*>(name))
             line->setText(it.value());
         else if (auto* box = root->findChild<QComboBox*>(name))
-            box->setCurrentIndex(box->findText(it.value()));
+            box->setCurrentIndex(box->findData(it.value()));
     }
 }
 

@@ -30,7 +30,7 @@ form::Customer sample_customer();
 // Chooses the letter kind `id` in the main window's selector below `root`, as a click on its item
 // would; false when the selector does not list it.
 bool choose_kind(const QWidget* root, const QString& id);
-// Puts each value in the entry of the kind's field of that key (a choice by its text).
+// Puts each value in the entry of the kind's field of that key (a choice by its value).
 void fill_extras(const QWidget* root, const form::ExtraValues& values);
 // Values that pass the checks of the shipped kind `id`'s fields, as an operator would type them.
 form::ExtraValues sample_extras(const QString& id);
