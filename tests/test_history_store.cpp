@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
@@ -11,6 +12,8 @@
 #include <QTest>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 #include "store/history_store.h"
 #include "support/files.h"
@@ -309,6 +312,56 @@ private slots:
             process.kill();
             process.waitForFinished(30000);
         }
+    }
+
+    // Something that is no lock file where the lock goes: taken away when nothing is lost by it,
+    // otherwise named in the failure, at once and without touching what it holds.
+    void lock_that_is_no_file_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("an empty folder") << QStringLiteral("folder") << true;
+        QTest::newRow("a FIFO") << QStringLiteral("fifo") << true;
+        QTest::newRow("a link to a file elsewhere") << QStringLiteral("link") << true;
+        QTest::newRow("a link to nothing") << QStringLiteral("dangling") << true;
+        QTest::newRow("a folder with a file in it") << QStringLiteral("full folder") << false;
+    }
+
+    void lock_that_is_no_file()
+    {
+        QFETCH(QString, what);
+        QFETCH(bool, kept);
+        QVERIFY(QDir().mkpath(cert_));
+        const QString lock_file = history_file_ + QStringLiteral(".lock");
+        const QString elsewhere = QDir(cert_).filePath(QStringLiteral("elsewhere.txt"));
+        QVERIFY(write_bytes(elsewhere, "keep me"));
+        if (what == QStringLiteral("folder") || what == QStringLiteral("full folder"))
+            QVERIFY(QDir().mkpath(lock_file));
+        if (what == QStringLiteral("full folder"))
+            QVERIFY(write_bytes(QDir(lock_file).filePath(QStringLiteral("note.txt")), "mine"));
+        if (what == QStringLiteral("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(lock_file).constData(), 0600), 0);
+        if (what == QStringLiteral("link"))
+            QVERIFY(QFile::link(elsewhere, lock_file));
+        if (what == QStringLiteral("dangling"))
+            QVERIFY(QFile::link(QDir(cert_).filePath(QStringLiteral("gone")), lock_file));
+
+        const auto entry = tulvex::store::make_history_entry(
+            QStringLiteral("01-01-2026 10:00"), QStringLiteral("राम"), {}, QStringLiteral("/out/a"), 1024);
+        const tulvex::platform::WriteStatus written =
+            tulvex::store::append_history_entry(entry, history_file_);
+        QCOMPARE(read_bytes(elsewhere), QByteArray("keep me"));
+        if (kept) {
+            QVERIFY2(written, qPrintable(written.detail));
+            QCOMPARE(static_cast<int>(tulvex::store::load_history(history_file_).size()), 1);
+            QVERIFY(!QFileInfo(lock_file).isSymLink() && !QFileInfo::exists(lock_file));
+            return;
+        }
+        QVERIFY(!written);
+        QCOMPARE(written.cause, tulvex::platform::WriteCause::InTheWay);
+        QVERIFY2(written.detail.contains(QDir::toNativeSeparators(lock_file)), qPrintable(written.detail));
+        QVERIFY(tulvex::platform::write_failure_text(written).contains(QDir::toNativeSeparators(lock_file)));
+        QCOMPARE(read_bytes(QDir(lock_file).filePath(QStringLiteral("note.txt"))), QByteArray("mine"));
     }
 };
 

@@ -72,6 +72,8 @@ private slots:
         QTest::newRow("another computer's name") << QByteArray("1\ntest_single_copy\nanother-pc\n");
         QTest::newRow("a program that died") << QByteArray("@dead\ntest_single_copy\n" + host + "\n");
         QTest::newRow("its number now another program's") << QByteArray("@live\ntulvex\n" + host + "\n");
+        QTest::newRow("a folder") << QByteArray("@folder");
+        QTest::newRow("a folder with a file in it") << QByteArray("@full folder");
     }
 
     void leftover_locks_do_not_stand_in_the_way()
@@ -89,7 +91,12 @@ private slots:
             QVERIFY(other.waitForStarted(60000));
             content.replace("@live", QByteArray::number(other.processId()));
         }
-        QVERIFY(tulvex::testing::write_bytes(probe.lock_path(), content));
+        if (content.startsWith("@folder") || content.startsWith("@full folder"))
+            QVERIFY(QDir().mkpath(probe.lock_path()));
+        if (content.startsWith("@full folder"))
+            QVERIFY(tulvex::testing::write_bytes(QDir(probe.lock_path()).filePath(QStringLiteral("x")), "x"));
+        if (!content.startsWith("@"))
+            QVERIFY(tulvex::testing::write_bytes(probe.lock_path(), content));
         tulvex::testing::FakeDialogs dialogs;
         QVERIFY(tulvex::may_open_window(probe, dialogs));
         QVERIFY(dialogs.shown.isEmpty());

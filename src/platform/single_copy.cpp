@@ -9,6 +9,7 @@
 #include <QSysInfo>
 
 #include "platform/conventions.h"
+#include "platform/lock_path.h"
 
 #ifdef Q_OS_WIN
 #include "platform/win32/shell_verbs.h"
@@ -49,7 +50,9 @@ SingleCopy::~SingleCopy() = default;
 
 bool SingleCopy::claim()
 {
-    if (lock_path_.isEmpty() || !QDir().mkpath(QFileInfo(lock_path_).path()))
+    // What no copy of the program made (a folder where its lock goes) blocks no copy either.
+    if (lock_path_.isEmpty() || !QDir().mkpath(QFileInfo(lock_path_).path()) ||
+        !clear_lock_path(lock_path_, nullptr))
         return true;
     lock_ = std::make_unique<QLockFile>(lock_path_);
     // Never stale by age: the first copy may run all day. A lock whose program has died is

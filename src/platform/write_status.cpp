@@ -119,6 +119,11 @@ QString write_failure_text(const WriteStatus& status)
                 "प्रोग्राम की दूसरी कॉपी अभी यही फ़ाइल लिख रही है (Busy)। थोड़ी देर बाद फिर से "
                 "प्रयास करें।");
             break;
+        case WriteCause::InTheWay:
+            sentence = QStringLiteral(
+                "फ़ाइल की जगह कुछ और रखा है, जिसे प्रोग्राम नहीं हटाता (In the way)। विवरण में लिखी चीज़ को "
+                "हटाएँ या उसका नाम बदलें, फिर से प्रयास करें।");
+            break;
         case WriteCause::Other: sentence = QStringLiteral("फ़ाइल लिखी नहीं जा सकी (Cannot write)।"); break;
     }
     if (!status.folder.isEmpty())

@@ -7,7 +7,7 @@ class QFileDevice;
 namespace tulvex::platform {
 
 // Why a file could not be written, in the terms the operator can act on.
-enum class WriteCause { Other, DiskFull, ReadOnly, NoPermission, Missing, Busy };
+enum class WriteCause { Other, DiskFull, ReadOnly, NoPermission, Missing, Busy, InTheWay };
 
 // How writing a file ended. A failed write says why (a full disk, a read-only or missing folder,
 // another copy of the program at work), so the operator is told the real cause instead of a

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include "platform/lock_path.h"
+
 namespace tulvex::store {
 
 namespace {
@@ -48,7 +50,15 @@ platform::WriteStatus change_history(const QString& history_file, const QDate& t
             QFileInfo(history_file).absolutePath(),
             QStringLiteral("cannot create folder %1")
                 .arg(QDir::toNativeSeparators(QFileInfo(history_file).absolutePath())));
-    QLockFile lock(history_file + QStringLiteral(".lock"));
+    const QString lock_path = history_file + QStringLiteral(".lock");
+    // QLockFile would wait out its whole time for a folder in its place, then call it busy.
+    if (QString in_the_way; !platform::clear_lock_path(lock_path, &in_the_way)) {
+        platform::WriteStatus status =
+            platform::WriteStatus::failure(in_the_way, platform::WriteCause::InTheWay);
+        status.folder = QFileInfo(history_file).absolutePath();
+        return status;
+    }
+    QLockFile lock(lock_path);
     lock.setStaleLockTime(kStaleLockMs);
     if (!lock.tryLock(kLockWaitMs)) {
         if (lock.error() == QLockFile::LockFailedError)
