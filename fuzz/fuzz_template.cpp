@@ -1,5 +1,7 @@
-// Any template text and values: loading reports its errors and rendering never crashes; a
-// template the letter-kind check passes never writes a typed value unescaped.
+// Any template text and values: loading reports its errors and rendering never crashes; the page
+// as written for the browser holds the program's http-equiv and no other, whatever the template
+// and the typed values say; a template the letter-kind check passes never writes a typed value
+// unescaped.
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 
 #include "letters/letter_kind.h"
 #include "render/page_template.h"
+#include "render/sealed_page.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -31,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tulvex::render::RenderContext context{
         {value, value, value, value, value, value, value}, std::nullopt, {}};
     try {
-        loaded->render(context);
+        const QString sealed = tulvex::render::sealed_page(loaded->render(context));
+        if (sealed.count(QStringLiteral("http-equiv"), Qt::CaseInsensitive) != 1)
+            std::abort();
     } catch (const std::exception&) {
         // A rendering error is reported to the operator as such.
     }

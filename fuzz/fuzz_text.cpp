@@ -24,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
     const QString file = tulvex::compose_output_file_name(part, part, part, 123);
-    if (file.toUtf8().size() > 250 + 12)  // three one-character parts and the tail always fit
+    if (file.toUtf8().size() > 250)
+        std::abort();
+    // However the parts were made.
+    if (tulvex::compose_output_file_name(input, input, input, 123).toUtf8().size() > 250)
         std::abort();
     return 0;
 }

@@ -159,11 +159,36 @@ private slots:
     void long_letter_through_the_window()
     {
         QFETCH(bool, keep_ready);
+        // The customer's fields keep a letter within its page; a kind of the operator's with
+        // long notes of its own does not.
+        const QString folder = QDir(paths_.cert_dir).filePath(QStringLiteral("letters/notes"));
+        QVERIFY(QDir().mkpath(folder));
+        QString fields;
+        constexpr int kNotes = 8;
+        for (int i = 1; i <= kNotes; ++i)
+            fields += QStringLiteral(
+                          R"(%1{"key": "note%2", "label": "टिप्पणी %2", "kind": "text", "max_length": 200})")
+                          .arg(i > 1 ? QStringLiteral(", ") : QString())
+                          .arg(i);
+        QVERIFY(tulvex::testing::write_bytes(
+            QDir(folder).filePath(QStringLiteral("letter.json")),
+            (QStringLiteral(R"~({"title": "टिप्पणियाँ (Notes)", "fields": [)~") + fields + QStringLiteral("]}"))
+                .toUtf8()));
+        QString page =
+            QString::fromUtf8(tulvex::testing::read_bytes(tulvex::resource_path(tulvex::TEMPLATE_FILE)));
+        QString notes;
+        for (int i = 1; i <= kNotes; ++i)
+            notes += QStringLiteral("<p class=\"closing\">{{note%1}}</p>").arg(i);
+        page.replace(QStringLiteral("<div class=\"footer\">"),
+                     notes + QStringLiteral("<div class=\"footer\">"));
+        QVERIFY(tulvex::testing::write_bytes(QDir(folder).filePath(QStringLiteral("template.html")),
+                                             page.toUtf8()));
         start(keep_ready);
-        const auto values = customer(24);
-        set_field(Field::Name, values.name);
-        set_field(Field::Residence, values.residence);
-        set_field(Field::Occupation, values.occupation);
+        QVERIFY(tulvex::testing::choose_kind(master_.get(), QStringLiteral("notes")));
+        const QString note = customer(10).residence.left(200).trimmed();
+        tulvex::form::ExtraValues values;
+        for (int i = 1; i <= kNotes; ++i) values.insert(QStringLiteral("note%1").arg(i), note);
+        tulvex::testing::fill_extras(master_.get(), values);
         QVERIFY(generate_and_wait());
         if (keep_ready) {
             QVERIFY2(dialogs_.shown.isEmpty(),

@@ -61,9 +61,11 @@ class TestCommandLine : public QObject {
 
     QString home(const QString& relative) const { return QDir(home_->path()).filePath(relative); }
 
-    Run run(const QStringList& arguments)
+    Run run(const QStringList& arguments, const QString& working_folder = {})
     {
         QProcess program;
+        if (!working_folder.isEmpty())
+            program.setWorkingDirectory(working_folder);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home_->path());
         // No display at all: the front end must not need one.
@@ -242,6 +244,8 @@ private slots:
             << QStringLiteral("large") << QStringLiteral("is larger than a job file can be");
         QTest::newRow("output folder that is the signature folder")
             << QStringLiteral("sign") << QStringLiteral("is the signature folder");
+        QTest::newRow("output folder that is a file")
+            << QStringLiteral("file") << QStringLiteral("cannot take files");
     }
 
     void refused_before_any_job()
@@ -255,6 +259,8 @@ private slots:
             QVERIFY(::mkfifo(QFile::encodeName(jobs).constData(), 0600) == 0);
         } else if (kind == QStringLiteral("large")) {
             QVERIFY(tulvex::testing::write_bytes(jobs, "[" + QByteArray(17 * 1024 * 1024, ' ') + "]"));
+        } else if (kind == QStringLiteral("file")) {
+            QVERIFY(tulvex::testing::write_bytes(output, "not a folder"));
         } else {
             output = home(QStringLiteral("Desktop/certificates/sign"));
         }
@@ -263,6 +269,68 @@ private slots:
         QVERIFY(result.lines.isEmpty());
         QVERIFY2(result.errors.contains(message), qPrintable(result.errors));
         QVERIFY(QDir(output).entryList({QStringLiteral("*.jpeg")}).isEmpty());
+    }
+
+    // What an operator met: every field has a length, an amount a grouping, and a declaration
+    // whose record was not kept makes the run fail.
+    void small_faults_data()
+    {
+        QTest::addColumn<QString>("job");    // one customer's job, its own values in place of ours
+        QTest::addColumn<QString>("error");  // a part of the job's error; empty: made
+        QTest::addColumn<bool>("recorded");
+        const QString base = QStringLiteral(
+            R"({"name": "NAME", "father_or_husband_name": "रामकृष्ण", "age": "42", "occupation": "गृहिणी",)"
+            R"( "residence": "प्रयागराज", "place": "प्रयागराज", "date": "05-03-2026"EXTRA})");
+        const auto job = [&](const QString& name, const QString& extra = {}) {
+            return QString(base)
+                .replace(QStringLiteral("NAME"), name)
+                .replace(QStringLiteral("EXTRA"), extra);
+        };
+        QTest::newRow("a name of two million letters")
+            << job(QString(2000000, u'क')) << QStringLiteral("'नाम (मैं,)' में अधिकतम 60 अक्षर हो सकते हैं।")
+            << false;
+        QTest::newRow("a name of one letter under 500 marks")
+            << job(QStringLiteral("र") + QString(500, QChar(0x093C))) << QStringLiteral("अधिकतम 60 अक्षर")
+            << false;
+        QTest::newRow("an amount of commas between digits")
+            << job(QStringLiteral("सुनीता"),
+                   QStringLiteral(
+                       R"~(, "kind": "income", "extra": {"annual_income": "1,2,5", "income_source": "खेती", "family_members": "4"})~"))
+            << QStringLiteral("राशि केवल अंकों में भरें") << false;
+        QTest::newRow("a record that cannot be kept") << job(QStringLiteral("सुनीता")) << QString() << false;
+    }
+
+    void small_faults()
+    {
+        QFETCH(QString, job);
+        QFETCH(QString, error);
+        QFETCH(bool, recorded);
+        const QString history = home(QStringLiteral("Desktop/certificates/history.json"));
+        const bool unkept = error.isEmpty();
+        if (unkept) {
+            // Where the history's lock goes, a folder of the operator's that is no lock.
+            QVERIFY(QDir().mkpath(history + QStringLiteral(".lock")));
+            QVERIFY(tulvex::testing::write_bytes(history + QStringLiteral(".lock/keep.txt"), "mine"));
+        }
+        const QString output = home(QStringLiteral("out"));
+        const Run result =
+            run({QStringLiteral("--generate"), write_jobs(QStringLiteral("[") + job + QStringLiteral("]")),
+                 QStringLiteral("--output-dir"), output});
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.lines.size(), 1);
+        const QJsonObject& line = result.lines[0];
+        if (unkept) {
+            QVERIFY(QFileInfo(line.value(QStringLiteral("path")).toString()).isFile());
+            QVERIFY2(line.value(QStringLiteral("history_error"))
+                         .toString()
+                         .contains(history + QStringLiteral(".lock")),
+                     qPrintable(line.value(QStringLiteral("history_error")).toString()));
+        } else {
+            QVERIFY2(line.value(QStringLiteral("error")).toString().contains(error),
+                     qPrintable(line.value(QStringLiteral("error")).toString()));
+            QVERIFY(QDir(output).entryList({QStringLiteral("*.jpeg")}).isEmpty());
+        }
+        QCOMPARE(!tulvex::store::load_history(history).empty(), recorded);
     }
 
     void two_letter_kinds_and_refused_jobs_in_one_run()
@@ -325,6 +393,19 @@ private slots:
         QTest::addColumn<QString>("which");
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("found");  // parts of what it prints
+        const QStringList shipped_ok{QStringLiteral("letter kind income: आय स्व-घोषणा (Income declaration)"),
+                                     QStringLiteral("description: ok, 4 field(s)"),
+                                     QStringLiteral("template: ok"), QStringLiteral("phase 1"),
+                                     QStringLiteral(": ok\n")};
+        // As tab completion types it, and from inside the folder.
+        QTest::newRow("a shipped kind, a slash after it") << QStringLiteral("income/") << 0 << shipped_ok;
+        QTest::newRow("a shipped kind as .") << QStringLiteral(".") << 0 << shipped_ok;
+        QTest::newRow("script in the page")
+            << QStringLiteral("script") << 1
+            << QStringList{QStringLiteral("FAILED"), QStringLiteral("script is not allowed")};
+        QTest::newRow("a refresh to another page")
+            << QStringLiteral("refresh") << 1
+            << QStringList{QStringLiteral("FAILED"), QStringLiteral("refresh")};
         QTest::newRow("a shipped kind")
             << QStringLiteral("income") << 0
             << QStringList{QStringLiteral("letter kind income: आय स्व-घोषणा (Income declaration)"),
@@ -353,8 +434,21 @@ private slots:
                                                 description) &&
                    tulvex::testing::write_bytes(QDir(folder).filePath(QStringLiteral("template.html")), page);
         };
+        QString working_folder;
         if (which == QStringLiteral("income")) {
             folder = shipped_kind("income");
+        } else if (which == QStringLiteral("income/")) {
+            folder = shipped_kind("income") + QStringLiteral("/");
+        } else if (which == QStringLiteral(".")) {
+            working_folder = shipped_kind("income");
+            folder = QStringLiteral(".");
+        } else if (which == QStringLiteral("script")) {
+            QVERIFY(write(R"({"title": "सूचना"})",
+                          kCustomerPart + "<script>fetch('http://127.0.0.1:9/')</script>"));
+        } else if (which == QStringLiteral("refresh")) {
+            QVERIFY(
+                write(R"({"title": "सूचना"})",
+                      kCustomerPart + "<meta http-equiv=\"refresh\" content=\"0;url=file:///etc/passwd\">"));
         } else if (which == QStringLiteral("undeclared")) {
             QVERIFY(write(R"({"title": "वेतन"})", kCustomerPart + "{{salary}}</body></html>"));
         } else if (which == QStringLiteral("noise")) {
@@ -372,7 +466,7 @@ private slots:
                               "<div style=\"font-size:9px;line-height:9px;word-break:break-all\">" + noise +
                               "</div></body></html>"));
         }
-        const Run result = run({QStringLiteral("--check-letter"), folder});
+        const Run result = run({QStringLiteral("--check-letter"), folder}, working_folder);
         QCOMPARE(result.status, status);
         for (const QString& part : found) QVERIFY2(result.output.contains(part), qPrintable(result.output));
         // Nothing recorded, nothing kept in the working folder.

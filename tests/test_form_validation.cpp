@@ -141,6 +141,35 @@ private slots:
             "two-digit year", [](Customer& v) { v.date = QStringLiteral("05-03-26"); }, bad_date, kDate);
         row(
             "trailing letter", [](Customer& v) { v.date = QStringLiteral("05-03-2026 x"); }, bad_date, kDate);
+        // Lengths in letters as the operator sees them: a consonant with its vowel sign or nukta
+        // is one letter, a heap of marks on one letter is no text.
+        const QString long_text = QStringLiteral("'%1' में अधिकतम %2 अक्षर हो सकते हैं।");
+        const QString too_long = QStringLiteral("विवरण बहुत लंबा है");
+        row(
+            "a name of 60 letters with vowel signs",
+            [](Customer& v) { v.name = QStringLiteral("सी").repeated(60); }, QString(), QString());
+        row(
+            "a name of 60 letters with nukta and vowel signs",
+            [](Customer& v) { v.name = QStringLiteral("ज\u093Cा").repeated(60); }, QString(), QString());
+        row(
+            "a name of conjuncts", [](Customer& v) { v.name = QStringLiteral("क्षि").repeated(30); },
+            QString(), QString());
+        row(
+            "a name of 61 letters", [](Customer& v) { v.name = QStringLiteral("सी").repeated(61); }, too_long,
+            long_text.arg(QStringLiteral("नाम (मैं,)")).arg(60));
+        row(
+            "a letter under 500 marks",
+            [](Customer& v) { v.name = QStringLiteral("र") + QString(500, QChar(0x093C)); }, too_long,
+            long_text.arg(QStringLiteral("नाम (मैं,)")).arg(60));
+        row(
+            "a name of two million letters", [](Customer& v) { v.name = QString(2000000, QChar(u'क')); },
+            too_long, long_text.arg(QStringLiteral("नाम (मैं,)")).arg(60));
+        row(
+            "an address of 150 letters, each with two marks",
+            [](Customer& v) { v.residence = QStringLiteral("गाँ").repeated(150); }, QString(), QString());
+        row(
+            "an address of 151 letters", [](Customer& v) { v.residence = QString(151, QChar(u'क')); },
+            too_long, long_text.arg(QStringLiteral("निवासी")).arg(150));
         row(
             "age checked before date",
             [](Customer& v) {

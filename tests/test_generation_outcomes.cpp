@@ -162,6 +162,9 @@ private slots:
             << QStringLiteral("घोषणा-पत्र अधूरा");
         QTest::newRow("folder chooser cancelled")
             << QStringLiteral("cancel") << QStringLiteral("सेव रद्द किया गया") << QString();
+        QTest::newRow("a chosen folder that is a file")
+            << QStringLiteral("folder") << not_made + QStringLiteral("फ़ोल्डर में सेव नहीं हो सकता (Folder)")
+            << QStringLiteral("फ़ाइल नहीं बनी (File error)");
     }
 
     // Whatever stops a generation, the status line ends on what stopped it, never on the progress
@@ -197,8 +200,18 @@ private slots:
         }
         if (failure == QStringLiteral("cancel"))
             set_checked("save_to_default_check", false);
+        if (failure == QStringLiteral("folder")) {
+            set_checked("save_to_default_check", false);
+            const QString file = QDir(home_->path()).filePath(QStringLiteral("not a folder"));
+            QVERIFY(tulvex::testing::write_bytes(file, "x"));
+            dialogs_.folder_answers.enqueue(file);
+        }
 
         QVERIFY(generate_and_wait());
+        if (failure == QStringLiteral("folder")) {
+            QVERIFY(runs_of(browsers_.front()).isEmpty());
+            QVERIFY2(shown(box)->text.contains(QStringLiteral("In the way")), qPrintable(shown(box)->text));
+        }
         QCOMPARE(app_->form().status(), status);
         if (!box.isEmpty()) {
             QVERIFY(shown(box) != nullptr);

@@ -443,6 +443,14 @@ private slots:
         QTest::newRow("words") << QStringLiteral("एक लाख") << qint64{-1};
         QTest::newRow("only a sign") << QStringLiteral("₹") << qint64{-1};
         QTest::newRow("beyond the largest") << QStringLiteral("99999999999999999999") << qint64{1000000000};
+        QTest::newRow("crores the Indian way") << QStringLiteral("1,00,00,000") << qint64{10000000};
+        QTest::newRow("millions the Western way") << QStringLiteral("1,250,000") << qint64{1250000};
+        QTest::newRow("Devanagari digits grouped") << QStringLiteral("१,२५,०००") << qint64{125000};
+        QTest::newRow("commas between digits") << QStringLiteral("1,2,5") << qint64{-1};
+        QTest::newRow("a group too short") << QStringLiteral("12,50") << qint64{-1};
+        QTest::newRow("groups mixed") << QStringLiteral("1,25,000,000") << qint64{-1};
+        QTest::newRow("a comma at the end") << QStringLiteral("125000,") << qint64{-1};
+        QTest::newRow("blanks between digits") << QStringLiteral("1 25 000") << qint64{-1};
     }
 
     void amount_as_typed()
@@ -505,6 +513,12 @@ private slots:
                                        << QStringLiteral("'note' में अधिकतम 5 अक्षर हो सकते हैं।");
         QTest::newRow("text of five letters with blanks around")
             << with("note", QStringLiteral("  abcde  ")) << QString() << QString();
+        // Letters as the operator sees them: five of nine code points are five.
+        QTest::newRow("five letters with vowel signs and a nukta")
+            << with("note", QStringLiteral("खेती ज\u093Cमी")) << QString() << QString();
+        QTest::newRow("six letters with vowel signs")
+            << with("note", QStringLiteral("खेतीबाड़ी का")) << QStringLiteral("note")
+            << QStringLiteral("'note' में अधिकतम 5 अक्षर हो सकते हैं।");
         QTest::newRow("first problem in the fields' order")
             << ExtraValues{{QStringLiteral("income"), QStringLiteral("x")},
                            {QStringLiteral("members"), QString()}}
@@ -660,8 +674,8 @@ private slots:
             {text, field("n", ExtraKind::Number, true, 1, 30), field("a", ExtraKind::Amount, true, 0, 125000),
              field("d", ExtraKind::Date, true), choice},
             kDateStyle, kNow);
-        QCOMPARE(v.value(QStringLiteral("t")).toUcs4().size(), 37);
-        QCOMPARE(tulvex::form::normalize_text(v.value(QStringLiteral("t"))).toUcs4().size(), 37);
+        QCOMPARE(tulvex::form::letter_count(v.value(QStringLiteral("t"))), 37);
+        QCOMPARE(tulvex::form::letter_count(tulvex::form::normalize_text(v.value(QStringLiteral("t")))), 37);
         QCOMPARE(v.value(QStringLiteral("n")), QStringLiteral("30"));
         QCOMPARE(v.value(QStringLiteral("a")), QStringLiteral("1,25,000"));
         QCOMPARE(v.value(QStringLiteral("d")), QStringLiteral("05-03-2026"));

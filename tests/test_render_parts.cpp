@@ -84,6 +84,9 @@ private slots:
         QTest::newRow("path tricks dropped") << QStringLiteral("../..\\x:y") << QStringLiteral("xy");
         QTest::newRow("only punctuation") << QStringLiteral("?!.") << QStringLiteral("FALLBACK");
         QTest::newRow("only blanks") << QStringLiteral("   ") << QStringLiteral("FALLBACK");
+        QTest::newRow("a letter under 500 marks")
+            << QStringLiteral("र") + QString(500, QChar(0x093C)) + QStringLiteral("ाम")
+            << QStringLiteral("र") + QString(3, QChar(0x093C)) + QStringLiteral("म");
     }
 
     void safe_filename_parts()
@@ -120,6 +123,12 @@ private slots:
         const QString one = compose_output_file_name(QStringLiteral("सी"), QString(500, QChar(u'9')),
                                                      QStringLiteral("05-06-2024"), 457);
         QVERIFY(one.startsWith(QStringLiteral("सी_9")));
+        // Parts that were never cleaned, each one letter under a thousand marks: cut inside it.
+        const QString heavy = QStringLiteral("र") + QString(1000, QChar(0x093C));
+        const QString cut = compose_output_file_name(heavy, heavy, heavy, 457);
+        QVERIFY2(cut.toUtf8().size() <= 250, qPrintable(QString::number(cut.toUtf8().size())));
+        QVERIFY(cut.startsWith(QStringLiteral("र")));
+        QVERIFY(cut.endsWith(QStringLiteral("_457.jpeg")));
     }
 
     void unique_output_path()

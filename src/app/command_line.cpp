@@ -28,6 +28,7 @@
 #include "letters/letter_kind.h"
 #include "platform/system_paths.h"
 #include "platform/temp_space.h"
+#include "platform/write_status.h"
 #include "render/browser_discovery.h"
 #include "render/output_naming.h"
 #include "store/settings.h"
@@ -104,7 +105,8 @@ const letters::LetterKind* job_kind(const QJsonObject& fields, const std::vector
 
 int check_letter(const QString& folder, AppServices services, std::FILE* out)
 {
-    const QFileInfo where(folder);
+    // "letters/income/" as tab completion types it, or "." inside the folder: the folder's name.
+    const QFileInfo where(QDir::cleanPath(QDir(folder).absolutePath()));
     const letters::LetterKind kind = letters::read_kind(where.fileName(), where.absoluteFilePath());
     std::fprintf(out, "letter kind %s: %s\n", qPrintable(kind.id), qPrintable(kind.title));
     if (!kind.usable()) {
@@ -251,7 +253,12 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
                      qPrintable(output_dir));
         return 2;
     }
-    QDir().mkpath(output_dir);
+    // Before any browser runs: a folder that takes no file would fail every job only at its end.
+    if (const platform::WriteStatus takes = platform::folder_takes_files(output_dir); !takes) {
+        std::fprintf(err, "the output folder %s cannot take files: %s\n", qPrintable(output_dir),
+                     qPrintable(takes.detail));
+        return 2;
+    }
 
     platform::TempSpace temp(services.temp_base);
     services.fill_defaults();
@@ -326,9 +333,12 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
         }
         line.insert(QStringLiteral("path"), outcome.result->path);
         line.insert(QStringLiteral("bytes"), static_cast<qint64>(outcome.result->bytes));
-        if (!outcome.result->history)
+        // The declaration stands, but a record that was not kept makes the run a failure.
+        if (!outcome.result->history) {
             line.insert(QStringLiteral("history_error"),
                         platform::write_failure_text(outcome.result->history));
+            ++failures;
+        }
         print_line(out, line);
     }
     return failures == 0 ? 0 : 1;

@@ -152,8 +152,6 @@ std::optional<QString> GenerationControl::output_directory()
         services_.dialogs->choose_folder(owner_, QStringLiteral("घोषणा-पत्र सेव करने के लिए फ़ोल्डर चुनें"), start);
     if (chosen.isEmpty())
         return std::nullopt;
-    if (!QDir().mkpath(chosen))
-        throw std::runtime_error("cannot create folder " + QDir::toNativeSeparators(chosen).toStdString());
     const QString folder = QDir::toNativeSeparators(chosen);
     settings_.set(store::keys::last_selected_dir, folder);
     settings_.save(owner_);
@@ -295,6 +293,14 @@ std::optional<generate::Job> GenerationControl::prepare(QString& stopped_because
     const auto output_dir = output_directory();
     if (!output_dir) {
         stopped_because = QStringLiteral("सेव रद्द किया गया");
+        return std::nullopt;
+    }
+    // Told before the browser runs, in the words of the cause, not after the picture is made.
+    if (const platform::WriteStatus takes = platform::folder_takes_files(*output_dir); !takes) {
+        services_.dialogs->show_error(
+            owner_, titles::file_error(),
+            QStringLiteral("घोषणा-पत्र इस फ़ोल्डर में सेव नहीं हो सकता:\n") + platform::write_failure_text(takes));
+        stopped_because = kNotMade + QStringLiteral("फ़ोल्डर में सेव नहीं हो सकता (Folder)");
         return std::nullopt;
     }
     generate::Job job = job_for(form_.customer(), *output_dir, services_.now());

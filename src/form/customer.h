@@ -26,23 +26,26 @@ struct Customer {
     bool operator==(const Customer&) const = default;
 };
 
-// A field and the key it goes by in the page template, in settings.json's last_values and in a
-// command-line job.
+// A field, the key it goes by in the page template, in settings.json's last_values and in a
+// command-line job, and the most letters it takes, in the window and in a job alike.
 struct CustomerField {
     Field field;
     const char* key;
     QString Customer::*member;
+    int max_letters;
 };
 
-// Every field, in the form's order (which is also the stored order).
+// Every field, in the form's order (which is also the stored order). A name of four long words
+// and an address down to the house, the tehsil and the district fit with room to spare, and the
+// general letter with every field at its limit still fits its page.
 inline constexpr std::array<CustomerField, 7> kCustomerFields{{
-    {Field::Name, "name", &Customer::name},
-    {Field::FatherOrHusbandName, "father_or_husband_name", &Customer::father_or_husband_name},
-    {Field::Age, "age", &Customer::age},
-    {Field::Occupation, "occupation", &Customer::occupation},
-    {Field::Residence, "residence", &Customer::residence},
-    {Field::Place, "place", &Customer::place},
-    {Field::Date, "date", &Customer::date},
+    {Field::Name, "name", &Customer::name, 60},
+    {Field::FatherOrHusbandName, "father_or_husband_name", &Customer::father_or_husband_name, 60},
+    {Field::Age, "age", &Customer::age, 32},
+    {Field::Occupation, "occupation", &Customer::occupation, 60},
+    {Field::Residence, "residence", &Customer::residence, 150},
+    {Field::Place, "place", &Customer::place, 60},
+    {Field::Date, "date", &Customer::date, 40},
 }};
 
 // The entry of `field` in kCustomerFields.

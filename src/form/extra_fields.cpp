@@ -1,5 +1,7 @@
 #include "form/extra_fields.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <array>
 
@@ -90,19 +92,28 @@ std::optional<qint64> parse_amount(const QString& text)
             break;
         }
     }
-    qint64 value = 0;
-    bool digit_seen = false;
+    // Digits of any script, as ASCII, the commas kept where they stand.
+    QString digits;
     for (const uint point : rest.toUcs4()) {
-        if (point == U',' || point == U' ')
-            continue;
         const int digit = QChar::digitValue(static_cast<char32_t>(point));
-        if (digit < 0)
+        if (point == U',')
+            digits += u',';
+        else if (digit >= 0)
+            digits += QChar(u'0' + digit);
+        else
             return std::nullopt;
-        digit_seen = true;
-        value = std::min(kLargestAmount + 1, value * 10 + digit);
     }
-    if (!digit_seen)
+    // Plain digits, or grouped the Indian way (1,25,000) or the Western way (125,000): a comma
+    // anywhere else is a mistyped amount, not a thousands mark.
+    static const QRegularExpression grouped(
+        QStringLiteral("^(?:\\d+|\\d{1,2}(?:,\\d\\d)*,\\d{3}|\\d{1,3}(?:,\\d{3})+)$"));
+    if (!grouped.match(digits).hasMatch())
         return std::nullopt;
+    qint64 value = 0;
+    for (const QChar digit : digits) {
+        if (digit != u',')
+            value = std::min(kLargestAmount + 1, value * 10 + (digit.unicode() - u'0'));
+    }
     return value;
 }
 
@@ -118,7 +129,7 @@ std::optional<ExtraProblem> validate_extras(const std::vector<ExtraField>& field
         }
         switch (field.kind) {
             case ExtraKind::Text:
-                if (text.toUcs4().size() > field.max_length)
+                if (!within_letters(text, field.max_length))
                     return problem(
                         field,
                         quoted(field) + QStringLiteral(" में अधिकतम %1 अक्षर हो सकते हैं।").arg(field.max_length),

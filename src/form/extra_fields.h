@@ -16,7 +16,7 @@ enum class ExtraKind { Text, Number, Amount, Date, Choice };
 
 // The largest amount a letter writes: 99,99,99,999 rupees (just under a hundred crore).
 inline constexpr qint64 kLargestAmount = 999'999'999LL;
-// A text field's longest allowed limit, in code points.
+// A text field's longest allowed limit, in letters.
 inline constexpr int kLongestTextLimit = 200;
 
 // A field a letter kind asks for beyond the customer's seven.
@@ -25,7 +25,7 @@ struct ExtraField {
     QString label;  // as the form shows it
     ExtraKind kind = ExtraKind::Text;
     bool required = false;
-    int max_length = 100;  // text: at most this many code points
+    int max_length = 100;  // text: at most this many letters (form::letter_count)
     qint64 min = 0;        // number and amount: the range allowed
     qint64 max = kLargestAmount;
     QStringList choices;  // choice: the texts the operator picks from
@@ -41,8 +41,9 @@ QString indian_grouping(qint64 value);
 // Amounts from 0 to kLargestAmount; others give an empty text.
 QString amount_in_words(qint64 value);
 
-// An amount as typed: digits of any script, with the commas and spaces of any grouping and an
-// optional leading "₹" or "रु."; nullopt for anything else (a fraction, a sign, letters).
+// An amount as typed: digits of any script, plain or grouped the Indian way (1,25,000) or the
+// Western way (125,000), after an optional "₹", "रु." or "Rs."; nullopt for anything else (a
+// fraction, a sign, letters, commas in other places such as 1,2,5).
 // Values beyond kLargestAmount come back as kLargestAmount + 1, so a range check refuses them.
 std::optional<qint64> parse_amount(const QString& text);
 

@@ -1,5 +1,8 @@
 #include "form/text.h"
 
+#include <QList>
+#include <QTextBoundaryFinder>
+
 namespace tulvex::form {
 
 namespace {
@@ -41,6 +44,21 @@ QString normalize_text(const QString& value)
         result.append(c);
     }
     return result;
+}
+
+qsizetype letter_count(const QString& value)
+{
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, value);
+    qsizetype count = 0;
+    while (clusters.toNextBoundary() > 0) ++count;
+    return count;
+}
+
+bool within_letters(const QString& value, qsizetype letters)
+{
+    // The code points first: counting clusters of a text of millions would take its time.
+    return value.size() <= 2 * kCodePointsPerLetter * letters &&
+           value.toUcs4().size() <= kCodePointsPerLetter * letters && letter_count(value) <= letters;
 }
 
 QString search_key(const QString& value)

@@ -9,6 +9,17 @@ namespace tulvex::form {
 // zero-width joiner and non-joiner, which Devanagari spelling needs, stay.
 QString normalize_text(const QString& value);
 
+// How many letters the operator sees in `value`: grapheme clusters, so a consonant with its vowel
+// sign and nukta counts once. Every length limit counts so.
+qsizetype letter_count(const QString& value);
+
+// The most code points a text of `letters` letters may have: a letter carries a few marks at the
+// most, so a pile of hundreds on one letter is no text a limit lets through.
+inline constexpr qsizetype kCodePointsPerLetter = 4;
+
+// Whether `value` keeps within `letters` letters (and their share of code points).
+bool within_letters(const QString& value, qsizetype letters);
+
 // What a search compares: the normalised text in Unicode's composed form (so a nukta letter typed
 // as one character equals the letter with the nukta sign), case folded.
 QString search_key(const QString& value);

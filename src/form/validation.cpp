@@ -93,9 +93,24 @@ std::optional<FormProblem> validate_form(const Customer& values, const QString& 
         if (text.isEmpty())
             return error(field, QStringLiteral("कृपया अनिवार्य फ़ील्ड भरें: '") + caption + QStringLiteral("'"));
     }
+    const std::tuple<Field, QString> captions[] = {
+        {Field::Name, QStringLiteral("नाम (मैं,)")},
+        {Field::FatherOrHusbandName, QStringLiteral("पिता/पति का नाम")},
+        {Field::Age, QStringLiteral("उम्र")},
+        {Field::Occupation, QStringLiteral("व्यवसाय")},
+        {Field::Residence, QStringLiteral("निवासी")},
+        {Field::Place, QStringLiteral("स्थान")},
+        {Field::Date, QStringLiteral("दिनांक")},
+    };
+    for (const auto& [field, caption] : captions) {
+        const int limit = customer_field(field).max_letters;
+        if (!within_letters(normalize_text(values.*customer_field(field).member), limit))
+            return error(field, QStringLiteral("'%1' में अधिकतम %2 अक्षर हो सकते हैं।").arg(caption).arg(limit),
+                         QStringLiteral("विवरण बहुत लंबा है"));
+    }
 
-    // Lengths in code points: a consonant with its vowel sign counts as two, but vowel signs or
-    // digits alone are no name.
+    // At least two code points: a consonant with its vowel sign will do, but vowel signs or digits
+    // alone are no name.
     const auto has_letter = [](const QString& text) {
         const QList<uint> points = text.toUcs4();
         return std::any_of(points.begin(), points.end(), [](uint c) { return QChar::isLetter(c); });

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -489,14 +490,15 @@ form::ExtraValues longest_values(const std::vector<form::ExtraField>& fields, co
         QString text;
         switch (field.kind) {
             case form::ExtraKind::Text: {
-                QList<uint> points;
-                const QList<uint> source = words.toUcs4();
-                while (points.size() < field.max_length) points << source[points.size() % source.size()];
+                // As many letters as the field takes, each with its marks.
+                while (form::letter_count(text) < field.max_length) text += words;
+                QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+                qsizetype end = 0;
+                for (int letter = 0; letter < field.max_length; ++letter) end = clusters.toNextBoundary();
+                text = text.left(end);
                 // No blank at the end, which normalising would drop.
-                if (points.back() == U' ')
-                    points.back() = U'म';
-                text =
-                    QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size());
+                if (text.endsWith(u' '))
+                    text.back() = u'म';
                 break;
             }
             case form::ExtraKind::Number: text = QString::number(field.max); break;

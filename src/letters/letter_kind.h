@@ -73,8 +73,9 @@ std::vector<LetterKind> list_kinds(const KindFolders& folders);
 // The kind named `id` in `kinds`; nullptr when there is none.
 const LetterKind* find_kind(const std::vector<LetterKind>& kinds, const QString& id);
 
-// The longest values the fields allow, for a size check: texts of their full length in wide
-// letters, the largest amount and number, the longest choice, a date in the style in force.
+// The longest values the fields allow, for a size check: texts of their full length in letters
+// (each with its marks) of wide words, the largest amount and number, the longest choice, a date in the style
+// in force.
 form::ExtraValues longest_values(const std::vector<form::ExtraField>& fields, const QString& date_format,
                                  const QDateTime& now);
 

@@ -4,6 +4,7 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QTemporaryFile>
 
 namespace tulvex::platform {
 
@@ -74,6 +75,25 @@ WriteStatus folder_failure(const QString& folder, const QString& detail, bool de
     return status;
 }
 
+WriteStatus folder_takes_files(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir()) {
+        WriteStatus status = WriteStatus::failure(
+            QStringLiteral("%1 is a file, not a folder").arg(QDir::toNativeSeparators(folder)),
+            WriteCause::InTheWay);
+        status.folder = folder;
+        return status;
+    }
+    if (!QDir().mkpath(folder))
+        return folder_failure(
+            folder, QStringLiteral("cannot create folder %1").arg(QDir::toNativeSeparators(folder)));
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".tulvex_probe_XXXXXX")));
+    if (!probe.open())
+        return folder_failure(folder, probe.errorString(), probe.error() == QFileDevice::PermissionsError);
+    return {};
+}
+
 WriteStatus status_after_write(const QFileDevice& file, const QString& folder, qint64 bytes_wanted)
 {
     QString detail = file.errorString();
@@ -121,8 +141,8 @@ QString write_failure_text(const WriteStatus& status)
             break;
         case WriteCause::InTheWay:
             sentence = QStringLiteral(
-                "फ़ाइल की जगह कुछ और रखा है, जिसे प्रोग्राम नहीं हटाता (In the way)। विवरण में लिखी चीज़ को "
-                "हटाएँ या उसका नाम बदलें, फिर से प्रयास करें।");
+                "जहाँ प्रोग्राम को लिखना है, वहाँ कुछ और रखा है जिसे वह नहीं हटाता (In the way)। विवरण में "
+                "लिखी चीज़ को हटाएँ या उसका नाम बदलें, या दूसरा फ़ोल्डर चुनें।");
             break;
         case WriteCause::Other: sentence = QStringLiteral("फ़ाइल लिखी नहीं जा सकी (Cannot write)।"); break;
     }

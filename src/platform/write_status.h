@@ -47,6 +47,10 @@ FolderFacts folder_facts(const QString& folder, bool denied = false, qint64 byte
 WriteStatus folder_failure(const QString& folder, const QString& detail, bool denied = false,
                            qint64 bytes = 1024 * 1024);
 
+// Whether files can be made in `folder` (made first when missing): a file of the program's is
+// made there and removed again, so what the system says is known before anything depends on it.
+WriteStatus folder_takes_files(const QString& folder);
+
 // The state of `file` after writing `bytes_wanted` bytes into `folder`: a device error, or a
 // folder whose disk has less room than the bytes wanted, counts as a full disk.
 WriteStatus status_after_write(const QFileDevice& file, const QString& folder, qint64 bytes_wanted = 0);

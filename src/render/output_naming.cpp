@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "form/text.h"
+
 namespace tulvex {
 
 QString make_unique_output_path(const QString& output_dir, const QString& filename)
@@ -33,14 +35,19 @@ namespace tulvex {
 QString make_safe_filename_part(const QString& value, const QString& fallback)
 {
     QString kept;
-    // Vowel signs, virama and nukta stay with the letter they belong to; a mark whose letter was
-    // dropped goes too.
+    // Vowel signs, virama and nukta stay with the letter they belong to, as many as a letter
+    // takes; a mark whose letter was dropped goes too.
     bool on_a_letter = false;
+    qsizetype marks = 0;
     for (const char32_t c : value.trimmed().toUcs4()) {
         const bool mark = QChar::isMark(c);
+        if (mark && on_a_letter && ++marks >= form::kCodePointsPerLetter)
+            continue;
         if (QChar::isLetterOrNumber(c) || c == U' ' || c == U'-' || c == U'_' || (mark && on_a_letter)) {
             kept.append(QString::fromUcs4(&c, 1));
             on_a_letter = mark || QChar::isLetterOrNumber(c);
+            if (!mark)
+                marks = 0;
         } else {
             on_a_letter = false;
         }
@@ -76,6 +83,21 @@ QString cut_by_bytes(const QString& part, qsizetype excess)
     return part.left(end);
 }
 
+// `part` cut at a code point to at most `bytes` bytes of UTF-8, keeping at least its first.
+QString cut_to_bytes(const QString& part, qsizetype bytes)
+{
+    qsizetype used = 0;
+    qsizetype end = 0;
+    for (const char32_t c : part.toUcs4()) {
+        const qsizetype size = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (end > 0 && used + size > bytes)
+            break;
+        used += size;
+        end += c < 0x10000 ? 1 : 2;
+    }
+    return part.left(end);
+}
+
 }  // namespace
 
 QString compose_output_file_name(const QString& name_part, const QString& age_part, const QString& date_part,
@@ -93,6 +115,13 @@ QString compose_output_file_name(const QString& name_part, const QString& age_pa
             break;
         const QString cut = cut_by_bytes(parts[index], excess);
         parts[index] = cut.isEmpty() ? cut_by_bytes(parts[index], 0) : cut;
+    }
+    // A letter under hundreds of marks is one cluster too long on its own: cut inside it.
+    for (const int index : {0, 1, 2}) {
+        const qsizetype excess = total() - kMaxNameBytes;
+        if (excess <= 0)
+            break;
+        parts[index] = cut_to_bytes(parts[index], parts[index].toUtf8().size() - excess);
     }
     return parts[0] + QChar(u'_') + parts[1] + QChar(u'_') + parts[2] + tail;
 }

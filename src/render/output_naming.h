@@ -9,13 +9,14 @@ namespace tulvex {
 QString make_unique_output_path(const QString& output_dir, const QString& filename);
 
 // `value` trimmed, cut down to letters and digits in the Unicode sense with the combining marks
-// that follow them (Devanagari vowel signs, virama, nukta), blanks, "-" and "_", with runs of
-// blanks turned into one "_"; `fallback` when nothing is left.
+// that follow them (Devanagari vowel signs, virama, nukta; as many as a letter takes), blanks,
+// "-" and "_", with runs of blanks turned into one "_"; `fallback` when nothing is left.
 QString make_safe_filename_part(const QString& value, const QString& fallback);
 
 // The declaration's file name, name_age_date_digits.jpeg. Parts are cut (the name first, then the
-// age, then the date), at whole characters, so the name stays within 250 bytes of UTF-8: file
-// systems allow 255, and a "_N" suffix for uniqueness must still fit.
+// age, then the date), at whole letters where that is enough and inside a letter where it is not,
+// so the name stays within 250 bytes of UTF-8: file systems allow 255, and a "_N" suffix for
+// uniqueness must still fit.
 QString compose_output_file_name(const QString& name_part, const QString& age_part, const QString& date_part,
                                  int random_digits);
 

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui_font.h"
+#include "form/text.h"
 #include "platform/variables.h"
 #include "windows/look.h"
 #include "windows/widget_kit.h"
@@ -88,6 +89,9 @@ QLineEdit* make_entry(QWidget* parent, const MainWindowModel& model, form::Field
     entry->setObjectName(QString::fromLatin1(form::customer_field(field).key) + QStringLiteral("_entry"));
     entry->setAccessibleName(label);
     entry->setFont(arial(11));
+    // Room for the field's letters with their marks; the check counts the letters themselves.
+    entry->setMaxLength(static_cast<int>(form::kCodePointsPerLetter) *
+                        form::customer_field(field).max_letters);
     platform::bind(entry, variable);
     return entry;
 }
@@ -145,6 +149,8 @@ void bind_choice(QComboBox* box, platform::TextVar* variable)
 // Characters the letter selector and a kind's choices are wide, and a kind's label at most.
 constexpr int kListedChars = 24;
 constexpr int kLabelChars = 40;
+// A number, an amount or a date is never longer than this.
+constexpr int kShortValueLetters = 20;
 
 QString words_for(const QString& typed)
 {
@@ -345,8 +351,8 @@ void MainWindow::show_extra_fields(const std::vector<form::ExtraField>& fields,
             platform::bind(line, variable);
             if (field.kind == form::ExtraKind::Date)
                 line->setPlaceholderText(date_example_);
-            if (field.kind == form::ExtraKind::Text)
-                line->setMaxLength(field.max_length);
+            line->setMaxLength(static_cast<int>(form::kCodePointsPerLetter) *
+                               (field.kind == form::ExtraKind::Text ? field.max_length : kShortValueLetters));
             entry = line;
         }
         entry->setObjectName(field.key + QStringLiteral("_entry"));
