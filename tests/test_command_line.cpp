@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -333,6 +335,71 @@ private slots:
         QCOMPARE(!tulvex::store::load_history(history).empty(), recorded);
     }
 
+    // The letters as an officer reads them: the JPEGs read back by an outside reader (Tesseract's
+    // Hindi model), which sees a slashed pair where there is one.
+    void letters_read_back_in_the_persons_grammar()
+    {
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty(),
+                 "Tesseract is needed (scripts/deps.sh --test installs it)");
+        const QString jobs = QStringLiteral(R"~([
+          {"name": "सुनीता देवी", "relation": "पुत्री", "father_or_husband_name": "रामकृष्ण प्रसाद", "age": "22",
+           "occupation": "छात्रा", "residence": "ग्राम क्षेत्रपाल, प्रयागराज", "place": "प्रयागराज", "date": "05-03-2026"},
+          {"name": "श्रीमती कमला देवी", "relation": "पत्नी", "father_or_husband_name": "स्व. रामशंकर सिंह", "age": "52",
+           "occupation": "गृहिणी", "residence": "ग्राम क्षेत्रपाल, प्रयागराज", "place": "प्रयागराज", "date": "05-03-2026",
+           "kind": "caste", "extra": {"caste": "कुर्मी", "category": "अन्य पिछड़ा वर्ग (OBC)", "father_name": "रामदेव वर्मा"}},
+          {"name": "सुनीता देवी", "father_or_husband_name": "रामकृष्ण प्रसाद", "age": "22", "occupation": "छात्रा",
+           "residence": "ग्राम क्षेत्रपाल, प्रयागराज", "place": "प्रयागराज", "date": "05-03-2026"},
+          {"name": "सुनीता देवी", "relation": "पुत्री", "father_or_husband_name": "रामकृष्ण प्रसाद", "age": "22",
+           "occupation": "छात्रा", "residence": "ग्राम क्षेत्रपाल", "place": "प्रयागराज", "date": "16-12-2025",
+           "kind": "residence", "extra": {"since_year": "2090", "tehsil": "सदर", "district": "प्रयागराज"}},
+          {"name": "सुनीता देवी", "relation": "बेटी", "father_or_husband_name": "रामकृष्ण प्रसाद", "age": "22",
+           "occupation": "छात्रा", "residence": "ग्राम क्षेत्रपाल", "place": "प्रयागराज", "date": "05-03-2026"}
+        ])~");
+        const QString output = home(QStringLiteral("out"));
+        const Run result =
+            run({QStringLiteral("--generate"), write_jobs(jobs), QStringLiteral("--output-dir"), output});
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.lines.size(), 5);
+        const auto read_back = [&](int job) {
+            const QString path = result.lines[job].value(QStringLiteral("path")).toString();
+            QProcess reader;
+            reader.start(QStringLiteral("tesseract"),
+                         {path, QStringLiteral("-"), QStringLiteral("-l"), QStringLiteral("hin")});
+            return reader.waitForFinished(300000)
+                       ? QString::fromUtf8(reader.readAllStandardOutput()).simplified()
+                       : QString();
+        };
+        const QRegularExpression slashed_pair(QStringLiteral("[\\x{0900}-\\x{097F}]/[\\x{0900}-\\x{097F}]"));
+
+        const QString daughter = read_back(0);
+        QVERIFY2(daughter.contains(QStringLiteral("पुत्री श्री रामकृष्ण प्रसाद")), qPrintable(daughter));
+        for (const char* form : {"घोषणा करती हूँ", "भागी होऊँगी", "प्रस्तुत कर रही हूँ"})
+            QVERIFY2(daughter.contains(QString::fromUtf8(form)), form);
+        QVERIFY2(!daughter.contains(slashed_pair), qPrintable(daughter));
+
+        const QString wife = read_back(1);
+        QVERIFY2(wife.contains(QStringLiteral("मैं, कमला देवी, पत्नी स्व. श्री रामशंकर सिंह")), qPrintable(wife));
+        QVERIFY2(wife.contains(QStringLiteral("मेरे पिता श्री रामदेव वर्मा भी इसी जाति के हैं")), qPrintable(wife));
+        QVERIFY(wife.contains(QStringLiteral("की सदस्य हूँ")));
+        QVERIFY(wife.contains(QStringLiteral("अन्य पिछड़ा वर्ग में सम्मिलित है")));
+        QVERIFY(!wife.contains(QStringLiteral("श्रीमती")));
+        QVERIFY2(!wife.contains(slashed_pair), qPrintable(wife));
+        // The file says which letter it is.
+        QVERIFY(QFileInfo(result.lines[1].value(QStringLiteral("path")).toString())
+                    .fileName()
+                    .contains(QStringLiteral("_caste_")));
+
+        // No relation: the wording for both, which the reader does see.
+        const QString both = read_back(2);
+        QVERIFY2(both.contains(QStringLiteral("करता/करती")), qPrintable(both));
+
+        QCOMPARE(result.lines[3].value(QStringLiteral("error")).toString(),
+                 QStringLiteral(
+                     "वर्ष गलत है: 'कब से (वर्ष) (Living since)' में पत्र के वर्ष (2025) के बाद का वर्ष नहीं हो सकता।"));
+        QCOMPARE(result.lines[4].value(QStringLiteral("error")).toString(),
+                 QStringLiteral("त्रुटि: 'संबंध (Relation)' इनमें से एक हो: पुत्र, पुत्री, पत्नी।"));
+    }
+
     void two_letter_kinds_and_refused_jobs_in_one_run()
     {
         const QString jobs = QStringLiteral(R"~([
@@ -393,9 +460,15 @@ private slots:
         QTest::addColumn<QString>("which");
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("found");  // parts of what it prints
+        // Made once in each person's grammar.
         const QStringList shipped_ok{QStringLiteral("letter kind income: आय स्व-घोषणा (Income declaration)"),
                                      QStringLiteral("description: ok, 4 field(s)"),
-                                     QStringLiteral("template: ok"), QStringLiteral("phase 1"),
+                                     QStringLiteral("template: ok"),
+                                     QStringLiteral("no relation chosen: "),
+                                     QStringLiteral("पुत्र: "),
+                                     QStringLiteral("पुत्री: "),
+                                     QStringLiteral("पत्नी: "),
+                                     QStringLiteral("phase 1"),
                                      QStringLiteral(": ok\n")};
         // As tab completion types it, and from inside the folder.
         QTest::newRow("a shipped kind, a slash after it") << QStringLiteral("income/") << 0 << shipped_ok;
@@ -406,17 +479,14 @@ private slots:
         QTest::newRow("a refresh to another page")
             << QStringLiteral("refresh") << 1
             << QStringList{QStringLiteral("FAILED"), QStringLiteral("refresh")};
-        QTest::newRow("a shipped kind")
-            << QStringLiteral("income") << 0
-            << QStringList{QStringLiteral("letter kind income: आय स्व-घोषणा (Income declaration)"),
-                           QStringLiteral("description: ok, 4 field(s)"), QStringLiteral("template: ok"),
-                           QStringLiteral("phase 1"), QStringLiteral(": ok\n")};
+        QTest::newRow("a shipped kind") << QStringLiteral("income") << 0 << shipped_ok;
         QTest::newRow("an undeclared variable")
             << QStringLiteral("undeclared") << 1
             << QStringList{QStringLiteral("FAILED"), QStringLiteral("unknown variable \"salary\"")};
-        QTest::newRow("a page of noise") << QStringLiteral("noise") << 1
-                                         << QStringList{QStringLiteral("longest values, signed: "),
-                                                        QStringLiteral("phase 2"), QStringLiteral("FAILED")};
+        QTest::newRow("a page of noise")
+            << QStringLiteral("noise") << 1
+            << QStringList{QStringLiteral("longest values, signed, no relation chosen: "),
+                           QStringLiteral("phase 2"), QStringLiteral("FAILED")};
         QTest::newRow("no folder") << QStringLiteral("missing") << 1
                                    << QStringList{QStringLiteral("FAILED"), QStringLiteral("letter.json")};
     }

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "form/extra_fields.h"
+#include "form/names.h"
 #include "form/text.h"
 #include "letters/letter_kind.h"
 #include "letters/page_rules.h"
@@ -537,7 +538,7 @@ private slots:
         const std::vector<ExtraField> fields{field("income", ExtraKind::Amount, true, 1, 9999999),
                                              field("members", ExtraKind::Number, true, 1, 30),
                                              field("since", ExtraKind::Date, false), category, note};
-        const auto problem = tulvex::form::validate_extras(fields, values, kDateStyle, kNow);
+        const auto problem = tulvex::form::validate_extras(fields, values, {kDateStyle, kNow});
         if (key.isEmpty()) {
             QVERIFY2(!problem, problem ? qPrintable(problem->text) : "");
         } else {
@@ -549,26 +550,51 @@ private slots:
 
     void values_written_for_the_letter()
     {
-        const std::vector<ExtraField> fields{
-            field("income", ExtraKind::Amount, true), field("spare", ExtraKind::Amount, false),
-            field("members", ExtraKind::Number, true), field("note", ExtraKind::Text, false)};
+        ExtraField father = field("father", ExtraKind::Name, true);
+        father.relations = {QStringLiteral("पत्नी")};
+        ExtraField category = field("category", ExtraKind::Choice, true);
+        category.choices = {QStringLiteral("अन्य पिछड़ा वर्ग (OBC)"), QStringLiteral("सामान्य")};
+        const std::vector<ExtraField> fields{field("income", ExtraKind::Amount, true),
+                                             field("spare", ExtraKind::Amount, false),
+                                             field("members", ExtraKind::Number, true),
+                                             field("alone", ExtraKind::Number, true),
+                                             field("note", ExtraKind::Text, false),
+                                             field("since", ExtraKind::Year, true),
+                                             father,
+                                             category};
         const ExtraValues typed{{QStringLiteral("income"), QStringLiteral(" ₹125000 ")},
                                 {QStringLiteral("members"), QStringLiteral("०४")},
+                                {QStringLiteral("alone"), QStringLiteral("1")},
                                 {QStringLiteral("note"), QStringLiteral("  a\u202E  b ")},
+                                {QStringLiteral("since"), QStringLiteral("१९९८")},
+                                {QStringLiteral("father"), QStringLiteral("श्री स्व. रामशंकर सिंह")},
+                                {QStringLiteral("category"), QStringLiteral("अन्य पिछड़ा वर्ग (OBC)")},
                                 {QStringLiteral("stray"), QStringLiteral("x")}};
-        const std::vector<std::pair<QString, QString>> expected{
+        std::vector<std::pair<QString, QString>> expected{
             {QStringLiteral("income"), QStringLiteral("1,25,000")},
             {QStringLiteral("income_words"), QStringLiteral("एक लाख पच्चीस हज़ार रुपये")},
             {QStringLiteral("spare"), QString()},
             {QStringLiteral("spare_words"), QString()},
             {QStringLiteral("members"), QStringLiteral("4")},
+            {QStringLiteral("members_one"), QString()},
+            {QStringLiteral("alone"), QStringLiteral("1")},
+            {QStringLiteral("alone_one"), QStringLiteral("1")},
             {QStringLiteral("note"), QStringLiteral("a b")},
+            {QStringLiteral("since"), QStringLiteral("1998")},
+            {QStringLiteral("father"), QStringLiteral("स्व. श्री रामशंकर सिंह")},
+            // The bracket is the operator's; the letter's sentence is Hindi.
+            {QStringLiteral("category"), QStringLiteral("अन्य पिछड़ा वर्ग")},
         };
-        QCOMPARE(tulvex::form::letter_values(fields, typed), expected);
+        QCOMPARE(tulvex::form::letter_values(fields, typed, tulvex::form::Relation::Wife), expected);
+        // A field asked only of a wife is not in a son's letter.
+        expected[10].second.clear();
+        QCOMPARE(tulvex::form::letter_values(fields, typed, tulvex::form::Relation::Son), expected);
         // What is kept for the next start: only the kind's keys, normalised.
         const ExtraValues kept = tulvex::form::normalized_extras(fields, typed);
         QCOMPARE(kept.keys(),
-                 (QStringList{QStringLiteral("income"), QStringLiteral("members"), QStringLiteral("note")}));
+                 (QStringList{QStringLiteral("alone"), QStringLiteral("category"), QStringLiteral("father"),
+                              QStringLiteral("income"), QStringLiteral("members"), QStringLiteral("note"),
+                              QStringLiteral("since")}));
         QCOMPARE(kept.value(QStringLiteral("note")), QStringLiteral("a b"));
     }
 
@@ -653,14 +679,14 @@ private slots:
             const auto page = tulvex::render::PageTemplate::load(file.path(), file.fileName(), &error);
             QVERIFY2(page, qPrintable(error));
             const ExtraValues longest = tulvex::letters::longest_values(kind.fields, kDateStyle, kNow);
-            QVERIFY(!tulvex::form::validate_extras(kind.fields, longest, kDateStyle, kNow));
+            QVERIFY(!tulvex::form::validate_extras(kind.fields, longest, {kDateStyle, kNow}));
             const auto values = tulvex::form::letter_values(kind.fields, longest);
             const QString html =
                 page->render({tulvex::letters::longest_customer().normalized(), std::nullopt, values});
             for (const auto& [key, text] : values)
                 QVERIFY2(html.contains(text.toHtmlEscaped()),
                          qPrintable(kind.id + QStringLiteral(": ") + key));
-            QVERIFY(html.contains(tulvex::letters::longest_customer().name));
+            QVERIFY(html.contains(tulvex::form::bare_name(tulvex::letters::longest_customer().name)));
         }
     }
 

@@ -40,7 +40,8 @@ class TestLetterPages : public QObject {
                                    const tulvex::form::ExtraValues& extras, const QString& folder)
     {
         QDir().mkpath(folder);
-        tulvex::generate::Job job = tulvex::job_for(customer, folder, now_);
+        tulvex::generate::Job job =
+            tulvex::job_for(customer, folder, now_, kind != nullptr ? kind->id : QString());
         job.signature_file = signature_;
         if (kind != nullptr)
             tulvex::apply_kind(job, *kind, extras);
@@ -72,24 +73,34 @@ private slots:
     void shipped_kinds_with_their_longest_values_data()
     {
         QTest::addColumn<QString>("id");
-        for (const char* id : {"income", "residence", "caste"}) QTest::newRow(id) << QString::fromLatin1(id);
+        QTest::addColumn<QString>("relation");
+        // In each person's grammar: a chosen relation's words are not the pairs' length, and a wife's
+        // caste letter names her father besides.
+        for (const char* id : {"general", "income", "residence", "caste"})
+            for (const QString& relation :
+                 {QString(), QStringLiteral("पुत्र"), QStringLiteral("पुत्री"), QStringLiteral("पत्नी")})
+                QTest::addRow("%s, %s", id, relation.isEmpty() ? "no relation" : qPrintable(relation))
+                    << QString::fromLatin1(id) << relation;
     }
 
     void shipped_kinds_with_their_longest_values()
     {
         QFETCH(QString, id);
+        QFETCH(QString, relation);
         const LetterKind* kind = tulvex::letters::find_kind(kinds_, id);
         QVERIFY(kind != nullptr);
         QVERIFY2(kind->usable(), qPrintable(kind->problem));
         const auto longest =
             tulvex::letters::longest_values(kind->fields, tulvex::form::kDefaultDateFormat, now_);
         QVERIFY(
-            !tulvex::form::validate_extras(kind->fields, longest, tulvex::form::kDefaultDateFormat, now_));
-        const auto outcome = make(tulvex::letters::longest_customer(), kind, longest,
-                                  QDir(home_.path()).filePath(QStringLiteral("out-") + id));
+            !tulvex::form::validate_extras(kind->fields, longest, {tulvex::form::kDefaultDateFormat, now_}));
+        tulvex::form::Customer customer = tulvex::letters::longest_customer();
+        customer.relation = relation;
+        const auto outcome =
+            make(customer, kind, longest, QDir(home_.path()).filePath(QStringLiteral("out-") + id));
         QVERIFY2(outcome.result, outcome.failure ? qPrintable(outcome.failure->text) : "stopped");
         const auto& made = *outcome.result;
-        qInfo("%s: %lld bytes, phase %d, %d px, quality %d", qPrintable(id),
+        qInfo("%s, %s: %lld bytes, phase %d, %d px, quality %d", qPrintable(id), qPrintable(relation),
               static_cast<long long>(made.bytes), made.chosen.phase, made.chosen.width, made.chosen.quality);
         QVERIFY(made.fits);
         QVERIFY(made.bytes <= 97280);
@@ -97,7 +108,9 @@ private slots:
         QCOMPARE(QFileInfo(made.path).size(), made.bytes);
         const auto records = tulvex::store::load_history(history());
         QVERIFY(!records.empty());
-        QCOMPARE(QString::fromStdString(records.back().value("kind", "")), id);
+        // The general letter's records stay without a kind.
+        QCOMPARE(QString::fromStdString(records.back().value("kind", "")),
+                 id == tulvex::letters::kGeneralKind ? QString() : id);
     }
 
     void general_kind_makes_the_letter_of_a_job_without_kind()

@@ -196,6 +196,90 @@ private slots:
         QCOMPARE(words->text(), QStringLiteral("एक लाख पच्चीस हज़ार रुपये"));
         QTest::keyClick(entry("annual_income"), Qt::Key_Backspace);
         QCOMPARE(words->text(), QStringLiteral("बारह हज़ार पाँच सौ रुपये"));
+        QCOMPARE(words->property("state").toString(), QStringLiteral("words"));
+    }
+
+    // Said under the field as it is typed, not only when the letter is asked for.
+    void an_amount_that_cannot_be_written_is_told_at_once_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        const QString digits = QStringLiteral("राशि केवल अंकों में भरें (जैसे 1,25,000)।");
+        QTest::newRow("over the kind's limit")
+            << QStringLiteral("100000000") << QStringLiteral("₹1 से ₹9,99,99,999 के बीच होनी चाहिए।");
+        QTest::newRow("paise") << QStringLiteral("12.50") << digits;
+        QTest::newRow("a sign") << QStringLiteral("-500") << digits;
+        QTest::newRow("letters") << QStringLiteral("abc") << digits;
+        QTest::newRow("commas between digits") << QStringLiteral("1,2,5") << digits;
+    }
+
+    void an_amount_that_cannot_be_written_is_told_at_once()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        start();
+        choose(QStringLiteral("income"));
+        auto* words = master_->findChild<QLabel*>(QStringLiteral("annual_income_words_label"));
+        QVERIFY(words != nullptr);
+        QTest::keyClicks(entry("annual_income"), typed);
+        QCOMPARE(words->text(), shown);
+        QCOMPARE(words->property("state").toString(), QStringLiteral("problem"));
+        QVERIFY(dialogs_.shown.isEmpty());
+    }
+
+    // The relation is chosen like any field; a wife's caste letter asks for her father too, and
+    // only hers.
+    void the_relation_decides_what_a_kind_asks()
+    {
+        start();
+        auto* relation = named<QComboBox>("relation_entry");
+        QVERIFY(relation != nullptr);
+        QCOMPARE(relation->currentIndex(), 0);
+        choose(QStringLiteral("caste"));
+        QVERIFY(entry("father_name") == nullptr);
+        relation->setCurrentIndex(relation->findData(QStringLiteral("पत्नी")));
+        QLineEdit* father = entry("father_name");
+        QVERIFY(father != nullptr);
+        QCOMPARE(father->accessibleName(), QStringLiteral("पिता का नाम (Father's name)"));
+        QVERIFY(father->isVisible());
+        // Required then, with the fixed fields' words, the keyboard put in it.
+        tulvex::testing::fill_form(master_.get(), tulvex::testing::sample_customer());
+        tulvex::testing::fill_extras(master_.get(), tulvex::testing::sample_extras(QStringLiteral("caste")));
+        app_->generation().start();
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(dialogs_.shown[0].text,
+                 QStringLiteral("कृपया अनिवार्य फ़ील्ड भरें: 'पिता का नाम (Father's name)'"));
+        QCOMPARE(QApplication::focusWidget(), entry("father_name"));
+        // Enter walks on to it after the kind's fields before it.
+        entry("sub_caste")->setFocus();
+        QTest::keyClick(entry("sub_caste"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), entry("father_name"));
+        // A son's letter asks no father of its own: the relative is.
+        relation->setCurrentIndex(relation->findData(QStringLiteral("पुत्र")));
+        QVERIFY(entry("father_name") == nullptr);
+        QVERIFY(app_->generation().validate());
+        QCOMPARE(dialogs_.shown.size(), 1);
+    }
+
+    void the_relation_is_remembered_and_cleared_like_the_names()
+    {
+        start();
+        auto* relation = named<QComboBox>("relation_entry");
+        relation->setCurrentIndex(relation->findData(QStringLiteral("पुत्री")));
+        QCOMPARE(app_->form().customer().relation, QStringLiteral("पुत्री"));
+        app_->settings().save_form(app_->form());
+        QCOMPARE(QString::fromStdString(stored_settings().at("last_values").value("relation", "")),
+                 QStringLiteral("पुत्री"));
+        close_app();
+        start();
+        relation = named<QComboBox>("relation_entry");
+        QCOMPARE(relation->currentData().toString(), QStringLiteral("पुत्री"));
+        app_->clear_form();
+        QCOMPARE(relation->currentIndex(), 0);
+        QVERIFY(app_->form().customer().relation.isEmpty());
+        // Not chosen, it is not stored at all: the values are written as before.
+        app_->settings().save_form(app_->form());
+        QVERIFY(!stored_settings().at("last_values").contains("relation"));
     }
 
     void the_kind_and_its_values_are_remembered()

@@ -1,6 +1,7 @@
 // The main window's content and its field and settings actions, driven as a user would.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -79,7 +80,7 @@ private slots:
                          nullptr,
                      text);
         for (const char* text : {"Tulvex", "Tulvex (UP eDistrict Compliant JPEG < 95 KB)", "नाम (मैं,)",
-                                 "पिता/पति (पुत्र/पुत्री/पत्नी श्री)", "उम्र (वर्ष)", "व्यवसाय", "निवासी", "स्थान",
+                                 "संबंध (Relation)", "पिता/पति का नाम", "उम्र (वर्ष)", "व्यवसाय", "निवासी", "स्थान",
                                  "दिनांक", "उदाहरण: 05-03-2026", "तैयार (Ready)"})
             QVERIFY2(
                 tulvex::testing::child_with_text<QLabel>(master_.get(), QString::fromUtf8(text)) != nullptr,
@@ -167,8 +168,8 @@ private slots:
         QCOMPARE(accessible_names.size(), controls.size());
         // A field is named by its label.
         QCOMPARE(named("name_entry")->accessibleName(), QStringLiteral("नाम (मैं,)"));
-        QCOMPARE(named("father_or_husband_name_entry")->accessibleName(),
-                 QStringLiteral("पिता/पति (पुत्र/पुत्री/पत्नी श्री)"));
+        QCOMPARE(named("father_or_husband_name_entry")->accessibleName(), QStringLiteral("पिता/पति का नाम"));
+        QCOMPARE(named<QComboBox>("relation_entry")->accessibleName(), QStringLiteral("संबंध (Relation)"));
         QCOMPARE(named("date_entry")->accessibleName(), QStringLiteral("दिनांक"));
     }
 
@@ -178,6 +179,9 @@ private slots:
         QSignalSpy generate(app_->main_window(), &tulvex::windows::MainWindow::generate_requested);
         QLineEdit* first = named(kFields[0]);
         QCOMPARE(QApplication::focusWidget(), first);
+        // The relation is chosen between the two names.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), named<QComboBox>("relation_entry"));
         for (std::size_t i = 0; i + 1 < std::size(kFields); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QCOMPARE(QApplication::focusWidget(), named(kFields[i + 1]));
@@ -230,11 +234,11 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         QCOMPARE(visited,
-                 (QStringList{QStringLiteral("name_entry"), QStringLiteral("father_or_husband_name_entry"),
-                              QStringLiteral("age_entry"), QStringLiteral("occupation_entry"),
-                              QStringLiteral("residence_entry"), QStringLiteral("place_entry"),
-                              QStringLiteral("auto_copy_residence_check"), QStringLiteral("kind_box"),
-                              QStringLiteral("date_entry"), QStringLiteral("scan_button")}));
+                 (QStringList{QStringLiteral("name_entry"), QStringLiteral("relation_entry"),
+                              QStringLiteral("father_or_husband_name_entry"), QStringLiteral("age_entry"),
+                              QStringLiteral("occupation_entry"), QStringLiteral("residence_entry"),
+                              QStringLiteral("place_entry"), QStringLiteral("auto_copy_residence_check"),
+                              QStringLiteral("kind_box"), QStringLiteral("date_entry")}));
     }
 
     void residence_copies_on_key_release_only()

@@ -15,6 +15,7 @@
 #include <map>
 
 #include "common/resource_path.h"
+#include "form/names.h"
 #include "platform/environment.h"
 #include "render/browser_capture.h"
 #include "render/browser_discovery.h"
@@ -219,39 +220,69 @@ private slots:
                  qPrintable(shown.toPlainText()));
     }
 
-    void honorific_typed_before_the_relation_data()
+    void honorifics_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("on_the_page");
-        QTest::newRow("श्री") << QStringLiteral("श्री राम प्रसाद") << QStringLiteral("राम प्रसाद");
-        QTest::newRow("श्रीमती") << QStringLiteral("श्रीमती कमला देवी") << QStringLiteral("कमला देवी");
-        QTest::newRow("श्री with a dot") << QStringLiteral("श्री. राम प्रसाद") << QStringLiteral("राम प्रसाद");
-        QTest::newRow("Shri") << QStringLiteral("Shri Ram Prasad") << QStringLiteral("Ram Prasad");
-        QTest::newRow("SMT. in capitals") << QStringLiteral("SMT.Kamla") << QStringLiteral("Kamla");
-        QTest::newRow("a name that begins alike")
-            << QStringLiteral("श्रीराम वर्मा") << QStringLiteral("श्रीराम वर्मा");
-        QTest::newRow("Shrikant") << QStringLiteral("Shrikant Rao") << QStringLiteral("Shrikant Rao");
-        QTest::newRow("only the honorific") << QStringLiteral("श्री") << QStringLiteral("श्री");
-        QTest::newRow("in the middle") << QStringLiteral("राम श्री प्रसाद") << QStringLiteral("राम श्री प्रसाद");
+        QTest::addColumn<QString>("relative");  // as the letter writes a relative (a father, a husband)
+        QTest::addColumn<QString>("bare");      // as it writes the declarant's own name
+        const auto row = [](const char* name, const char* typed, const char* relative, const char* bare) {
+            QTest::newRow(name) << QString::fromUtf8(typed) << QString::fromUtf8(relative)
+                                << QString::fromUtf8(bare);
+        };
+        row("श्री", "श्री राम प्रसाद", "श्री राम प्रसाद", "राम प्रसाद");
+        row("श्रीमती", "श्रीमती कमला देवी", "श्री कमला देवी", "कमला देवी");
+        row("श्रीमान", "श्रीमान रामशंकर", "श्री रामशंकर", "रामशंकर");
+        row("श्री with a dot", "श्री. राम प्रसाद", "श्री राम प्रसाद", "राम प्रसाद");
+        row("Shri", "Shri Ram Prasad", "श्री Ram Prasad", "Ram Prasad");
+        row("Sri. without a blank", "Sri.Ram", "श्री Ram", "Ram");
+        row("SMT. in capitals", "SMT.Kamla", "श्री Kamla", "Kamla");
+        row("Mr.", "Mr. Ram Lal", "श्री Ram Lal", "Ram Lal");
+        row("Mr without a dot", "Mr Ram Lal", "श्री Ram Lal", "Ram Lal");
+        row("स्व.", "स्व. रामशंकर सिंह", "स्व. श्री रामशंकर सिंह", "स्व. रामशंकर सिंह");
+        row("स्व without a dot", "स्व रामशंकर", "स्व. श्री रामशंकर", "स्व. रामशंकर");
+        row("स्व० with a zero", "स्व० रामशंकर", "स्व. श्री रामशंकर", "स्व. रामशंकर");
+        row("स्वर्गीय श्री", "स्वर्गीय श्री रामप्रकाश नारायण", "स्वर्गीय श्री रामप्रकाश नारायण",
+            "स्वर्गीय रामप्रकाश नारायण");
+        row("श्री before स्व.", "श्री स्व. रामशंकर", "स्व. श्री रामशंकर", "स्व. रामशंकर");
+        row("Late Shri", "Late Shri Ram Prasad", "Late श्री Ram Prasad", "Late Ram Prasad");
+        row("a name that begins alike", "श्रीराम वर्मा", "श्री श्रीराम वर्मा", "श्रीराम वर्मा");
+        row("स्वरूप", "स्वरूप लाल", "श्री स्वरूप लाल", "स्वरूप लाल");
+        row("Srinivas", "Srinivas Rao", "श्री Srinivas Rao", "Srinivas Rao");
+        row("only the honorific", "श्री", "श्री श्री", "श्री");
+        row("in the middle", "राम श्री प्रसाद", "श्री राम श्री प्रसाद", "राम श्री प्रसाद");
+        row("blanks around", "  श्री   राम  ", "श्री राम", "राम");
     }
 
-    // The shipped letter prints "श्री" before the relation's name; what the operator typed in front of
-    // it is not printed a second time.
-    void honorific_typed_before_the_relation()
+    // One honorific in the right order: none before the declarant's own name (the letter says
+    // "मैं, …"), "श्री" before a relative's, after the mark of one who has died.
+    void honorifics()
     {
         QFETCH(QString, typed);
-        QFETCH(QString, on_the_page);
-        QCOMPARE(render::without_leading_honorific(typed), on_the_page);
+        QFETCH(QString, relative);
+        QFETCH(QString, bare);
+        QCOMPARE(form::relative_name(typed), relative);
+        QCOMPARE(form::bare_name(typed), bare);
+    }
+
+    // The shipped letter writes both as the table says: the name in the sentence and under the
+    // signature, the relative once, with no "श्री" of its own in front.
+    void the_letter_writes_names_with_one_honorific()
+    {
         const QFileInfo shipped(resource_path(QStringLiteral("my_custom_form_template.html")));
         QString error;
         const auto page = render::PageTemplate::load(shipped.path(), shipped.fileName(), &error);
         QVERIFY2(page.has_value(), qPrintable(error));
         render::RenderContext context = sample_context();
-        context.customer.father_or_husband_name = typed;
-        const QString html = page->render(context).simplified();
-        QVERIFY2(html.contains(QStringLiteral("श्री <span class=\"value\">") + on_the_page +
-                               QStringLiteral("</span>")),
-                 qPrintable(html));
+        context.customer.name = QStringLiteral("श्रीमती सीता देवी");
+        context.customer.father_or_husband_name = QStringLiteral("श्री स्व. रामशंकर सिंह");
+        QTextDocument shown;
+        shown.setHtml(page->render(context));
+        const QString text = shown.toPlainText().simplified();
+        QVERIFY2(text.contains(QStringLiteral("मैं, सीता देवी,")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("पुत्र/पुत्री/पत्नी स्व. श्री रामशंकर सिंह,")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("श्रीमती")));
+        QVERIFY(!text.contains(QStringLiteral("श्री स्व.")));
+        QVERIFY2(text.endsWith(QStringLiteral("सीता देवी")), qPrintable(text));
     }
 
     void typed_values_are_never_template_text()

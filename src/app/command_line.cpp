@@ -20,6 +20,7 @@
 #include "app/generation_setup.h"
 #include "common/resource_path.h"
 #include "form/date_format.h"
+#include "form/relation.h"
 #include "form/text.h"
 #include "form/validation.h"
 #include "generate/page_camera.h"
@@ -133,8 +134,6 @@ int check_letter(const QString& folder, AppServices services, std::FILE* out)
         form::date_format_in_force(settings.get(store::keys::date_format), now.date());
     generate::PageCamera camera(camera_settings(services, settings, temp.path()));
     const generate::Context context = pipeline_context(services, temp.path(), &camera);
-    generate::Job job = job_for(letters::longest_customer(), scratch.filePath(QStringLiteral("check")), now);
-    apply_kind(job, kind, letters::longest_values(kind.fields, date_format, now));
     // A signed letter is the larger one: a stroke across the signature's box stands in for it.
     QImage signature(600, 200, QImage::Format_RGB888);
     signature.fill(Qt::white);
@@ -142,25 +141,44 @@ int check_letter(const QString& folder, AppServices services, std::FILE* out)
         for (int d = -3; d <= 3; ++d)
             signature.setPixelColor(x, 100 + static_cast<int>(50 * std::sin(x / 23.0)) + d,
                                     QColor(20, 20, 90));
-    job.signature_file = scratch.filePath(QStringLiteral("check/signature.png"));
-    if (!signature.save(job.signature_file, "PNG")) {
+    const QString signature_file = scratch.filePath(QStringLiteral("check/signature.png"));
+    if (!signature.save(signature_file, "PNG")) {
         std::fputs("FAILED: the stand-in signature could not be written\n", out);
         return 1;
     }
-    const generate::Outcome outcome = generate::run(job, context, {});
-    if (!outcome.result) {
-        std::fprintf(out, "FAILED: the letter with the longest values was not made: %s\n",
-                     outcome.failure
-                         ? qPrintable(outcome.failure->title + QStringLiteral(": ") + outcome.failure->text)
-                         : "stopped");
-        return 1;
+    // Once in each person's grammar: a kind asks a wife for more, and a chosen relation's words
+    // differ in length from the pairs of the wording for both.
+    bool fits = true;
+    for (const form::Relation relation :
+         {form::Relation::Unstated, form::Relation::Son, form::Relation::Daughter, form::Relation::Wife}) {
+        form::Customer customer = letters::longest_customer();
+        customer.relation = form::relation_word(relation);
+        generate::Job job = job_for(customer, scratch.filePath(QStringLiteral("check")), now, kind.id);
+        apply_kind(job, kind, letters::longest_values(kind.fields, date_format, now));
+        job.signature_file = signature_file;
+        const QString who = relation == form::Relation::Unstated ? QStringLiteral("no relation chosen")
+                                                                 : form::relation_word(relation);
+        const generate::Outcome outcome = generate::run(job, context, {});
+        if (!outcome.result) {
+            std::fprintf(
+                out, "FAILED: the letter with the longest values (%s) was not made: %s\n", qPrintable(who),
+                outcome.failure
+                    ? qPrintable(outcome.failure->title + QStringLiteral(": ") + outcome.failure->text)
+                    : "stopped");
+            return 1;
+        }
+        const generate::Result& made = *outcome.result;
+        const bool fitted = made.fits && made.chosen.phase == 1;
+        fits = fits && fitted;
+        std::fprintf(
+            out,
+            "longest values, signed, %s: %lld bytes (limit %lld), phase %d, %d px wide, quality %d: %s\n",
+            qPrintable(who), static_cast<long long>(made.bytes), static_cast<long long>(job.limit),
+            made.chosen.phase, made.chosen.width, made.chosen.quality, fitted ? "ok" : "FAILED");
+        // One that does not fit is enough to say so.
+        if (!fitted)
+            break;
     }
-    const generate::Result& made = *outcome.result;
-    const bool fits = made.fits && made.chosen.phase == 1;
-    std::fprintf(out,
-                 "longest values, signed: %lld bytes (limit %lld), phase %d, %d px wide, quality %d: %s\n",
-                 static_cast<long long>(made.bytes), static_cast<long long>(job.limit), made.chosen.phase,
-                 made.chosen.width, made.chosen.quality, fits ? "ok" : "FAILED");
     return fits ? 0 : 1;
 }
 
@@ -311,7 +329,8 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
             fail(problem->title + QStringLiteral(": ") + problem->text);
             continue;
         }
-        if (const auto problem = form::validate_extras(kind->fields, extras, date_format, now)) {
+        if (const auto problem =
+                form::validate_extras(kind->fields, extras, form::letter_facts(customer, date_format, now))) {
             fail(problem->title + QStringLiteral(": ") + problem->text);
             continue;
         }
@@ -319,7 +338,7 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
             fail(QStringLiteral("File error: Temporary HTML फ़ाइल नहीं बन पाई:\n") + temp.error());
             continue;
         }
-        generate::Job job = job_for(customer, output_dir, now);
+        generate::Job job = job_for(customer, output_dir, now, kind->id);
         job.signature_file = signature;
         apply_kind(job, *kind, extras);
         const generate::Outcome outcome = generate::run(job, context, {});

@@ -54,7 +54,8 @@ void FormState::clear_for_next(const QString& today)
     new_identity();
     for (auto& [key, variable] : extras_) variable->set(QString());
     using form::Field;
-    for (const Field which : {Field::Name, Field::FatherOrHusbandName, Field::Age, Field::Occupation})
+    for (const Field which :
+         {Field::Name, Field::Relation, Field::FatherOrHusbandName, Field::Age, Field::Occupation})
         field(which).set(QString());
     field(Field::Date).set(today);
     status_.set(QStringLiteral("नया फ़ॉर्म तैयार (फ़ील्ड्स साफ़ किए गए)"));

@@ -36,6 +36,8 @@ public:
     void set_extras(const form::ExtraValues& values);
     // The variable of the field `key`, made on first use; the window binds its entry to it.
     platform::TextVar* extra(const QString& key);
+    // The variable of a customer's field.
+    platform::TextVar& variable(form::Field which) { return field(which); }
 
     // Readies the form for the next customer: the personal fields and the kind's own fields
     // emptied (the kind kept), residence and place kept, the date `today`; the form is another

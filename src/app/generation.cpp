@@ -129,8 +129,9 @@ bool GenerationControl::validate()
             window_->focus_field(problem->field);
         return false;
     }
-    const auto extra = form::validate_extras(letters_.current().fields, form_.extras(),
-                                             settings_.date_format(), services_.now());
+    const auto extra =
+        form::validate_extras(letters_.current().fields, form_.extras(),
+                              form::letter_facts(form_.customer(), settings_.date_format(), services_.now()));
     if (!extra)
         return true;
     services_.dialogs->show_error(owner_, extra->title, extra->text);
@@ -303,7 +304,7 @@ std::optional<generate::Job> GenerationControl::prepare(QString& stopped_because
         stopped_because = kNotMade + QStringLiteral("फ़ोल्डर में सेव नहीं हो सकता (Folder)");
         return std::nullopt;
     }
-    generate::Job job = job_for(form_.customer(), *output_dir, services_.now());
+    generate::Job job = job_for(form_.customer(), *output_dir, services_.now(), letters_.current().id);
     apply_kind(job, letters_.current(), form_.extras());
 
     if (!temp_.valid()) {

@@ -42,14 +42,16 @@ generate::Context pipeline_context(const AppServices& services, const QString& t
     return context;
 }
 
-generate::Job job_for(const form::Customer& customer, const QString& output_dir, const QDateTime& now)
+generate::Job job_for(const form::Customer& customer, const QString& output_dir, const QDateTime& now,
+                      const QString& kind)
 {
     const QString file_name = compose_output_file_name(
         make_safe_filename_part(customer.name, QStringLiteral("Applicant")),
         make_safe_filename_part(customer.age, QStringLiteral("Age")),
         make_safe_filename_part(customer.date,
                                 form::format_date(form::kDefaultDateFormat, now).value_or(QString())),
-        static_cast<int>(QRandomGenerator::global()->bounded(100, 1000)));
+        static_cast<int>(QRandomGenerator::global()->bounded(100, 1000)),
+        kind == letters::kGeneralKind ? QString() : kind);
     generate::Job job;
     job.customer = customer;
     job.output_path = make_unique_output_path(output_dir, file_name);

@@ -31,8 +31,10 @@ generate::Context pipeline_context(const AppServices& services, const QString& t
                                    generate::PageCamera* camera);
 
 // The job for `customer` as typed, saved in `output_dir` under a new name made of the name, age
-// and date (today's in the default style when the date is empty) and three random digits.
-generate::Job job_for(const form::Customer& customer, const QString& output_dir, const QDateTime& now);
+// and date (today's in the default style when the date is empty), the letter kind's id unless it
+// is the general declaration, and three random digits.
+generate::Job job_for(const form::Customer& customer, const QString& output_dir, const QDateTime& now,
+                      const QString& kind = {});
 
 // Where the letter kinds are read from: the shipped template and kinds, and the working folder's
 // own "letters".

@@ -2,6 +2,7 @@
 
 #include "app/form_state.h"
 #include "app/generation_setup.h"
+#include "platform/variables.h"
 #include "store/settings.h"
 #include "windows/main_window.h"
 
@@ -34,6 +35,9 @@ QMap<QString, QString> LetterChoice::titles() const
 void LetterChoice::attach(windows::MainWindow* window)
 {
     window_ = window;
+    // A field asked only of a wife (her father's name) comes and goes with the relation.
+    connect(&form_.variable(form::Field::Relation), &platform::TextVar::changed, this,
+            [this] { show_fields(); });
     std::vector<windows::KindEntry> entries;
     for (const letters::LetterKind& kind : kinds_) entries.push_back({kind.id, kind.title, kind.problem});
     window->set_letter_kinds(entries, current().id);
@@ -53,7 +57,21 @@ void LetterChoice::show_fields()
 {
     if (!window_)
         return;
-    window_->show_extra_fields(current().fields, [this](const QString& key) { return form_.extra(key); });
+    const form::Relation relation =
+        form::relation_from(form_.customer().relation).value_or(form::Relation::Unstated);
+    std::vector<form::ExtraField> asked;
+    QStringList keys{current().id};
+    for (const form::ExtraField& field : current().fields) {
+        if (form::applies(field, relation)) {
+            asked.push_back(field);
+            keys << field.key;
+        }
+    }
+    // Another relation that asks for the same fields leaves them, and the keyboard, as they are.
+    if (keys == shown_)
+        return;
+    shown_ = keys;
+    window_->show_extra_fields(asked, [this](const QString& key) { return form_.extra(key); });
 }
 
 }  // namespace tulvex

@@ -44,6 +44,8 @@ private:
     void show_fields();
 
     std::vector<letters::LetterKind> kinds_;
+    // What the window shows now: the kind's id and the keys of its fields asked for the relation.
+    QStringList shown_;
     FormState& form_;
     QPointer<windows::MainWindow> window_;
 };

@@ -7,7 +7,7 @@
 namespace tulvex::form {
 
 // The form's fields, in the order the form shows them.
-enum class Field { Name, FatherOrHusbandName, Age, Occupation, Residence, Place, Date };
+enum class Field { Name, Relation, FatherOrHusbandName, Age, Occupation, Residence, Place, Date };
 
 // One customer's particulars: as typed in the form, as kept for the next start, as read from a
 // job, or normalised for the letter.
@@ -19,6 +19,10 @@ struct Customer {
     QString residence;
     QString place;
     QString date;
+    // How the declarant is related to the person named: "पुत्र", "पुत्री", "पत्नी", or empty when
+    // not chosen (every job and settings file from before it, too). Last, so the seven particulars
+    // can still be given in their order.
+    QString relation = {};
 
     // Every field through normalize_text, as the letter, the history and the stored last values
     // take it.
@@ -27,19 +31,23 @@ struct Customer {
 };
 
 // A field, the key it goes by in the page template, in settings.json's last_values and in a
-// command-line job, and the most letters it takes, in the window and in a job alike.
+// command-line job, the most letters it takes, in the window and in a job alike, and whether it
+// may be left empty: then a template need not write it and last_values keeps it only when set, so
+// what an older program wrote stays as it was.
 struct CustomerField {
     Field field;
     const char* key;
     QString Customer::*member;
     int max_letters;
+    bool optional = false;
 };
 
 // Every field, in the form's order (which is also the stored order). A name of four long words
 // and an address down to the house, the tehsil and the district fit with room to spare, and the
 // general letter with every field at its limit still fits its page.
-inline constexpr std::array<CustomerField, 7> kCustomerFields{{
+inline constexpr std::array<CustomerField, 8> kCustomerFields{{
     {Field::Name, "name", &Customer::name, 60},
+    {Field::Relation, "relation", &Customer::relation, 10, true},
     {Field::FatherOrHusbandName, "father_or_husband_name", &Customer::father_or_husband_name, 60},
     {Field::Age, "age", &Customer::age, 32},
     {Field::Occupation, "occupation", &Customer::occupation, 60},

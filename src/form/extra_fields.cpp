@@ -6,6 +6,7 @@
 #include <array>
 
 #include "form/date_format.h"
+#include "form/names.h"
 #include "form/text.h"
 #include "form/validation.h"
 
@@ -117,59 +118,108 @@ std::optional<qint64> parse_amount(const QString& text)
     return value;
 }
 
+LetterFacts letter_facts(const Customer& customer, const QString& date_format, const QDateTime& now)
+{
+    LetterFacts facts{date_format, now, {}, relation_from(customer.relation).value_or(Relation::Unstated)};
+    if (const auto date = parse_date(date_format, normalize_text(customer.date)))
+        facts.date = date->date();
+    return facts;
+}
+
+bool applies(const ExtraField& field, Relation relation)
+{
+    return field.relations.isEmpty() || field.relations.contains(relation_word(relation));
+}
+
+QString value_problem(const ExtraField& field, const QString& typed, const LetterFacts& facts)
+{
+    const QString text = normalize_text(typed);
+    if (text.isEmpty())
+        return {};
+    switch (field.kind) {
+        case ExtraKind::Text:
+        case ExtraKind::Name:
+            if (!within_letters(text, field.max_length))
+                return QStringLiteral("अधिकतम %1 अक्षर हो सकते हैं।").arg(field.max_length);
+            break;
+        case ExtraKind::Number: {
+            const auto number = parse_whole_number(text);
+            if (!number)
+                return QStringLiteral("केवल संख्यात्मक (Numbers) होना चाहिए।");
+            if (*number < field.min || *number > field.max)
+                return QStringLiteral("%1 से %2 के बीच होना चाहिए।")
+                    .arg(indian_grouping(field.min), indian_grouping(field.max));
+            break;
+        }
+        case ExtraKind::Amount: {
+            const auto amount = parse_amount(text);
+            if (!amount)
+                return QStringLiteral("राशि केवल अंकों में भरें (जैसे 1,25,000)।");
+            if (*amount < field.min || *amount > field.max)
+                return QStringLiteral("₹%1 से ₹%2 के बीच होनी चाहिए।")
+                    .arg(indian_grouping(field.min), indian_grouping(field.max));
+            break;
+        }
+        case ExtraKind::Year: {
+            const auto year = parse_year(text);
+            if (!year)
+                return QStringLiteral("वर्ष चार अंकों में भरें (जैसे 1998)।");
+            const QDate date = facts.date.isValid() ? facts.date : facts.now.date();
+            if (*year > date.year())
+                return QStringLiteral("पत्र के वर्ष (%1) के बाद का वर्ष नहीं हो सकता।").arg(date.year());
+            if (*year < field.min || *year > field.max)
+                return QStringLiteral("वर्ष %1 से %2 के बीच होना चाहिए।")
+                    .arg(field.min)
+                    .arg(std::min<qint64>(field.max, date.year()));
+            break;
+        }
+        case ExtraKind::Date:
+            if (!parse_date(facts.date_format, text))
+                return QStringLiteral("इस format में भरें: ") +
+                       format_date(facts.date_format, facts.now).value_or(facts.date_format);
+            break;
+        case ExtraKind::Choice:
+            if (!field.choices.contains(text))
+                return QStringLiteral("सूची में से एक चुनें: ") + field.choices.join(QStringLiteral(", "));
+            break;
+    }
+    return {};
+}
+
 std::optional<ExtraProblem> validate_extras(const std::vector<ExtraField>& fields, const ExtraValues& values,
-                                            const QString& date_format, const QDateTime& now)
+                                            const LetterFacts& facts)
 {
     for (const ExtraField& field : fields) {
+        if (!applies(field, facts.relation))
+            continue;
         const QString text = normalize_text(values.value(field.key));
         if (text.isEmpty()) {
             if (field.required)
                 return problem(field, QStringLiteral("कृपया अनिवार्य फ़ील्ड भरें: ") + quoted(field));
             continue;
         }
+        const QString wrong = value_problem(field, text, facts);
+        if (wrong.isEmpty())
+            continue;
+        // The same words as the fixed fields' messages, the field named in them.
         switch (field.kind) {
             case ExtraKind::Text:
-                if (!within_letters(text, field.max_length))
-                    return problem(
-                        field,
-                        quoted(field) + QStringLiteral(" में अधिकतम %1 अक्षर हो सकते हैं।").arg(field.max_length),
-                        QStringLiteral("विवरण बहुत लंबा है"));
-                break;
-            case ExtraKind::Number: {
-                const auto number = parse_whole_number(text);
-                if (!number)
-                    return problem(field,
-                                   quoted(field) + QStringLiteral(" केवल संख्यात्मक (Numbers) होना चाहिए।"));
-                if (*number < field.min || *number > field.max)
-                    return problem(field, quoted(field) + QStringLiteral(" %1 से %2 के बीच होना चाहिए।")
-                                                              .arg(indian_grouping(field.min),
-                                                                   indian_grouping(field.max)));
-                break;
-            }
-            case ExtraKind::Amount: {
-                const auto amount = parse_amount(text);
-                if (!amount)
-                    return problem(field,
-                                   quoted(field) + QStringLiteral(" में राशि केवल अंकों में भरें (जैसे 1,25,000)।"));
-                if (*amount < field.min || *amount > field.max)
-                    return problem(field, quoted(field) + QStringLiteral(" ₹%1 से ₹%2 के बीच होनी चाहिए।")
-                                                              .arg(indian_grouping(field.min),
-                                                                   indian_grouping(field.max)));
-                break;
-            }
+            case ExtraKind::Name:
+                return problem(field, quoted(field) + QStringLiteral(" में ") + wrong,
+                               QStringLiteral("विवरण बहुत लंबा है"));
             case ExtraKind::Date:
-                if (!parse_date(date_format, text))
-                    return problem(field,
-                                   QStringLiteral("कृपया ") + quoted(field) +
-                                       QStringLiteral(" इस format में भरें: ") +
-                                       format_date(date_format, now).value_or(date_format),
-                                   QStringLiteral("दिनांक गलत है"));
-                break;
-            case ExtraKind::Choice:
-                if (!field.choices.contains(text))
-                    return problem(field, quoted(field) + QStringLiteral(" के लिए सूची में से एक चुनें: ") +
-                                              field.choices.join(QStringLiteral(", ")));
-                break;
+                return problem(field, QStringLiteral("कृपया ") + quoted(field) + u' ' + wrong,
+                               QStringLiteral("दिनांक गलत है"));
+            case ExtraKind::Amount:
+                return problem(field,
+                               quoted(field) +
+                                   (wrong.startsWith(u'₹') ? QStringLiteral(" ") : QStringLiteral(" में ")) +
+                                   wrong);
+            case ExtraKind::Choice: return problem(field, quoted(field) + QStringLiteral(" के लिए ") + wrong);
+            case ExtraKind::Year:
+                return problem(field, quoted(field) + QStringLiteral(" में ") + wrong,
+                               QStringLiteral("वर्ष गलत है"));
+            case ExtraKind::Number: return problem(field, quoted(field) + u' ' + wrong);
         }
     }
     return std::nullopt;
@@ -186,29 +236,67 @@ ExtraValues normalized_extras(const std::vector<ExtraField>& fields, const Extra
 }
 
 std::vector<std::pair<QString, QString>> letter_values(const std::vector<ExtraField>& fields,
-                                                       const ExtraValues& values)
+                                                       const ExtraValues& values, Relation relation)
 {
     std::vector<std::pair<QString, QString>> out;
     for (const ExtraField& field : fields) {
-        const QString text = normalize_text(values.value(field.key));
+        const QString text = applies(field, relation) ? normalize_text(values.value(field.key)) : QString();
         QString written = text;
-        if (field.kind == ExtraKind::Number && !text.isEmpty()) {
-            if (const auto number = parse_whole_number(text))
-                written = QString::number(*number);
-        }
-        if (field.kind == ExtraKind::Amount) {
-            const auto amount = text.isEmpty() ? std::nullopt : parse_amount(text);
-            const bool known = amount && *amount <= kLargestAmount;
-            if (known)
-                written = indian_grouping(*amount);
-            out.emplace_back(field.key, written);
-            out.emplace_back(field.key + QStringLiteral("_words"),
-                             known ? amount_in_words(*amount) : QString());
-            continue;
+        switch (field.kind) {
+            case ExtraKind::Number: {
+                const auto number = text.isEmpty() ? std::nullopt : parse_whole_number(text);
+                if (number)
+                    written = QString::number(*number);
+                out.emplace_back(field.key, written);
+                out.emplace_back(field.key + kOneSuffix, number == 1 ? QStringLiteral("1") : QString());
+                continue;
+            }
+            case ExtraKind::Amount: {
+                const auto amount = text.isEmpty() ? std::nullopt : parse_amount(text);
+                const bool known = amount && *amount <= kLargestAmount;
+                if (known)
+                    written = indian_grouping(*amount);
+                out.emplace_back(field.key, written);
+                out.emplace_back(field.key + kWordsSuffix, known ? amount_in_words(*amount) : QString());
+                continue;
+            }
+            case ExtraKind::Year:
+                if (const auto year = parse_year(text))
+                    written = QString::number(*year);
+                break;
+            case ExtraKind::Name:
+                if (!text.isEmpty())
+                    written = relative_name(text);
+                break;
+            case ExtraKind::Choice: written = without_english(text); break;
+            case ExtraKind::Text:
+            case ExtraKind::Date: break;
         }
         out.emplace_back(field.key, written);
     }
     return out;
+}
+
+std::optional<qint64> parse_year(const QString& text)
+{
+    QString digits;
+    for (const uint point : normalize_text(text).toUcs4()) {
+        const int digit = QChar::digitValue(static_cast<char32_t>(point));
+        if (digit < 0)
+            return std::nullopt;
+        digits += QChar(u'0' + digit);
+    }
+    if (digits.size() != 4)
+        return std::nullopt;
+    return digits.toLongLong();
+}
+
+QString without_english(const QString& choice)
+{
+    // "अन्य पिछड़ा वर्ग (OBC)": the bracket is for the operator; the letter's sentence is Hindi.
+    static const QRegularExpression english(QStringLiteral("\\s*\\([\\x{0020}-\\x{007E}]*\\)$"));
+    const QString hindi = QString(choice).remove(english);
+    return hindi.isEmpty() ? choice : hindi;
 }
 
 }  // namespace tulvex::form

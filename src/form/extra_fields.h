@@ -9,10 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "form/customer.h"
+#include "form/relation.h"
+
 namespace tulvex::form {
 
-// What a letter kind's own field holds.
-enum class ExtraKind { Text, Number, Amount, Date, Choice };
+// What a letter kind's own field holds. A year is four digits, never after the letter's own; a
+// name is a man's (a father's, a husband's), which the letter writes with its honorific.
+enum class ExtraKind { Text, Number, Amount, Date, Choice, Year, Name };
 
 // The largest amount a letter writes: 99,99,99,999 rupees (just under a hundred crore).
 inline constexpr qint64 kLargestAmount = 999'999'999LL;
@@ -25,11 +29,30 @@ struct ExtraField {
     QString label;  // as the form shows it
     ExtraKind kind = ExtraKind::Text;
     bool required = false;
-    int max_length = 100;  // text: at most this many letters (form::letter_count)
-    qint64 min = 0;        // number and amount: the range allowed
+    int max_length = 100;  // text and name: at most this many letters (form::letter_count)
+    qint64 min = 0;        // number, amount and year: the range allowed
     qint64 max = kLargestAmount;
     QStringList choices;  // choice: the texts the operator picks from
+    // The relations the field is asked for (form::kRelationWords); empty: every one, and a letter
+    // whose relation is not chosen.
+    QStringList relations;
 };
+
+// What a kind's fields are checked against besides their own values: the date style, the time,
+// the letter's own date (a year may not come after it; now's date when it is not valid) and the
+// declarant's relation (a field asked for other relations is not asked).
+struct LetterFacts {
+    QString date_format;
+    QDateTime now;
+    QDate date = {};
+    Relation relation = Relation::Unstated;
+};
+
+// The facts of `customer`'s letter: its date read in `date_format`, the relation chosen.
+LetterFacts letter_facts(const Customer& customer, const QString& date_format, const QDateTime& now);
+
+// Whether `field` is asked for when the declarant's relation is `relation`.
+bool applies(const ExtraField& field, Relation relation);
 
 // Values as typed, by the field's key.
 using ExtraValues = QMap<QString, QString>;
@@ -54,16 +77,32 @@ struct ExtraProblem {
     QString key;
 };
 std::optional<ExtraProblem> validate_extras(const std::vector<ExtraField>& fields, const ExtraValues& values,
-                                            const QString& date_format, const QDateTime& now);
+                                            const LetterFacts& facts);
+
+// What is wrong with `text` as the value of `field`, told without the field's label (the form
+// shows it under the field as it is typed); empty when it will do. An empty value is not judged.
+QString value_problem(const ExtraField& field, const QString& text, const LetterFacts& facts);
+
+// A year as typed: four digits of any script, no grouping; nullopt for anything else.
+std::optional<qint64> parse_year(const QString& text);
+
+// A choice as the letter writes it: without an English word in brackets at its end.
+QString without_english(const QString& choice);
+
+// What a number's "<key>_one" and an amount's "<key>_words" are called in a template.
+inline const QString kOneSuffix = QStringLiteral("_one");
+inline const QString kWordsSuffix = QStringLiteral("_words");
 
 // The fields' values normalised (as the letter and the stored last values take them); keys the
 // fields do not name are left out.
 ExtraValues normalized_extras(const std::vector<ExtraField>& fields, const ExtraValues& values);
 
 // What the page template is filled with besides the customer: each field's value normalised (an
-// amount as Indian-grouped digits), and for an amount also "<key>_words" in Hindi words. Every
-// field is there, empty when not given.
+// amount as Indian-grouped digits, a name with its honorific, a choice without its English word in
+// brackets), for an amount also "<key>_words" in Hindi words, for a number "<key>_one" when it is
+// 1. Every field is there, empty when not given or not asked for `relation`.
 std::vector<std::pair<QString, QString>> letter_values(const std::vector<ExtraField>& fields,
-                                                       const ExtraValues& values);
+                                                       const ExtraValues& values,
+                                                       Relation relation = Relation::Unstated);
 
 }  // namespace tulvex::form

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "form/date_format.h"
+#include "form/relation.h"
 #include "form/text.h"
 
 namespace tulvex::form {
@@ -93,8 +94,12 @@ std::optional<FormProblem> validate_form(const Customer& values, const QString& 
         if (text.isEmpty())
             return error(field, QStringLiteral("कृपया अनिवार्य फ़ील्ड भरें: '") + caption + QStringLiteral("'"));
     }
+    if (!relation_from(values.relation))
+        return error(Field::Relation, QStringLiteral("'संबंध (Relation)' इनमें से एक हो: %1।")
+                                          .arg(kRelationWords.join(QStringLiteral(", "))));
     const std::tuple<Field, QString> captions[] = {
         {Field::Name, QStringLiteral("नाम (मैं,)")},
+        {Field::Relation, QStringLiteral("संबंध (Relation)")},
         {Field::FatherOrHusbandName, QStringLiteral("पिता/पति का नाम")},
         {Field::Age, QStringLiteral("उम्र")},
         {Field::Occupation, QStringLiteral("व्यवसाय")},

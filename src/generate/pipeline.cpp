@@ -12,6 +12,7 @@
 
 #include "common/titles.h"
 #include "form/date_format.h"
+#include "form/relation.h"
 #include "generate/page_camera.h"
 #include "imaging/new_file.h"
 #include "imaging/signature_clean.h"
@@ -50,7 +51,10 @@ Outcome run_steps(const Job& job, const Context& context, const Progress& progre
 {
     platform::StepTimes* times = context.times;
     const form::Customer customer = job.customer.normalized();
-    render::RenderContext data{customer, std::nullopt, form::letter_values(job.extra_fields, job.extras)};
+    render::RenderContext data{
+        customer, std::nullopt,
+        form::letter_values(job.extra_fields, job.extras,
+                            form::relation_from(customer.relation).value_or(form::Relation::Unstated))};
     if (!job.signature_file.isEmpty()) {
         QString error;
         const auto uri = job.signature_letter.isEmpty()

@@ -30,7 +30,7 @@ constexpr int kMaxLabelLength = 60;
 constexpr int kMaxChoiceLength = 100;
 
 const QString kSignature = QStringLiteral("sign_base64");
-const QString kWordsSuffix = QStringLiteral("_words");
+using form::kWordsSuffix;
 
 struct KindName {
     form::ExtraKind kind;
@@ -38,13 +38,17 @@ struct KindName {
 };
 constexpr KindName kKindNames[] = {
     {form::ExtraKind::Text, "text"}, {form::ExtraKind::Number, "number"}, {form::ExtraKind::Amount, "amount"},
-    {form::ExtraKind::Date, "date"}, {form::ExtraKind::Choice, "choice"},
+    {form::ExtraKind::Date, "date"}, {form::ExtraKind::Choice, "choice"}, {form::ExtraKind::Year, "year"},
+    {form::ExtraKind::Name, "name"},
 };
 
-bool is_customer_key(const QString& key)
+// Names the template gets from the program: no field of a kind may take one.
+bool is_reserved_key(const QString& key)
 {
     return std::any_of(form::kCustomerFields.begin(), form::kCustomerFields.end(),
-                       [&](const form::CustomerField& f) { return key == QLatin1String(f.key); });
+                       [&](const form::CustomerField& f) { return key == QLatin1String(f.key); }) ||
+           key == kSignature || key == form::kRelativeKey || form::kGrammarSections.contains(key) ||
+           key.endsWith(form::kWordsSuffix) || key.endsWith(form::kOneSuffix);
 }
 
 // A whole number within [low, high] at `name`, or the default when absent; a problem otherwise.
@@ -83,7 +87,7 @@ std::optional<form::ExtraField> parse_field(const QJsonValue& value, int index, 
                                "starting with a letter)");
         return std::nullopt;
     }
-    if (is_customer_key(key) || key == kSignature || key.endsWith(kWordsSuffix)) {
+    if (is_reserved_key(key)) {
         *problem = where + QStringLiteral(": \"key\" \"%1\" पहले से आरक्षित है (reserved name)").arg(key);
         return std::nullopt;
     }
@@ -92,7 +96,7 @@ std::optional<form::ExtraField> parse_field(const QJsonValue& value, int index, 
 
     field.label = form::normalize_text(object.value(QStringLiteral("label")).toString());
     if (!object.value(QStringLiteral("label")).isString() || field.label.isEmpty() ||
-        field.label.toUcs4().size() > kMaxLabelLength) {
+        !form::within_letters(field.label, kMaxLabelLength)) {
         *problem = field_where +
                    QStringLiteral(": \"label\" 1 से %1 अक्षर का text होना चाहिए (label missing or too long)")
                        .arg(kMaxLabelLength);
@@ -105,7 +109,7 @@ std::optional<form::ExtraField> parse_field(const QJsonValue& value, int index, 
     if (named == std::end(kKindNames)) {
         *problem = field_where + QStringLiteral(
                                      ": \"kind\" \"%1\" अज्ञात है; ये चलते हैं: text, number, amount, "
-                                     "date, choice (unknown field kind)")
+                                     "date, choice, year, name (unknown field kind)")
                                      .arg(kind_name);
         return std::nullopt;
     }
@@ -122,11 +126,13 @@ std::optional<form::ExtraField> parse_field(const QJsonValue& value, int index, 
 
     // Which entries each kind takes; any other is a mistake worth telling.
     QStringList allowed{QStringLiteral("key"), QStringLiteral("label"), QStringLiteral("kind"),
-                        QStringLiteral("required")};
+                        QStringLiteral("required"), QStringLiteral("relations")};
     switch (field.kind) {
-        case form::ExtraKind::Text: allowed << QStringLiteral("max_length"); break;
+        case form::ExtraKind::Text:
+        case form::ExtraKind::Name: allowed << QStringLiteral("max_length"); break;
         case form::ExtraKind::Number:
-        case form::ExtraKind::Amount: allowed << QStringLiteral("min") << QStringLiteral("max"); break;
+        case form::ExtraKind::Amount:
+        case form::ExtraKind::Year: allowed << QStringLiteral("min") << QStringLiteral("max"); break;
         case form::ExtraKind::Choice: allowed << QStringLiteral("choices"); break;
         case form::ExtraKind::Date: break;
     }
@@ -139,23 +145,48 @@ std::optional<form::ExtraField> parse_field(const QJsonValue& value, int index, 
         }
     }
 
+    if (object.contains(QStringLiteral("relations"))) {
+        const QJsonValue relations = object.value(QStringLiteral("relations"));
+        for (const QJsonValue& relation : relations.toArray()) {
+            if (!relation.isString() || !form::kRelationWords.contains(relation.toString()) ||
+                field.relations.contains(relation.toString())) {
+                field.relations.clear();
+                break;
+            }
+            field.relations << relation.toString();
+        }
+        if (!relations.isArray() || field.relations.isEmpty()) {
+            *problem = field_where + QStringLiteral(
+                                         ": \"relations\" में %1 में से अलग-अलग संबंध हों (relations must be "
+                                         "distinct ones of these)")
+                                         .arg(form::kRelationWords.join(QStringLiteral(", ")));
+            return std::nullopt;
+        }
+    }
+
     switch (field.kind) {
-        case form::ExtraKind::Text: {
-            const auto length = whole_entry(object, QStringLiteral("max_length"), 1, form::kLongestTextLimit,
-                                            100, field_where, problem);
+        case form::ExtraKind::Text:
+        case form::ExtraKind::Name: {
+            const auto length =
+                whole_entry(object, QStringLiteral("max_length"), 1, form::kLongestTextLimit,
+                            field.kind == form::ExtraKind::Name ? 60 : 100, field_where, problem);
             if (!length)
                 return std::nullopt;
             field.max_length = static_cast<int>(*length);
             break;
         }
         case form::ExtraKind::Number:
-        case form::ExtraKind::Amount: {
-            const auto low =
-                whole_entry(object, QStringLiteral("min"), 0, form::kLargestAmount, 0, field_where, problem);
+        case form::ExtraKind::Amount:
+        case form::ExtraKind::Year: {
+            // A year is checked against the letter's own year besides.
+            const bool year = field.kind == form::ExtraKind::Year;
+            const qint64 highest = year ? 9999 : form::kLargestAmount;
+            const auto low = whole_entry(object, QStringLiteral("min"), year ? 1000 : 0, highest,
+                                         year ? 1900 : 0, field_where, problem);
             if (!low)
                 return std::nullopt;
-            const auto high = whole_entry(object, QStringLiteral("max"), 0, form::kLargestAmount,
-                                          form::kLargestAmount, field_where, problem);
+            const auto high = whole_entry(object, QStringLiteral("max"), year ? 1000 : 0, highest, highest,
+                                          field_where, problem);
             if (!high)
                 return std::nullopt;
             if (*low > *high) {
@@ -177,7 +208,7 @@ std::optional<form::ExtraField> parse_field(const QJsonValue& value, int index, 
             }
             for (const QJsonValue& choice : list) {
                 const QString text = form::normalize_text(choice.toString());
-                if (!choice.isString() || text.isEmpty() || text.toUcs4().size() > kMaxChoiceLength ||
+                if (!choice.isString() || text.isEmpty() || !form::within_letters(text, kMaxChoiceLength) ||
                     field.choices.contains(text)) {
                     *problem = field_where + QStringLiteral(
                                                  ": हर विकल्प अलग, खाली नहीं और %1 अक्षर तक का text हो "
@@ -272,7 +303,7 @@ std::optional<Description> parse_description(const QByteArray& bytes, QString* p
     Description description;
     description.title = form::normalize_text(object.value(QStringLiteral("title")).toString());
     if (!object.value(QStringLiteral("title")).isString() || description.title.isEmpty() ||
-        description.title.toUcs4().size() > kMaxTitleLength) {
+        !form::within_letters(description.title, kMaxTitleLength)) {
         why = QStringLiteral("\"title\" (शीर्षक) 1 से %1 अक्षर का text होना चाहिए (title missing or too long)")
                   .arg(kMaxTitleLength);
         return std::nullopt;
@@ -312,18 +343,15 @@ std::optional<QString> template_problem(const QByteArray& page_bytes, const Desc
     if (!tags)
         return QStringLiteral("template.html में कोई {{ बंद नहीं हुआ (a tag is not closed)");
 
-    QSet<QString> known{kSignature};
-    QSet<QString> required{kSignature};
-    for (const form::CustomerField& f : form::kCustomerFields) {
-        known.insert(QLatin1String(f.key));
-        required.insert(QLatin1String(f.key));
-    }
+    QSet<QString> known{kSignature, form::kRelativeKey};
+    for (const QString& section : form::kGrammarSections) known.insert(section);
+    for (const form::CustomerField& f : form::kCustomerFields) known.insert(QLatin1String(f.key));
     for (const form::ExtraField& field : description.fields) {
         known.insert(field.key);
         if (field.kind == form::ExtraKind::Amount)
             known.insert(field.key + kWordsSuffix);
-        if (field.required)
-            required.insert(field.key);
+        if (field.kind == form::ExtraKind::Number)
+            known.insert(field.key + form::kOneSuffix);
     }
 
     QSet<QString> written;  // names put on the page as values
@@ -348,6 +376,9 @@ std::optional<QString> template_problem(const QByteArray& page_bytes, const Desc
         if (tag.sigil.isNull() && tag.name == kSignature)
             return QStringLiteral("%1: हस्ताक्षर {{{sign_base64}}} से लिखें (write the signature unescaped)")
                 .arg(shown);
+        if (tag.sigil.isNull() && form::kGrammarSections.contains(tag.name))
+            return QStringLiteral("%1: यह section है, {{#%2}}…{{/%2}} से लिखें (a section, not a value)")
+                .arg(shown, tag.name);
         if (tag.sigil == u'#' || tag.sigil == u'^') {
             open_sections.push_back(tag.name);
         } else if (tag.sigil == u'/') {
@@ -355,11 +386,13 @@ std::optional<QString> template_problem(const QByteArray& page_bytes, const Desc
                 return QStringLiteral("%1: यह section खुला नहीं था (section not opened)").arg(shown);
             open_sections.pop_back();
         } else {
-            // An amount counts as written in digits or in words.
+            // An amount counts as written in digits or in words, the relative by name either way.
             QString name = tag.name;
             // No field's key ends so, so a known name that does is an amount's words.
             if (name.endsWith(kWordsSuffix))
                 name.chop(kWordsSuffix.size());
+            if (name == form::kRelativeKey)
+                name = QLatin1String(form::customer_field(form::Field::FatherOrHusbandName).key);
             written.insert(name);
         }
     }
@@ -370,7 +403,7 @@ std::optional<QString> template_problem(const QByteArray& page_bytes, const Desc
     QStringList missing;
     // In the form's order, then the fields', so the message is the same every time.
     for (const form::CustomerField& f : form::kCustomerFields)
-        if (!written.contains(QLatin1String(f.key)))
+        if (!f.optional && !written.contains(QLatin1String(f.key)))
             missing << QLatin1String(f.key);
     if (!written.contains(kSignature))
         missing << kSignature;
@@ -489,7 +522,8 @@ form::ExtraValues longest_values(const std::vector<form::ExtraField>& fields, co
     for (const form::ExtraField& field : fields) {
         QString text;
         switch (field.kind) {
-            case form::ExtraKind::Text: {
+            case form::ExtraKind::Text:
+            case form::ExtraKind::Name: {
                 // As many letters as the field takes, each with its marks.
                 while (form::letter_count(text) < field.max_length) text += words;
                 QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
@@ -502,6 +536,10 @@ form::ExtraValues longest_values(const std::vector<form::ExtraField>& fields, co
                 break;
             }
             case form::ExtraKind::Number: text = QString::number(field.max); break;
+            case form::ExtraKind::Year:
+                text = QString::number(
+                    std::max<qint64>(field.min, std::min<qint64>(field.max, now.date().year())));
+                break;
             case form::ExtraKind::Amount: text = form::indian_grouping(field.max); break;
             case form::ExtraKind::Date: text = form::format_date(date_format, now).value_or(QString()); break;
             case form::ExtraKind::Choice:

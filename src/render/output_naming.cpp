@@ -101,10 +101,11 @@ QString cut_to_bytes(const QString& part, qsizetype bytes)
 }  // namespace
 
 QString compose_output_file_name(const QString& name_part, const QString& age_part, const QString& date_part,
-                                 int random_digits)
+                                 int random_digits, const QString& kind_part)
 {
     QString parts[] = {name_part, age_part, date_part};
-    const QString tail = QStringLiteral("_%1.jpeg").arg(random_digits);
+    const QString tail = (kind_part.isEmpty() ? QString() : QChar(u'_') + kind_part) +
+                         QStringLiteral("_%1.jpeg").arg(random_digits);
     auto total = [&] {
         return (parts[0] + QChar(u'_') + parts[1] + QChar(u'_') + parts[2] + tail).toUtf8().size();
     };

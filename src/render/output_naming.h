@@ -17,7 +17,9 @@ QString make_safe_filename_part(const QString& value, const QString& fallback);
 // age, then the date), at whole letters where that is enough and inside a letter where it is not,
 // so the name stays within 250 bytes of UTF-8: file systems allow 255, and a "_N" suffix for
 // uniqueness must still fit.
+// A letter kind other than the general one is named before the digits (name_age_date_kind_digits),
+// so one customer's letters of one day tell their kinds apart; it is never cut.
 QString compose_output_file_name(const QString& name_part, const QString& age_part, const QString& date_part,
-                                 int random_digits);
+                                 int random_digits, const QString& kind_part = {});
 
 }  // namespace tulvex

@@ -6,6 +6,9 @@
 
 #include <kainjow/mustache.hpp>
 
+#include "form/names.h"
+#include "form/relation.h"
+
 #include <stdexcept>
 
 namespace tulvex::render {
@@ -24,18 +27,6 @@ public:
 };
 
 }  // namespace
-
-QString without_leading_honorific(const QString& relation_name)
-{
-    // Followed by a blank or a dot, so names that merely begin alike ("श्रीराम") stay whole.
-    static const QRegularExpression honorific(
-        QStringLiteral("^\\s*(?:श्रीमती|श्री|Shrimati|Shri|Shree|Sri|Smt)(?:\\s*\\.\\s*|\\s+)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    const QRegularExpressionMatch found = honorific.match(relation_name);
-    if (!found.hasMatch() || found.capturedLength() == relation_name.size())
-        return relation_name;
-    return relation_name.mid(found.capturedLength());
-}
 
 std::optional<PageTemplate> PageTemplate::load(const QString& folder, const QString& file_name,
                                                QString* error)
@@ -60,13 +51,21 @@ QString PageTemplate::render(const RenderContext& context) const
 {
     kainjow::mustache::mustache page(text_);
     kainjow::mustache::data values;
+    const form::Customer& customer = context.customer;
     for (const form::CustomerField& field : form::kCustomerFields) {
-        const QString& text = context.customer.*field.member;
-        // The letter writes "श्री" before the relation's name itself.
-        values.set(field.key,
-                   (field.field == form::Field::FatherOrHusbandName ? without_leading_honorific(text) : text)
-                       .toStdString());
+        if (field.field != form::Field::Relation)
+            values.set(field.key, (customer.*field.member).toStdString());
     }
+    // One honorific, where the letter wants it: none before the declarant's own name, "श्री"
+    // before the relative's, after "स्व.".
+    values.set("name", form::bare_name(customer.name).toStdString());
+    values.set("father_or_husband_name", form::bare_name(customer.father_or_husband_name).toStdString());
+    values.set(form::kRelativeKey.toStdString(),
+               form::relative_name(customer.father_or_husband_name).toStdString());
+    const form::Relation relation = form::relation_from(customer.relation).value_or(form::Relation::Unstated);
+    if (relation != form::Relation::Unstated)
+        values.set("relation", form::relation_word(relation).toStdString());
+    for (const QString& section : form::grammar_sections(relation)) values.set(section.toStdString(), true);
     // The kind's check keeps these names apart from the customer's and the signature's. An empty
     // one is left out, so a section over an optional field stays closed.
     for (const auto& [key, text] : context.extra) {

@@ -18,11 +18,6 @@ struct RenderContext {
     std::vector<std::pair<QString, QString>> extra;
 };
 
-// `relation_name` without a leading "श्री", "श्रीमती", "Shri", "Smt" (and their like) that the
-// operator typed: the letter puts "श्री" before that name itself. A value that is only the
-// honorific stays as it is.
-QString without_leading_honorific(const QString& relation_name);
-
 // A page template read from a folder by its file name.
 class PageTemplate {
 public:
@@ -31,7 +26,10 @@ public:
     static std::optional<PageTemplate> load(const QString& folder, const QString& file_name, QString* error);
 
     // The page text. The customer's fields are HTML-escaped, so typed "&" or "<" show as typed;
-    // the signature's data URI goes in as it is. Throws std::runtime_error on a rendering error.
+    // the signature's data URI goes in as it is. The names go without their honorifics, the
+    // relative also as "relative" with one in the right order, and the relation's word and
+    // grammar sections (form::kGrammarSections) come from the customer's relation. Throws
+    // std::runtime_error on a rendering error.
     QString render(const RenderContext& context) const;
 
 private:

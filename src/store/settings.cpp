@@ -178,8 +178,11 @@ form::Customer Settings::last_values() const
 void Settings::set_last_values(const form::Customer& values)
 {
     Json stored = Json::object();
-    for (const form::CustomerField& field : form::kCustomerFields)
-        stored[field.key] = (values.*field.member).toStdString();
+    for (const form::CustomerField& field : form::kCustomerFields) {
+        // Kept only once set, so the values of a form without one stay as they were written.
+        if (!field.optional || !(values.*field.member).isEmpty())
+            stored[field.key] = (values.*field.member).toStdString();
+    }
     record_->document[entry_of(Setting::LastValues).key] = std::move(stored);
 }
 

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui_font.h"
+#include "form/relation.h"
 #include "form/text.h"
 #include "platform/variables.h"
 #include "windows/look.h"
@@ -152,10 +153,13 @@ constexpr int kLabelChars = 40;
 // A number, an amount or a date is never longer than this.
 constexpr int kShortValueLetters = 20;
 
-QString words_for(const QString& typed)
+// Under an amount as it is typed: what the letter will write, or why it cannot be written.
+void show_amount(QLabel* label, const form::ExtraField& field, const QString& typed)
 {
+    const QString problem = form::value_problem(field, typed, {});
     const auto amount = form::parse_amount(typed);
-    return amount ? form::amount_in_words(*amount) : QString();
+    label->setText(!problem.isEmpty() ? problem : amount ? form::amount_in_words(*amount) : QString());
+    set_style_state(label, "state", problem.isEmpty() ? QStringLiteral("words") : QStringLiteral("problem"));
 }
 
 bool is_enter(const QKeyEvent* key)
@@ -191,7 +195,10 @@ MainWindow::MainWindow(const MainWindowModel& model, QWidget* parent) : QWidget(
     // The content keeps to the top of the fixed-size window.
     outer->setRowStretch(3, 1);
 
-    for (QLineEdit* field : fields_) field->installEventFilter(this);
+    for (QLineEdit* field : fields_)
+        if (field != nullptr)
+            field->installEventFilter(this);
+    relation_box_->installEventFilter(this);
     for (QPushButton* button : findChildren<QPushButton*>()) button->installEventFilter(this);
     set_tab_order();
 }
@@ -247,8 +254,27 @@ void MainWindow::build_applicant_section(QWidget* section, const MainWindowModel
 
     using form::Field;
     fields_[at(Field::Name)] = add_entry(section, grid, m, Field::Name, QStringLiteral("नाम (मैं,)"), 1, 3);
-    fields_[at(Field::FatherOrHusbandName)] = add_entry(section, grid, m, Field::FatherOrHusbandName,
-                                                        QStringLiteral("पिता/पति (पुत्र/पुत्री/पत्नी श्री)"), 2, 3);
+
+    // How the declarant is related to the person named beside: the letter's grammar follows it.
+    const QString relation_text = QStringLiteral("संबंध (Relation)");
+    QLabel* relation_label = add_label(section, grid, relation_text, 2, 0);
+    relation_box_ = new QComboBox(section);
+    relation_box_->setObjectName(QStringLiteral("relation_entry"));
+    relation_box_->setAccessibleName(relation_text);
+    relation_box_->setFont(arial(11));
+    relation_box_->addItem(QStringLiteral("— चुनें (Choose) —"), QString());
+    for (const QString& word : form::kRelationWords) relation_box_->addItem(word, word);
+    bind_choice(relation_box_, m.customer[at(Field::Relation)]);
+    relation_label->setBuddy(relation_box_);
+    grid->addWidget(relation_box_, 2, 1, Qt::AlignLeft);
+    const QString relative_text = QStringLiteral("पिता/पति का नाम");
+    QLabel* relative_label = make_label(section, relative_text, arial(10));
+    relative_label->setContentsMargins(8, 0, 8, 0);
+    grid->addWidget(relative_label, 2, 2, Qt::AlignLeft);
+    QLineEdit* relative = fields_[at(Field::FatherOrHusbandName)] =
+        make_entry(section, m, Field::FatherOrHusbandName, relative_text);
+    relative_label->setBuddy(relative);
+    grid->addWidget(relative, 2, 3);
 
     const QString age_text = QStringLiteral("उम्र (वर्ष)");
     QLabel* age_label = add_label(section, grid, age_text, 3, 0);
@@ -366,10 +392,11 @@ void MainWindow::show_extra_fields(const std::vector<form::ExtraField>& fields,
         extra_entries_.emplace_back(field.key, entry);
         if (field.kind == form::ExtraKind::Amount) {
             // What the letter will write, so a digit too many is seen before it is printed.
-            QLabel* words = make_label(section, words_for(variable->get()), arial(9));
+            QLabel* words = make_label(section, QString(), arial(9));
             words->setObjectName(field.key + QStringLiteral("_words_label"));
+            show_amount(words, field, variable->get());
             connect(variable, &platform::TextVar::changed, words,
-                    [words](const QString& typed) { words->setText(words_for(typed)); });
+                    [words, field](const QString& typed) { show_amount(words, field, typed); });
             declaration_grid_->addWidget(words, row++, 1, Qt::AlignLeft);
             extra_widgets_.push_back(words);
         }
@@ -399,7 +426,8 @@ void MainWindow::focus_extra(const QString& key)
 QList<QWidget*> MainWindow::entry_order() const
 {
     QList<QWidget*> order;
-    for (QLineEdit* field : fields_) order << field;
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        order << (i == at(form::Field::Relation) ? static_cast<QWidget*>(relation_box_) : fields_[i]);
     for (const auto& extra : extra_entries_) order << extra.second;
     return order;
 }
@@ -498,8 +526,9 @@ void MainWindow::set_tab_order()
     // the header's buttons come last.
     QList<QWidget*> order;
     using form::Field;
-    for (const Field field : {Field::Name, Field::FatherOrHusbandName, Field::Age, Field::Occupation,
-                              Field::Residence, Field::Place})
+    order << fields_[at(Field::Name)] << relation_box_;
+    for (const Field field :
+         {Field::FatherOrHusbandName, Field::Age, Field::Occupation, Field::Residence, Field::Place})
         order << fields_[at(field)];
     order << auto_copy_check_ << kind_box_ << fields_[at(Field::Date)];
     for (const auto& extra : extra_entries_) order << extra.second;
@@ -618,6 +647,10 @@ void MainWindow::show_action_buttons(const ActionButtons& buttons)
 
 void MainWindow::focus_field(form::Field field)
 {
+    if (field == form::Field::Relation) {
+        relation_box_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     QLineEdit* entry = fields_[at(field)];
     entry->setFocus(Qt::OtherFocusReason);
     entry->selectAll();

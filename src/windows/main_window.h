@@ -121,10 +121,11 @@ private:
     // What Enter walks through: the customer's fields, then the kind's.
     QList<QWidget*> entry_order() const;
 
-    // In the order Enter walks through them: name, father's or husband's name, age, occupation,
-    // residence, place, date.
-    std::array<QLineEdit*, form::kCustomerFields.size()> fields_{};  // in the order of form::Field
+    // The customer's entries in the order of form::Field, which Enter walks through; the relation
+    // is chosen in relation_box_ instead.
+    std::array<QLineEdit*, form::kCustomerFields.size()> fields_{};
     QComboBox* kind_box_ = nullptr;
+    QComboBox* relation_box_ = nullptr;
     QGridLayout* declaration_grid_ = nullptr;
     QWidget* declaration_section_ = nullptr;
     // The kind's own entries in their order, with their keys, and every widget made for them.

@@ -1,9 +1,11 @@
 // Generates one real declaration through the installed browser, headless, and copies it to the
 // given path:
-//   QT_QPA_PLATFORM=offscreen sample_declaration OUT.jpeg [SIGNATURE] [--kind ID]
+//   QT_QPA_PLATFORM=offscreen sample_declaration OUT.jpeg [SIGNATURE] [--kind ID] [--relation WORD]
 // with a drawn signature, or the given signature picture chosen as an operator would (a phone
-// photo, a cut-out PNG); with --kind, a letter of that shipped kind with sample values. Uses a throw-away
-// home folder, so the operator's real files are never touched.
+// photo, a cut-out PNG); with --kind, a letter of that shipped kind with sample values; with
+// --relation (पुत्र, पुत्री or पत्नी), in that person's grammar (a wife's relative her late husband,
+// her father given where the kind asks). Uses a throw-away home folder, so the operator's real
+// files are never touched.
 
 #include <QApplication>
 #include <QDir>
@@ -28,14 +30,19 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
-    QString kind;
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--kind"));
-        at > 0 && at + 1 < arguments.size()) {
-        kind = arguments[at + 1];
-        arguments.remove(at, 2);
-    }
+    const auto option = [&arguments](const char* name) {
+        QString value;
+        if (const qsizetype at = arguments.indexOf(QLatin1String(name));
+            at > 0 && at + 1 < arguments.size()) {
+            value = arguments[at + 1];
+            arguments.remove(at, 2);
+        }
+        return value;
+    };
+    const QString kind = option("--kind");
+    const QString relation = option("--relation");
     if (arguments.size() != 2 && arguments.size() != 3) {
-        std::fputs("usage: sample_declaration OUT.jpeg [SIGNATURE] [--kind ID]\n", stderr);
+        std::fputs("usage: sample_declaration OUT.jpeg [SIGNATURE] [--kind ID] [--relation WORD]\n", stderr);
         return 2;
     }
     QTemporaryDir home;
@@ -57,11 +64,16 @@ int main(int argc, char** argv)
     dialogs.shown.clear();
     tulvex::form::Customer customer = tulvex::testing::sample_customer();
     customer.residence = QStringLiteral("ग्राम क्षेत्रपाल, तहसील सदर, ज़िला प्रयागराज");
+    if (relation == QStringLiteral("पत्नी"))
+        customer.father_or_husband_name = QStringLiteral("स्व. रामशंकर सिंह");
     tulvex::testing::fill_form(&root, customer);
+    app.form().variable(tulvex::form::Field::Relation).set(relation);
     if (!kind.isEmpty()) {
         if (!tulvex::testing::choose_kind(&root, kind))
             return 2;
-        tulvex::testing::fill_extras(&root, tulvex::testing::sample_extras(kind));
+        tulvex::form::ExtraValues extras = tulvex::testing::sample_extras(kind);
+        extras.insert(QStringLiteral("father_name"), QStringLiteral("रामदेव वर्मा"));
+        tulvex::testing::fill_extras(&root, extras);
     }
     app.form().set_embed_signature(true);
     app.generation().start();
