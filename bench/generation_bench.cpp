@@ -26,11 +26,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/form_state.h"
-#include "app/generation.h"
 #include "app/tulvex_app.h"
 #include "common/constants.h"
 #include "common/resource_path.h"
+#include "control/form_state.h"
+#include "control/generation.h"
 #include "generate/page_camera.h"
 #include "platform/dialogs.h"
 #include "platform/freed_memory.h"

@@ -9,10 +9,10 @@
 #include <QWidget>
 
 #include "app/tulvex_app.h"
+#include "gui/option_menu.h"
+#include "gui/settings_window.h"
 #include "support/app_fixture.h"
 #include "support/files.h"
-#include "windows/option_menu.h"
-#include "windows/settings_window.h"
 
 namespace {
 
@@ -115,9 +115,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         check_named(window);
         const QList<Seen> seen = controls_of(window);
-        const auto menus = window->findChildren<tulvex::windows::OptionMenu*>();
+        const auto menus = window->findChildren<tulvex::gui::OptionMenu*>();
         QCOMPARE(menus.size(), 4);
-        for (tulvex::windows::OptionMenu* menu : menus) {
+        for (tulvex::gui::OptionMenu* menu : menus) {
             const auto found = std::find_if(
                 seen.begin(), seen.end(), [&](const Seen& s) { return s.object_name == menu->objectName(); });
             QVERIFY2(found != seen.end(), qPrintable(menu->objectName()));
@@ -125,7 +125,7 @@ private slots:
             QCOMPARE(found->value, menu->text());
         }
         // The value follows a new choice.
-        auto* dpi = window->findChild<tulvex::windows::OptionMenu*>(QStringLiteral("dpi_menu"));
+        auto* dpi = window->findChild<tulvex::gui::OptionMenu*>(QStringLiteral("dpi_menu"));
         QVERIFY(dpi->choose(QStringLiteral("600")));
         QCOMPARE(QAccessible::queryAccessibleInterface(dpi)->text(QAccessible::Value), QStringLiteral("600"));
     }

@@ -20,7 +20,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/command_line.h"
+#include "cli/command_line.h"
 #include "store/history_store.h"
 #include "support/files.h"
 

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "app/tulvex_app.h"
+#include "gui/preview_window.h"
 #include "imaging/image.h"
 #include "imaging/resample.h"
 #include "imaging/signature_clean.h"
@@ -32,7 +33,6 @@
 #include "support/fake_shell.h"
 #include "support/files.h"
 #include "support/generation_fixture.h"
-#include "windows/preview_window.h"
 
 using tulvex::form::Field;
 
@@ -121,7 +121,7 @@ private slots:
         QFile saved(output);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QImage from_file = tulvex::imaging::to_qimage(tulvex::imaging::decode_fitted(
-            saved.readAll(), tulvex::windows::PreviewWindow::picture_box(), &error));
+            saved.readAll(), tulvex::gui::PreviewWindow::picture_box(), &error));
         QVERIFY2(!from_file.isNull(), qPrintable(error));
         const QImage shown_picture =
             preview->findChild<QLabel*>(QStringLiteral("picture"))->pixmap().toImage();

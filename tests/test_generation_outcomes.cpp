@@ -15,13 +15,13 @@
 #include <QWidget>
 
 #include "app/tulvex_app.h"
+#include "gui/preview_window.h"
 #include "store/history_store.h"
 #include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
 #include "support/generation_fixture.h"
-#include "windows/preview_window.h"
 
 using tulvex::form::Field;
 

@@ -16,14 +16,14 @@
 
 #include "app/tulvex_app.h"
 #include "common/build_info.h"
+#include "gui/about_window.h"
+#include "gui/history_window.h"
 #include "store/history_store.h"
 #include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
 #include "support/json_compare.h"
-#include "windows/about_window.h"
-#include "windows/history_window.h"
 
 using tulvex::store::Json;
 
@@ -438,15 +438,15 @@ private slots:
 
     void open_url_safely_falls_back_silently()
     {
-        QVERIFY(tulvex::windows::open_url_safely(shell_, QStringLiteral("https://example.com")));
+        QVERIFY(tulvex::gui::open_url_safely(shell_, QStringLiteral("https://example.com")));
         QVERIFY(shell_.opened.isEmpty());
 
         shell_.url_succeed = false;
-        QVERIFY(tulvex::windows::open_url_safely(shell_, QStringLiteral("https://example.com")));
+        QVERIFY(tulvex::gui::open_url_safely(shell_, QStringLiteral("https://example.com")));
         QCOMPARE(shell_.opened, QStringList{QStringLiteral("https://example.com")});
 
         shell_.succeed = false;
-        QVERIFY(!tulvex::windows::open_url_safely(shell_, QStringLiteral("https://example.com")));
+        QVERIFY(!tulvex::gui::open_url_safely(shell_, QStringLiteral("https://example.com")));
         QVERIFY(dialogs_.shown.isEmpty());
     }
 
@@ -464,7 +464,7 @@ private slots:
     {
         QFETCH(QString, value);
         QFETCH(bool, link);
-        QCOMPARE(tulvex::windows::is_link_value(value), link);
+        QCOMPARE(tulvex::gui::is_link_value(value), link);
     }
 };
 

@@ -18,6 +18,8 @@
 
 #include "app/tulvex_app.h"
 #include "common/build_info.h"
+#include "gui/history_window.h"
+#include "gui/settings_window.h"
 #include "render/output_naming.h"
 #include "scanner/devices.h"
 #include "store/history_store.h"
@@ -27,8 +29,6 @@
 #include "support/fake_shell.h"
 #include "support/files.h"
 #include "support/store_contents.h"
-#include "windows/history_window.h"
-#include "windows/settings_window.h"
 
 using tulvex::form::Field;
 

@@ -9,12 +9,12 @@
 
 #include <memory>
 
-#include "app/generation_setup.h"
 #include "form/validation.h"
 #include "generate/page_camera.h"
 #include "generate/pipeline.h"
 #include "letters/letter_kind.h"
 #include "platform/temp_space.h"
+#include "setup/generation_setup.h"
 #include "store/history_store.h"
 #include "store/settings.h"
 #include "support/files.h"

@@ -11,12 +11,12 @@
 #include <QStandardItemModel>
 #include <QTest>
 
-#include "app/letter_choice.h"
+#include "control/letter_choice.h"
+#include "gui/main_window.h"
 #include "store/history_store.h"
 #include "store/json_file.h"
 #include "support/app_fixture.h"
 #include "support/files.h"
-#include "windows/main_window.h"
 
 namespace {
 

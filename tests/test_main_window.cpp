@@ -18,6 +18,8 @@
 #include <memory>
 
 #include "app/tulvex_app.h"
+#include "gui/main_window.h"
+#include "gui/wrapping_label.h"
 #include "store/settings.h"
 #include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
@@ -25,8 +27,6 @@
 #include "support/files.h"
 #include "support/json_compare.h"
 #include "support/store_contents.h"
-#include "windows/main_window.h"
-#include "windows/wrapping_label.h"
 
 using tulvex::form::Field;
 
@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(master_->findChildren<QCheckBox*>().size(), 3);
         QCOMPARE(named<QPushButton>("generate_button")->text(), QStringLiteral("घोषणा-पत्र जनरेट करें"));
         QCOMPARE(named<QPushButton>("scan_button")->text(), QStringLiteral("हस्ताक्षर स्कैन करें"));
-        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(),
+        QCOMPARE(named<tulvex::gui::WrappingLabel>("path_label")->text(),
                  QStringLiteral("Save: ") + paths_.cert_dir);
     }
 
@@ -128,12 +128,12 @@ private slots:
         QCOMPARE(named<QFrame>("sign_card")->parentWidget()->width(), right_column);
         QCOMPARE(master_->size(), window);
         // The whole path is there, on as many lines as it takes within the 310 px line.
-        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->width(), 310);
-        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(),
+        QCOMPARE(named<tulvex::gui::WrappingLabel>("path_label")->width(), 310);
+        QCOMPARE(named<tulvex::gui::WrappingLabel>("path_label")->text(),
                  QStringLiteral("Save: ") + long_dir);
-        QVERIFY(named<tulvex::windows::WrappingLabel>("path_label")->line_count() > 2);
-        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->height(),
-                 named<tulvex::windows::WrappingLabel>("path_label")->heightForWidth(310));
+        QVERIFY(named<tulvex::gui::WrappingLabel>("path_label")->line_count() > 2);
+        QCOMPARE(named<tulvex::gui::WrappingLabel>("path_label")->height(),
+                 named<tulvex::gui::WrappingLabel>("path_label")->heightForWidth(310));
     }
 
     void path_line_follows_the_setting()
@@ -141,12 +141,12 @@ private slots:
         start();
         const QString elsewhere = QDir(home_->path()).filePath(QString(120, QChar(u'e')));
         app_->settings().set(tulvex::store::keys::output_dir, elsewhere);
-        const int one_line = named<tulvex::windows::WrappingLabel>("path_label")->height();
+        const int one_line = named<tulvex::gui::WrappingLabel>("path_label")->height();
         app_->settings().show_in_window();
         QApplication::processEvents();
-        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(),
+        QCOMPARE(named<tulvex::gui::WrappingLabel>("path_label")->text(),
                  QStringLiteral("Save: ") + elsewhere);
-        QVERIFY(named<tulvex::windows::WrappingLabel>("path_label")->height() > one_line);
+        QVERIFY(named<tulvex::gui::WrappingLabel>("path_label")->height() > one_line);
     }
 
     void every_control_has_its_own_names()
@@ -176,7 +176,7 @@ private slots:
     void enter_walks_the_fields_then_generates_once()
     {
         start();
-        QSignalSpy generate(app_->main_window(), &tulvex::windows::MainWindow::generate_requested);
+        QSignalSpy generate(app_->main_window(), &tulvex::gui::MainWindow::generate_requested);
         QLineEdit* first = named(kFields[0]);
         QCOMPARE(QApplication::focusWidget(), first);
         // The relation is chosen between the two names.
@@ -382,7 +382,7 @@ private slots:
         QVERIFY(app_->form().saves_to_default() && app_->form().embeds_signature() &&
                 app_->form().copies_residence());
         for (auto* box : master_->findChildren<QCheckBox*>()) QVERIFY(box->isChecked());
-        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(),
+        QCOMPARE(named<tulvex::gui::WrappingLabel>("path_label")->text(),
                  QStringLiteral("Save: ") + paths_.cert_dir);
         QCOMPARE(app_->form().status(), QStringLiteral("सेटिंग्स रीसेट हो गईं"));
         QCOMPARE(field_text(Field::Name), QStringLiteral("सीता"));

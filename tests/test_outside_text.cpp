@@ -18,14 +18,14 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include "app/letter_choice.h"
+#include "control/letter_choice.h"
+#include "gui/look.h"
+#include "gui/main_window.h"
+#include "gui/option_menu.h"
 #include "platform/dialogs.h"
 #include "platform/variables.h"
 #include "support/app_fixture.h"
 #include "support/files.h"
-#include "windows/look.h"
-#include "windows/main_window.h"
-#include "windows/option_menu.h"
 
 namespace {
 
@@ -203,7 +203,7 @@ private slots:
     void menu_entries_are_the_names_they_list()
     {
         tulvex::platform::TextVar value;
-        tulvex::windows::OptionMenu menu(&value, nullptr);
+        tulvex::gui::OptionMenu menu(&value, nullptr);
         const QString name = QStringLiteral("WIA | Brother & Co <b>DCP</b>");
         menu.add_value(name);
         QCOMPARE(menu.entry_labels(), QStringList{name});

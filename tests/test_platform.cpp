@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "common/resource_path.h"
+#include "gui/look.h"
 #include "platform/action_guard.h"
 #include "platform/background.h"
 #include "platform/dialogs.h"
@@ -34,7 +35,6 @@
 #include "platform/variables.h"
 #include "platform/write_status.h"
 #include "support/files.h"
-#include "windows/look.h"
 
 using tulvex::platform::BoolVar;
 using tulvex::platform::TextVar;
@@ -376,7 +376,7 @@ private slots:
     void icon_applied_from_every_size_of_the_ico()
     {
         QApplication::setWindowIcon(QIcon());
-        tulvex::windows::apply_stable_icon(QStringLiteral("favicon.ico"));
+        tulvex::gui::apply_stable_icon(QStringLiteral("favicon.ico"));
         const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
         QVERIFY2(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256)), "all icon sizes");
         // Every window shows it without being given it.
@@ -387,7 +387,7 @@ private slots:
     void missing_or_bad_icon_is_silent()
     {
         QApplication::setWindowIcon(QIcon());
-        tulvex::windows::apply_stable_icon(QStringLiteral("no_such_icon.ico"));
+        tulvex::gui::apply_stable_icon(QStringLiteral("no_such_icon.ico"));
         QVERIFY(QApplication::windowIcon().availableSizes().isEmpty());
 
         QTemporaryDir dir;
@@ -395,14 +395,14 @@ private slots:
         QDir::setCurrent(dir.path());
         QVERIFY(tulvex::testing::write_bytes(QDir(dir.path()).filePath(QStringLiteral("garbage.ico")),
                                              "not an icon"));
-        tulvex::windows::apply_stable_icon(QStringLiteral("garbage.ico"));
+        tulvex::gui::apply_stable_icon(QStringLiteral("garbage.ico"));
         QVERIFY(QApplication::windowIcon().availableSizes().isEmpty());
 
         // A PNG under an .ico name is still taken, through the picture route.
         QImage picture(24, 24, QImage::Format_RGB32);
         picture.fill(Qt::red);
         QVERIFY(picture.save(QDir(dir.path()).filePath(QStringLiteral("picture.ico")), "PNG"));
-        tulvex::windows::apply_stable_icon(QStringLiteral("picture.ico"));
+        tulvex::gui::apply_stable_icon(QStringLiteral("picture.ico"));
         QDir::setCurrent(before);
         QVERIFY(!QApplication::windowIcon().availableSizes().isEmpty());
     }

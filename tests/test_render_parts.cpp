@@ -16,6 +16,9 @@
 
 #include "common/resource_path.h"
 #include "form/names.h"
+#include "gui/look.h"
+#include "gui/preview_window.h"
+#include "gui/wrapping_label.h"
 #include "platform/environment.h"
 #include "render/browser_capture.h"
 #include "render/browser_discovery.h"
@@ -24,9 +27,6 @@
 #include "render/sealed_page.h"
 #include "support/files.h"
 #include "support/percent_reference_cases.h"
-#include "windows/look.h"
-#include "windows/preview_window.h"
-#include "windows/wrapping_label.h"
 
 using namespace tulvex;
 
@@ -472,14 +472,14 @@ private slots:
         QFETCH(qint64, size);
         QFETCH(QString, kb);
         QFETCH(QString, colour);
-        windows::apply_look();
+        gui::apply_look();
         QTemporaryDir dir;
         const QString jpeg = QDir(dir.path()).filePath(QStringLiteral("out.jpeg"));
         QImage picture(792, 1039, QImage::Format_RGB888);
         picture.fill(Qt::white);
         QVERIFY(picture.save(jpeg, "JPEG"));
         QWidget owner;
-        windows::PreviewWindow window(&owner, jpeg, size, 97280);
+        gui::PreviewWindow window(&owner, jpeg, size, 97280);
         window.show();
         QCOMPARE(window.size(), QSize(540, 640));
         QCOMPARE(window.windowTitle(), QStringLiteral("घोषणा-पत्र प्रीव्यू (Preview)"));
@@ -490,12 +490,12 @@ private slots:
         QCOMPARE(headline->palette().color(headline->foregroundRole()), QColor(colour));
         // 792 x 1039 fitted into 460 x 460: 350.7 rounded to the closer proportion.
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("picture"))->pixmap().size(), QSize(351, 460));
-        QCOMPARE(window.findChild<windows::WrappingLabel*>(QStringLiteral("preview_path"))->text(),
+        QCOMPARE(window.findChild<gui::WrappingLabel*>(QStringLiteral("preview_path"))->text(),
                  QDir::toNativeSeparators(jpeg));
 
-        QSignalSpy open_file(&window, &windows::PreviewWindow::open_file_requested);
-        QSignalSpy open_folder(&window, &windows::PreviewWindow::open_folder_requested);
-        QSignalSpy print(&window, &windows::PreviewWindow::print_requested);
+        QSignalSpy open_file(&window, &gui::PreviewWindow::open_file_requested);
+        QSignalSpy open_folder(&window, &gui::PreviewWindow::open_folder_requested);
+        QSignalSpy print(&window, &gui::PreviewWindow::print_requested);
         const QStringList names{QStringLiteral("open_file_button"), QStringLiteral("open_folder_button"),
                                 QStringLiteral("print_button")};
         for (const QString& name : names) {
@@ -524,10 +524,10 @@ private slots:
         picture.fill(Qt::white);
         QVERIFY(picture.save(jpeg, "JPEG"));
         QWidget owner;
-        windows::PreviewWindow window(&owner, jpeg, 5000, 97280);
+        gui::PreviewWindow window(&owner, jpeg, 5000, 97280);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* path = window.findChild<windows::WrappingLabel*>(QStringLiteral("preview_path"));
+        auto* path = window.findChild<gui::WrappingLabel*>(QStringLiteral("preview_path"));
         QCOMPARE(path->text(), QDir::toNativeSeparators(jpeg));
         QVERIFY(path->width() <= 500);
         QVERIFY(path->line_count() > 1);
@@ -537,7 +537,7 @@ private slots:
     void preview_of_a_missing_file_shows_its_name()
     {
         QWidget owner;
-        windows::PreviewWindow window(&owner, QStringLiteral("/nonexistent/Ram_35.jpeg"), 5000, 97280);
+        gui::PreviewWindow window(&owner, QStringLiteral("/nonexistent/Ram_35.jpeg"), 5000, 97280);
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("picture")), nullptr);
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("picture_name"))->text(),
                  QStringLiteral("Ram_35.jpeg"));

@@ -17,6 +17,8 @@
 #include <memory>
 
 #include "app/tulvex_app.h"
+#include "gui/option_menu.h"
+#include "gui/settings_window.h"
 #include "scanner/devices.h"
 #include "scanner/scan_command.h"
 #include "store/json_file.h"
@@ -25,14 +27,12 @@
 #include "support/fake_shell.h"
 #include "support/files.h"
 #include "support/processes.h"
-#include "windows/option_menu.h"
-#include "windows/settings_window.h"
 
 using tulvex::form::Field;
 
+using tulvex::gui::OptionMenu;
 using tulvex::scanner::DeviceEntry;
 using tulvex::scanner::ScanSettings;
-using tulvex::windows::OptionMenu;
 
 Q_DECLARE_METATYPE(ScanSettings)
 
@@ -468,7 +468,7 @@ private slots:
 
     // A settings window showing a profile-only twain scanner at 300 dpi in "bw" (as saved), then
     // changed to 600 dpi "color" without saving: a test scan must use what it shows.
-    tulvex::windows::SettingsWindow* settings_showing_changes()
+    tulvex::gui::SettingsWindow* settings_showing_changes()
     {
         auto* window = app_->open_settings_window();
         window->findChild<QLineEdit*>(QStringLiteral("scanner_profile_entry"))

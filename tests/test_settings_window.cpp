@@ -18,18 +18,18 @@
 #include <memory>
 
 #include "app/tulvex_app.h"
+#include "gui/option_menu.h"
+#include "gui/settings_window.h"
+#include "gui/wrapping_label.h"
 #include "store/settings.h"
 #include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
 #include "support/store_contents.h"
-#include "windows/option_menu.h"
-#include "windows/settings_window.h"
-#include "windows/wrapping_label.h"
 
+using tulvex::gui::OptionMenu;
 using tulvex::store::Json;
-using tulvex::windows::OptionMenu;
 
 class TestSettingsWindow : public tulvex::testing::AppFixture {
     Q_OBJECT
@@ -99,8 +99,8 @@ private slots:
                  QStringLiteral("पहली बार सेटअप करें"));
         OptionMenu* device = menu(window, "device_menu");
         QCOMPARE(device->text(), QString());
-        QCOMPARE(device->entry_labels(), QStringList{tulvex::windows::kNoScannerChosen});
-        QVERIFY(device->choose(tulvex::windows::kNoScannerChosen));
+        QCOMPARE(device->entry_labels(), QStringList{tulvex::gui::kNoScannerChosen});
+        QVERIFY(device->choose(tulvex::gui::kNoScannerChosen));
         QCOMPARE(device->text(), QString());
     }
 
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(QString::fromStdString(saved().at("scanner_dpi").get<std::string>()), QStringLiteral("600"));
         QCOMPARE(QString::fromStdString(saved().at("scanner_bitdepth").get<std::string>()),
                  QStringLiteral("bw"));
-        QCOMPARE(named<tulvex::windows::WrappingLabel>("path_label")->text(), QStringLiteral("Save: ") + out);
+        QCOMPARE(named<tulvex::gui::WrappingLabel>("path_label")->text(), QStringLiteral("Save: ") + out);
         QVERIFY(QFileInfo(out).isDir());
     }
 

@@ -14,11 +14,11 @@
 #include <QWidget>
 
 #include "app/tulvex_app.h"
+#include "gui/preview_window.h"
+#include "gui/settings_window.h"
+#include "gui/widget_kit.h"
 #include "support/app_fixture.h"
 #include "support/files.h"
-#include "windows/preview_window.h"
-#include "windows/settings_window.h"
-#include "windows/widget_kit.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ class TestWindowFit : public tulvex::testing::AppFixture {
     {
         QVERIFY(QTest::qWaitForWindowExposed(window));
         const QRect available = window->screen()->availableGeometry();
-        const QMargins frame = tulvex::windows::frame_allowance();
+        const QMargins frame = tulvex::gui::frame_allowance();
         const QSize framed = window->size().grownBy(frame);
         QVERIFY2(framed.width() <= available.width() && framed.height() <= available.height(),
                  qPrintable(QStringLiteral("%1: %2 x %3 with its frame, the screen has %4 x %5")

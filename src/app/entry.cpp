@@ -10,16 +10,16 @@
 #include <cstring>
 #include <string>
 
-#include "app/command_line.h"
 #include "app/first_copy.h"
 #include "app/tulvex_app.h"
+#include "cli/command_line.h"
+#include "gui/root_window.h"
 #include "platform/action_guard.h"
 #include "platform/arguments.h"
 #include "platform/dialogs.h"
 #include "platform/freed_memory.h"
 #include "platform/shell.h"
 #include "platform/single_copy.h"
-#include "windows/root_window.h"
 
 namespace tulvex {
 
@@ -55,8 +55,8 @@ int main(int argc, char** argv)
     if (!may_open_window(single_copy, dialogs))
         return 0;
 
-    windows::RootWindow root;
-    QObject::connect(&root, &windows::RootWindow::closed, &application, &QCoreApplication::quit);
+    gui::RootWindow root;
+    QObject::connect(&root, &gui::RootWindow::closed, &application, &QCoreApplication::quit);
     QObject::connect(&single_copy, &platform::SingleCopy::come_forward_asked, &root, [&root] {
         root.setWindowState(root.windowState() & ~Qt::WindowMinimized);
         root.show();

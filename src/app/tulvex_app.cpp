@@ -6,23 +6,23 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "app/app_settings.h"
-#include "app/form_state.h"
-#include "app/generation.h"
-#include "app/letter_choice.h"
-#include "app/scanning.h"
-#include "app/signature_card.h"
 #include "common/constants.h"
+#include "control/app_settings.h"
+#include "control/form_state.h"
+#include "control/generation.h"
+#include "control/letter_choice.h"
+#include "control/scanning.h"
+#include "control/signature_card.h"
+#include "gui/about_window.h"
+#include "gui/history_window.h"
+#include "gui/look.h"
+#include "gui/main_window.h"
+#include "gui/settings_window.h"
+#include "gui/widget_kit.h"
 #include "platform/action_guard.h"
 #include "platform/background.h"
 #include "platform/temp_space.h"
 #include "store/settings.h"
-#include "windows/about_window.h"
-#include "windows/history_window.h"
-#include "windows/look.h"
-#include "windows/main_window.h"
-#include "windows/settings_window.h"
-#include "windows/widget_kit.h"
 
 namespace tulvex {
 
@@ -35,7 +35,7 @@ TulvexApp::TulvexApp(QWidget* master, AppServices services) : services_(std::mov
     form_ = std::make_unique<FormState>();
     settings_ = std::make_unique<AppSettings>(services_, *form_, master_);
 
-    windows::apply_look();
+    gui::apply_look();
     master_->setWindowTitle(APP_VERSION);
 
     form::Customer last_values = settings_->values().last_values();
@@ -82,7 +82,7 @@ TulvexApp::~TulvexApp()
     background_->stop_and_wait();
 }
 
-windows::MainWindow* TulvexApp::main_window() const
+gui::MainWindow* TulvexApp::main_window() const
 {
     return main_window_;
 }
@@ -96,17 +96,17 @@ void TulvexApp::connect_action(Sender* sender, Signal signal, const char* name, 
 
 void TulvexApp::create_widgets()
 {
-    windows::MainWindowModel model;
+    gui::MainWindowModel model;
     form_->bind(model);
     model.date_example = settings_->date_example_text();
     model.path_text = settings_->output_path_text();
 
     master_->setObjectName(QStringLiteral("tulvex_root"));
     master_->setAttribute(Qt::WA_StyledBackground);
-    QWidget* content = windows::scrolling_body(master_);
+    QWidget* content = gui::scrolling_body(master_);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* window = new windows::MainWindow(model, content);
+    auto* window = new gui::MainWindow(model, content);
     layout->addWidget(window);
     main_window_ = window;
     letters_->attach(window);
@@ -116,7 +116,7 @@ void TulvexApp::create_widgets()
     card_->attach(window);
     generation_->attach(window);
 
-    using windows::MainWindow;
+    using gui::MainWindow;
     connect_action(window, &MainWindow::residence_typed, "copy_residence_to_place",
                    [this] { form_->copy_residence_to_place(); });
     connect_action(window, &MainWindow::clear_requested, "clear_form_fields", [this] { clear_form(); });
@@ -152,7 +152,7 @@ void TulvexApp::create_widgets()
 void TulvexApp::fit_window()
 {
     if (main_window_)
-        windows::fix_size_on_screen(master_, QSize(960, main_window_->sizeHint().height()));
+        gui::fix_size_on_screen(master_, QSize(960, main_window_->sizeHint().height()));
 }
 
 void TulvexApp::clear_form()
@@ -166,16 +166,16 @@ void TulvexApp::clear_form()
         main_window_->focus_first_field();
 }
 
-windows::SettingsWindow* TulvexApp::open_settings_window(bool first_run)
+gui::SettingsWindow* TulvexApp::open_settings_window(bool first_run)
 {
     const AppPaths& paths = services_.paths;
-    windows::SettingsWindowContext context;
+    gui::SettingsWindowContext context;
     context.dialogs = services_.dialogs;
     context.defaults = store::Settings(paths.cert_dir, paths.sign_dir);
     context.now = services_.now;
-    auto* window = new windows::SettingsWindow(master_, first_run, settings_->values(), std::move(context));
+    auto* window = new gui::SettingsWindow(master_, first_run, settings_->values(), std::move(context));
 
-    using windows::SettingsWindow;
+    using gui::SettingsWindow;
     QObject::connect(window, &SettingsWindow::save_requested, master_, [this](const store::Settings& edited) {
         platform::run_guarded("save_and_close", [&] { settings_->apply_edited(edited); });
     });
@@ -183,7 +183,7 @@ windows::SettingsWindow* TulvexApp::open_settings_window(bool first_run)
         platform::run_guarded("detect_devices_async", [&] { scans_->detect_devices(exe, window); });
     });
     QObject::connect(window, &SettingsWindow::test_scan_requested, window,
-                     [this, window](const windows::TestScanRequest& request) {
+                     [this, window](const gui::TestScanRequest& request) {
                          platform::run_guarded("run_test_scan_async",
                                                [&] { scans_->run_test_scan(request, window); });
                      });
@@ -210,19 +210,19 @@ void TulvexApp::reset_config(QWidget* settings_window)
 
 void TulvexApp::open_history_window()
 {
-    windows::HistoryWindowContext context;
+    gui::HistoryWindowContext context;
     context.dialogs = services_.dialogs;
     context.shell = services_.shell;
     context.history_file = services_.paths.history_file;
     context.fallback_folder = settings_->get(store::keys::output_dir);
     context.now = services_.now;
     context.kind_titles = letters_->titles();
-    (new windows::HistoryWindow(master_, std::move(context)))->show();
+    (new gui::HistoryWindow(master_, std::move(context)))->show();
 }
 
 void TulvexApp::open_about_window()
 {
-    (new windows::AboutWindow(master_, *services_.shell))->show();
+    (new gui::AboutWindow(master_, *services_.shell))->show();
 }
 
 }  // namespace tulvex

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/app_services.h"
+#include "setup/app_services.h"
 
 class QWidget;
 
@@ -14,10 +14,10 @@ class Background;
 class TempSpace;
 }  // namespace tulvex::platform
 
-namespace tulvex::windows {
+namespace tulvex::gui {
 class MainWindow;
 class SettingsWindow;
-}  // namespace tulvex::windows
+}  // namespace tulvex::gui
 
 namespace tulvex {
 
@@ -45,13 +45,13 @@ public:
     ScanControl& scans() { return *scans_; }
     GenerationControl& generation() { return *generation_; }
     LetterChoice& letters() { return *letters_; }
-    windows::MainWindow* main_window() const;
+    gui::MainWindow* main_window() const;
 
     // Readies the form for the next customer, the keyboard in the name field; not while a
     // generation runs, whose customer stays on the form until it is done.
     void clear_form();
     // `first_run` changes the settings window's title and header.
-    windows::SettingsWindow* open_settings_window(bool first_run = false);
+    gui::SettingsWindow* open_settings_window(bool first_run = false);
     // Asks, then puts the settings back to their defaults; from a settings window, that window
     // is opened afresh as at the first run.
     void reset_config(QWidget* settings_window = nullptr);
@@ -84,7 +84,7 @@ private:
     std::unique_ptr<SignatureCard> card_;
     std::unique_ptr<ScanControl> scans_;
     std::unique_ptr<GenerationControl> generation_;
-    QPointer<windows::MainWindow> main_window_;
+    QPointer<gui::MainWindow> main_window_;
 };
 
 }  // namespace tulvex

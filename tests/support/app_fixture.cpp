@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QTest>
 
-#include "windows/root_window.h"
+#include "gui/root_window.h"
 
 namespace tulvex::testing {
 
@@ -38,7 +38,7 @@ AppServices AppFixture::base_services()
 void AppFixture::create_app(AppServices services)
 {
     // The production top-level, so what it tells (its accessible role) is tested too.
-    master_ = std::make_unique<windows::RootWindow>();
+    master_ = std::make_unique<gui::RootWindow>();
     app_ = std::make_unique<TulvexApp>(master_.get(), std::move(services));
 }
 

@@ -11,13 +11,13 @@
 
 #include <memory>
 
-#include "app/app_settings.h"
-#include "app/form_state.h"
-#include "app/generation.h"
-#include "app/scanning.h"
-#include "app/signature_card.h"
 #include "app/tulvex_app.h"
 #include "common/app_paths.h"
+#include "control/app_settings.h"
+#include "control/form_state.h"
+#include "control/generation.h"
+#include "control/scanning.h"
+#include "control/signature_card.h"
 #include "generate/page_camera.h"
 #include "platform/background.h"
 #include "platform/temp_space.h"

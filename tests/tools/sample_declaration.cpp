@@ -15,10 +15,10 @@
 
 #include <cstdio>
 
-#include "app/form_state.h"
-#include "app/generation.h"
-#include "app/signature_card.h"
 #include "app/tulvex_app.h"
+#include "control/form_state.h"
+#include "control/generation.h"
+#include "control/signature_card.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "support/fake_dialogs.h"

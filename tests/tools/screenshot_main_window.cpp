@@ -20,8 +20,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/generation.h"
 #include "app/tulvex_app.h"
+#include "control/generation.h"
+#include "gui/preview_window.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "store/history_store.h"
@@ -29,7 +30,6 @@
 #include "support/fake_shell.h"
 #include "support/form_entries.h"
 #include "support/sample_signature.h"
-#include "windows/preview_window.h"
 
 int main(int argc, char** argv)
 {

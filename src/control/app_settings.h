@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <concepts>
+
+#include "platform/write_status.h"
+#include "setup/app_services.h"
+#include "store/settings.h"
+
+class QWidget;
+
+namespace tulvex::gui {
+class MainWindow;
+}
+
+namespace tulvex {
+
+class FormState;
+
+// The settings record as the running program keeps it: loaded at start, saved after each action
+// that changes it, and the folders and date style it decides. A failed write is told to the
+// operator; the file then keeps what it held.
+class AppSettings : public QObject {
+public:
+    // Loads the settings file, writing the defaults when there is none; `owner` parents the boxes.
+    AppSettings(const AppServices& services, FormState& form, QWidget* owner);
+
+    // There was no settings file at start.
+    bool first_run() const { return first_run_; }
+    // The settings window opens at start until its first save.
+    bool needs_setup() const { return first_run_ || !settings_.get(store::keys::first_setup_complete); }
+    // Whether the file could be written at start; told once the window is up.
+    const platform::WriteStatus& load_status() const { return load_status_; }
+
+    const store::Settings& values() const { return settings_; }
+    QString get(store::Key<QString> key) const { return settings_.get(key); }
+    bool get(store::Key<bool> key) const { return settings_.get(key); }
+    void set(store::Key<QString> key, const QString& value) { settings_.set(key, value); }
+    void set(store::Key<bool> key, std::same_as<bool> auto value) { settings_.set(key, value); }
+
+    // Creates the output and signature folders; on failure reports it and returns false.
+    bool ensure_folders();
+    // Tells the operator that the settings could not be saved, and why.
+    void report_not_saved(QWidget* owner, const platform::WriteStatus& status);
+
+    // An operator's action starts: a failing write is told again, once.
+    void begin_action() { failure_told_ = false; }
+    // Keeps the form's options and customer, and saves.
+    void save_form(const FormState& form);
+    // Saves; a failure is told over `owner` (the main window when null).
+    void save(QWidget* owner);
+    // The values a settings window saved, the setup then complete.
+    void apply_edited(const store::Settings& edited);
+    // Asks, then puts every setting back to its default and saves; false when the operator said no.
+    bool reset(QWidget* owner);
+
+    // The date format in force and today's date in it.
+    QString date_format() const;
+    QString today_text() const;
+    QString signature_dir() const { return settings_.get(store::keys::signature_dir); }
+
+    // Shows in `window` what the settings decide there (output folder, date example), now and
+    // after each change.
+    void attach(gui::MainWindow* window);
+    void show_in_window();
+    QString output_path_text() const;
+    QString date_example_text() const;
+
+    void open_config_file() const;
+    void open_config_folder() const;
+
+private:
+    const AppServices& services_;
+    FormState& form_;
+    QWidget* owner_;
+    bool first_run_ = false;
+    platform::WriteStatus load_status_;
+    store::Settings settings_{QString(), QString()};
+    QPointer<gui::MainWindow> window_;
+    // A failed write has been told and not yet followed by a good one.
+    bool failure_told_ = false;
+};
+
+}  // namespace tulvex

@@ -1,0 +1,86 @@
+#include "control/form_state.h"
+
+#include "gui/main_window.h"
+
+namespace tulvex {
+
+FormState::FormState(QObject* parent) : QObject(parent)
+{
+    status_.set(QStringLiteral("तैयार (Ready)"));
+}
+
+form::Customer FormState::customer() const
+{
+    form::Customer customer;
+    for (const form::CustomerField& entry : form::kCustomerFields)
+        customer.*entry.member = fields_[static_cast<std::size_t>(entry.field)].get();
+    return customer;
+}
+
+void FormState::set_customer(const form::Customer& customer)
+{
+    for (const form::CustomerField& entry : form::kCustomerFields)
+        field(entry.field).set(customer.*entry.member);
+}
+
+void FormState::set_kind(const QString& id, bool chosen)
+{
+    kind_ = id;
+    kind_chosen_ = kind_chosen_ || chosen;
+}
+
+form::ExtraValues FormState::extras() const
+{
+    form::ExtraValues values;
+    for (const auto& [key, variable] : extras_) values.insert(key, variable->get());
+    return values;
+}
+
+void FormState::set_extras(const form::ExtraValues& values)
+{
+    for (auto it = values.begin(); it != values.end(); ++it) extra(it.key())->set(it.value());
+}
+
+platform::TextVar* FormState::extra(const QString& key)
+{
+    std::unique_ptr<platform::TextVar>& variable = extras_[key];
+    if (!variable)
+        variable = std::make_unique<platform::TextVar>();
+    return variable.get();
+}
+
+void FormState::clear_for_next(const QString& today)
+{
+    new_identity();
+    for (auto& [key, variable] : extras_) variable->set(QString());
+    using form::Field;
+    for (const Field which :
+         {Field::Name, Field::Relation, Field::FatherOrHusbandName, Field::Age, Field::Occupation})
+        field(which).set(QString());
+    field(Field::Date).set(today);
+    status_.set(QStringLiteral("नया फ़ॉर्म तैयार (फ़ील्ड्स साफ़ किए गए)"));
+}
+
+void FormState::copy_residence_to_place()
+{
+    if (auto_copy_residence_.get())
+        field(form::Field::Place).set(field(form::Field::Residence).get());
+}
+
+void FormState::set_options(bool embed_signature, bool save_to_default, bool auto_copy_residence)
+{
+    embed_signature_.set(embed_signature);
+    save_to_default_.set(save_to_default);
+    auto_copy_residence_.set(auto_copy_residence);
+}
+
+void FormState::bind(gui::MainWindowModel& model)
+{
+    for (std::size_t i = 0; i < fields_.size(); ++i) model.customer[i] = &fields_[i];
+    model.status = &status_;
+    model.auto_copy_residence = &auto_copy_residence_;
+    model.embed_signature = &embed_signature_;
+    model.save_to_default = &save_to_default_;
+}
+
+}  // namespace tulvex

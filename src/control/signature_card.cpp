@@ -1,0 +1,235 @@
+// The signature on the main window's card: choosing one, the pop-up, and which one is in use.
+
+#include "control/signature_card.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+
+#include <exception>
+#include <filesystem>
+
+#include "control/app_settings.h"
+#include "control/form_state.h"
+#include "gui/main_window.h"
+#include "gui/signature_window.h"
+#include "platform/action_guard.h"
+#include "platform/background.h"
+#include "platform/dialogs.h"
+#include "platform/system_paths.h"
+#include "signature/latest_image.h"
+
+namespace tulvex {
+
+namespace {
+
+// Earlier versions wrote a generation's page and raw screenshot into the signature folder, where
+// a killed run left them to be taken for the next customer's signature.
+void remove_old_generation_files(const QString& signature_folder)
+{
+    const QDir folder(signature_folder);
+    for (const QString& name : folder.entryList(
+             {QStringLiteral("raw_decl_*.png"), QStringLiteral("temp_decl_*.html")}, QDir::Files))
+        QFile::remove(folder.filePath(name));
+}
+
+}  // namespace
+
+SignatureCard::SignatureCard(const AppServices& services, AppSettings& settings, FormState& form,
+                             platform::Background& background, QWidget* owner)
+    : services_(services), settings_(settings), form_(form), background_(background), owner_(owner)
+{
+    remove_old_generation_files(settings_.signature_dir());
+}
+
+void SignatureCard::attach(gui::MainWindow* window)
+{
+    window_ = window;
+}
+
+std::optional<QString> SignatureCard::latest_file() const
+{
+    return signature::latest_sign_image(settings_.signature_dir());
+}
+
+const signature::SignaturePictures* SignatureCard::decoded(const QString& path) const
+{
+    return pictures_.find(signature::version_of(path));
+}
+
+void SignatureCard::choose_file()
+{
+    settings_.ensure_folders();
+    const QString picked = services_.dialogs->choose_open_file(
+        owner_, QStringLiteral("हस्ताक्षर इमेज चुनें"), settings_.signature_dir(),
+        {QStringLiteral("Image files (*.jpg *.jpeg *.png)"), QStringLiteral("All files (*.*)")});
+    if (picked.isEmpty())
+        return;
+    // Another signature for this form: a scan still under way is for the one before.
+    const quint64 form = form_.new_identity();
+    // Read before it is copied: a damaged file never becomes the signature.
+    with_pictures(picked, [this, picked, form](const signature::SignaturePictures& pictures) {
+        if (form != form_.identity())
+            return;  // cleared, or chosen again, meanwhile
+        if (pictures.thumbnail.isNull() && QFileInfo::exists(picked)) {
+            form_.set_status(QStringLiteral("हस्ताक्षर फ़ाइल खराब है"));
+            services_.dialogs->show_error(
+                owner_, QStringLiteral("हस्ताक्षर फ़ाइल खराब है (Damaged file)"),
+                QStringLiteral("यह फ़ाइल इमेज के रूप में पढ़ी नहीं जा सकी (फ़ाइल खराब या अधूरी है), इसलिए "
+                               "हस्ताक्षर नहीं बनाई गई:\n") +
+                    QDir::toNativeSeparators(picked) + QStringLiteral("\n\nविवरण (Details): ") +
+                    pictures.error);
+            return;
+        }
+        adopt_chosen(picked, pictures);
+    });
+}
+
+void SignatureCard::adopt_chosen(const QString& picked, const signature::SignaturePictures& pictures)
+{
+    const QString suffix = QFileInfo(picked).suffix().toLower();
+    const QString name = QStringLiteral("selected_signature_%1%2")
+                             .arg(services_.now().toSecsSinceEpoch())
+                             .arg(suffix.isEmpty() ? QStringLiteral(".jpg") : QStringLiteral(".") + suffix);
+    const QString destination = QDir::toNativeSeparators(QDir(settings_.signature_dir()).filePath(name));
+    try {
+        namespace fs = std::filesystem;
+        const fs::path from = platform::to_fs_path(picked), to = platform::to_fs_path(destination);
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+        // The copy must be the newest candidate, whatever the original's time.
+        fs::last_write_time(to, fs::file_time_type::clock::now());
+    } catch (const std::exception& e) {
+        services_.dialogs->show_error(
+            owner_, QStringLiteral("कॉपी विफल"),
+            QStringLiteral("हस्ताक्षर फ़ाइल कॉपी नहीं हो पाई:\n") + QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    // The copy is the same picture: it is not decoded again.
+    pictures_.insert(signature::version_of(destination), pictures);
+    form_.set_status(QStringLiteral("हस्ताक्षर चुना गया: ") + name);
+    show_file(destination);
+}
+
+void SignatureCard::preview_latest()
+{
+    const auto latest = latest_file();
+    if (!latest) {
+        services_.dialogs->show_warning(owner_, QStringLiteral("हस्ताक्षर नहीं मिला"),
+                                        QStringLiteral("हस्ताक्षर फ़ोल्डर में कोई इमेज नहीं मिली।"));
+        return;
+    }
+    preview(*latest);
+}
+
+bool SignatureCard::with_pictures(const QString& path,
+                                  std::function<void(const signature::SignaturePictures&)> use)
+{
+    const signature::FileVersion version = signature::version_of(path);
+    if (const signature::SignaturePictures* known = pictures_.find(version)) {
+        use(*known);
+        return true;
+    }
+    for (auto& [decoding, waiting] : awaiting_) {
+        if (decoding == version) {
+            waiting.push_back(std::move(use));
+            return false;
+        }
+    }
+    awaiting_.emplace_back(version, std::vector{std::move(use)});
+    // A large photo takes seconds to decode: never on the GUI thread.
+    ++pending_;
+    background_.run(
+        this, [path](const platform::StopToken&) { return signature::make_signature_pictures(path); },
+        [this, version](const signature::SignaturePictures& pictures) {
+            --pending_;
+            pictures_.insert(version, pictures);
+            std::vector<std::function<void(const signature::SignaturePictures&)>> waiting;
+            for (auto it = awaiting_.begin(); it != awaiting_.end(); ++it) {
+                if (it->first == version) {
+                    waiting = std::move(it->second);
+                    awaiting_.erase(it);
+                    break;
+                }
+            }
+            for (const auto& use : waiting)
+                platform::run_guarded("signature_pictures", [&] { use(pictures); });
+        },
+        [](const QString& what) {
+            return signature::SignaturePictures{{}, {}, what, {}};
+        });
+    return false;
+}
+
+void SignatureCard::preview(const QString& path)
+{
+    with_pictures(path, [this, path](const signature::SignaturePictures& pictures) {
+        if (pictures.popup.isNull()) {
+            services_.dialogs->show_error(owner_, QStringLiteral("त्रुटि"),
+                                          QStringLiteral("हस्ताक्षर नहीं दिख पाया:\n") + pictures.error);
+            return;
+        }
+        (new gui::SignatureWindow(owner_, QPixmap::fromImage(pictures.popup), path))->show();
+    });
+}
+
+void SignatureCard::show_file(const QString& image_path)
+{
+    if (!window_)
+        return;
+    if (image_path.isEmpty() || !QFileInfo::exists(image_path)) {
+        clear();
+        return;
+    }
+    show(image_path, false);
+}
+
+void SignatureCard::show(const QString& path, bool carried_over)
+{
+    if (!window_)
+        return;
+    decided_ = true;
+    card_ = Shown{path, carried_over};
+    damaged_file_.clear();
+    const quint64 request = ++request_;
+    const bool shown = with_pictures(path, [this, request, path,
+                                            carried_over](const signature::SignaturePictures& pictures) {
+        // Another signature, or none, since.
+        if (request != request_ || !window_)
+            return;
+        if (pictures.thumbnail.isNull()) {
+            // A picture that cannot be read is no signature: nothing is embedded from it.
+            card_.reset();
+            damaged_file_ = path;
+            window_->show_signature_text(QStringLiteral("हस्ताक्षर लोड करने में समस्या"), true);
+            return;
+        }
+        const QString name = QFileInfo(path).fileName();
+        window_->show_signature(
+            QPixmap::fromImage(pictures.thumbnail),
+            carried_over ? QStringLiteral("पिछली बार का हस्ताक्षर (Previous): ") + name : name, carried_over);
+    });
+    if (!shown)
+        window_->show_signature_text(QStringLiteral("हस्ताक्षर लोड हो रहा है..."), false);
+}
+
+void SignatureCard::clear()
+{
+    card_.reset();
+    damaged_file_.clear();
+    ++request_;
+    decided_ = true;
+    if (window_)
+        window_->show_signature_text(QString(), false);
+}
+
+void SignatureCard::offer_latest()
+{
+    // A scan may have finished before this runs.
+    if (decided_)
+        return;
+    if (const auto latest = latest_file())
+        show(*latest, true);
+}
+
+}  // namespace tulvex

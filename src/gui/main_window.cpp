@@ -1,0 +1,664 @@
+#include "gui/main_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+#include "common/ui_font.h"
+#include "form/relation.h"
+#include "form/text.h"
+#include "gui/look.h"
+#include "gui/widget_kit.h"
+#include "gui/wrapping_label.h"
+#include "platform/variables.h"
+
+namespace tulvex::gui {
+
+namespace {
+
+// Sizes of the signature column: the card, and the width its texts wrap at.
+constexpr int kCardWidth = 310;
+constexpr int kCardHeight = 85;
+
+const QString kPlaceholder = QStringLiteral("हस्ताक्षर उपलब्ध नहीं है\n(स्कैन करें या फ़ाइल चुनें)");
+
+QPushButton* flat_button(QWidget* parent, const QString& text, const QFont& font, const char* name)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(text);
+    button->setProperty("role", QStringLiteral("flat"));
+    button->setFont(font);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QCheckBox* make_check(QWidget* parent, const QString& text, platform::BoolVar* variable, const QFont& font,
+                      const char* name)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(text);
+    box->setFont(font);
+    platform::bind(box, variable);
+    return box;
+}
+
+// A titled section placed on `grid` at (row, column).
+QGroupBox* create_section(QWidget* parent, QGridLayout* grid, const QString& title, int row, int column,
+                          const char* name)
+{
+    auto* section = new QGroupBox(QStringLiteral(" ") + title + QStringLiteral(" "), parent);
+    section->setObjectName(QString::fromLatin1(name));
+    section->setProperty("role", QStringLiteral("section"));
+    section->setFont(arial(11, true));
+    grid->addWidget(section, row, column);
+    return section;
+}
+
+// A field's label placed on `grid` at (row, column); it names the field for screen readers.
+QLabel* add_label(QWidget* parent, QGridLayout* grid, const QString& text, int row, int column)
+{
+    QLabel* label = make_label(parent, text, arial(10));
+    label->setContentsMargins(0, 0, 8, 0);
+    grid->addWidget(label, row, column, Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+std::size_t at(form::Field field)
+{
+    return static_cast<std::size_t>(field);
+}
+
+// The entry of a customer's field, named after the field's key ("name_entry").
+QLineEdit* make_entry(QWidget* parent, const MainWindowModel& model, form::Field field, const QString& label)
+{
+    platform::TextVar* variable = model.customer[at(field)];
+    auto* entry = new QLineEdit(parent);
+    entry->setObjectName(QString::fromLatin1(form::customer_field(field).key) + QStringLiteral("_entry"));
+    entry->setAccessibleName(label);
+    entry->setFont(arial(11));
+    // Room for the field's letters with their marks; the check counts the letters themselves.
+    entry->setMaxLength(static_cast<int>(form::kCodePointsPerLetter) *
+                        form::customer_field(field).max_letters);
+    platform::bind(entry, variable);
+    return entry;
+}
+
+// A labelled entry for `field`: the label at (row, 0), the entry from column 1 over `columnspan`
+// columns.
+QLineEdit* add_entry(QWidget* parent, QGridLayout* grid, const MainWindowModel& model, form::Field field,
+                     const QString& label, int row, int columnspan)
+{
+    QLabel* caption = add_label(parent, grid, label, row, 0);
+    QLineEdit* entry = make_entry(parent, model, field, label);
+    caption->setBuddy(entry);
+    grid->addWidget(entry, row, 1, 1, columnspan);
+    return entry;
+}
+
+QGridLayout* section_grid(QWidget* section)
+{
+    auto* grid = new QGridLayout(section);
+    grid->setContentsMargins(14, 12, 14, 12);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(6);
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
+
+QVBoxLayout* section_column(QWidget* section)
+{
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(0);
+    return column;
+}
+
+// The first row of the kind's own fields in the declaration section's grid.
+constexpr int kFirstExtraRow = 3;
+// Below every row the kind's fields can take (two rows each at the most).
+constexpr int kStretchRow = kFirstExtraRow + 2 * 8 + 1;
+
+// Two-way, as for an entry: the box shows the variable's choice (none when it is no choice of the
+// box), and choosing writes back. A choice is its entry's data: the text shown may be elided.
+void bind_choice(QComboBox* box, platform::TextVar* variable)
+{
+    const auto show = [box](const QString& value) {
+        const int index = value.isEmpty() ? -1 : box->findData(value);
+        box->setCurrentIndex(index < 0 ? 0 : index);
+    };
+    show(variable->get());
+    QObject::connect(variable, &platform::TextVar::changed, box, show);
+    QObject::connect(box, &QComboBox::currentIndexChanged, variable, [box, variable](int index) {
+        variable->set(index <= 0 ? QString() : box->itemData(index).toString());
+    });
+}
+
+// Characters the letter selector and a kind's choices are wide, and a kind's label at most.
+constexpr int kListedChars = 24;
+constexpr int kLabelChars = 40;
+// A number, an amount or a date is never longer than this.
+constexpr int kShortValueLetters = 20;
+
+// Under an amount as it is typed: what the letter will write, or why it cannot be written.
+void show_amount(QLabel* label, const form::ExtraField& field, const QString& typed)
+{
+    const QString problem = form::value_problem(field, typed, {});
+    const auto amount = form::parse_amount(typed);
+    label->setText(!problem.isEmpty() ? problem : amount ? form::amount_in_words(*amount) : QString());
+    set_style_state(label, "state", problem.isEmpty() ? QStringLiteral("words") : QStringLiteral("problem"));
+}
+
+bool is_enter(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const MainWindowModel& model, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("main_window"));
+    auto* outer = new QGridLayout(this);
+    outer->setContentsMargins(20, 16, 20, 16);
+    outer->setHorizontalSpacing(12);
+    outer->setVerticalSpacing(6);
+    outer->setColumnStretch(0, 1);
+    outer->setColumnStretch(1, 0);
+
+    outer->addWidget(build_header(), 0, 0, 1, 2);
+    build_applicant_section(create_section(this, outer, QStringLiteral("आवेदक का विवरण (Applicant Details)"),
+                                           1, 0, "applicant_section"),
+                            model);
+    build_declaration_section(create_section(this, outer, QStringLiteral("घोषणा विवरण (Declaration Details)"),
+                                             2, 0, "declaration_section"),
+                              model);
+    build_signature_section(
+        create_section(this, outer, QStringLiteral("हस्ताक्षर (Signature)"), 1, 1, "signature_section"), model);
+    build_generate_section(
+        create_section(this, outer, QStringLiteral("सेव एवं जनरेट (Generate)"), 2, 1, "generate_section"),
+        model);
+    // The content keeps to the top of the fixed-size window.
+    outer->setRowStretch(3, 1);
+
+    for (QLineEdit* field : fields_)
+        if (field != nullptr)
+            field->installEventFilter(this);
+    relation_box_->installEventFilter(this);
+    for (QPushButton* button : findChildren<QPushButton*>()) button->installEventFilter(this);
+    set_tab_order();
+}
+
+QWidget* MainWindow::build_header()
+{
+    auto* header = new QFrame(this);
+    header->setObjectName(QStringLiteral("main_header"));
+    auto* grid = new QGridLayout(header);
+    grid->setContentsMargins(18, 12, 18, 12);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(0);
+    grid->setColumnStretch(0, 1);
+
+    grid->addWidget(make_label(header, QStringLiteral("Tulvex"), arial(18, true), "header_title"), 0, 0,
+                    Qt::AlignLeft);
+    auto* subtitle = make_label(header, QStringLiteral("Tulvex (UP eDistrict Compliant JPEG < 95 KB)"),
+                                arial(9, true), "header_subtitle");
+    subtitle->setContentsMargins(0, 2, 0, 0);
+    grid->addWidget(subtitle, 1, 0, Qt::AlignLeft);
+
+    const struct {
+        QString text;
+        int width;
+        const char* name;
+        QPushButton** handle;
+        void (MainWindow::*signal)();
+    } buttons[] = {
+        {QStringLiteral("सेटिंग (Settings)"), 14, "settings_button", &settings_button_,
+         &MainWindow::settings_requested},
+        {QStringLiteral("इतिहास (History)"), 14, "history_button", &history_button_,
+         &MainWindow::history_requested},
+        {QStringLiteral("परिचय (About)"), 12, "about_button", &about_button_, &MainWindow::about_requested},
+    };
+    int column = 1;
+    for (const auto& b : buttons) {
+        QPushButton* button = flat_button(header, b.text, arial(9, true), b.name);
+        button->setMinimumWidth(char_width(button->font(), b.width) + 12);
+        grid->addItem(new QSpacerItem(8, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, column * 2 - 1, 2,
+                      1);
+        grid->addWidget(button, 0, column * 2, 2, 1);
+        connect(button, &QPushButton::clicked, this, b.signal);
+        *b.handle = button;
+        ++column;
+    }
+    return header;
+}
+
+void MainWindow::build_applicant_section(QWidget* section, const MainWindowModel& m)
+{
+    QGridLayout* grid = section_grid(section);
+    grid->setColumnStretch(3, 1);
+
+    using form::Field;
+    fields_[at(Field::Name)] = add_entry(section, grid, m, Field::Name, QStringLiteral("नाम (मैं,)"), 1, 3);
+
+    // How the declarant is related to the person named beside: the letter's grammar follows it.
+    const QString relation_text = QStringLiteral("संबंध (Relation)");
+    QLabel* relation_label = add_label(section, grid, relation_text, 2, 0);
+    relation_box_ = new QComboBox(section);
+    relation_box_->setObjectName(QStringLiteral("relation_entry"));
+    relation_box_->setAccessibleName(relation_text);
+    relation_box_->setFont(arial(11));
+    relation_box_->addItem(QStringLiteral("— चुनें (Choose) —"), QString());
+    for (const QString& word : form::kRelationWords) relation_box_->addItem(word, word);
+    bind_choice(relation_box_, m.customer[at(Field::Relation)]);
+    relation_label->setBuddy(relation_box_);
+    grid->addWidget(relation_box_, 2, 1, Qt::AlignLeft);
+    const QString relative_text = QStringLiteral("पिता/पति का नाम");
+    QLabel* relative_label = make_label(section, relative_text, arial(10));
+    relative_label->setContentsMargins(8, 0, 8, 0);
+    grid->addWidget(relative_label, 2, 2, Qt::AlignLeft);
+    QLineEdit* relative = fields_[at(Field::FatherOrHusbandName)] =
+        make_entry(section, m, Field::FatherOrHusbandName, relative_text);
+    relative_label->setBuddy(relative);
+    grid->addWidget(relative, 2, 3);
+
+    const QString age_text = QStringLiteral("उम्र (वर्ष)");
+    QLabel* age_label = add_label(section, grid, age_text, 3, 0);
+    QLineEdit* age = fields_[at(Field::Age)] = make_entry(section, m, Field::Age, age_text);
+    age_label->setBuddy(age);
+    age->setFixedWidth(char_width(age->font(), 12) + 8);
+    grid->addWidget(age, 3, 1, Qt::AlignLeft);
+    const QString occupation_text = QStringLiteral("व्यवसाय");
+    QLabel* occupation_label = make_label(section, occupation_text, arial(10));
+    occupation_label->setContentsMargins(8, 0, 8, 0);
+    grid->addWidget(occupation_label, 3, 2, Qt::AlignLeft);
+    QLineEdit* occupation = fields_[at(Field::Occupation)] =
+        make_entry(section, m, Field::Occupation, occupation_text);
+    occupation_label->setBuddy(occupation);
+    grid->addWidget(occupation, 3, 3);
+
+    fields_[at(Field::Residence)] =
+        add_entry(section, grid, m, Field::Residence, QStringLiteral("निवासी"), 4, 3);
+    fields_[at(Field::Place)] = add_entry(section, grid, m, Field::Place, QStringLiteral("स्थान"), 5, 3);
+
+    auto_copy_check_ = make_check(section, QStringLiteral("निवास को स्वतः 'स्थान' में कॉपी करें"),
+                                  m.auto_copy_residence, arial(9), "auto_copy_residence_check");
+    grid->addWidget(auto_copy_check_, 6, 1, 1, 3, Qt::AlignLeft);
+    grid->setRowStretch(7, 1);
+}
+
+void MainWindow::build_declaration_section(QWidget* section, const MainWindowModel& m)
+{
+    QGridLayout* grid = section_grid(section);
+    declaration_grid_ = grid;
+    declaration_section_ = section;
+    const QString kind_text = QStringLiteral("पत्र (Letter)");
+    QLabel* kind_label = add_label(section, grid, kind_text, 0, 0);
+    kind_box_ = new QComboBox(section);
+    kind_box_->setObjectName(QStringLiteral("kind_box"));
+    kind_box_->setAccessibleName(kind_text);
+    kind_box_->setFont(arial(10));
+
+    keep_to_width(kind_box_, kListedChars);
+    kind_label->setBuddy(kind_box_);
+    grid->addWidget(kind_box_, 0, 1);
+    connect(kind_box_, &QComboBox::activated, this,
+            [this](int index) { emit kind_chosen(kind_box_->itemData(index).toString()); });
+
+    fields_[at(form::Field::Date)] =
+        add_entry(section, grid, m, form::Field::Date, QStringLiteral("दिनांक"), 1, 1);
+    date_example_ = m.date_example;
+    date_example_label_ = make_label(section, m.date_example, arial(9), "date_example_label");
+    grid->addWidget(date_example_label_, 2, 1, Qt::AlignLeft);
+    grid->setRowStretch(kStretchRow, 1);
+}
+
+void MainWindow::set_letter_kinds(const std::vector<KindEntry>& kinds, const QString& current)
+{
+    const QSignalBlocker quiet(kind_box_);
+    kind_box_->clear();
+    for (const KindEntry& kind : kinds) {
+        const bool broken = !kind.problem.isEmpty();
+        add_listed(kind_box_,
+                   broken ? kind.title + QStringLiteral(" — उपयोग नहीं हो सकता: ") + kind.problem : kind.title,
+                   kind.id);
+        const int row = kind_box_->count() - 1;
+        if (broken) {
+            if (auto* items = qobject_cast<QStandardItemModel*>(kind_box_->model()))
+                items->item(row)->setEnabled(false);
+        }
+        if (kind.id == current)
+            kind_box_->setCurrentIndex(row);
+    }
+}
+
+void MainWindow::show_extra_fields(const std::vector<form::ExtraField>& fields,
+                                   const std::function<platform::TextVar*(const QString&)>& variable_of)
+{
+    for (QWidget* widget : extra_widgets_) delete widget;
+    extra_widgets_.clear();
+    extra_entries_.clear();
+    QWidget* section = declaration_section_;
+    int row = kFirstExtraRow;
+    for (const form::ExtraField& field : fields) {
+        platform::TextVar* variable = variable_of(field.key);
+        QLabel* caption = add_label(section, declaration_grid_, field.label, row, 0);
+        // A kind's label is its author's: a long one is elided rather than take the window's width.
+        const int room = char_width(caption->font(), kLabelChars);
+        if (caption->fontMetrics().horizontalAdvance(field.label) > room) {
+            caption->setText(caption->fontMetrics().elidedText(field.label, Qt::ElideRight, room));
+            caption->setToolTip(field.label);
+        }
+        QWidget* entry = nullptr;
+        if (field.kind == form::ExtraKind::Choice) {
+            auto* box = new QComboBox(section);
+            box->setFont(arial(11));
+            keep_to_width(box, kListedChars);
+            box->addItem(QStringLiteral("— चुनें (Choose) —"));
+            for (const QString& choice : field.choices) add_listed(box, choice, choice);
+            bind_choice(box, variable);
+            entry = box;
+        } else {
+            auto* line = new QLineEdit(section);
+            platform::bind(line, variable);
+            if (field.kind == form::ExtraKind::Date)
+                line->setPlaceholderText(date_example_);
+            line->setMaxLength(static_cast<int>(form::kCodePointsPerLetter) *
+                               (field.kind == form::ExtraKind::Text ? field.max_length : kShortValueLetters));
+            entry = line;
+        }
+        entry->setObjectName(field.key + QStringLiteral("_entry"));
+        entry->setAccessibleName(field.label);
+        entry->setFont(arial(11));
+        caption->setBuddy(entry);
+        declaration_grid_->addWidget(entry, row++, 1);
+        entry->installEventFilter(this);
+        extra_widgets_.push_back(caption);
+        extra_widgets_.push_back(entry);
+        extra_entries_.emplace_back(field.key, entry);
+        if (field.kind == form::ExtraKind::Amount) {
+            // What the letter will write, so a digit too many is seen before it is printed.
+            QLabel* words = make_label(section, QString(), arial(9));
+            words->setObjectName(field.key + QStringLiteral("_words_label"));
+            show_amount(words, field, variable->get());
+            connect(variable, &platform::TextVar::changed, words,
+                    [words, field](const QString& typed) { show_amount(words, field, typed); });
+            declaration_grid_->addWidget(words, row++, 1, Qt::AlignLeft);
+            extra_widgets_.push_back(words);
+        }
+    }
+    // Styled before they are measured: the window's height is fitted to them at once.
+    for (QWidget* widget : extra_widgets_) {
+        widget->ensurePolished();
+        widget->show();
+    }
+    set_tab_order();
+    // The section's size is asked for at once, shown or not yet, so every cached hint goes.
+    declaration_grid_->invalidate();
+    declaration_section_->updateGeometry();
+}
+
+void MainWindow::focus_extra(const QString& key)
+{
+    for (const auto& [field_key, entry] : extra_entries_) {
+        if (field_key != key)
+            continue;
+        entry->setFocus(Qt::OtherFocusReason);
+        if (auto* line = qobject_cast<QLineEdit*>(entry))
+            line->selectAll();
+    }
+}
+
+QList<QWidget*> MainWindow::entry_order() const
+{
+    QList<QWidget*> order;
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        order << (i == at(form::Field::Relation) ? static_cast<QWidget*>(relation_box_) : fields_[i]);
+    for (const auto& extra : extra_entries_) order << extra.second;
+    return order;
+}
+
+void MainWindow::build_signature_section(QWidget* section, const MainWindowModel& m)
+{
+    QVBoxLayout* column = section_column(section);
+
+    sign_card_ = new QFrame(section);
+    sign_card_->setObjectName(QStringLiteral("sign_card"));
+    sign_card_->setFixedSize(kCardWidth, kCardHeight);
+    auto* card_layout = new QVBoxLayout(sign_card_);
+    card_layout->setContentsMargins(1, 1, 1, 1);
+    thumb_label_ = make_label(sign_card_, kPlaceholder, arial(9), "main_sign_thumb_label");
+    thumb_label_->setAccessibleName(QStringLiteral("हस्ताक्षर (Signature): ") + kPlaceholder.simplified());
+    thumb_label_->setAlignment(Qt::AlignCenter);
+    // The picture or text inside must never resize the card.
+    thumb_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    card_layout->addWidget(thumb_label_);
+    column->addWidget(sign_card_);
+    column->addSpacing(8);
+
+    sign_name_label_ = make_label(section, QString(), arial(8), "main_sign_name_label");
+    sign_name_label_->setFixedWidth(kCardWidth);
+    column->addWidget(sign_name_label_, 0, Qt::AlignLeft);
+    column->addSpacing(6);
+
+    auto* row = new QHBoxLayout();
+    row->setSpacing(0);
+    scan_button_ = flat_button(section, QStringLiteral("हस्ताक्षर स्कैन करें"), arial(10, true), "scan_button");
+    choose_button_ = flat_button(section, QStringLiteral("फ़ाइल चुनें"), arial(10), "choose_button");
+    enlarge_button_ = flat_button(section, QStringLiteral("बड़ा देखें"), arial(10), "enlarge_button");
+    connect(scan_button_, &QPushButton::clicked, this, &MainWindow::scan_requested);
+    connect(choose_button_, &QPushButton::clicked, this, &MainWindow::choose_signature_requested);
+    connect(enlarge_button_, &QPushButton::clicked, this, &MainWindow::enlarge_signature_requested);
+    row->addWidget(scan_button_);
+    row->addSpacing(6);
+    row->addWidget(choose_button_);
+    row->addSpacing(6);
+    row->addWidget(enlarge_button_);
+    row->addStretch(1);
+    column->addLayout(row);
+
+    column->addSpacing(8);
+    status_label_ = make_label(section, m.status->get(), arial(9), "status_label");
+    platform::bind(status_label_, m.status);
+    status_label_->setWordWrap(true);
+    status_label_->setFixedWidth(kCardWidth);
+    column->addWidget(status_label_, 0, Qt::AlignLeft);
+
+    column->addSpacing(8);
+    embed_check_ = make_check(section, QStringLiteral("घोषणा-पत्र में हस्ताक्षर जोड़ें (Embed Signature)"),
+                              m.embed_signature, arial(10), "embed_sign_check");
+    column->addWidget(embed_check_, 0, Qt::AlignLeft);
+    column->addSpacing(2);
+    column->addStretch(1);
+}
+
+void MainWindow::build_generate_section(QWidget* section, const MainWindowModel& m)
+{
+    QVBoxLayout* column = section_column(section);
+
+    column->addSpacing(2);
+    save_to_default_check_ = make_check(section, QStringLiteral("सीधे Certificates फ़ोल्डर में सेव करें"),
+                                        m.save_to_default, arial(10), "save_to_default_check");
+    column->addWidget(save_to_default_check_, 0, Qt::AlignLeft);
+    column->addSpacing(6);
+
+    path_label_ = new WrappingLabel(m.path_text, section);
+    path_label_->setObjectName(QStringLiteral("path_label"));
+    path_label_->setFont(arial(8));
+    path_label_->setContentsMargins(8, 6, 8, 6);
+    path_label_->setFixedWidth(kCardWidth);
+    column->addWidget(path_label_);
+    column->addSpacing(10);
+
+    auto* row = new QGridLayout();
+    row->setHorizontalSpacing(0);
+    row->setColumnStretch(0, 3);
+    row->setColumnStretch(2, 1);
+    generate_button_ =
+        flat_button(section, QStringLiteral("घोषणा-पत्र जनरेट करें"), arial(12, true), "generate_button");
+    clear_button_ = flat_button(section, QStringLiteral("साफ़ करें"), arial(11, true), "clear_button");
+    connect(generate_button_, &QPushButton::clicked, this, &MainWindow::generate_requested);
+    connect(clear_button_, &QPushButton::clicked, this, &MainWindow::clear_requested);
+    row->addWidget(generate_button_, 0, 0);
+    row->addItem(new QSpacerItem(6, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 1);
+    row->addWidget(clear_button_, 0, 2);
+    column->addLayout(row);
+    column->addStretch(1);
+}
+
+void MainWindow::set_tab_order()
+{
+    // The customer's particulars first, in reading order, then the signature, then generating;
+    // the header's buttons come last.
+    QList<QWidget*> order;
+    using form::Field;
+    order << fields_[at(Field::Name)] << relation_box_;
+    for (const Field field :
+         {Field::FatherOrHusbandName, Field::Age, Field::Occupation, Field::Residence, Field::Place})
+        order << fields_[at(field)];
+    order << auto_copy_check_ << kind_box_ << fields_[at(Field::Date)];
+    for (const auto& extra : extra_entries_) order << extra.second;
+    order << scan_button_ << choose_button_ << enlarge_button_ << embed_check_ << save_to_default_check_
+          << generate_button_ << clear_button_ << settings_button_ << history_button_ << about_button_;
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    for (QWidget* widget : order) widget->setFocusPolicy(Qt::StrongFocus);
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        emit content_changed();
+    return handled;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease && watched == fields_[at(form::Field::Residence)])
+        emit residence_typed();
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!is_enter(key) || key->isAutoRepeat())
+        return QWidget::eventFilter(watched, event);
+
+    // Enter moves through the fields; in the last one it generates.
+    const QList<QWidget*> order = entry_order();
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (watched != order[i])
+            continue;
+        if (i + 1 < order.size()) {
+            order[i + 1]->setFocus(Qt::TabFocusReason);
+            if (auto* line = qobject_cast<QLineEdit*>(order[i + 1]))
+                line->selectAll();
+        } else if (generate_button_->isEnabled()) {
+            generate_button_->click();
+        }
+        return true;
+    }
+    // On a focused button Enter presses it, as Space does.
+    if (auto* button = qobject_cast<QPushButton*>(watched); button != nullptr && button->isEnabled()) {
+        button->click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::show_signature(const QPixmap& thumbnail, const QString& name_line, bool carried_over)
+{
+    set_style_state(thumb_label_, "state", QStringLiteral("picture"));
+    thumb_label_->setText(QString());
+    thumb_label_->setPixmap(thumbnail);
+    // A screen reader says what the card shows, as a sighted operator sees it.
+    thumb_label_->setAccessibleName(QStringLiteral("हस्ताक्षर (Signature): ") + name_line);
+    // A long name keeps its start and its extension; the whole line is in the tooltip.
+    const int room = sign_name_label_->width() - sign_name_label_->contentsMargins().left() -
+                     sign_name_label_->contentsMargins().right();
+    sign_name_label_->setText(sign_name_label_->fontMetrics().elidedText(name_line, Qt::ElideMiddle, room));
+    sign_name_label_->setToolTip(name_line);
+    set_style_state(sign_name_label_, "carried_over", carried_over);
+}
+
+void MainWindow::show_signature_text(const QString& text, bool problem)
+{
+    thumb_label_->setPixmap(QPixmap());
+    thumb_label_->setText(text.isEmpty() ? kPlaceholder : text);
+    thumb_label_->setAccessibleName(QStringLiteral("हस्ताक्षर (Signature): ") +
+                                    thumb_label_->text().simplified());
+    set_style_state(thumb_label_, "state",
+                    problem ? QStringLiteral("problem") : QStringLiteral("placeholder"));
+    sign_name_label_->setText(QString());
+    sign_name_label_->setToolTip(QString());
+    set_style_state(sign_name_label_, "carried_over", false);
+}
+
+void MainWindow::set_path_text(const QString& text)
+{
+    path_label_->setText(text);
+}
+
+void MainWindow::set_date_example(const QString& text)
+{
+    date_example_ = text;
+    date_example_label_->setText(text);
+    for (const auto& extra : extra_entries_) {
+        auto* line = qobject_cast<QLineEdit*>(extra.second);
+        if (line != nullptr && !line->placeholderText().isEmpty())
+            line->setPlaceholderText(text);
+    }
+}
+
+void MainWindow::show_action_buttons(const ActionButtons& buttons)
+{
+    const QWidget* focused = window()->focusWidget();
+    const bool losing_focus = (focused == generate_button_ && !buttons.generate_enabled) ||
+                              (focused == scan_button_ && !buttons.scan_enabled) ||
+                              (focused == clear_button_ && !buttons.clear_enabled);
+    if (losing_focus) {
+        setFocus(Qt::OtherFocusReason);
+        keyboard_parked_ = true;
+    }
+    generate_button_->setEnabled(buttons.generate_enabled);
+    generate_button_->setText(buttons.generate_text);
+    scan_button_->setEnabled(buttons.scan_enabled);
+    scan_button_->setText(buttons.scan_text);
+    clear_button_->setEnabled(buttons.clear_enabled);
+    if (keyboard_parked_ && buttons.generate_enabled) {
+        keyboard_parked_ = false;
+        // Unless the operator has moved on to another control meanwhile.
+        if (window()->focusWidget() == this)
+            generate_button_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void MainWindow::focus_field(form::Field field)
+{
+    if (field == form::Field::Relation) {
+        relation_box_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QLineEdit* entry = fields_[at(field)];
+    entry->setFocus(Qt::OtherFocusReason);
+    entry->selectAll();
+}
+
+void MainWindow::focus_first_field()
+{
+    fields_[at(form::Field::Name)]->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace tulvex::gui

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "platform/variables.h"
+#include "scanner/devices.h"
+#include "store/settings.h"
+
+class QLabel;
+class QPushButton;
+
+namespace tulvex::platform {
+class Dialogs;
+}
+
+namespace tulvex::gui {
+
+class OptionMenu;
+
+// What a test scan is asked to use: what the window shows at the moment.
+struct TestScanRequest {
+    QString scanner_exe;
+    QString driver;
+    QString device;
+    QString profile;
+    QString dpi;
+    QString bitdepth;
+};
+
+struct SettingsWindowContext {
+    platform::Dialogs* dialogs = nullptr;
+    // What an emptied field stands for when saved (the folders and the settings' defaults).
+    store::Settings defaults{QString(), QString()};
+    std::function<QDateTime()> now;
+};
+
+inline const QString kNoScannerChosen = QStringLiteral("कोई स्कैनर नहीं चुना गया");
+
+// The settings window (first-run set-up or later changes). Application-modal but not blocking:
+// it returns at once and reports through its signals. Esc closes it without saving.
+class SettingsWindow final : public QDialog {
+    Q_OBJECT
+public:
+    // The settings the window edits, a field each.
+    static constexpr std::array<store::Key<QString>, 9> kEdited{
+        store::keys::scanner_exe,    store::keys::scanner_profile, store::keys::scanner_driver,
+        store::keys::scanner_device, store::keys::scanner_dpi,     store::keys::scanner_bitdepth,
+        store::keys::output_dir,     store::keys::signature_dir,   store::keys::date_format};
+
+    SettingsWindow(QWidget* owner, bool first_run, const store::Settings& initial,
+                   SettingsWindowContext context);
+
+    // `initial` with what the window edits as it shows it, trimmed.
+    store::Settings shown_values() const;
+    // Copies into `settings` what the window edits, from `edited`.
+    static void apply(const store::Settings& edited, store::Settings& settings);
+
+    // The outcome of a device detection the window asked for.
+    void show_devices(const std::vector<scanner::DeviceEntry>& devices);
+    void show_detection_failure(const QString& message);
+    // A test scan the window asked for has started or ended; `feedback` goes under the device rows.
+    void test_scan_started();
+    void test_scan_ended(const QString& feedback);
+
+signals:
+    // The checked values (emptied fields filled with their defaults); the window closes after.
+    void save_requested(const tulvex::store::Settings& values);
+    void detect_requested(const QString& scanner_exe);
+    void test_scan_requested(const tulvex::gui::TestScanRequest& request);
+    void open_config_file_requested();
+    void open_config_folder_requested();
+    void reset_requested();
+
+private:
+    void build(bool first_run);
+
+    QWidget* content_ = nullptr;  // inside the window's scroll area
+    void refresh_device_menu(const std::vector<scanner::DeviceEntry>& devices);
+    void detect_devices();
+    void browse_scanner_path();
+    void browse_folder_path(platform::TextVar& variable);
+    void save_and_close();
+
+    SettingsWindowContext context_;
+    store::Settings initial_;
+    // The edited settings' variables, in the order of kEdited.
+    std::array<platform::TextVar, kEdited.size()> vars_;
+    platform::TextVar& var(store::Key<QString> key);
+    const platform::TextVar& var(store::Key<QString> key) const;
+    OptionMenu* device_menu_ = nullptr;
+    QPushButton* detect_button_ = nullptr;
+    QPushButton* test_scan_button_ = nullptr;
+    QLabel* scan_feedback_label_ = nullptr;
+};
+
+}  // namespace tulvex::gui

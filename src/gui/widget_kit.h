@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QVariant>
+
+class QComboBox;
+class QDialog;
+class QFont;
+class QLabel;
+class QWidget;
+
+namespace tulvex::gui {
+
+// A label in `font`, named for the style sheet and for tests when `name` is given. Its text is
+// always plain text: every label of the program is made here.
+QLabel* make_label(QWidget* parent, const QString& text, const QFont& font, const char* name = nullptr);
+
+// Width of `chars` average characters of `font`, the way character-counted widths are meant.
+int char_width(const QFont& font, int chars);
+
+// A combo box whose width never follows its entries, which are outside text (a kind's title and
+// why it cannot be used, a field's choices): about `chars` characters wide, or as its layout
+// gives it.
+void keep_to_width(QComboBox* box, int chars);
+// An entry of such a box: `text` elided to twice the box's width, the whole of it in the entry's
+// tool tip, and `value` as its data.
+void add_listed(QComboBox* box, const QString& text, const QVariant& value);
+
+// What every window of the program shares: a name, deleted when closed, a title, and a fixed size,
+// `size` or less where the screen is smaller. Returns the widget to build the window's content
+// on: it scrolls where the window had to be made smaller than `size`.
+QWidget* set_up_window(QDialog* window, const char* name, const QString& title, QSize size);
+
+// Room a window's frame (title bar and borders, as Windows draws them) takes around its content,
+// in the program's own pixels at any display scale.
+QMargins frame_allowance();
+
+// The largest size up to `wanted` that, with its frame, fits in `available`.
+QSize fit_within(QSize wanted, const QRect& available);
+
+// Fixes `window`'s size at `wanted`, or less where the screen it opens on is smaller.
+void fix_size_on_screen(QWidget* window, QSize wanted);
+
+// A scroll area filling `window`; the returned widget holds the window's content and scrolls only
+// where the window is smaller than that content needs.
+QWidget* scrolling_body(QWidget* window);
+
+}  // namespace tulvex::gui
