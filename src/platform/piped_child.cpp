@@ -8,6 +8,7 @@
 #ifdef Q_OS_WIN
 #include <QProcess>
 
+#include "platform/win32/child_handles.h"
 #include "platform/win32/crt_descriptors.h"
 #include "platform/win32/hidden_child.h"
 #include "platform/win32/process_job.h"
@@ -40,11 +41,8 @@ struct PipedChild::Private {
 
     void close_pipes()
     {
-        for (HANDLE* h : {&to_child, &from_child}) {
-            if (*h != nullptr)
-                CloseHandle(*h);
-            *h = nullptr;
-        }
+        win32::close_handle(to_child);
+        win32::close_handle(from_child);
     }
 };
 
@@ -58,19 +56,15 @@ PipedChild::~PipedChild()
 bool PipedChild::start(const QString& program, const QStringList& arguments,
                        const QProcessEnvironment& environment, QString* error)
 {
-    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE child_reads = nullptr, child_writes = nullptr;
-    if (!CreatePipe(&child_reads, &d_->to_child, &inherit, 0) ||
-        !CreatePipe(&d_->from_child, &child_writes, &inherit, 0)) {
+    win32::ChildPipes pipes;
+    if (!win32::make_child_pipes(pipes)) {
         if (error != nullptr)
             *error = QStringLiteral("cannot create the browser's pipes");
-        d_->close_pipes();
         return false;
     }
-    // Only the child's ends go to the child.
-    SetHandleInformation(d_->to_child, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(d_->from_child, HANDLE_FLAG_INHERIT, 0);
-    std::vector<BYTE> block = win32::crt_descriptor_block(child_reads, child_writes);
+    d_->to_child = pipes.to_child;
+    d_->from_child = pipes.from_child;
+    std::vector<BYTE> block = win32::crt_descriptor_block(pipes.child_reads, pipes.child_writes);
 
     QProcess launcher;
     launcher.setProgram(program);
@@ -87,8 +81,8 @@ bool PipedChild::start(const QString& program, const QStringList& arguments,
     });
     qint64 pid = 0;
     const bool started = launcher.startDetached(&pid);
-    CloseHandle(child_reads);
-    CloseHandle(child_writes);
+    win32::close_handle(pipes.child_reads);
+    win32::close_handle(pipes.child_writes);
     if (!started) {
         if (error != nullptr)
             *error = launcher.errorString();
@@ -96,8 +90,7 @@ bool PipedChild::start(const QString& program, const QStringList& arguments,
         return false;
     }
     d_->pid = pid;
-    d_->process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
-                              static_cast<DWORD>(pid));
+    d_->process = win32::open_child(static_cast<unsigned long>(pid));
     d_->job.add(static_cast<DWORD>(pid));
     return true;
 }
@@ -109,7 +102,7 @@ qint64 PipedChild::pid() const
 
 bool PipedChild::running()
 {
-    return d_->process != nullptr && WaitForSingleObject(d_->process, 0) == WAIT_TIMEOUT;
+    return win32::child_running(d_->process);
 }
 
 bool PipedChild::write(const QByteArray& bytes)
@@ -138,10 +131,7 @@ void PipedChild::end(int wait_ms)
     if (d_->process == nullptr)
         return;
     d_->job.end_all();
-    TerminateProcess(d_->process, 1);
-    WaitForSingleObject(d_->process, static_cast<DWORD>(wait_ms));
-    CloseHandle(d_->process);
-    d_->process = nullptr;
+    win32::end_child(d_->process, static_cast<unsigned long>(wait_ms));
 }
 
 #else

@@ -9,8 +9,6 @@
 #include "platform/write_status.h"
 
 #ifdef Q_OS_WIN
-#include <objbase.h>
-
 #include "platform/win32/shell_verbs.h"
 #endif
 
@@ -49,12 +47,8 @@ PrintOutcome DesktopShell::print_file(const QString& path, const std::function<b
     }
 #ifdef Q_OS_WIN
     (void)should_stop;
-    // Print verbs may be shell extensions that need COM on the calling thread, a worker here. The
-    // verb returns once the printing program has started; it gets no window of its own.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    const win32::ShellOutcome shell = shell_execute_path(L"print", path, false);
-    if (SUCCEEDED(com))
-        CoUninitialize();
+    // The verb returns once the printing program has started; it gets no window of its own.
+    const win32::ShellOutcome shell = win32::print_hidden(QDir::toNativeSeparators(path).toStdWString());
     outcome.ok = shell.ok;
     if (!shell.ok)
         outcome.error = with_details(QStringLiteral("Windows ने फ़ाइल प्रिंट के लिए नहीं भेजी।"),

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #ifdef Q_OS_WIN
-#include <windows.h>
+#include "platform/win32/module_paths.h"
 #else
 #include <dlfcn.h>
 #include <unistd.h>
@@ -18,11 +18,8 @@ namespace tulvex::platform {
 QString executable_path()
 {
 #ifdef Q_OS_WIN
-    std::wstring buffer(32768, L'\0');
-    const DWORD len = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (len == 0 || len >= buffer.size())
-        return {};
-    return QDir::cleanPath(QString::fromWCharArray(buffer.data(), static_cast<qsizetype>(len)));
+    const std::wstring file = win32::executable_file();
+    return file.empty() ? QString() : QDir::cleanPath(QString::fromStdWString(file));
 #else
     std::array<char, 4096> buffer{};
     const ssize_t len = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
@@ -41,16 +38,8 @@ QString executable_dir()
 QString module_dir_of(const void* address)
 {
 #ifdef Q_OS_WIN
-    HMODULE module = nullptr;
-    if (!GetModuleHandleExW(
-            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-            static_cast<LPCWSTR>(address), &module))
-        return {};
-    std::wstring buffer(32768, L'\0');
-    const DWORD len = GetModuleFileNameW(module, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (len == 0 || len >= buffer.size())
-        return {};
-    return QFileInfo(QString::fromWCharArray(buffer.data(), static_cast<qsizetype>(len))).absolutePath();
+    const std::wstring file = win32::module_file(address);
+    return file.empty() ? QString() : QFileInfo(QString::fromStdWString(file)).absolutePath();
 #else
     Dl_info info{};
     if (::dladdr(address, &info) == 0 || info.dli_fname == nullptr || info.dli_fname[0] == '\0')

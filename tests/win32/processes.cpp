@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/child_handles.h"
 #include "platform/win32/command_line.h"
 #include "platform/win32/crt_descriptors.h"
 #include "platform/win32/hidden_child.h"
@@ -147,13 +148,10 @@ void pipes_reach_descriptors_3_and_4()
     // As a kept-ready browser is started: the child's C runtime finds the two pipe ends as its
     // descriptors 3 (it reads) and 4 (it writes) through the STARTUPINFO block; it answers each
     // NUL-terminated message on 4 and ends when 3 closes.
-    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE to_child_read = nullptr, to_child_write = nullptr, from_child_read = nullptr,
-           from_child_write = nullptr;
-    CHECK(CreatePipe(&to_child_read, &to_child_write, &inherit, 0));
-    CHECK(CreatePipe(&from_child_read, &from_child_write, &inherit, 0));
-    SetHandleInformation(to_child_write, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(from_child_read, HANDLE_FLAG_INHERIT, 0);
+    win32::ChildPipes pipes;
+    CHECK(win32::make_child_pipes(pipes));
+    HANDLE to_child_read = pipes.child_reads, to_child_write = pipes.to_child,
+           from_child_read = pipes.from_child, from_child_write = pipes.child_writes;
 
     std::vector<BYTE> block = win32::crt_descriptor_block(to_child_read, from_child_write);
     const std::wstring program = own_path();
@@ -166,10 +164,13 @@ void pipes_reach_descriptors_3_and_4()
     const bool started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
                                         CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup, &process);
     CHECK(started);
-    CloseHandle(to_child_read);
-    CloseHandle(from_child_write);
+    win32::close_handle(to_child_read);
+    win32::close_handle(from_child_write);
+    CHECK(to_child_read == nullptr);
     if (!started)
         return;
+    HANDLE child = win32::open_child(process.dwProcessId);
+    CHECK(win32::child_running(child));
 
     std::string answers;
     for (const std::string message : {"Browser.getVersion", "second"}) {
@@ -190,6 +191,9 @@ void pipes_reach_descriptors_3_and_4()
     GetExitCodeProcess(process.hProcess, &status);
     CHECK_EQ(static_cast<unsigned long>(status), 0UL);
     CHECK(win32::read_pipe(from_child_read, nothing, 1000) == win32::PipeRead::Closed);
+    CHECK(!win32::child_running(child));
+    win32::end_child(child, 1000);
+    CHECK(child == nullptr);
     CloseHandle(from_child_read);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

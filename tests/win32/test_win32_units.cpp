@@ -16,6 +16,7 @@
 #include "platform/win32/crt_descriptors.h"
 #include "platform/win32/environment.h"
 #include "platform/win32/hidden_child.h"
+#include "platform/win32/module_paths.h"
 #include "platform/win32/process_job.h"
 #include "platform/win32/registry_values.h"
 #include "platform/win32/shell_verbs.h"
@@ -190,6 +191,12 @@ void shell_open_starts_the_program()
 
 // --- version resource -----------------------------------------------------------------------
 
+void module_paths_name_this_program()
+{
+    CHECK_EQ(win32::executable_file(), own_path());
+    CHECK_EQ(win32::module_file(reinterpret_cast<const void*>(&module_paths_name_this_program)), own_path());
+}
+
 void version_and_icon_resources_are_built_in()
 {
     const std::wstring self = own_path();
@@ -278,6 +285,7 @@ int main()
         {"shell_verbs_report_the_system_error", shell_verbs_report_the_system_error},
         {"shell_open_starts_the_program", shell_open_starts_the_program},
         {"version_and_icon_resources_are_built_in", version_and_icon_resources_are_built_in},
+        {"module_paths_name_this_program", module_paths_name_this_program},
     };
     for (const auto& [name, run] : cases) {
         const int before = failures();

@@ -2,6 +2,7 @@
 
 #include <windows.h>  // first: the other system headers need its definitions
 
+#include <objbase.h>
 #include <shellapi.h>
 
 namespace tulvex::platform::win32 {
@@ -36,6 +37,15 @@ ShellOutcome shell_execute(const std::wstring& verb, const std::wstring& file, b
     }
     outcome.code = GetLastError();
     outcome.error = system_error_text(outcome.code);
+    return outcome;
+}
+
+ShellOutcome print_hidden(const std::wstring& file)
+{
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const ShellOutcome outcome = shell_execute(L"print", file, false);
+    if (SUCCEEDED(com))
+        CoUninitialize();
     return outcome;
 }
 

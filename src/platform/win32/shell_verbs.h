@@ -17,6 +17,10 @@ struct ShellOutcome {
 // must have COM initialised, as a GUI thread has.
 ShellOutcome shell_execute(const std::wstring& verb, const std::wstring& file, bool visible);
 
+// Hands `file` to the shell's "print" verb with a hidden window, from any thread: print verbs may
+// be shell extensions that need COM, which is set up for the call when the thread has none.
+ShellOutcome print_hidden(const std::wstring& file);
+
 // Lets the process `pid` bring its window in front of this one's; only the program the operator
 // is using may hand that on. False when Windows refused.
 bool allow_foreground(unsigned long pid);

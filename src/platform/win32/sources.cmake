@@ -1,5 +1,9 @@
-# The Windows-only units, listed once for the application and for their own cross-compiled test.
+# The Windows-only units, listed once for the application and for their own cross-compiled test:
+# those the launcher needs too (in tulvex_platform_base), and the rest.
+set(TULVEX_WIN32_BASE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/module_paths.cpp ${CMAKE_CURRENT_LIST_DIR}/module_paths.h)
 set(TULVEX_WIN32_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/child_handles.cpp ${CMAKE_CURRENT_LIST_DIR}/child_handles.h
     ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp ${CMAKE_CURRENT_LIST_DIR}/command_line.h
     ${CMAKE_CURRENT_LIST_DIR}/crt_descriptors.cpp ${CMAKE_CURRENT_LIST_DIR}/crt_descriptors.h
     ${CMAKE_CURRENT_LIST_DIR}/environment.cpp ${CMAKE_CURRENT_LIST_DIR}/environment.h
