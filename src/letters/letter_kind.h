@@ -14,7 +14,6 @@ namespace tulvex::letters {
 
 // The built-in kind: the general self-declaration, made from the shipped template file.
 inline const QString kGeneralKind = QStringLiteral("general");
-inline const QString kGeneralTitle = QStringLiteral("सामान्य स्व-घोषणा (General declaration)");
 // A kind's folder holds these two files.
 inline const QString kDescriptionFile = QStringLiteral("letter.json");
 inline const QString kTemplateFile = QStringLiteral("template.html");
@@ -57,11 +56,12 @@ bool is_kind_id(const QString& id);
 // The kind in `folder`, named `id`, checked whole.
 LetterKind read_kind(const QString& id, const QString& folder);
 
-// The general declaration over the template file at `template_path`.
-LetterKind general_kind(const QString& template_path);
+// The general declaration over the template file at `template_path`, called `title`.
+LetterKind general_kind(const QString& template_path, const QString& title);
 
 struct KindFolders {
     QString general_template;  // the shipped general template file
+    QString general_title;     // what the general declaration is called
     QString shipped;           // the folder of the shipped kinds
     QString operator_kinds;    // the working folder's "letters"
 };

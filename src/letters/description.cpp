@@ -148,7 +148,7 @@ std::optional<form::ExtraField> parse_field(const QJsonValue& value, int index, 
     if (object.contains(QStringLiteral("relations"))) {
         const QJsonValue relations = object.value(QStringLiteral("relations"));
         for (const QJsonValue& relation : relations.toArray()) {
-            if (!relation.isString() || !form::kRelationWords.contains(relation.toString()) ||
+            if (!relation.isString() || !form::relation_words().contains(relation.toString()) ||
                 field.relations.contains(relation.toString())) {
                 field.relations.clear();
                 break;
@@ -159,7 +159,7 @@ std::optional<form::ExtraField> parse_field(const QJsonValue& value, int index, 
             *problem = field_where + QStringLiteral(
                                          ": \"relations\" में %1 में से अलग-अलग संबंध हों (relations must be "
                                          "distinct ones of these)")
-                                         .arg(form::kRelationWords.join(QStringLiteral(", ")));
+                                         .arg(form::relation_words().join(QStringLiteral(", ")));
             return std::nullopt;
         }
     }
@@ -460,11 +460,11 @@ LetterKind read_kind(const QString& id, const QString& folder)
     return kind;
 }
 
-LetterKind general_kind(const QString& template_path)
+LetterKind general_kind(const QString& template_path, const QString& title)
 {
     LetterKind kind;
     kind.id = kGeneralKind;
-    kind.title = kGeneralTitle;
+    kind.title = title;
     kind.template_path = template_path;
     // An operator may edit this template too: its page obeys the same rules. A missing one is told
     // when a letter is made, as "Template missing".
@@ -479,7 +479,7 @@ LetterKind general_kind(const QString& template_path)
 
 std::vector<LetterKind> list_kinds(const KindFolders& folders)
 {
-    std::vector<LetterKind> kinds{general_kind(folders.general_template)};
+    std::vector<LetterKind> kinds{general_kind(folders.general_template, folders.general_title)};
     const auto add_from = [&kinds](const QString& folder, bool from_operator) {
         if (folder.isEmpty())
             return;
