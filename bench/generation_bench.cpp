@@ -72,7 +72,7 @@ public:
     bool open_path(const QString&) override { return true; }
     tulvex::platform::PrintOutcome print_file(const QString&, const std::function<bool()>&) override
     {
-        return {true, false, {}};
+        return tulvex::platform::PrintOutcome::sent();
     }
     bool open_url(const QString&) override { return true; }
 };

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "cli/command_line.h"
+#include "cli/job_file.h"
 #include "store/history_store.h"
 #include "support/files.h"
 
@@ -190,9 +191,14 @@ private slots:
         QTest::newRow("whole number") << QByteArray(R"({"v": 1234567})") << QStringLiteral("1234567");
         QTest::newRow("fraction") << QByteArray(R"({"v": 12.5})") << QStringLiteral("12.5");
         QTest::newRow("negative") << QByteArray(R"({"v": -35})") << QStringLiteral("-35");
-        QTest::newRow("largest exact less one")
-            << QByteArray(R"({"v": 9007199254740991})") << QStringLiteral("9007199254740991");
-        QTest::newRow("2^53") << QByteArray(R"({"v": 9007199254740992})") << QStringLiteral("-");
+        QTest::newRow("2^53 + 1, whole")
+            << QByteArray(R"({"v": 9007199254740993})") << QStringLiteral("9007199254740993");
+        QTest::newRow("largest unsigned 64 bits")
+            << QByteArray(R"({"v": 18446744073709551615})") << QStringLiteral("18446744073709551615");
+        QTest::newRow("beyond 64 bits")
+            << QByteArray(R"({"v": 18446744073709551616})") << QStringLiteral("-");
+        QTest::newRow("exponent") << QByteArray(R"({"v": 1e20})") << QStringLiteral("-");
+        QTest::newRow("small fraction") << QByteArray(R"({"v": 0.1})") << QStringLiteral("0.1");
         QTest::newRow("missing") << QByteArray(R"({})") << QString();
         QTest::newRow("null") << QByteArray(R"({"v": null})") << QString();
     }
@@ -203,7 +209,7 @@ private slots:
         QFETCH(QByteArray, job);
         QFETCH(QString, text);
         const std::optional<QString> read =
-            tulvex::job_field_text(QJsonDocument::fromJson(job).object(), "v");
+            tulvex::cli::job_field_text(tulvex::store::parse_json(job).value(), "v");
         if (text == QStringLiteral("-"))
             QVERIFY(!read.has_value());
         else
@@ -218,7 +224,7 @@ private slots:
           {"name": 1234567, "father_or_husband_name": "Shyam Lal", "age": 35, "occupation": "Kisan",
            "residence": 12.5, "place": "Prayagraj", "date": "05-03-2026"},
           {"name": "Ram", "father_or_husband_name": "Shyam Lal", "age": 35, "occupation": "Kisan",
-           "residence": 1152921504606846976, "place": "Prayagraj", "date": "05-03-2026"},
+           "residence": 1.5e18, "place": "Prayagraj", "date": "05-03-2026"},
           {"name": "Sita", "father_or_husband_name": "Ram Lal", "age": "40", "occupation": "Kisan",
            "residence": "Prayagraj", "place": "Prayagraj", "date": "05-03-2026", "signature": "FIFO"}
         ])");
@@ -233,8 +239,9 @@ private slots:
         QVERIFY(!QFileInfo::exists(home(QStringLiteral("Desktop/certificates/history.json"))));
         QCOMPARE(result.lines[1].value(QStringLiteral("error")).toString(),
                  QStringLiteral("\"residence\" is a number too large to be read exactly; give it as text"));
-        QCOMPARE(result.lines[2].value(QStringLiteral("error")).toString(),
-                 QStringLiteral("the signature %1 is not a file").arg(fifo));
+        QCOMPARE(
+            result.lines[2].value(QStringLiteral("error")).toString(),
+            QStringLiteral("त्रुटि (Error): हस्ताक्षर का पाथ किसी फ़ाइल का नहीं है (not a file): %1").arg(fifo));
     }
 
     void refused_before_any_job_data()

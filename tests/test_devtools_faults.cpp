@@ -169,7 +169,8 @@ private slots:
         try {
             camera.capture(html, png, {});
             QFAIL("photographed");
-        } catch (const tulvex::render::PageRefused& refused) {
+        } catch (const tulvex::render::CaptureError& refused) {
+            QCOMPARE(refused.kind(), tulvex::render::CaptureError::Kind::PageRefused);
             QVERIFY2(QString::fromUtf8(refused.what()).contains(QStringLiteral("file:///etc/passwd")),
                      refused.what());
         }

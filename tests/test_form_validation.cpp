@@ -4,6 +4,7 @@
 
 #include "form/date_format.h"
 #include "form/validation.h"
+#include "words/explain.h"
 
 using tulvex::form::Customer;
 
@@ -184,11 +185,12 @@ private slots:
         QFETCH(Customer, values);
         QFETCH(QString, title);
         QFETCH(QString, text);
-        const auto problem = tulvex::form::validate_form(values, QStringLiteral("%d-%m-%Y"), kNow);
+        const auto problem = tulvex::form::validate_form(values, QStringLiteral("%d-%m-%Y"));
         QCOMPARE(problem.has_value(), !title.isEmpty());
         if (problem) {
-            QCOMPARE(problem->title, title);
-            QCOMPARE(problem->text, text);
+            const auto told = tulvex::words::explain(*problem, QStringLiteral("%d-%m-%Y"), kNow);
+            QCOMPARE(told.title, title);
+            QCOMPARE(told.text, text);
         }
     }
 
@@ -196,9 +198,10 @@ private slots:
     {
         Customer v = valid();
         v.date = QStringLiteral("05-03-2026");
-        const auto problem = tulvex::form::validate_form(v, QStringLiteral("%d/%m/%Y"), kNow);
+        const auto problem = tulvex::form::validate_form(v, QStringLiteral("%d/%m/%Y"));
         QVERIFY(problem.has_value());
-        QCOMPARE(problem->text, QStringLiteral("कृपया दिनांक इस format में भरें: 05/03/2026"));
+        QCOMPARE(tulvex::words::explain(*problem, QStringLiteral("%d/%m/%Y"), kNow).text,
+                 QStringLiteral("कृपया दिनांक इस format में भरें: 05/03/2026"));
     }
 
     void parse_data()
@@ -290,7 +293,7 @@ private slots:
         const auto problem = tulvex::form::date_style_problem(style, today);
         QCOMPARE(!problem.has_value(), usable);
         if (problem)
-            QVERIFY(!problem->isEmpty());
+            QVERIFY(!tulvex::words::explain(*problem).isEmpty());
         // The style in force is the stored one exactly when it can serve.
         QCOMPARE(tulvex::form::date_format_in_force(style, today),
                  usable ? style : QStringLiteral("%d-%m-%Y"));

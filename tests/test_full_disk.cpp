@@ -25,6 +25,7 @@
 #include "support/app_fixture.h"
 #include "support/files.h"
 #include "support/store_contents.h"
+#include "words/explain.h"
 
 using tulvex::form::Field;
 
@@ -141,7 +142,7 @@ private slots:
             big_settings(paths_.cert_dir, 9000, "b").save(paths_.settings_file);
         QVERIFY(!status.ok);
         QVERIFY(status.disk_full());
-        QVERIFY(tulvex::platform::write_failure_text(status).contains(QStringLiteral("Disk full")));
+        QVERIFY(tulvex::words::explain(status).contains(QStringLiteral("Disk full")));
         QCOMPARE(read_bytes(paths_.settings_file), old_bytes);
         QCOMPARE(files_in(paths_.cert_dir), QStringList{QStringLiteral("settings.json")});
     }

@@ -109,7 +109,8 @@ private slots:
         QCOMPARE(history.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(history[0].at("path").get<std::string>()),
                  QDir::toNativeSeparators(output));
-        QCOMPARE(app_->form().status(), QStringLiteral("सेव हुआ: %1 KB").arg(QFileInfo(output).size() / 1024));
+        QCOMPARE(app_->form().activity().status(),
+                 QStringLiteral("सेव हुआ: %1 KB").arg(QFileInfo(output).size() / 1024));
 
         QWidget* preview = preview_window();
         QVERIFY(preview != nullptr);
@@ -158,12 +159,16 @@ private slots:
         QTest::newRow("empty PNG then all silent")
             << QStringList{QStringLiteral(": > \"$shot\""), QStringLiteral("exit 0")}
             << QStringLiteral("Browser screenshot लेने में असमर्थ रहा (ब्राउज़र रेंडरिंग टाइमआउट या फ़ाइल लॉक)") << 2;
+        // What the browser said is the detail of a sentence that says what to do.
+        const QString advice = QStringLiteral(
+            "Browser screenshot लेने में असमर्थ रहा। ब्राउज़र घोषणा-पत्र का चित्र नहीं बना पाया। दोबारा जनरेट करें; फिर "
+            "भी न "
+            "बने तो कंप्यूटर दोबारा चालू करके देखें।\nविवरण (Details): ");
         QTest::newRow("error text reported")
             << QStringList{QStringLiteral("echo 'GPU process crashed' >&2; exit 1")}
-            << QStringLiteral("Browser screenshot लेने में असमर्थ रहा:\nGPU process crashed") << 2;
+            << advice + QStringLiteral("GPU process crashed") << 2;
         QTest::newRow("hanging browser killed")
-            << QStringList{QStringLiteral("exec sleep 30")}
-            << QStringLiteral("Browser screenshot लेने में असमर्थ रहा:\n") << 1;
+            << QStringList{QStringLiteral("exec sleep 30")} << advice << 1;
     }
 
     void browser_failures()
@@ -190,7 +195,7 @@ private slots:
             QVERIFY2(box->text.startsWith(message), qPrintable(box->text));
             QCOMPARE(outputs().size(), 0);
             // The status line names the step that failed, not the last progress it reached.
-            QCOMPARE(app_->form().status(),
+            QCOMPARE(app_->form().activity().status(),
                      QStringLiteral("घोषणा-पत्र नहीं बना: ब्राउज़र रेंडर नहीं कर पाया (Browser)"));
         }
         if (!browsers_.isEmpty())
@@ -343,7 +348,7 @@ private slots:
         QVERIFY(dialogs_.shown[0].text.contains(QStringLiteral("scan_20260304_170000.png")));
         if (!same_customer) {
             QVERIFY(!app_->card().shown().has_value());
-            QCOMPARE(app_->form().status(), QStringLiteral("हस्ताक्षर गायब"));
+            QCOMPARE(app_->form().activity().status(), QStringLiteral("हस्ताक्षर गायब"));
             QVERIFY(outputs().isEmpty());
             QVERIFY(runs_of(browsers_.front()).isEmpty());
             return;
@@ -388,7 +393,8 @@ private slots:
         QObject::connect(&ticker, &QTimer::timeout, [&] {
             longest_gap_ms = std::max(longest_gap_ms, since_tick.restart());
             ++ticks;
-            if (app_->form().status() == QStringLiteral("ब्राउज़र द्वारा घोषणा-पत्र रेंडर हो रहा है...")) {
+            if (app_->form().activity().status() ==
+                QStringLiteral("ब्राउज़र द्वारा घोषणा-पत्र रेंडर हो रहा है...")) {
                 saw_rendering = true;
                 tulvex::testing::write_bytes(release_file(), "go");
             }
@@ -433,7 +439,8 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor(
             [this] {
-                return app_->form().status() == QStringLiteral("ब्राउज़र द्वारा घोषणा-पत्र रेंडर हो रहा है...");
+                return app_->form().activity().status() ==
+                       QStringLiteral("ब्राउज़र द्वारा घोषणा-पत्र रेंडर हो रहा है...");
             },
             60000));
         QTest::mouseClick(button, Qt::LeftButton);  // late, while the browser runs
@@ -513,7 +520,7 @@ private slots:
         QCOMPARE(app_->card().shown()->path, signature);
         QCOMPARE(outputs().size(), 1);
         QCOMPARE(runs_of(browsers_.front()).size(), 1);
-        QVERIFY(app_->form().status().startsWith(QStringLiteral("सेव हुआ: ")));
+        QVERIFY(app_->form().activity().status().startsWith(QStringLiteral("सेव हुआ: ")));
         // The keyboard is back where the next declaration starts.
         QCOMPARE(master_->focusWidget(), generate);
         QVERIFY(generate->isEnabled());

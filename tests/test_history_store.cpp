@@ -19,6 +19,7 @@
 #include "support/files.h"
 #include "support/json_compare.h"
 #include "support/store_contents.h"
+#include "words/explain.h"
 
 using tulvex::store::Json;
 using tulvex::testing::history_record;
@@ -360,7 +361,7 @@ private slots:
         QVERIFY(!written);
         QCOMPARE(written.cause, tulvex::platform::WriteCause::InTheWay);
         QVERIFY2(written.detail.contains(QDir::toNativeSeparators(lock_file)), qPrintable(written.detail));
-        QVERIFY(tulvex::platform::write_failure_text(written).contains(QDir::toNativeSeparators(lock_file)));
+        QVERIFY(tulvex::words::explain(written).contains(QDir::toNativeSeparators(lock_file)));
         QCOMPARE(read_bytes(QDir(lock_file).filePath(QStringLiteral("note.txt"))), QByteArray("mine"));
     }
 };

@@ -411,7 +411,7 @@ private slots:
         const QString wanted = QDir(home.path()).filePath(QStringLiteral("Ram_35_05-06-2024_457.jpeg"));
         QVERIFY(tulvex::testing::write_bytes(wanted, "someone else's file"));
         QString path = wanted;
-        const qint64 size = tulvex::generate::save_jpeg_under_limit(page, path, 97280, 2);
+        const qint64 size = tulvex::generate::save_jpeg_under_limit(page, path, 97280, 2).value();
         QCOMPARE(path, QDir(home.path()).filePath(QStringLiteral("Ram_35_05-06-2024_457_1.jpeg")));
         QCOMPARE(tulvex::testing::read_bytes(wanted), QByteArray("someone else's file"));
         QCOMPARE(QFileInfo(path).size(), size);
@@ -423,8 +423,7 @@ private slots:
             0);
 
         QString impossible = QDir(home.path()).filePath(QStringLiteral("no/such/folder/x.jpeg"));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 tulvex::generate::save_jpeg_under_limit(page, impossible, 97280, 2));
+        QVERIFY(!tulvex::generate::save_jpeg_under_limit(page, impossible, 97280, 2));
         QVERIFY(!QFileInfo::exists(impossible));
     }
 };

@@ -15,6 +15,8 @@
 #include "letters/letter_kind.h"
 #include "render/page_template.h"
 #include "support/form_entries.h"
+#include "support/told.h"
+#include "words/words.h"
 
 using tulvex::form::Relation;
 
@@ -77,9 +79,10 @@ private slots:
     {
         kinds_ = tulvex::letters::list_kinds(
             {folder_beside_the_tests(QStringLiteral("my_custom_form_template.html")),
-             folder_beside_the_tests(QStringLiteral("letters")), QString()});
+             tulvex::words::general_title(), folder_beside_the_tests(QStringLiteral("letters")), QString()});
         QCOMPARE(kinds_.size(), std::size_t{4});
-        for (const auto& kind : kinds_) QVERIFY2(kind.usable(), qPrintable(kind.id + u' ' + kind.problem));
+        for (const auto& kind : kinds_)
+            QVERIFY2(kind.usable(), qPrintable(kind.id + u' ' + tulvex::testing::told(kind)));
     }
 
     void every_kind_in_each_persons_grammar_data()
@@ -195,11 +198,12 @@ private slots:
         QFETCH(bool, accepted);
         tulvex::form::Customer customer = tulvex::testing::sample_customer();
         customer.relation = typed;
-        const auto problem = tulvex::form::validate_form(customer, kDateStyle, kNow);
+        const auto problem = tulvex::form::validate_form(customer, kDateStyle);
         QCOMPARE(!problem.has_value(), accepted);
         if (problem) {
             QCOMPARE(problem->field, tulvex::form::Field::Relation);
-            QCOMPARE(problem->text, QStringLiteral("'संबंध (Relation)' इनमें से एक हो: पुत्र, पुत्री, पत्नी।"));
+            QCOMPARE(tulvex::words::explain(*problem, kDateStyle, kNow).text,
+                     QStringLiteral("'संबंध (Relation)' इनमें से एक हो: पुत्र, पुत्री, पत्नी।"));
         }
     }
 
@@ -238,12 +242,12 @@ private slots:
         customer.date = QStringLiteral("16-12-2025");
         tulvex::form::ExtraValues extras = tulvex::testing::sample_extras(QStringLiteral("residence"));
         extras.insert(QStringLiteral("since_year"), typed);
-        const auto found = tulvex::form::validate_extras(
-            kind->fields, extras, tulvex::form::letter_facts(customer, kDateStyle, kNow));
+        const auto facts = tulvex::form::letter_facts(customer, kDateStyle, kNow);
+        const auto found = tulvex::form::validate_extras(kind->fields, extras, facts);
         QCOMPARE(found.has_value(), !problem.isEmpty());
         if (found) {
-            QCOMPARE(found->key, QStringLiteral("since_year"));
-            QCOMPARE(found->text, problem);
+            QCOMPARE(found->field.key, QStringLiteral("since_year"));
+            QCOMPARE(tulvex::words::explain(*found, facts).text, problem);
         }
     }
 };

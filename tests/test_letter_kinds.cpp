@@ -15,8 +15,10 @@
 #include "form/text.h"
 #include "letters/letter_kind.h"
 #include "letters/page_rules.h"
+#include "letters/template_check.h"
 #include "render/page_template.h"
 #include "support/files.h"
+#include "support/told.h"
 
 using tulvex::form::ExtraField;
 using tulvex::form::ExtraKind;
@@ -179,13 +181,14 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, problem);
-        QString found;
+        tulvex::letters::Problem found;
         const auto description = tulvex::letters::parse_description(json, &found);
         if (problem.isEmpty()) {
-            QVERIFY2(description.has_value(), qPrintable(found));
+            QVERIFY2(description.has_value(), qPrintable(found.detail));
         } else {
             QVERIFY(!description);
-            QVERIFY2(found.contains(problem), qPrintable(found));
+            QCOMPARE(found.fault, tulvex::letters::KindFault::Description);
+            QVERIFY2(found.detail.contains(problem), qPrintable(found.detail));
         }
     }
 
@@ -230,17 +233,17 @@ private slots:
         QTest::newRow("words of a text")
             << kCustomerPart + fields + "{{note_words}}" << QStringLiteral("unknown variable \"note_words\"");
         QTest::newRow("required field unused")
-            << kCustomerPart + "{{note}}" << QStringLiteral("required values not used): income");
+            << kCustomerPart + "{{note}}" << QStringLiteral("required values not used: income");
         QTest::newRow("customer value unused")
             << QByteArray(
                    "{{name}} {{age}} {{occupation}} {{residence}} {{place}} {{date}} {{{sign_base64}}}") +
                    fields
-            << QStringLiteral("required values not used): father_or_husband_name");
+            << QStringLiteral("required values not used: father_or_husband_name");
         QTest::newRow("signature unused") << QByteArray(
                                                  "{{name}} {{father_or_husband_name}} {{age}} {{occupation}} "
                                                  "{{residence}} {{place}} {{date}} ") +
                                                  fields
-                                          << QStringLiteral("required values not used): sign_base64");
+                                          << QStringLiteral("required values not used: sign_base64");
         QTest::newRow("field unescaped")
             << kCustomerPart + fields + "{{{note}}}" << QStringLiteral("only sign_base64 may be unescaped");
         QTest::newRow("field unescaped with &")
@@ -266,10 +269,10 @@ private slots:
         QFETCH(QString, problem);
         const auto found = tulvex::letters::template_problem(page, income_description());
         if (problem.isEmpty()) {
-            QVERIFY2(!found, qPrintable(found.value_or(QString())));
+            QVERIFY2(!found, found ? qPrintable(found->detail) : "");
         } else {
             QVERIFY(found);
-            QVERIFY2(found->contains(problem), qPrintable(*found));
+            QVERIFY2(found->detail.contains(problem), qPrintable(found->detail));
         }
     }
 
@@ -369,15 +372,17 @@ private slots:
         const QString folder = QDir(dir.path()).filePath(QStringLiteral("notice"));
         QVERIFY(write_kind(folder, R"~({"title": "सूचना (Notice)"})~",
                            kCustomerPart + "<script>fetch('x')</script>"));
-        QVERIFY(tulvex::letters::read_kind(QStringLiteral("notice"), folder)
-                    .problem.contains(QStringLiteral("script is not allowed")));
+        QVERIFY(tulvex::testing::told(tulvex::letters::read_kind(QStringLiteral("notice"), folder))
+                    .contains(QStringLiteral("script is not allowed")));
         const QString general = QDir(dir.path()).filePath(QStringLiteral("general.html"));
         QVERIFY(tulvex::testing::write_bytes(general,
                                              kCustomerPart + "<meta http-equiv=\"refresh\" content=\"0\">"));
-        QVERIFY(tulvex::letters::general_kind(general).problem.contains(QStringLiteral("refresh")));
+        QVERIFY(tulvex::testing::told(tulvex::letters::general_kind(general, QStringLiteral("general")))
+                    .contains(QStringLiteral("refresh")));
         // A missing one is told when a letter is made, as it always was.
-        QVERIFY(
-            tulvex::letters::general_kind(QDir(dir.path()).filePath(QStringLiteral("none.html"))).usable());
+        QVERIFY(tulvex::letters::general_kind(QDir(dir.path()).filePath(QStringLiteral("none.html")),
+                                              QStringLiteral("general"))
+                    .usable());
     }
 
     void amount_in_words_data()
@@ -538,13 +543,14 @@ private slots:
         const std::vector<ExtraField> fields{field("income", ExtraKind::Amount, true, 1, 9999999),
                                              field("members", ExtraKind::Number, true, 1, 30),
                                              field("since", ExtraKind::Date, false), category, note};
-        const auto problem = tulvex::form::validate_extras(fields, values, {kDateStyle, kNow});
+        const tulvex::form::LetterFacts facts{kDateStyle, kNow};
+        const auto problem = tulvex::form::validate_extras(fields, values, facts);
         if (key.isEmpty()) {
-            QVERIFY2(!problem, problem ? qPrintable(problem->text) : "");
+            QVERIFY2(!problem, problem ? qPrintable(tulvex::words::explain(*problem, facts).text) : "");
         } else {
             QVERIFY(problem);
-            QCOMPARE(problem->key, key);
-            QCOMPARE(problem->text, text);
+            QCOMPARE(problem->field.key, key);
+            QCOMPARE(tulvex::words::explain(*problem, facts).text, text);
         }
     }
 
@@ -620,7 +626,8 @@ private slots:
         QVERIFY(write_kind(QDir(own).filePath(QStringLiteral("Old Letter")), R"({"title": "पुराना"})",
                            kCustomerPart));
 
-        const std::vector<LetterKind> kinds = tulvex::letters::list_kinds({general, shipped_folder(), own});
+        const std::vector<LetterKind> kinds =
+            tulvex::letters::list_kinds({general, QStringLiteral("general"), shipped_folder(), own});
         QStringList ids;
         for (const LetterKind& kind : kinds) ids << kind.id;
         QCOMPARE(ids,
@@ -642,10 +649,11 @@ private slots:
         // Listed with the reason, never half-used.
         QVERIFY(!kind("widow")->usable());
         QCOMPARE(kind("widow")->title, QStringLiteral("विधवा (Widow)"));
-        QVERIFY2(kind("widow")->problem.contains(QStringLiteral("unknown variable \"husband\"")),
-                 qPrintable(kind("widow")->problem));
+        QVERIFY2(
+            tulvex::testing::told(*kind("widow")).contains(QStringLiteral("unknown variable \"husband\"")),
+            qPrintable(tulvex::testing::told(*kind("widow"))));
         QVERIFY(!kind("Old Letter")->usable());
-        QVERIFY(kind("Old Letter")->problem.contains(QStringLiteral("folder name")));
+        QCOMPARE(kind("Old Letter")->problem->fault, tulvex::letters::KindFault::FolderName);
         QVERIFY(kind("missing") == nullptr);
     }
 
@@ -657,22 +665,25 @@ private slots:
         QVERIFY(QDir().mkpath(QDir(own).filePath(QStringLiteral("caste"))));
         QVERIFY(tulvex::testing::write_bytes(QDir(own).filePath(QStringLiteral("caste/letter.json")),
                                              R"({"title": "जाति"})"));
-        const auto kinds = tulvex::letters::list_kinds({QString(), shipped_folder(), own});
+        const auto kinds =
+            tulvex::letters::list_kinds({QString(), QStringLiteral("general"), shipped_folder(), own});
         const LetterKind* caste = tulvex::letters::find_kind(kinds, QStringLiteral("caste"));
         QVERIFY(caste != nullptr);
         QVERIFY(caste->from_operator);
         QVERIFY(!caste->usable());
-        QVERIFY2(caste->problem.contains(QStringLiteral("template.html")), qPrintable(caste->problem));
+        QVERIFY2(tulvex::testing::told(*caste).contains(QStringLiteral("template.html")),
+                 qPrintable(tulvex::testing::told(*caste)));
     }
 
     void every_shipped_kind_shows_every_value_it_is_filled_with()
     {
-        const auto kinds = tulvex::letters::list_kinds({QString(), shipped_folder(), QString()});
+        const auto kinds =
+            tulvex::letters::list_kinds({QString(), QStringLiteral("general"), shipped_folder(), QString()});
         QCOMPARE(kinds.size(), std::size_t{4});
         for (const LetterKind& kind : kinds) {
             if (kind.id == tulvex::letters::kGeneralKind)
                 continue;
-            QVERIFY2(kind.usable(), qPrintable(kind.id + QStringLiteral(": ") + kind.problem));
+            QVERIFY2(kind.usable(), qPrintable(kind.id + QStringLiteral(": ") + tulvex::testing::told(kind)));
             QVERIFY(!kind.fields.empty());
             QString error;
             const QFileInfo file(kind.template_path);

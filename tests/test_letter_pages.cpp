@@ -15,11 +15,14 @@
 #include "letters/letter_kind.h"
 #include "platform/temp_space.h"
 #include "setup/generation_setup.h"
+#include "setup/job_builder.h"
 #include "store/history_store.h"
 #include "store/settings.h"
 #include "support/files.h"
 #include "support/form_entries.h"
 #include "support/sample_signature.h"
+#include "support/told.h"
+#include "words/words.h"
 
 using tulvex::letters::LetterKind;
 
@@ -40,13 +43,23 @@ class TestLetterPages : public QObject {
                                    const tulvex::form::ExtraValues& extras, const QString& folder)
     {
         QDir().mkpath(folder);
-        tulvex::generate::Job job =
-            tulvex::job_for(customer, folder, now_, kind != nullptr ? kind->id : QString());
-        job.signature_file = signature_;
-        if (kind != nullptr)
-            tulvex::apply_kind(job, *kind, extras);
-        return tulvex::generate::run(job, tulvex::pipeline_context(services_, temp_->path(), camera_.get()),
-                                     {});
+        tulvex::JobRequest request;
+        request.customer = customer;
+        request.extras = extras;
+        request.kind = kind != nullptr ? kind : &kinds_.front();
+        request.output_dir = folder;
+        request.signature_dir = services_.paths.sign_dir;
+        request.signature_file = signature_;
+        request.date_format = tulvex::form::kDefaultDateFormat;
+        request.now = now_;
+        auto built = tulvex::build_job(request);
+        if (const auto* problem = std::get_if<tulvex::JobProblem>(&built)) {
+            const auto message = tulvex::words::explain(*problem, request);
+            qWarning("refused: %s: %s", qPrintable(message.title), qPrintable(message.text));
+            return {};
+        }
+        return tulvex::generate::run(std::get<tulvex::generate::Job>(built),
+                                     tulvex::pipeline_context(services_, temp_->path(), camera_.get()), {});
     }
 
 private slots:
@@ -63,7 +76,7 @@ private slots:
         // One browser kept ready for all the letters, as the window has it.
         camera_ = std::make_unique<tulvex::generate::PageCamera>(
             tulvex::camera_settings(services_, settings, temp_->path()));
-        kinds_ = tulvex::letters::list_kinds(tulvex::kind_folders(services_));
+        kinds_ = tulvex::letters::list_kinds(tulvex::kind_folders(services_, tulvex::words::general_title()));
         signature_ = QDir(home_.path()).filePath(QStringLiteral("scan_20260305_101500.jpg"));
         QVERIFY(tulvex::testing::write_sample_signature(signature_));
     }
@@ -89,7 +102,7 @@ private slots:
         QFETCH(QString, relation);
         const LetterKind* kind = tulvex::letters::find_kind(kinds_, id);
         QVERIFY(kind != nullptr);
-        QVERIFY2(kind->usable(), qPrintable(kind->problem));
+        QVERIFY2(kind->usable(), qPrintable(tulvex::testing::told(*kind)));
         const auto longest =
             tulvex::letters::longest_values(kind->fields, tulvex::form::kDefaultDateFormat, now_);
         QVERIFY(
@@ -98,7 +111,7 @@ private slots:
         customer.relation = relation;
         const auto outcome =
             make(customer, kind, longest, QDir(home_.path()).filePath(QStringLiteral("out-") + id));
-        QVERIFY2(outcome.result, outcome.failure ? qPrintable(outcome.failure->text) : "stopped");
+        QVERIFY2(outcome.result, qPrintable(tulvex::testing::told(outcome)));
         const auto& made = *outcome.result;
         qInfo("%s, %s: %lld bytes, phase %d, %d px, quality %d", qPrintable(id), qPrintable(relation),
               static_cast<long long>(made.bytes), made.chosen.phase, made.chosen.width, made.chosen.quality);

@@ -121,7 +121,7 @@ private slots:
         const QSize window = master_->size();
 
         named<QLabel>("main_sign_thumb_label")->setPixmap(QPixmap(2000, 900));
-        app_->form().set_status(QString(300, QChar(u's')));
+        app_->form().activity().tell(QString(300, QChar(u's')));
         QApplication::processEvents();
 
         QCOMPARE(named<QFrame>("sign_card")->size(), QSize(310, 85));
@@ -284,8 +284,9 @@ private slots:
         QCOMPARE(field_text(Field::Place), QStringLiteral("pl"));
         QCOMPARE(field_text(Field::Date), QStringLiteral("05-03-2026"));
         QVERIFY(!app_->form().embeds_signature());
-        QCOMPARE(app_->form().status(), QStringLiteral("नया फ़ॉर्म तैयार (फ़ील्ड्स साफ़ किए गए)"));
-        QCOMPARE(tulvex::testing::child_with_text<QLabel>(master_.get(), app_->form().status()) != nullptr,
+        QCOMPARE(app_->form().activity().status(), QStringLiteral("नया फ़ॉर्म तैयार (फ़ील्ड्स साफ़ किए गए)"));
+        QCOMPARE(tulvex::testing::child_with_text<QLabel>(master_.get(), app_->form().activity().status()) !=
+                     nullptr,
                  true);
     }
 
@@ -299,7 +300,7 @@ private slots:
         QCOMPARE(dialogs_.shown[0].owner, master_.get());
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("त्रुटि"));
         QCOMPARE(field_text(Field::Name), QStringLiteral("  "));
-        QCOMPARE(app_->form().status(), QStringLiteral("तैयार (Ready)"));
+        QCOMPARE(app_->form().activity().status(), QStringLiteral("तैयार (Ready)"));
     }
 
     void runtime_settings_keep_normalised_values_in_order()
@@ -384,7 +385,7 @@ private slots:
         for (auto* box : master_->findChildren<QCheckBox*>()) QVERIFY(box->isChecked());
         QCOMPARE(named<tulvex::gui::WrappingLabel>("path_label")->text(),
                  QStringLiteral("Save: ") + paths_.cert_dir);
-        QCOMPARE(app_->form().status(), QStringLiteral("सेटिंग्स रीसेट हो गईं"));
+        QCOMPARE(app_->form().activity().status(), QStringLiteral("सेटिंग्स रीसेट हो गईं"));
         QCOMPARE(field_text(Field::Name), QStringLiteral("सीता"));
         QVERIFY(!settings_window.isVisible());
     }

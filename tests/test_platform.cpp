@@ -35,6 +35,7 @@
 #include "platform/variables.h"
 #include "platform/write_status.h"
 #include "support/files.h"
+#include "words/explain.h"
 
 using tulvex::platform::BoolVar;
 using tulvex::platform::TextVar;
@@ -236,7 +237,7 @@ private slots:
         QVERIFY(!file.open(QIODevice::WriteOnly));
         const auto status = tulvex::platform::status_after_write(file, folder, 1000);
         QVERIFY(!status.disk_full());
-        QVERIFY(!tulvex::platform::write_failure_text(status).contains(QStringLiteral("Disk full")));
+        QVERIFY(!tulvex::words::explain(status).contains(QStringLiteral("Disk full")));
     }
 
     void write_failure_causes_data()
@@ -275,7 +276,7 @@ private slots:
             tulvex::platform::WriteStatus::failure(QStringLiteral("raw reason"));
         status.cause = cause;
         status.folder = QStringLiteral("/srv/out");
-        const QString text = tulvex::platform::write_failure_text(status);
+        const QString text = tulvex::words::explain(status);
         QVERIFY2(text.contains(told), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("\nफ़ोल्डर (Folder): ") +
                                QDir::toNativeSeparators(QStringLiteral("/srv/out"))),
@@ -295,7 +296,7 @@ private slots:
             QVERIFY(!file.open(QIODevice::WriteOnly));
             const auto status = tulvex::platform::status_after_write(file, folder, 1000);
             QCOMPARE(status.cause, tulvex::platform::WriteCause::Missing);
-            const QString text = tulvex::platform::write_failure_text(status);
+            const QString text = tulvex::words::explain(status);
             QVERIFY2(text.contains(QStringLiteral("(Path missing)")) &&
                          text.contains(QDir::toNativeSeparators(folder)),
                      qPrintable(text));

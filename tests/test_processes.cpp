@@ -17,6 +17,7 @@
 #include "platform/temp_space.h"
 #include "support/files.h"
 #include "support/processes.h"
+#include "words/explain.h"
 
 using tulvex::platform::ProcessResult;
 using tulvex::platform::TempSpace;
@@ -138,9 +139,10 @@ private slots:
         tulvex::platform::DesktopShell shell(program, 60000);
         const tulvex::platform::PrintOutcome outcome = shell.print_file(jpeg, [] { return false; });
         QVERIFY(!outcome.ok);
-        QVERIFY(!outcome.timed_out);
-        const QStringList lines = outcome.error.split(QChar(u'\n'));
-        QVERIFY2(lines.first().startsWith(sentence), qPrintable(outcome.error));
+        QVERIFY(!outcome.timed_out());
+        const QString told = tulvex::words::explain(outcome);
+        const QStringList lines = told.split(QChar(u'\n'));
+        QVERIFY2(lines.first().startsWith(sentence), qPrintable(told));
         // The raw text is only ever a detail line of its own, never inside the sentence.
         const QString detail_prefix = QStringLiteral("विवरण (Details): ");
         if (details.isEmpty()) {

@@ -226,7 +226,7 @@ private slots:
         try {
             tulvex::scanner::list_naps2_devices(missing, 1000);
         } catch (const tulvex::scanner::ScannerMissing& e) {
-            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("NAPS2.Console.exe नहीं मिला: ") + missing);
+            QCOMPARE(e.path(), missing);
         }
     }
 
@@ -253,13 +253,13 @@ private slots:
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].title, title);
         QCOMPARE(dialogs_.shown[0].owner, nullptr);
-        QCOMPARE(app_->form().status(), status);
+        QCOMPARE(app_->form().activity().status(), status);
         QVERIFY(named<QPushButton>("scan_button")->isEnabled());
         QVERIFY(runs().isEmpty());
         if (title == QStringLiteral("Scanner नहीं मिला"))
             // The setting is named as the settings window labels it, not by its key.
             QCOMPARE(dialogs_.shown[0].text,
-                     QStringLiteral("NAPS2 scanner app इस पाथ पर नहीं मिला:\n\n\nसेटिंग (Settings) "
+                     QStringLiteral("NAPS2 scanner app इस पाथ पर नहीं मिला:\n\n\nसेटिंग्स (Settings) "
                                     "में 'Scanner app (NAPS2)' का सही पाथ चुनें।"));
     }
 
@@ -267,16 +267,23 @@ private slots:
     {
         QTest::addColumn<QString>("behaviour");
         QTest::addColumn<QString>("message");
+        // The program's own English is never all the operator reads: it is the detail of a
+        // sentence that says what to do.
+        const QString failed = QStringLiteral(
+            "स्कैनर प्रोग्राम ने स्कैन नहीं किया। स्कैनर चालू है, केबल जुड़ी है और कागज़ ठीक लगा है, यह जाँचें, फिर दोबारा "
+            "स्कैन करें।");
+        const QString details = QStringLiteral("\nविवरण (Details): ");
         QTest::newRow("offline, on standard output")
             << QStringLiteral("offline")
-            << QStringLiteral("The selected scanner is offline.\r\nNo scanned pages to export.");
-        QTest::newRow("busy") << QStringLiteral("busy") << QStringLiteral("The scanner is busy.");
+            << failed + details +
+                   QStringLiteral("The selected scanner is offline.\r\nNo scanned pages to export.");
+        QTest::newRow("busy") << QStringLiteral("busy")
+                              << failed + details + QStringLiteral("The scanner is busy.");
         QTest::newRow("standard error only")
-            << QStringLiteral("stderr_only") << QStringLiteral("Device communication error.");
-        QTest::newRow("both empty")
-            << QStringLiteral("empty_fail")
-            << QStringLiteral("स्कैनर प्रोग्राम ने कारण बताए बिना काम बंद कर दिया (Scanner command failed.)");
-        QTest::newRow("blank standard error") << QStringLiteral("blank_stderr") << QString();
+            << QStringLiteral("stderr_only")
+            << failed + details + QStringLiteral("Device communication error.");
+        QTest::newRow("both empty") << QStringLiteral("empty_fail") << failed;
+        QTest::newRow("blank standard error") << QStringLiteral("blank_stderr") << failed;
         QTest::newRow("time-out") << QStringLiteral("hang")
                                   << QStringLiteral("Scanner ने समय पर उत्तर नहीं दिया। कृपया स्कैनर जाँचें।");
         QTest::newRow("exit 0 without a file")
@@ -306,12 +313,14 @@ private slots:
         QTest::mouseClick(named<QPushButton>("scan_button"), Qt::LeftButton);
         QVERIFY(app_->scans().scanning());
         QCOMPARE(named<QPushButton>("scan_button")->text(), QStringLiteral("रद्द करें (Cancel)"));
+        // A screen reader still hears the button's task.
+        QCOMPARE(named<QPushButton>("scan_button")->accessibleName(), QStringLiteral("हस्ताक्षर स्कैन करें"));
         QVERIFY(!named<QPushButton>("generate_button")->isEnabled());
         QCOMPARE(named<QPushButton>("generate_button")->text(), QStringLiteral("स्कैन पूरा होने की प्रतीक्षा..."));
-        QCOMPARE(app_->form().status(), QStringLiteral("हस्ताक्षर स्कैन हो रहा है..."));
+        QCOMPARE(app_->form().activity().status(), QStringLiteral("हस्ताक्षर स्कैन हो रहा है..."));
         QTRY_VERIFY_WITH_TIMEOUT(!app_->scans().scanning(), 120000);
 
-        QCOMPARE(app_->form().status(), QStringLiteral("स्कैन विफल"));
+        QCOMPARE(app_->form().activity().status(), QStringLiteral("स्कैन विफल"));
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("स्कैन नहीं हो पाया"));
         if (message.contains(QChar(u'*'))) {
@@ -348,7 +357,7 @@ private slots:
 
         QTest::mouseClick(named<QPushButton>("scan_button"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!app_->scans().scanning(), 120000);
-        QCOMPARE(app_->form().status(), QStringLiteral("स्कैन रद्द किया गया"));
+        QCOMPARE(app_->form().activity().status(), QStringLiteral("स्कैन रद्द किया गया"));
         QCOMPARE(named<QPushButton>("scan_button")->text(), QStringLiteral("हस्ताक्षर स्कैन करें"));
         QVERIFY(named<QPushButton>("generate_button")->isEnabled());
         QVERIFY2(dialogs_.shown.isEmpty(),
@@ -373,7 +382,7 @@ private slots:
         scan_and_wait();
         QVERIFY2(dialogs_.shown.isEmpty(),
                  qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
-        const QString status = app_->form().status();
+        const QString status = app_->form().activity().status();
         QVERIFY2(QRegularExpression(QStringLiteral("^हस्ताक्षर तैयार: scan_\\d{8}_\\d{6}\\.jpg$"))
                      .match(status)
                      .hasMatch(),
@@ -435,7 +444,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!app_->scans().scanning(), 120000);
         QVERIFY(signature_pictures_shown());
 
-        const QString status = app_->form().status();
+        const QString status = app_->form().activity().status();
         QVERIFY2(status.startsWith(QStringLiteral("स्कैन पुराने फ़ॉर्म का था, इस्तेमाल नहीं हुआ: scan_")),
                  qPrintable(status));
         if (chosen.isEmpty()) {
@@ -523,8 +532,10 @@ private slots:
         QVERIFY(!app_->card().shown().has_value());
         QVERIFY(!QFileInfo::exists(argv[1]));
         if (behaviour == QStringLiteral("success")) {
-            QCOMPARE(dialogs_.shown[0].text, QStringLiteral("स्कैनर ठीक काम कर रहा है:\n") + argv[1]);
-            QCOMPARE(app_->form().status(), QStringLiteral("Test scan सफल"));
+            // The page was a temporary file, gone by now: its path is not told.
+            QCOMPARE(dialogs_.shown[0].text,
+                     QStringLiteral("स्कैनर ठीक काम कर रहा है। स्कैन किया गया पेज अलग विंडो में दिख रहा है।"));
+            QCOMPARE(app_->form().activity().status(), QStringLiteral("Test scan सफल"));
             QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QString());
             QWidget* shown_page = nullptr;
             for (QWidget* w : window->findChildren<QWidget*>())
@@ -538,8 +549,10 @@ private slots:
             QVERIFY(window->isVisible());
         }
         if (behaviour == QStringLiteral("offline"))
-            QCOMPARE(dialogs_.shown[0].text,
-                     QStringLiteral("The selected scanner is offline.\r\nNo scanned pages to export."));
+            QVERIFY2(
+                dialogs_.shown[0].text.endsWith(QStringLiteral(
+                    "।\nविवरण (Details): The selected scanner is offline.\r\nNo scanned pages to export.")),
+                qPrintable(dialogs_.shown[0].text));
     }
 
     void test_scan_checks()

@@ -30,6 +30,7 @@
 #include "support/files.h"
 #include "support/form_entries.h"
 #include "support/processes.h"
+#include "support/told.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ class TestSealedPage : public QObject {
         tulvex::generate::Job job;
         job.customer = tulvex::testing::sample_customer();
         job.output_path = QDir(out).filePath(QStringLiteral("letter_%1.jpeg").arg(++made_));
-        job.kind_template = template_path;
+        job.kind = tulvex::letters::general_kind(template_path, QStringLiteral("test"));
         tulvex::generate::Context context;
         context.work_dir = temp_->path();
         context.history_file = QDir(work_.path()).filePath(QStringLiteral("history.json"));
@@ -243,23 +244,23 @@ private slots:
 
         const QString bad = kind_folder(tag, letter_with(hostile));
         const tulvex::letters::LetterKind kind = tulvex::letters::read_kind(tag, bad);
-        QVERIFY2(kind.problem.contains(problem), qPrintable(kind.problem));
+        QVERIFY2(tulvex::testing::told(kind).contains(problem), qPrintable(tulvex::testing::told(kind)));
 
         // The letter to compare with: a blocked frame keeps its place on the page, whatever it
         // asked for, so the frame row's compares with a frame of nothing.
         const QString good = kind_folder(tag + QStringLiteral("_good"), letter_with(harmless));
         const auto reference = tulvex::letters::read_kind(tag + QStringLiteral("_good"), good);
         QVERIFY2(reference.usable() || harmless.startsWith(QStringLiteral("<iframe")),
-                 qPrintable(reference.problem));
+                 qPrintable(tulvex::testing::told(reference)));
         const auto expected = make(QDir(good).filePath(tulvex::letters::kTemplateFile), keep_ready);
-        QVERIFY2(expected.result, expected.failure ? qPrintable(expected.failure->text) : "stopped");
+        QVERIFY2(expected.result, qPrintable(tulvex::testing::told(expected)));
 
         QElapsedTimer clock;
         clock.start();
         // Made as the pipeline makes any page, past the check a kind would have failed.
         const auto made = make(kind.template_path, keep_ready);
         const qint64 took = clock.elapsed();
-        QVERIFY2(made.result, made.failure ? qPrintable(made.failure->text) : "stopped");
+        QVERIFY2(made.result, qPrintable(tulvex::testing::told(made)));
         QVERIFY2(took < kCaptureLimitMs, qPrintable(QString::number(took)));
         QCOMPARE(made.result->from_session, keep_ready);
         QCOMPARE(arrivals(), 0);
@@ -281,7 +282,8 @@ private slots:
         try {
             kept_ready_->capture(page, png, {});
             QFAIL("the page was photographed");
-        } catch (const tulvex::render::PageRefused& refused) {
+        } catch (const tulvex::render::CaptureError& refused) {
+            QCOMPARE(refused.kind(), tulvex::render::CaptureError::Kind::PageRefused);
             QVERIFY2(QString::fromUtf8(refused.what()).contains(QStringLiteral("dialog")), refused.what());
         }
         QVERIFY(clock.elapsed() < kCaptureLimitMs);
@@ -308,7 +310,8 @@ private slots:
                 QVERIFY(shot.from_session);
                 const QImage picture = QImage::fromData(shot.png, "PNG");
                 QCOMPARE(picture.pixelColor(400, 500), QColor(Qt::white));
-            } catch (const tulvex::render::PageRefused& refused) {
+            } catch (const tulvex::render::CaptureError& refused) {
+                QCOMPARE(refused.kind(), tulvex::render::CaptureError::Kind::PageRefused);
                 QVERIFY2(QString::fromUtf8(refused.what()).contains(QStringLiteral("another address")),
                          refused.what());
             }
@@ -336,13 +339,13 @@ private slots:
         const auto made = make(tulvex::resource_path(tulvex::TEMPLATE_FILE), true, &times);
         const qint64 took = clock.elapsed();
         QVERIFY(killed > 0);
-        QVERIFY2(made.result, made.failure ? qPrintable(made.failure->text) : "stopped");
+        QVERIFY2(made.result, qPrintable(tulvex::testing::told(made)));
         // Made by the one-shot browser, well inside the capture's limit it would have waited out.
         QVERIFY(!made.result->from_session);
         QVERIFY2(took < kCaptureLimitMs, qPrintable(QString::number(took)));
         // The next letter has a kept-ready browser again.
         const auto next = make(tulvex::resource_path(tulvex::TEMPLATE_FILE), true);
-        QVERIFY2(next.result, next.failure ? qPrintable(next.failure->text) : "stopped");
+        QVERIFY2(next.result, qPrintable(tulvex::testing::told(next)));
         QVERIFY(next.result->from_session);
     }
 };

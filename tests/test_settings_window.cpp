@@ -27,6 +27,7 @@
 #include "support/fake_shell.h"
 #include "support/files.h"
 #include "support/store_contents.h"
+#include "words/words.h"
 
 using tulvex::gui::OptionMenu;
 using tulvex::store::Json;
@@ -99,8 +100,8 @@ private slots:
                  QStringLiteral("पहली बार सेटअप करें"));
         OptionMenu* device = menu(window, "device_menu");
         QCOMPARE(device->text(), QString());
-        QCOMPARE(device->entry_labels(), QStringList{tulvex::gui::kNoScannerChosen});
-        QVERIFY(device->choose(tulvex::gui::kNoScannerChosen));
+        QCOMPARE(device->entry_labels(), QStringList{tulvex::words::no_scanner_chosen()});
+        QVERIFY(device->choose(tulvex::words::no_scanner_chosen()));
         QCOMPARE(device->text(), QString());
     }
 
@@ -151,7 +152,7 @@ private slots:
         QCOMPARE(QString::fromStdString(s.at("scanner_exe").get<std::string>()),
                  QStringLiteral("/opt/naps2/NAPS2.Console"));
         QVERIFY(s.at("first_setup_complete").get<bool>());
-        QCOMPARE(app_->form().status(), QStringLiteral("सेटिंग्स सेव हो गईं"));
+        QCOMPARE(app_->form().activity().status(), QStringLiteral("सेटिंग्स सेव हो गईं"));
         QTRY_VERIFY(!window->isVisible() || QApplication::topLevelWidgets().indexOf(window) < 0);
     }
 

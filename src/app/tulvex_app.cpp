@@ -111,7 +111,7 @@ void TulvexApp::create_widgets()
     main_window_ = window;
     letters_->attach(window);
     fit_window();
-    form_->activity().attach(window);
+    window->follow(form_->activity());
     settings_->attach(window);
     card_->attach(window);
     generation_->attach(window);

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QJsonObject>
 #include <QStringList>
 
 #include <cstdio>
-#include <optional>
 
 #include "setup/app_services.h"
 
@@ -12,10 +10,6 @@ namespace tulvex {
 
 // Whether the arguments (the program's name first) ask for the command-line front end.
 bool wants_command_line(const QStringList& arguments);
-
-// A job field's text: a number is written as it was given (35, 1234567, 12.5), never in exponent
-// form, and nullopt when it is too large to have been read exactly; empty when it is missing.
-std::optional<QString> job_field_text(const QJsonObject& job, const char* key);
 
 // tulvex --generate JOB.json [--output-dir DIR]
 // JOB.json holds one job or a list of jobs: the seven fields of the form ("name",
@@ -27,11 +21,7 @@ std::optional<QString> job_field_text(const QJsonObject& job, const char* key);
 // ...} or {"job": N, "error": ...}. Needs no display and only reads the settings. Returns 0 when
 // every job was made, 1 when any failed, 2 for a usage error.
 //
-// tulvex --check-letter FOLDER
-// Checks the letter kind in FOLDER (named by the folder): its description, its template, and a
-// letter made through the browser with the longest values its fields allow and a signature, which
-// must fit the size limit at the first phase of the size ladder. Nothing is recorded and no
-// settings are written. Prints what it found; returns 0 when every check passed, 1 when one failed.
+// tulvex --check-letter FOLDER: see check_letter.h.
 int run_command_line(const QStringList& arguments, AppServices services, std::FILE* out, std::FILE* err);
 
 }  // namespace tulvex

@@ -7,7 +7,6 @@
 #include <optional>
 #include <system_error>
 
-#include "common/titles.h"
 #include "control/form_state.h"
 #include "form/date_format.h"
 #include "form/text.h"
@@ -17,6 +16,8 @@
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "platform/system_paths.h"
+#include "words/explain.h"
+#include "words/words.h"
 
 namespace tulvex {
 
@@ -51,13 +52,9 @@ bool AppSettings::ensure_folders()
     const QString folders[] = {settings_.get(store::keys::output_dir), signature_dir()};
     for (const QString& folder : folders) {
         if (const auto error = make_folder(folder)) {
-            form_.set_status(titles::folder_permission());
-            services_.dialogs->show_error(owner_, QStringLiteral("फ़ोल्डर नहीं बन पाया"),
-                                          QStringLiteral("यह फ़ोल्डर नहीं बन पाया:\n") +
-                                              QDir::toNativeSeparators(folder) +
-                                              QStringLiteral("\n\nकृपया अनुमतियाँ जाँचें या दूसरा फ़ोल्डर चुनें।\n\n"
-                                                             "विवरण (Details): ") +
-                                              *error);
+            form_.activity().tell(words::folder_permission());
+            services_.dialogs->show_error(owner_, words::folder_not_made_title(),
+                                          words::folder_not_made(QDir::toNativeSeparators(folder), *error));
             return false;
         }
     }
@@ -66,11 +63,9 @@ bool AppSettings::ensure_folders()
 
 void AppSettings::report_not_saved(QWidget* owner, const platform::WriteStatus& status)
 {
-    form_.set_status(QStringLiteral("सेटिंग्स सेव नहीं हो पाईं"));
-    services_.dialogs->show_error(owner != nullptr ? owner : owner_, QStringLiteral("सेटिंग्स सेव नहीं हुईं"),
-                                  QStringLiteral("सेटिंग्स (settings.json) सेव नहीं हो पाईं; फ़ाइल में पिछली "
-                                                 "सेटिंग्स सुरक्षित हैं।\n") +
-                                      platform::write_failure_text(status));
+    form_.activity().tell(words::settings_not_saved_status());
+    services_.dialogs->show_error(owner != nullptr ? owner : owner_, words::settings_not_saved_title(),
+                                  words::settings_not_saved() + words::explain(status));
 }
 
 void AppSettings::save_form(const FormState& form)
@@ -90,15 +85,8 @@ void AppSettings::save_form(const FormState& form)
         }
         settings_.set_last_extra(kept);
     }
-    // One report per action: a generation saves twice (before it starts and when it asks for
-    // the folder), and a full disk is told once.
-    const platform::WriteStatus status = settings_.save(services_.paths.settings_file);
-    if (status)
-        failure_told_ = false;
-    else if (!failure_told_) {
-        failure_told_ = true;
+    if (const platform::WriteStatus status = settings_.save(services_.paths.settings_file); !status)
         report_not_saved(owner_, status);
-    }
 }
 
 void AppSettings::save(QWidget* owner)
@@ -114,15 +102,15 @@ void AppSettings::apply_edited(const store::Settings& edited)
     const platform::WriteStatus status = settings_.save(services_.paths.settings_file);
     ensure_folders();
     show_in_window();
-    form_.set_status(QStringLiteral("सेटिंग्स सेव हो गईं"));
+    form_.activity().tell(words::settings_saved());
     if (!status)
         report_not_saved(nullptr, status);
 }
 
 bool AppSettings::reset(QWidget* owner)
 {
-    if (!services_.dialogs->ask_yes_no(owner != nullptr ? owner : owner_, QStringLiteral("सेटिंग्स रीसेट"),
-                                       QStringLiteral("क्या आप सभी सेटिंग्स को डिफ़ॉल्ट पर रीसेट करना चाहते हैं?")))
+    if (!services_.dialogs->ask_yes_no(owner != nullptr ? owner : owner_, words::reset_settings_title(),
+                                       words::reset_settings_question()))
         return false;
     settings_.reset();
     save(owner);
@@ -130,7 +118,7 @@ bool AppSettings::reset(QWidget* owner)
                       settings_.get(store::keys::save_to_default),
                       settings_.get(store::keys::auto_copy_residence));
     show_in_window();
-    form_.set_status(QStringLiteral("सेटिंग्स रीसेट हो गईं"));
+    form_.activity().tell(words::settings_were_reset());
     return true;
 }
 
@@ -160,12 +148,12 @@ void AppSettings::show_in_window()
 
 QString AppSettings::output_path_text() const
 {
-    return QStringLiteral("Save: ") + settings_.get(store::keys::output_dir);
+    return words::save_path(settings_.get(store::keys::output_dir));
 }
 
 QString AppSettings::date_example_text() const
 {
-    return QStringLiteral("उदाहरण: ") + today_text();
+    return words::example(today_text());
 }
 
 void AppSettings::open_config_file() const

@@ -46,9 +46,7 @@ public:
     // Tells the operator that the settings could not be saved, and why.
     void report_not_saved(QWidget* owner, const platform::WriteStatus& status);
 
-    // An operator's action starts: a failing write is told again, once.
-    void begin_action() { failure_told_ = false; }
-    // Keeps the form's options and customer, and saves.
+    // Keeps the form's options and customer, and saves: once per action, so a failure is told once.
     void save_form(const FormState& form);
     // Saves; a failure is told over `owner` (the main window when null).
     void save(QWidget* owner);
@@ -80,8 +78,6 @@ private:
     platform::WriteStatus load_status_;
     store::Settings settings_{QString(), QString()};
     QPointer<gui::MainWindow> window_;
-    // A failed write has been told and not yet followed by a good one.
-    bool failure_told_ = false;
 };
 
 }  // namespace tulvex

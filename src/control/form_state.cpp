@@ -1,13 +1,11 @@
 #include "control/form_state.h"
 
 #include "gui/main_window.h"
+#include "words/words.h"
 
 namespace tulvex {
 
-FormState::FormState(QObject* parent) : QObject(parent)
-{
-    status_.set(QStringLiteral("तैयार (Ready)"));
-}
+FormState::FormState(QObject* parent) : QObject(parent), activity_(words::ready()) {}
 
 form::Customer FormState::customer() const
 {
@@ -58,7 +56,7 @@ void FormState::clear_for_next(const QString& today)
          {Field::Name, Field::Relation, Field::FatherOrHusbandName, Field::Age, Field::Occupation})
         field(which).set(QString());
     field(Field::Date).set(today);
-    status_.set(QStringLiteral("नया फ़ॉर्म तैयार (फ़ील्ड्स साफ़ किए गए)"));
+    activity_.tell(words::form_cleared());
 }
 
 void FormState::copy_residence_to_place()
@@ -77,7 +75,6 @@ void FormState::set_options(bool embed_signature, bool save_to_default, bool aut
 void FormState::bind(gui::MainWindowModel& model)
 {
     for (std::size_t i = 0; i < fields_.size(); ++i) model.customer[i] = &fields_[i];
-    model.status = &status_;
     model.auto_copy_residence = &auto_copy_residence_;
     model.embed_signature = &embed_signature_;
     model.save_to_default = &save_to_default_;

@@ -7,9 +7,9 @@
 #include <map>
 #include <memory>
 
-#include "control/window_activity.h"
 #include "form/customer.h"
 #include "form/extra_fields.h"
+#include "gui/activity.h"
 #include "platform/variables.h"
 
 namespace tulvex::gui {
@@ -19,7 +19,7 @@ struct MainWindowModel;
 namespace tulvex {
 
 // What the main window's form holds: the customer being typed, the three options beside it, the
-// status line, what the window is busy with, and which customer the form is for now.
+// status line and what the window is busy with, and which customer the form is for now.
 class FormState : public QObject {
 public:
     explicit FormState(QObject* parent = nullptr);
@@ -52,10 +52,9 @@ public:
     void set_options(bool embed_signature, bool save_to_default, bool auto_copy_residence);
     void set_embed_signature(bool on) { embed_signature_.set(on); }
 
-    QString status() const { return status_.get(); }
-    void set_status(const QString& text) { status_.set(text); }
-    WindowActivity& activity() { return activity_; }
-    const WindowActivity& activity() const { return activity_; }
+    // What the window is busy with (gui::MainTask) and its status line.
+    gui::Activity& activity() { return activity_; }
+    const gui::Activity& activity() const { return activity_; }
 
     // Changes when the form becomes another customer's (cleared, another signature chosen, a new
     // scan), so a background result started for the one before is not applied to it.
@@ -73,11 +72,10 @@ private:
     platform::BoolVar embed_signature_;
     platform::BoolVar save_to_default_;
     platform::BoolVar auto_copy_residence_;
-    platform::TextVar status_;
     QString kind_;
     bool kind_chosen_ = false;
     std::map<QString, std::unique_ptr<platform::TextVar>> extras_;
-    WindowActivity activity_{status_};
+    gui::Activity activity_;
     quint64 identity_ = 0;
 };
 

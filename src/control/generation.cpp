@@ -11,15 +11,15 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <variant>
 
 #include "common/constants.h"
-#include "common/titles.h"
 #include "control/app_settings.h"
 #include "control/form_state.h"
 #include "control/letter_choice.h"
 #include "control/signature_card.h"
-#include "form/validation.h"
 #include "generate/page_camera.h"
+#include "gui/main_activity.h"
 #include "gui/main_window.h"
 #include "gui/preview_window.h"
 #include "platform/action_guard.h"
@@ -30,29 +30,25 @@
 #include "platform/step_times.h"
 #include "platform/temp_space.h"
 #include "platform/text_relay.h"
-#include "platform/write_status.h"
 #include "setup/generation_setup.h"
+#include "setup/job_builder.h"
+#include "words/explain.h"
+#include "words/words.h"
 
 namespace tulvex {
 
 namespace {
 
-using Task = WindowActivity::Task;
+using Task = gui::MainTask;
 
-const QString kNotMade = QStringLiteral("घोषणा-पत्र नहीं बना: ");
-
-// The status line after a failed generation: the step that failed, short; the box says the rest.
-QString failure_status(const generate::Failure& failure)
+// What the worker tells of its steps, as the status line says it.
+QString step_text(generate::Step step, const QString& detail)
 {
-    switch (failure.stage) {
-        case generate::Stage::Signature: return kNotMade + QStringLiteral("हस्ताक्षर की समस्या (Signature)");
-        case generate::Stage::Template: return kNotMade + QStringLiteral("टेम्पलेट नहीं मिला (Template)");
-        case generate::Stage::Page: return kNotMade + QStringLiteral("पेज फ़ाइल नहीं बनी (Page)");
-        case generate::Stage::Capture: return kNotMade + QStringLiteral("ब्राउज़र रेंडर नहीं कर पाया (Browser)");
-        case generate::Stage::Picture: return kNotMade + QStringLiteral("इमेज नहीं बन पाई (Image)");
-        case generate::Stage::Other: break;
+    switch (step) {
+        case generate::Step::SignatureAdded: return words::signature_added(detail);
+        case generate::Step::Rendering: return words::rendering();
     }
-    return titles::render_error();
+    return {};
 }
 
 }  // namespace
@@ -108,54 +104,54 @@ void GenerationControl::attach(gui::MainWindow* window)
 
 bool GenerationControl::generating() const
 {
-    return form_.activity().busy(Task::Generating);
+    return form_.activity().busy(Task::Generating) || form_.activity().busy(Task::ReadingSignature);
+}
+
+JobRequest GenerationControl::request() const
+{
+    JobRequest request;
+    request.customer = form_.customer();
+    request.extras = form_.extras();
+    request.kind = &letters_.current();
+    request.signature_dir = settings_.signature_dir();
+    request.date_format = settings_.date_format();
+    request.now = services_.now();
+    return request;
+}
+
+bool GenerationControl::told(const std::optional<JobProblem>& problem, const JobRequest& request)
+{
+    if (!problem)
+        return false;
+    const words::Message message = words::explain(*problem, request);
+    services_.dialogs->show_error(owner_, message.title, message.text);
+    // Where the operator goes next: the field the message is about.
+    if (window_ && problem->form)
+        window_->focus_field(problem->form->field);
+    else if (window_ && problem->extra)
+        window_->focus_extra(problem->extra->field.key);
+    return true;
 }
 
 bool GenerationControl::validate()
 {
-    // Only the general declaration can be current and broken: an operator's edit of its page.
-    if (const letters::LetterKind& kind = letters_.current(); !kind.usable()) {
-        services_.dialogs->show_error(owner_, QStringLiteral("पत्र उपयोग नहीं हो सकता (Letter kind)"),
-                                      QStringLiteral("यह पत्र (letter kind) उपयोग नहीं हो सकता: ") +
-                                          kind.title + QStringLiteral("\n\nविवरण (Details): ") +
-                                          kind.problem);
-        return false;
-    }
-    const auto problem = form::validate_form(form_.customer(), settings_.date_format(), services_.now());
-    if (problem) {
-        services_.dialogs->show_error(owner_, problem->title, problem->text);
-        // Where the operator goes next: the field the message is about.
-        if (window_)
-            window_->focus_field(problem->field);
-        return false;
-    }
-    const auto extra =
-        form::validate_extras(letters_.current().fields, form_.extras(),
-                              form::letter_facts(form_.customer(), settings_.date_format(), services_.now()));
-    if (!extra)
-        return true;
-    services_.dialogs->show_error(owner_, extra->title, extra->text);
-    if (window_)
-        window_->focus_extra(extra->key);
-    return false;
+    const JobRequest asked = request();
+    return !told(check_request(asked), asked);
 }
 
 std::optional<QString> GenerationControl::output_directory()
 {
-    settings_.save_form(form_);
-    settings_.ensure_folders();
     const QString output_dir = settings_.get(store::keys::output_dir);
     if (form_.saves_to_default())
         return output_dir;
 
     const QString start = settings_.get(store::keys::last_selected_dir);
-    const QString chosen =
-        services_.dialogs->choose_folder(owner_, QStringLiteral("घोषणा-पत्र सेव करने के लिए फ़ोल्डर चुनें"), start);
+    const QString chosen = services_.dialogs->choose_folder(owner_, words::choose_output_folder(), start);
     if (chosen.isEmpty())
         return std::nullopt;
+    // Kept with the form's values, in the action's one save.
     const QString folder = QDir::toNativeSeparators(chosen);
     settings_.set(store::keys::last_selected_dir, folder);
-    settings_.save(owner_);
     return folder;
 }
 
@@ -183,6 +179,7 @@ void GenerationControl::print(const QString& image_path, gui::PreviewWindow* pre
     const QPointer<gui::PreviewWindow> window(preview);
     if (window)
         window->set_printing(true);
+    form_.activity().begin(Task::Printing, words::printing());
     platform::Shell* shell = services_.shell;
     // The outcome belongs to the main window: it is told even when the preview has closed.
     background_.run(
@@ -194,68 +191,59 @@ void GenerationControl::print(const QString& image_path, gui::PreviewWindow* pre
             platform::run_guarded("print_outcome", [&] {
                 if (window)
                     window->set_printing(false);
-                if (outcome.ok) {
-                    form_.set_status(QStringLiteral("प्रिंट कमांड भेजी गई"));
-                    return;
-                }
-                if (outcome.timed_out) {
-                    services_.dialogs->show_error(
-                        owner_, titles::print_failed(),
-                        platform::with_details(
-                            QStringLiteral(
-                                "प्रिंट नहीं हो पाया: प्रिंट प्रोग्राम ने समय पर उत्तर नहीं दिया (timeout)।\n"
-                                "प्रिंटर चालू और जुड़ा है, यह जाँचें, फिर दोबारा प्रिंट करें।"),
-                            outcome.error));
-                    return;
-                }
-                services_.dialogs->show_error(owner_, titles::print_failed(),
-                                              QStringLiteral("प्रिंट नहीं हो पाया:\n") + outcome.error);
+                form_.activity().end(Task::Printing,
+                                     outcome.ok ? words::print_sent() : words::print_not_sent());
+                if (!outcome.ok)
+                    services_.dialogs->show_error(owner_, words::print_failed(), words::explain(outcome));
             });
         },
         [](const QString& what) {
-            return platform::PrintOutcome{false, false, what};
+            platform::PrintOutcome outcome;
+            outcome.fault = platform::PrintOutcome::Fault::SystemRefused;
+            outcome.detail = what;
+            return outcome;
         });
 }
 
 void GenerationControl::start()
 {
     // A second run while one is under way is refused, not queued; a scan under way may be this
-    // customer's signature.
-    if (form_.activity().busy(Task::Generating) || form_.activity().busy(Task::Scanning))
+    // customer's signature, and a signature being read may be about to replace the card's.
+    const gui::Activity& activity = form_.activity();
+    if (activity.busy(Task::Generating) || activity.busy(Task::Scanning) ||
+        activity.busy(Task::ReadingSignature))
         return;
     if (!validate())
         return;
-    settings_.begin_action();
-    settings_.save_form(form_);
     if (!settings_.ensure_folders())
         return;
 
     // Blank paper is asked about from the card's decoding of the signature; a click while that is
     // still under way waits for it rather than going on without the question.
     if (form_.embeds_signature() && card_.shown() && card_.decoded(card_.shown()->path) == nullptr) {
-        form_.activity().begin(Task::Generating, QStringLiteral("हस्ताक्षर पढ़ा जा रहा है..."));
+        form_.activity().begin(Task::ReadingSignature, words::reading_signature());
         const quint64 form = form_.identity();
         card_.with_pictures(card_.shown()->path, [this, form](const signature::SignaturePictures&) {
             // Not if the form has become another customer's meanwhile; its status line stays.
             const bool same_form = form == form_.identity();
-            form_.activity().end(Task::Generating,
-                                 same_form ? QStringLiteral("तैयार (Ready)") : form_.status());
+            form_.activity().end(Task::ReadingSignature,
+                                 same_form ? words::ready() : form_.activity().status());
             if (same_form)
                 start();
         });
         return;
     }
 
-    form_.activity().begin(Task::Generating, QStringLiteral("घोषणा-पत्र तैयार किया जा रहा है..."));
-    QString stopped_because;
+    form_.activity().begin(Task::Generating, words::preparing_declaration());
     std::optional<generate::Job> job;
+    QString stopped_because;
     try {
         job = prepare(stopped_because);
     } catch (const std::exception& e) {
-        stopped_because = titles::render_error();
+        stopped_because = words::render_error();
         services_.dialogs->show_error(
-            owner_, titles::render_error(),
-            platform::with_details(QStringLiteral("घोषणा-पत्र नहीं बन पाया।"), QString::fromUtf8(e.what())));
+            owner_, words::render_error(),
+            words::with_details(words::declaration_not_made(), QString::fromUtf8(e.what())));
     }
     if (!job) {
         form_.activity().end(Task::Generating, stopped_because);
@@ -270,10 +258,12 @@ void GenerationControl::start()
     // Progress comes from the worker; it is shown on the GUI thread, and dropped with the
     // application (the relay outlives all background work).
     platform::TextRelay* relay = progress_relay_;
-    const generate::Progress progress = [relay](const QString& status) { relay->post(status); };
+    const generate::Progress progress = [relay](generate::Step step, const QString& detail) {
+        relay->post(step_text(step, detail));
+    };
     background_.run(
         this,
-        [job = *job, context, progress](const platform::StopToken& stop) mutable {
+        [job = std::move(*job), context, progress](const platform::StopToken& stop) mutable {
             context.stop = stop;
             return generate::run(job, context, progress);
         },
@@ -283,8 +273,7 @@ void GenerationControl::start()
         [](const QString& what) {
             generate::Outcome outcome;
             outcome.failure =
-                generate::Failure{generate::Stage::Other, titles::render_error(),
-                                  platform::with_details(QStringLiteral("घोषणा-पत्र नहीं बन पाया।"), what)};
+                generate::Failure{generate::Stage::Other, generate::Cause::Unexpected, what, {}, {}};
             return outcome;
         });
 }
@@ -292,58 +281,58 @@ void GenerationControl::start()
 std::optional<generate::Job> GenerationControl::prepare(QString& stopped_because)
 {
     const auto output_dir = output_directory();
+    // The action's one save: the form's values and options, and the folder chosen, kept even
+    // when the operator cancels the folder chooser.
+    settings_.save_form(form_);
     if (!output_dir) {
-        stopped_because = QStringLiteral("सेव रद्द किया गया");
+        stopped_because = words::save_cancelled();
         return std::nullopt;
     }
-    // Told before the browser runs, in the words of the cause, not after the picture is made.
-    if (const platform::WriteStatus takes = platform::folder_takes_files(*output_dir); !takes) {
-        services_.dialogs->show_error(
-            owner_, titles::file_error(),
-            QStringLiteral("घोषणा-पत्र इस फ़ोल्डर में सेव नहीं हो सकता:\n") + platform::write_failure_text(takes));
-        stopped_because = kNotMade + QStringLiteral("फ़ोल्डर में सेव नहीं हो सकता (Folder)");
+    JobRequest asked = request();
+    asked.output_dir = *output_dir;
+    auto built = build_job(asked);
+    if (auto* problem = std::get_if<JobProblem>(&built)) {
+        told(*problem, asked);
+        // Told before the browser runs, in the words of the cause, not after the picture is made.
+        const bool folder = problem->fault == JobFault::OutputTakesNoFiles ||
+                            problem->fault == JobFault::OutputIsSignatureFolder;
+        stopped_because = folder ? words::not_made_because(words::not_made_folder()) : words::error();
         return std::nullopt;
     }
-    generate::Job job = job_for(form_.customer(), *output_dir, services_.now(), letters_.current().id);
-    apply_kind(job, letters_.current(), form_.extras());
+    generate::Job job = std::move(std::get<generate::Job>(built));
 
     if (!temp_.valid()) {
-        services_.dialogs->show_error(owner_, titles::file_error(),
-                                      QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n") + temp_.error());
-        stopped_because = kNotMade + QStringLiteral("अस्थायी फ़ोल्डर की समस्या (Temp folder)");
+        const words::Message message = words::explain(generate::Failure{
+            generate::Stage::Page, generate::Cause::NoTemporaryFolder, temp_.error(), {}, {}});
+        services_.dialogs->show_error(owner_, message.title, message.text);
+        stopped_because = words::not_made_because(words::not_made_temp());
         return std::nullopt;
     }
 
     if (!form_.embeds_signature()) {
-        form_.activity().progress(Task::Generating, QStringLiteral("हस्ताक्षर जोड़ना बंद है"));
+        form_.activity().progress(Task::Generating, words::signature_off());
         return job;
     }
     // The card's signature, never whatever is newest in the folder now.
     if (!card_.shown() && !card_.damaged_file().isEmpty()) {
         services_.dialogs->show_warning(
-            owner_, QStringLiteral("हस्ताक्षर फ़ाइल खराब है (Damaged file)"),
-            QStringLiteral("हस्ताक्षर जोड़ना चालू है, लेकिन हस्ताक्षर की फ़ाइल पढ़ी नहीं जा सकी (खराब या अधूरी है):\n") +
-                QDir::toNativeSeparators(card_.damaged_file()) +
-                QStringLiteral("\n\nनया हस्ताक्षर स्कैन करें या दूसरी फ़ाइल चुनें।"));
-        stopped_because = QStringLiteral("हस्ताक्षर फ़ाइल खराब है");
+            owner_, words::signature_damaged_title(),
+            words::signature_file_damaged(QDir::toNativeSeparators(card_.damaged_file())));
+        stopped_because = words::signature_damaged();
         return std::nullopt;
     }
     if (!card_.shown()) {
-        services_.dialogs->show_warning(
-            owner_, QStringLiteral("हस्ताक्षर नहीं मिला"),
-            QStringLiteral("हस्ताक्षर जोड़ना चालू है, लेकिन कोई इमेज नहीं मिली। पहले स्कैन करें या फ़ाइल चुनें।"));
-        stopped_because = QStringLiteral("हस्ताक्षर गायब");
+        services_.dialogs->show_warning(owner_, words::signature_missing_title(), words::signature_missing());
+        stopped_because = words::signature_missing_status();
         return std::nullopt;
     }
     job.signature_file = card_.shown()->path;
     if (card_.shown()->carried_over) {
         if (!services_.dialogs->ask_yes_no(
-                owner_, QStringLiteral("पिछला हस्ताक्षर"),
-                QStringLiteral("पिछली बार का हस्ताक्षर लगा है:\n") + QFileInfo(job.signature_file).fileName() +
-                    QStringLiteral("\n\nक्या यह इसी आवेदक का हस्ताक्षर है? 'हाँ' पर यही हस्ताक्षर लगेगा; 'नहीं' पर "
-                                   "नया हस्ताक्षर स्कैन करें या फ़ाइल चुनें।"))) {
+                owner_, words::previous_signature_title(),
+                words::previous_signature_question(QFileInfo(job.signature_file).fileName()))) {
             card_.clear();
-            stopped_because = QStringLiteral("हस्ताक्षर गायब");
+            stopped_because = words::signature_missing_status();
             return std::nullopt;
         }
         // Confirmed for this customer; a picture that can no longer be read is reported by the
@@ -354,15 +343,10 @@ std::optional<generate::Job> GenerationControl::prepare(QString& stopped_because
     if (const signature::SignaturePictures* known = card_.decoded(job.signature_file)) {
         job.signature_letter = known->letter;
         // Blank paper (a scan without the signature on it) would leave the signature place empty.
-        if (!known->ink &&
-            !services_.dialogs->ask_yes_no(
-                owner_, QStringLiteral("हस्ताक्षर में लिखावट नहीं (No ink)"),
-                QStringLiteral("हस्ताक्षर में कोई लिखावट नहीं मिली:\n") +
-                    QFileInfo(job.signature_file).fileName() +
-                    QStringLiteral(
-                        "\n\nक्या फिर भी घोषणा-पत्र बनाएँ? 'हाँ' पर हस्ताक्षर की जगह खाली दिखेगी; 'नहीं' पर "
-                        "नया हस्ताक्षर स्कैन करें या फ़ाइल चुनें।"))) {
-            stopped_because = QStringLiteral("हस्ताक्षर में लिखावट नहीं मिली");
+        if (!known->ink && !services_.dialogs->ask_yes_no(
+                               owner_, words::no_ink_title(),
+                               words::no_ink_question(QFileInfo(job.signature_file).fileName()))) {
+            stopped_because = words::no_ink_status();
             return std::nullopt;
         }
     }
@@ -372,22 +356,20 @@ std::optional<generate::Job> GenerationControl::prepare(QString& stopped_because
 void GenerationControl::finish(generate::Outcome& outcome, const QString& output_dir)
 {
     if (outcome.stopped) {
-        form_.activity().end(Task::Generating, QStringLiteral("रद्द किया गया (Stopped)"));
+        form_.activity().end(Task::Generating, words::generation_stopped());
         return;
     }
     if (outcome.failure) {
-        form_.activity().end(Task::Generating, failure_status(*outcome.failure));
-        services_.dialogs->show_error(owner_, outcome.failure->title, outcome.failure->text);
+        form_.activity().end(Task::Generating, words::status_of(*outcome.failure));
+        const words::Message message = words::explain(*outcome.failure);
+        services_.dialogs->show_error(owner_, message.title, message.text);
         return;
     }
     generate::Result& result = *outcome.result;
-    form_.activity().end(Task::Generating, QStringLiteral("सेव हुआ: %1 KB").arg(result.bytes / 1024));
-    if (!result.history) {
-        services_.dialogs->show_warning(
-            owner_, QStringLiteral("इतिहास सेव नहीं हुआ"),
-            QStringLiteral("घोषणा-पत्र सेव हो गया, लेकिन इतिहास (history.json) में दर्ज नहीं हो पाया:\n") +
-                platform::write_failure_text(result.history));
-    }
+    form_.activity().end(Task::Generating, words::saved_kb(result.bytes));
+    if (!result.history)
+        services_.dialogs->show_warning(owner_, words::history_not_saved_title(),
+                                        words::history_not_saved() + words::explain(result.history));
     show_preview(result.path, output_dir, result.bytes, std::move(result.preview));
     platform::mark_step(services_.step_times, "preview shown");
 }

@@ -10,6 +10,7 @@
 
 #include "generate/pipeline.h"
 #include "setup/app_services.h"
+#include "setup/job_builder.h"
 
 class QWidget;
 
@@ -48,9 +49,10 @@ public:
     void attach(gui::MainWindow* window);
 
     void start();
+    // A declaration is being made, or waits for the signature it will carry to be read.
     bool generating() const;
-    // Shows the first problem of the form (the customer's fields, then the kind's) in an error
-    // box, the keyboard then in that field; true when the form may be used.
+    // Shows the first problem of the form (the kind, the customer's fields, then the kind's) in an
+    // error box, the keyboard then in that field; true when the form may be used.
     bool validate();
 
     // How declarations are photographed: a browser kept ready when the setting allows.
@@ -67,6 +69,10 @@ public:
     void print(const QString& image_path, gui::PreviewWindow* preview = nullptr);
 
 private:
+    // What the form asks for now, without a folder.
+    JobRequest request() const;
+    // Shows `problem` (when there is one) and puts the keyboard in its field.
+    bool told(const std::optional<JobProblem>& problem, const JobRequest& request);
     // The GUI part of a generation: file name, folder, signature; nullopt, with the status line's
     // reason, when it stops there.
     std::optional<generate::Job> prepare(QString& stopped_because);

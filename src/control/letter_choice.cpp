@@ -5,11 +5,13 @@
 #include "platform/variables.h"
 #include "setup/generation_setup.h"
 #include "store/settings.h"
+#include "words/explain.h"
+#include "words/words.h"
 
 namespace tulvex {
 
 LetterChoice::LetterChoice(const AppServices& services, const store::Settings& settings, FormState& form)
-    : kinds_(letters::list_kinds(kind_folders(services))), form_(form)
+    : kinds_(letters::list_kinds(kind_folders(services, words::general_title()))), form_(form)
 {
     const QString last = settings.last_kind();
     const letters::LetterKind* kind = letters::find_kind(kinds_, last);
@@ -39,7 +41,8 @@ void LetterChoice::attach(gui::MainWindow* window)
     connect(&form_.variable(form::Field::Relation), &platform::TextVar::changed, this,
             [this] { show_fields(); });
     std::vector<gui::KindEntry> entries;
-    for (const letters::LetterKind& kind : kinds_) entries.push_back({kind.id, kind.title, kind.problem});
+    for (const letters::LetterKind& kind : kinds_)
+        entries.push_back({kind.id, kind.title, words::explain(kind)});
     window->set_letter_kinds(entries, current().id);
     show_fields();
 }

@@ -10,10 +10,10 @@
 #include <QPointer>
 #include <QScopeGuard>
 
-#include "common/titles.h"
 #include "control/app_settings.h"
 #include "control/form_state.h"
 #include "control/signature_card.h"
+#include "gui/main_activity.h"
 #include "gui/settings_window.h"
 #include "gui/signature_window.h"
 #include "platform/action_guard.h"
@@ -23,6 +23,7 @@
 #include "scanner/devices.h"
 #include "scanner/scan_run.h"
 #include "signature/thumbnail.h"
+#include "words/words.h"
 
 namespace tulvex {
 
@@ -34,7 +35,25 @@ struct TestScanOutcome {
     QImage page;
 };
 
-using Task = WindowActivity::Task;
+using Task = gui::MainTask;
+
+// What the operator reads for a scan that did not give a signature.
+QString scan_failure_text(const scanner::ScanOutcome& outcome)
+{
+    using Fault = scanner::ScanOutcome::Fault;
+    switch (outcome.fault) {
+        case Fault::NotStarted: return words::with_details(words::scanner_not_started(), outcome.detail);
+        case Fault::TimedOut: return words::scanner_no_answer();
+        case Fault::Failed: return words::with_details(words::scanner_failed(), outcome.detail);
+        case Fault::Unusable:
+            return words::with_details(words::scan_unusable(QFileInfo(outcome.path).fileName()),
+                                       outcome.detail);
+        case Fault::NoNewFile: return words::scan_no_new_file();
+        case Fault::None:
+        case Fault::Stopped: break;
+    }
+    return words::with_details(words::scanner_failed(), outcome.detail);
+}
 }  // namespace
 
 ScanControl::ScanControl(const AppServices& services, AppSettings& settings, FormState& form,
@@ -51,7 +70,6 @@ bool ScanControl::scanning() const
 
 void ScanControl::start()
 {
-    settings_.begin_action();
     settings_.save_form(form_);
     if (!settings_.ensure_folders())
         return;
@@ -69,23 +87,20 @@ void ScanControl::start()
     job.poll_ms = services_.scan_poll_ms;
 
     if (job.scanner_exe.isEmpty() || !QFileInfo::exists(job.scanner_exe)) {
-        services_.dialogs->show_error(nullptr, QStringLiteral("Scanner नहीं मिला"),
-                                      QStringLiteral("NAPS2 scanner app इस पाथ पर नहीं मिला:\n") +
-                                          job.scanner_exe +
-                                          QStringLiteral("\n\nसेटिंग (Settings) में 'Scanner app (NAPS2)' का सही "
-                                                         "पाथ चुनें।"));
-        form_.set_status(titles::scanner_path_missing());
+        services_.dialogs->show_error(nullptr, words::no_scanner_found_title(),
+                                      words::scanner_program_not_at(job.scanner_exe));
+        form_.activity().tell(words::scanner_path_missing());
         return;
     }
     if (job.device.isEmpty() && job.profile.isEmpty()) {
-        services_.dialogs->show_error(nullptr, QStringLiteral("Scanner चुनें"),
-                                      QStringLiteral("सेटिंग में जाकर scanner खोजें और चुनें।"));
-        form_.set_status(titles::scanner_not_selected());
+        services_.dialogs->show_error(nullptr, words::choose_scanner_title(),
+                                      words::choose_scanner_in_settings());
+        form_.activity().tell(words::scanner_not_selected());
         return;
     }
     // A new scan is a new signature: a result that comes back is for this form only.
     const quint64 form = form_.new_identity();
-    form_.activity().begin(Task::Scanning, QStringLiteral("हस्ताक्षर स्कैन हो रहा है..."));
+    form_.activity().begin(Task::Scanning, words::scanning_signature());
 
     // The operator's cancel ends this scan only; closing the program ends every task.
     cancel_ = std::make_shared<std::atomic<bool>>(false);
@@ -97,16 +112,16 @@ void ScanControl::start()
         },
         [this, form](const scanner::ScanOutcome& outcome) {
             platform::run_guarded("scan_outcome", [this, &outcome, form] {
-                if (outcome.stopped)
-                    form_.activity().end(Task::Scanning, QStringLiteral("स्कैन रद्द किया गया"));
-                else if (outcome.success)
-                    succeeded(outcome.text, form);
+                if (outcome.fault == scanner::ScanOutcome::Fault::Stopped)
+                    form_.activity().end(Task::Scanning, words::scan_cancelled());
+                else if (outcome.success())
+                    succeeded(outcome.path, form);
                 else
-                    failed(outcome.text);
+                    failed(scan_failure_text(outcome));
             });
         },
         [](const QString& what) {
-            return scanner::ScanOutcome{false, what, false};
+            return scanner::ScanOutcome{scanner::ScanOutcome::Fault::Failed, {}, what};
         });
 }
 
@@ -116,7 +131,7 @@ void ScanControl::cancel()
         return;
     // The scanner program and whatever it started are ended; the outcome then ends the scan.
     cancel_->store(true);
-    form_.activity().progress(Task::Scanning, QStringLiteral("स्कैन रद्द किया जा रहा है..."));
+    form_.activity().progress(Task::Scanning, words::scan_cancelling());
 }
 
 void ScanControl::succeeded(const QString& latest_file, quint64 form)
@@ -124,19 +139,17 @@ void ScanControl::succeeded(const QString& latest_file, quint64 form)
     if (form != form_.identity()) {
         // Cleared, or another signature chosen, while the scanner worked: this page belongs to the
         // customer before. It stays in the signature folder, off the card.
-        form_.activity().end(Task::Scanning, QStringLiteral("स्कैन पुराने फ़ॉर्म का था, इस्तेमाल नहीं हुआ: ") +
-                                                 QFileInfo(latest_file).fileName());
+        form_.activity().end(Task::Scanning, words::scan_for_earlier_form(QFileInfo(latest_file).fileName()));
         return;
     }
-    form_.activity().end(Task::Scanning,
-                         QStringLiteral("हस्ताक्षर तैयार: ") + QFileInfo(latest_file).fileName());
+    form_.activity().end(Task::Scanning, words::signature_ready(QFileInfo(latest_file).fileName()));
     card_.show_file(latest_file);
 }
 
 void ScanControl::failed(const QString& message)
 {
-    form_.activity().end(Task::Scanning, QStringLiteral("स्कैन विफल"));
-    services_.dialogs->show_error(nullptr, QStringLiteral("स्कैन नहीं हो पाया"), message);
+    form_.activity().end(Task::Scanning, words::scan_failed_status());
+    services_.dialogs->show_error(nullptr, words::scan_failed_title(), message);
 }
 
 void ScanControl::run_test_scan(const gui::TestScanRequest& request, gui::SettingsWindow* window)
@@ -144,13 +157,11 @@ void ScanControl::run_test_scan(const gui::TestScanRequest& request, gui::Settin
     if (!settings_.ensure_folders())
         return;
     if (request.scanner_exe.isEmpty() || !QFileInfo::exists(request.scanner_exe)) {
-        services_.dialogs->show_error(window, titles::naps2_missing(),
-                                      QStringLiteral("पहले सही NAPS2.Console.exe पाथ चुनें।"));
+        services_.dialogs->show_error(window, words::naps2_missing(), words::choose_naps2_first());
         return;
     }
     if (request.device.isEmpty() && request.profile.isEmpty()) {
-        services_.dialogs->show_error(window, titles::scanner_missing(),
-                                      QStringLiteral("पहले स्कैनर खोजकर चुनें।"));
+        services_.dialogs->show_error(window, words::scanner_missing(), words::detect_scanner_first());
         return;
     }
     window->test_scan_started();
@@ -193,7 +204,7 @@ void ScanControl::run_test_scan(const gui::TestScanRequest& request, gui::Settin
         [](const QString& what) {
             TestScanOutcome outcome;
             outcome.result.kind = scanner::TestScanResult::Kind::Error;
-            outcome.result.message = what;
+            outcome.result.detail = what;
             return outcome;
         });
 }
@@ -204,33 +215,35 @@ void ScanControl::show_test_scan_outcome(const scanner::TestScanResult& result, 
     const auto remove_test_page = qScopeGuard([&output_file] { QFile::remove(output_file); });
     using Kind = scanner::TestScanResult::Kind;
     if (result.kind == Kind::TimedOut) {
-        window->test_scan_ended(QStringLiteral("स्कैनर टाइमआउट"));
-        services_.dialogs->show_error(window, titles::scan_timeout(),
-                                      QStringLiteral("स्कैनर ने समय पर उत्तर नहीं दिया।"));
+        window->test_scan_ended(words::scanner_timeout_status());
+        services_.dialogs->show_error(window, words::scan_timeout(), words::test_scanner_no_answer());
         return;
     }
     if (result.kind == Kind::Error) {
-        window->test_scan_ended(QStringLiteral("जाँच विफल"));
-        services_.dialogs->show_error(window, titles::error(), result.message);
+        window->test_scan_ended(words::test_failed_status());
+        services_.dialogs->show_error(window, words::error_box(),
+                                      words::with_details(words::scanner_not_started(), result.detail));
         return;
     }
     window->test_scan_ended(QString());
     if (result.exit_code != 0) {
-        services_.dialogs->show_error(window, titles::test_scan_failed(),
-                                      scanner::failure_text(result.standard_error, result.standard_output));
+        services_.dialogs->show_error(
+            window, words::test_scan_failed(),
+            words::with_details(words::scanner_failed(),
+                                scanner::failure_text(result.standard_error, result.standard_output)));
         return;
     }
     if (scanner::has_content(output_file)) {
-        form_.set_status(QStringLiteral("Test scan सफल"));
+        form_.activity().tell(words::test_scan_succeeded());
         // The page is shown in a window of its own, never in the signature card.
         QPointer<gui::SignatureWindow> shown;
         if (!page.isNull()) {
             shown = new gui::SignatureWindow(window, QPixmap::fromImage(page), output_file);
-            shown->setWindowTitle(titles::test_scan());
+            shown->setWindowTitle(words::test_scan());
             shown->show();
         }
-        services_.dialogs->show_info(window, QStringLiteral("Test scan सफल"),
-                                     QStringLiteral("स्कैनर ठीक काम कर रहा है:\n") + output_file);
+        // The page was the run's own temporary file, removed below: its path means nothing.
+        services_.dialogs->show_info(window, words::test_scan_succeeded(), words::scanner_works());
         // The box hands the keyboard back to its owner, the settings window, where an Esc meant
         // for the page would close the settings (and the page with them): the page takes it.
         if (shown) {
@@ -239,8 +252,7 @@ void ScanControl::show_test_scan_outcome(const scanner::TestScanResult& result, 
         }
         return;
     }
-    services_.dialogs->show_warning(window, titles::test_scan(),
-                                    QStringLiteral("कमांड पूरा हुआ, लेकिन आउटपुट इमेज नहीं मिली।"));
+    services_.dialogs->show_warning(window, words::test_scan(), words::test_scan_no_image());
 }
 
 void ScanControl::detect_devices(const QString& scanner_exe, gui::SettingsWindow* window)
@@ -257,7 +269,7 @@ void ScanControl::detect_devices(const QString& scanner_exe, gui::SettingsWindow
             try {
                 return Listing{scanner::list_naps2_devices(scanner_exe, timeout_ms, stop.as_function()), {}};
             } catch (const scanner::ScannerMissing& missing) {
-                return Listing{{}, QString::fromUtf8(missing.what())};
+                return Listing{{}, words::scanner_program_missing(missing.path())};
             }
         },
         [window](const Listing& listing) {
@@ -269,7 +281,7 @@ void ScanControl::detect_devices(const QString& scanner_exe, gui::SettingsWindow
             });
         },
         [](const QString& what) {
-            return Listing{{}, what};
+            return Listing{{}, words::with_details(words::listing_failed(), what)};
         });
 }
 

@@ -12,6 +12,7 @@
 
 #include "control/app_settings.h"
 #include "control/form_state.h"
+#include "gui/main_activity.h"
 #include "gui/main_window.h"
 #include "gui/signature_window.h"
 #include "platform/action_guard.h"
@@ -19,6 +20,7 @@
 #include "platform/dialogs.h"
 #include "platform/system_paths.h"
 #include "signature/latest_image.h"
+#include "words/words.h"
 
 namespace tulvex {
 
@@ -33,6 +35,8 @@ void remove_old_generation_files(const QString& signature_folder)
              {QStringLiteral("raw_decl_*.png"), QStringLiteral("temp_decl_*.html")}, QDir::Files))
         QFile::remove(folder.filePath(name));
 }
+
+using Task = gui::MainTask;
 
 }  // namespace
 
@@ -62,24 +66,24 @@ void SignatureCard::choose_file()
 {
     settings_.ensure_folders();
     const QString picked = services_.dialogs->choose_open_file(
-        owner_, QStringLiteral("हस्ताक्षर इमेज चुनें"), settings_.signature_dir(),
-        {QStringLiteral("Image files (*.jpg *.jpeg *.png)"), QStringLiteral("All files (*.*)")});
+        owner_, words::choose_signature_title(), settings_.signature_dir(), words::signature_file_filters());
     if (picked.isEmpty())
         return;
     // Another signature for this form: a scan still under way is for the one before.
     const quint64 form = form_.new_identity();
+    form_.activity().begin(Task::ReadingSignature, words::reading_signature());
     // Read before it is copied: a damaged file never becomes the signature.
     with_pictures(picked, [this, picked, form](const signature::SignaturePictures& pictures) {
-        if (form != form_.identity())
-            return;  // cleared, or chosen again, meanwhile
+        if (form != form_.identity()) {
+            // Cleared, or chosen again, meanwhile.
+            form_.activity().end(Task::ReadingSignature, form_.activity().status());
+            return;
+        }
         if (pictures.thumbnail.isNull() && QFileInfo::exists(picked)) {
-            form_.set_status(QStringLiteral("हस्ताक्षर फ़ाइल खराब है"));
+            form_.activity().end(Task::ReadingSignature, words::signature_damaged());
             services_.dialogs->show_error(
-                owner_, QStringLiteral("हस्ताक्षर फ़ाइल खराब है (Damaged file)"),
-                QStringLiteral("यह फ़ाइल इमेज के रूप में पढ़ी नहीं जा सकी (फ़ाइल खराब या अधूरी है), इसलिए "
-                               "हस्ताक्षर नहीं बनाई गई:\n") +
-                    QDir::toNativeSeparators(picked) + QStringLiteral("\n\nविवरण (Details): ") +
-                    pictures.error);
+                owner_, words::signature_damaged_title(),
+                words::chosen_file_unreadable(QDir::toNativeSeparators(picked), pictures.error));
             return;
         }
         adopt_chosen(picked, pictures);
@@ -100,14 +104,14 @@ void SignatureCard::adopt_chosen(const QString& picked, const signature::Signatu
         // The copy must be the newest candidate, whatever the original's time.
         fs::last_write_time(to, fs::file_time_type::clock::now());
     } catch (const std::exception& e) {
-        services_.dialogs->show_error(
-            owner_, QStringLiteral("कॉपी विफल"),
-            QStringLiteral("हस्ताक्षर फ़ाइल कॉपी नहीं हो पाई:\n") + QString::fromLocal8Bit(e.what()));
+        form_.activity().end(Task::ReadingSignature, words::signature_not_copied_status());
+        services_.dialogs->show_error(owner_, words::copy_failed_title(),
+                                      words::signature_not_copied() + QString::fromLocal8Bit(e.what()));
         return;
     }
     // The copy is the same picture: it is not decoded again.
     pictures_.insert(signature::version_of(destination), pictures);
-    form_.set_status(QStringLiteral("हस्ताक्षर चुना गया: ") + name);
+    form_.activity().end(Task::ReadingSignature, words::signature_chosen(name));
     show_file(destination);
 }
 
@@ -115,8 +119,8 @@ void SignatureCard::preview_latest()
 {
     const auto latest = latest_file();
     if (!latest) {
-        services_.dialogs->show_warning(owner_, QStringLiteral("हस्ताक्षर नहीं मिला"),
-                                        QStringLiteral("हस्ताक्षर फ़ोल्डर में कोई इमेज नहीं मिली।"));
+        services_.dialogs->show_warning(owner_, words::signature_not_found_title(),
+                                        words::signature_folder_empty());
         return;
     }
     preview(*latest);
@@ -165,8 +169,8 @@ void SignatureCard::preview(const QString& path)
 {
     with_pictures(path, [this, path](const signature::SignaturePictures& pictures) {
         if (pictures.popup.isNull()) {
-            services_.dialogs->show_error(owner_, QStringLiteral("त्रुटि"),
-                                          QStringLiteral("हस्ताक्षर नहीं दिख पाया:\n") + pictures.error);
+            services_.dialogs->show_error(owner_, words::error(),
+                                          words::signature_not_shown() + pictures.error);
             return;
         }
         (new gui::SignatureWindow(owner_, QPixmap::fromImage(pictures.popup), path))->show();
@@ -192,25 +196,24 @@ void SignatureCard::show(const QString& path, bool carried_over)
     card_ = Shown{path, carried_over};
     damaged_file_.clear();
     const quint64 request = ++request_;
-    const bool shown = with_pictures(path, [this, request, path,
-                                            carried_over](const signature::SignaturePictures& pictures) {
-        // Another signature, or none, since.
-        if (request != request_ || !window_)
-            return;
-        if (pictures.thumbnail.isNull()) {
-            // A picture that cannot be read is no signature: nothing is embedded from it.
-            card_.reset();
-            damaged_file_ = path;
-            window_->show_signature_text(QStringLiteral("हस्ताक्षर लोड करने में समस्या"), true);
-            return;
-        }
-        const QString name = QFileInfo(path).fileName();
-        window_->show_signature(
-            QPixmap::fromImage(pictures.thumbnail),
-            carried_over ? QStringLiteral("पिछली बार का हस्ताक्षर (Previous): ") + name : name, carried_over);
-    });
+    const bool shown = with_pictures(
+        path, [this, request, path, carried_over](const signature::SignaturePictures& pictures) {
+            // Another signature, or none, since.
+            if (request != request_ || !window_)
+                return;
+            if (pictures.thumbnail.isNull()) {
+                // A picture that cannot be read is no signature: nothing is embedded from it.
+                card_.reset();
+                damaged_file_ = path;
+                window_->show_signature_text(words::signature_load_problem(), true);
+                return;
+            }
+            const QString name = QFileInfo(path).fileName();
+            window_->show_signature(QPixmap::fromImage(pictures.thumbnail),
+                                    carried_over ? words::previous_signature(name) : name, carried_over);
+        });
     if (!shown)
-        window_->show_signature_text(QStringLiteral("हस्ताक्षर लोड हो रहा है..."), false);
+        window_->show_signature_text(words::signature_loading(), false);
 }
 
 void SignatureCard::clear()

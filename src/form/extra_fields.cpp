@@ -6,6 +6,7 @@
 #include <array>
 
 #include "form/date_format.h"
+#include "form/letter_words.h"
 #include "form/names.h"
 #include "form/text.h"
 #include "form/validation.h"
@@ -14,36 +15,9 @@ namespace tulvex::form {
 
 namespace {
 
-// Hindi has a word of its own for every number below a hundred.
-constexpr std::array<const char16_t*, 100> kBelowHundred{
-    u"शून्य",     u"एक",      u"दो",     u"तीन",     u"चार",    u"पाँच",     u"छह",     u"सात",    u"आठ",
-    u"नौ",      u"दस",      u"ग्यारह",  u"बारह",    u"तेरह",    u"चौदह",    u"पंद्रह",   u"सोलह",   u"सत्रह",
-    u"अठारह",   u"उन्नीस",   u"बीस",    u"इक्कीस",   u"बाईस",   u"तेईस",     u"चौबीस",  u"पच्चीस",  u"छब्बीस",
-    u"सत्ताईस",  u"अट्ठाईस",  u"उनतीस",  u"तीस",     u"इकतीस",  u"बत्तीस",   u"तैंतीस",   u"चौंतीस",  u"पैंतीस",
-    u"छत्तीस",   u"सैंतीस",    u"अड़तीस",  u"उनतालीस", u"चालीस",  u"इकतालीस", u"बयालीस", u"तैंतालीस", u"चौवालीस",
-    u"पैंतालीस",  u"छियालीस", u"सैंतालीस", u"अड़तालीस", u"उनचास",  u"पचास",    u"इक्यावन", u"बावन",   u"तिरेपन",
-    u"चौवन",    u"पचपन",    u"छप्पन",   u"सत्तावन",  u"अट्ठावन", u"उनसठ",    u"साठ",    u"इकसठ",   u"बासठ",
-    u"तिरसठ",   u"चौंसठ",    u"पैंसठ",    u"छियासठ",  u"सड़सठ",   u"अड़सठ",    u"उनहत्तर", u"सत्तर",   u"इकहत्तर",
-    u"बहत्तर",   u"तिहत्तर",  u"चौहत्तर", u"पचहत्तर",  u"छिहत्तर", u"सतहत्तर",  u"अठहत्तर", u"उन्यासी", u"अस्सी",
-    u"इक्यासी",  u"बयासी",   u"तिरासी", u"चौरासी",  u"पचासी",  u"छियासी",  u"सत्तासी", u"अट्ठासी", u"नवासी",
-    u"नब्बे",     u"इक्यानबे",  u"बानबे",   u"तिरानबे",  u"चौरानबे", u"पंचानबे",   u"छियानबे", u"सत्तानबे", u"अट्ठानबे",
-    u"निन्यानबे",
-};
-
 QString below_hundred(qint64 n)
 {
-    return QString::fromUtf16(kBelowHundred[static_cast<std::size_t>(n)]);
-}
-
-ExtraProblem problem(const ExtraField& field, const QString& text,
-                     const QString& title = QStringLiteral("त्रुटि"))
-{
-    return {title, text, field.key};
-}
-
-QString quoted(const ExtraField& field)
-{
-    return QStringLiteral("'") + field.label + QStringLiteral("'");
+    return letter_words::below_hundred(n);
 }
 
 }  // namespace
@@ -62,32 +36,32 @@ QString amount_in_words(qint64 value)
     if (value < 0 || value > kLargestAmount)
         return QString();
     if (value == 1)
-        return QStringLiteral("एक रुपया");
+        return letter_words::one_rupee();
     if (value == 0)
-        return below_hundred(0) + QStringLiteral(" रुपये");
+        return below_hundred(0) + u' ' + letter_words::rupees();
     const struct {
         qint64 count;
-        const char16_t* word;
+        QString word;
     } places[] = {
-        {value / 10'000'000, u"करोड़"},
-        {value / 100'000 % 100, u"लाख"},
-        {value / 1000 % 100, u"हज़ार"},
-        {value / 100 % 10, u"सौ"},
+        {value / 10'000'000, letter_words::crore()},
+        {value / 100'000 % 100, letter_words::lakh()},
+        {value / 1000 % 100, letter_words::thousand()},
+        {value / 100 % 10, letter_words::hundred()},
     };
     QStringList words;
     for (const auto& place : places) {
         if (place.count > 0)
-            words << below_hundred(place.count) + u' ' + QString::fromUtf16(place.word);
+            words << below_hundred(place.count) + u' ' + place.word;
     }
     if (value % 100 > 0)
         words << below_hundred(value % 100);
-    return words.join(u' ') + QStringLiteral(" रुपये");
+    return words.join(u' ') + u' ' + letter_words::rupees();
 }
 
 std::optional<qint64> parse_amount(const QString& text)
 {
     QString rest = normalize_text(text);
-    for (const QString& sign : {QStringLiteral("₹"), QStringLiteral("रु."), QStringLiteral("Rs.")}) {
+    for (const QString& sign : letter_words::rupee_signs()) {
         if (rest.startsWith(sign, Qt::CaseInsensitive)) {
             rest = rest.mid(sign.size()).trimmed();
             break;
@@ -131,59 +105,58 @@ bool applies(const ExtraField& field, Relation relation)
     return field.relations.isEmpty() || field.relations.contains(relation_word(relation));
 }
 
-QString value_problem(const ExtraField& field, const QString& typed, const LetterFacts& facts)
+std::optional<ValueProblem> value_problem(const ExtraField& field, const QString& typed,
+                                          const LetterFacts& facts)
 {
     const QString text = normalize_text(typed);
     if (text.isEmpty())
-        return {};
+        return std::nullopt;
+    const auto wrong = [](ValueFault fault, qint64 low = 0, qint64 high = 0) {
+        return std::optional<ValueProblem>(ValueProblem{fault, low, high});
+    };
     switch (field.kind) {
         case ExtraKind::Text:
         case ExtraKind::Name:
             if (!within_letters(text, field.max_length))
-                return QStringLiteral("अधिकतम %1 अक्षर हो सकते हैं।").arg(field.max_length);
+                return wrong(ValueFault::TooLong, 0, field.max_length);
             break;
         case ExtraKind::Number: {
             const auto number = parse_whole_number(text);
             if (!number)
-                return QStringLiteral("केवल संख्यात्मक (Numbers) होना चाहिए।");
+                return wrong(ValueFault::NotNumber);
             if (*number < field.min || *number > field.max)
-                return QStringLiteral("%1 से %2 के बीच होना चाहिए।")
-                    .arg(indian_grouping(field.min), indian_grouping(field.max));
+                return wrong(ValueFault::OutOfRange, field.min, field.max);
             break;
         }
         case ExtraKind::Amount: {
             const auto amount = parse_amount(text);
             if (!amount)
-                return QStringLiteral("राशि केवल अंकों में भरें (जैसे 1,25,000)।");
+                return wrong(ValueFault::NotAmount);
             if (*amount < field.min || *amount > field.max)
-                return QStringLiteral("₹%1 से ₹%2 के बीच होनी चाहिए।")
-                    .arg(indian_grouping(field.min), indian_grouping(field.max));
+                return wrong(ValueFault::OutOfRange, field.min, field.max);
             break;
         }
         case ExtraKind::Year: {
             const auto year = parse_year(text);
             if (!year)
-                return QStringLiteral("वर्ष चार अंकों में भरें (जैसे 1998)।");
+                return wrong(ValueFault::NotYear);
             const QDate date = facts.date.isValid() ? facts.date : facts.now.date();
             if (*year > date.year())
-                return QStringLiteral("पत्र के वर्ष (%1) के बाद का वर्ष नहीं हो सकता।").arg(date.year());
+                return wrong(ValueFault::AfterLetterYear, 0, date.year());
             if (*year < field.min || *year > field.max)
-                return QStringLiteral("वर्ष %1 से %2 के बीच होना चाहिए।")
-                    .arg(field.min)
-                    .arg(std::min<qint64>(field.max, date.year()));
+                return wrong(ValueFault::OutOfRange, field.min, std::min<qint64>(field.max, date.year()));
             break;
         }
         case ExtraKind::Date:
             if (!parse_date(facts.date_format, text))
-                return QStringLiteral("इस format में भरें: ") +
-                       format_date(facts.date_format, facts.now).value_or(facts.date_format);
+                return wrong(ValueFault::NotDate);
             break;
         case ExtraKind::Choice:
             if (!field.choices.contains(text))
-                return QStringLiteral("सूची में से एक चुनें: ") + field.choices.join(QStringLiteral(", "));
+                return wrong(ValueFault::NotChoice);
             break;
     }
-    return {};
+    return std::nullopt;
 }
 
 std::optional<ExtraProblem> validate_extras(const std::vector<ExtraField>& fields, const ExtraValues& values,
@@ -195,32 +168,11 @@ std::optional<ExtraProblem> validate_extras(const std::vector<ExtraField>& field
         const QString text = normalize_text(values.value(field.key));
         if (text.isEmpty()) {
             if (field.required)
-                return problem(field, QStringLiteral("कृपया अनिवार्य फ़ील्ड भरें: ") + quoted(field));
+                return ExtraProblem{field, std::nullopt};
             continue;
         }
-        const QString wrong = value_problem(field, text, facts);
-        if (wrong.isEmpty())
-            continue;
-        // The same words as the fixed fields' messages, the field named in them.
-        switch (field.kind) {
-            case ExtraKind::Text:
-            case ExtraKind::Name:
-                return problem(field, quoted(field) + QStringLiteral(" में ") + wrong,
-                               QStringLiteral("विवरण बहुत लंबा है"));
-            case ExtraKind::Date:
-                return problem(field, QStringLiteral("कृपया ") + quoted(field) + u' ' + wrong,
-                               QStringLiteral("दिनांक गलत है"));
-            case ExtraKind::Amount:
-                return problem(field,
-                               quoted(field) +
-                                   (wrong.startsWith(u'₹') ? QStringLiteral(" ") : QStringLiteral(" में ")) +
-                                   wrong);
-            case ExtraKind::Choice: return problem(field, quoted(field) + QStringLiteral(" के लिए ") + wrong);
-            case ExtraKind::Year:
-                return problem(field, quoted(field) + QStringLiteral(" में ") + wrong,
-                               QStringLiteral("वर्ष गलत है"));
-            case ExtraKind::Number: return problem(field, quoted(field) + u' ' + wrong);
-        }
+        if (const auto wrong = value_problem(field, text, facts))
+            return ExtraProblem{field, wrong};
     }
     return std::nullopt;
 }

@@ -33,7 +33,7 @@ struct ExtraField {
     qint64 min = 0;        // number, amount and year: the range allowed
     qint64 max = kLargestAmount;
     QStringList choices;  // choice: the texts the operator picks from
-    // The relations the field is asked for (form::kRelationWords); empty: every one, and a letter
+    // The relations the field is asked for (form::relation_words()); empty: every one, and a letter
     // whose relation is not chosen.
     QStringList relations;
 };
@@ -70,18 +70,35 @@ QString amount_in_words(qint64 value);
 // Values beyond kLargestAmount come back as kLargestAmount + 1, so a range check refuses them.
 std::optional<qint64> parse_amount(const QString& text);
 
-// The first problem of `values` for `fields`, as the error box shows it; `key` names the field.
+// What is wrong with a value of a kind's field; the words are the application's.
+enum class ValueFault {
+    TooLong,  // more letters than `high`
+    NotNumber,
+    NotAmount,        // not plain digits nor grouped the Indian or Western way
+    NotYear,          // not four digits
+    AfterLetterYear,  // after `high`, the letter's own year
+    OutOfRange,       // not from `low` to `high`
+    NotDate,          // not in the date format in force
+    NotChoice,        // none of the field's choices
+};
+struct ValueProblem {
+    ValueFault fault = ValueFault::TooLong;
+    qint64 low = 0;
+    qint64 high = 0;
+};
+
+// The first problem of `values` for `fields`: the field, and what is wrong with its value (none
+// when it is required and empty).
 struct ExtraProblem {
-    QString title;
-    QString text;
-    QString key;
+    ExtraField field;
+    std::optional<ValueProblem> value;
 };
 std::optional<ExtraProblem> validate_extras(const std::vector<ExtraField>& fields, const ExtraValues& values,
                                             const LetterFacts& facts);
 
-// What is wrong with `text` as the value of `field`, told without the field's label (the form
-// shows it under the field as it is typed); empty when it will do. An empty value is not judged.
-QString value_problem(const ExtraField& field, const QString& text, const LetterFacts& facts);
+// What is wrong with `text` as the value of `field`; nullopt when it will do or is empty.
+std::optional<ValueProblem> value_problem(const ExtraField& field, const QString& text,
+                                          const LetterFacts& facts);
 
 // A year as typed: four digits of any script, no grouping; nullopt for anything else.
 std::optional<qint64> parse_year(const QString& text);

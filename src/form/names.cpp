@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "form/letter_words.h"
 #include "form/text.h"
 
 namespace tulvex::form {
@@ -15,7 +16,7 @@ const QString kAfter = QStringLiteral("(?:\\s*[.\\x{0970}\\x{0966}0]\\s*|\\s+)")
 const QRegularExpression& honorific()
 {
     static const QRegularExpression expression(
-        QStringLiteral("^(?:श्रीमती|श्रीमान|श्री|shrimati|shriman|shree|shri|sri|smt|mrs|mr|ms)") + kAfter,
+        QStringLiteral("^(?:") + letter_words::honorific_alternatives() + u')' + kAfter,
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     return expression;
 }
@@ -23,7 +24,7 @@ const QRegularExpression& honorific()
 const QRegularExpression& late_mark()
 {
     static const QRegularExpression expression(
-        QStringLiteral("^(स्वर्गीय|स्व|late)") + kAfter,
+        QStringLiteral("^(") + letter_words::late_alternatives() + u')' + kAfter,
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     return expression;
 }
@@ -44,9 +45,9 @@ TypedName split_honorifics(const QString& typed)
         if (const QRegularExpressionMatch found = late_mark().match(rest); found.hasMatch()) {
             if (parts.late.isEmpty()) {
                 const QString mark = found.captured(1).toLower();
-                parts.late = mark == QStringLiteral("स्व")     ? QStringLiteral("स्व.")
-                             : mark == QStringLiteral("late") ? QStringLiteral("Late")
-                                                              : found.captured(1);
+                parts.late = mark == letter_words::late_short() ? letter_words::late_short_mark()
+                             : mark == QStringLiteral("late")   ? QStringLiteral("Late")
+                                                                : found.captured(1);
             }
             at += found.capturedLength();
             continue;
@@ -63,7 +64,7 @@ TypedName split_honorifics(const QString& typed)
 QString relative_name(const QString& typed)
 {
     const TypedName parts = split_honorifics(typed);
-    const QString named = QStringLiteral("श्री ") + parts.name;
+    const QString named = letter_words::shri() + u' ' + parts.name;
     return parts.late.isEmpty() ? named : parts.late + u' ' + named;
 }
 

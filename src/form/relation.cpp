@@ -1,19 +1,25 @@
 #include "form/relation.h"
 
+#include "form/letter_words.h"
 #include "form/text.h"
 
 namespace tulvex::form {
+
+QStringList relation_words()
+{
+    return {letter_words::son(), letter_words::daughter(), letter_words::wife()};
+}
 
 std::optional<Relation> relation_from(const QString& word)
 {
     const QString text = normalize_text(word);
     if (text.isEmpty())
         return Relation::Unstated;
-    if (text == kSon)
+    if (text == letter_words::son())
         return Relation::Son;
-    if (text == kDaughter)
+    if (text == letter_words::daughter())
         return Relation::Daughter;
-    if (text == kWife)
+    if (text == letter_words::wife())
         return Relation::Wife;
     return std::nullopt;
 }
@@ -33,9 +39,9 @@ QStringList grammar_sections(Relation relation)
 QString relation_word(Relation relation)
 {
     switch (relation) {
-        case Relation::Son: return kSon;
-        case Relation::Daughter: return kDaughter;
-        case Relation::Wife: return kWife;
+        case Relation::Son: return letter_words::son();
+        case Relation::Daughter: return letter_words::daughter();
+        case Relation::Wife: return letter_words::wife();
         case Relation::Unstated: break;
     }
     return {};

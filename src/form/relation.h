@@ -12,11 +12,8 @@ namespace tulvex::form {
 // caste comes from him. Unstated keeps the letter's wording for both (every older job).
 enum class Relation { Unstated, Son, Daughter, Wife };
 
-// The words the form offers, the letter writes and a job gives as "relation".
-inline const QString kSon = QStringLiteral("पुत्र");
-inline const QString kDaughter = QStringLiteral("पुत्री");
-inline const QString kWife = QStringLiteral("पत्नी");
-inline const QStringList kRelationWords{kSon, kDaughter, kWife};
+// The words the form offers, the letter writes and a job gives as "relation": पुत्र, पुत्री, पत्नी.
+QStringList relation_words();
 
 // What a letter's template gets to write this person's grammar, beyond the customer's fields:
 // "relative", the relative's name with its honorific (form::relative_name), and sections that

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <tuple>
 
 #include "form/date_format.h"
 #include "form/relation.h"
@@ -12,18 +11,17 @@ namespace tulvex::form {
 
 namespace {
 
-FormProblem error(Field field, const QString& text, const QString& title = QStringLiteral("त्रुटि"))
+FormProblem problem(FormFault fault, Field field, int limit = 0)
 {
-    return {title, text, field};
+    return {fault, field, limit};
 }
+
 }  // namespace
 
-std::optional<QString> date_style_problem(const QString& format, const QDate& today)
+std::optional<DateStyleProblem> date_style_problem(const QString& format, const QDate& today)
 {
     if (!is_valid_date_format(format))
-        return QStringLiteral(
-            "इस स्टाइल में ऐसा कोड है जो समझा नहीं जाता; ये कोड चलते हैं: "
-            "%d %m %Y %y %b %B %a %A %j %H %I %M %S %p %%");
+        return DateStyleProblem{DateStyleFault::UnknownCode, {}};
     bool day = false, month = false, year = false;
     for (qsizetype i = 0; i + 1 < format.size(); ++i) {
         if (format.at(i) != u'%')
@@ -40,13 +38,12 @@ std::optional<QString> date_style_problem(const QString& format, const QDate& to
         }
     }
     if (!day || !month || !year)
-        return QStringLiteral("दिनांक स्टाइल में दिन, महीना और साल तीनों होने चाहिए (जैसे %d, %m और %Y)।");
+        return DateStyleProblem{DateStyleFault::NoDayMonthYear, {}};
     const QDateTime moment(today, QTime(12, 0));
     const auto written = format_date(format, moment);
     const auto read_back = written ? parse_date(format, *written) : std::nullopt;
     if (!read_back || read_back->date() != today)
-        return QStringLiteral("इस स्टाइल में लिखी आज की तारीख (%1) वापस वही तारीख नहीं पढ़ी जाती।")
-            .arg(written.value_or(QString()));
+        return DateStyleProblem{DateStyleFault::NoRoundTrip, written.value_or(QString())};
     return std::nullopt;
 }
 
@@ -77,41 +74,21 @@ std::optional<long long> parse_whole_number(const QString& text)
     return negative ? -value : value;
 }
 
-std::optional<FormProblem> validate_form(const Customer& values, const QString& date_format,
-                                         const QDateTime& now)
+std::optional<FormProblem> validate_form(const Customer& values, const QString& date_format)
 {
     const QString name = normalize_text(values.name);
     const QString relative = normalize_text(values.father_or_husband_name);
-    const std::tuple<Field, QString, QString> required[] = {
-        {Field::Name, name, QStringLiteral("नाम (मैं,)")},
-        {Field::FatherOrHusbandName, relative, QStringLiteral("पिता/पति का नाम")},
-        {Field::Occupation, normalize_text(values.occupation), QStringLiteral("व्यवसाय")},
-        {Field::Residence, normalize_text(values.residence), QStringLiteral("निवासी")},
-        {Field::Place, normalize_text(values.place), QStringLiteral("स्थान")},
-        {Field::Date, normalize_text(values.date), QStringLiteral("दिनांक")},
-    };
-    for (const auto& [field, text, caption] : required) {
-        if (text.isEmpty())
-            return error(field, QStringLiteral("कृपया अनिवार्य फ़ील्ड भरें: '") + caption + QStringLiteral("'"));
+    // The age is not among them: it has messages of its own.
+    for (const Field field : {Field::Name, Field::FatherOrHusbandName, Field::Occupation, Field::Residence,
+                              Field::Place, Field::Date}) {
+        if (normalize_text(values.*customer_field(field).member).isEmpty())
+            return problem(FormFault::Required, field);
     }
     if (!relation_from(values.relation))
-        return error(Field::Relation, QStringLiteral("'संबंध (Relation)' इनमें से एक हो: %1।")
-                                          .arg(kRelationWords.join(QStringLiteral(", "))));
-    const std::tuple<Field, QString> captions[] = {
-        {Field::Name, QStringLiteral("नाम (मैं,)")},
-        {Field::Relation, QStringLiteral("संबंध (Relation)")},
-        {Field::FatherOrHusbandName, QStringLiteral("पिता/पति का नाम")},
-        {Field::Age, QStringLiteral("उम्र")},
-        {Field::Occupation, QStringLiteral("व्यवसाय")},
-        {Field::Residence, QStringLiteral("निवासी")},
-        {Field::Place, QStringLiteral("स्थान")},
-        {Field::Date, QStringLiteral("दिनांक")},
-    };
-    for (const auto& [field, caption] : captions) {
-        const int limit = customer_field(field).max_letters;
-        if (!within_letters(normalize_text(values.*customer_field(field).member), limit))
-            return error(field, QStringLiteral("'%1' में अधिकतम %2 अक्षर हो सकते हैं।").arg(caption).arg(limit),
-                         QStringLiteral("विवरण बहुत लंबा है"));
+        return problem(FormFault::RelationUnknown, Field::Relation);
+    for (const CustomerField& field : kCustomerFields) {
+        if (!within_letters(normalize_text(values.*field.member), field.max_letters))
+            return problem(FormFault::TooLong, field.field, field.max_letters);
     }
 
     // At least two code points: a consonant with its vowel sign will do, but vowel signs or digits
@@ -121,26 +98,21 @@ std::optional<FormProblem> validate_form(const Customer& values, const QString& 
         return std::any_of(points.begin(), points.end(), [](uint c) { return QChar::isLetter(c); });
     };
     if (name.toUcs4().size() < 2 || !has_letter(name))
-        return error(Field::Name, QStringLiteral("कृपया आवेदक का पूरा नाम भरें।"), QStringLiteral("नाम अधूरा है"));
+        return problem(FormFault::NameIncomplete, Field::Name);
     if (relative.toUcs4().size() < 2 || !has_letter(relative))
-        return error(Field::FatherOrHusbandName, QStringLiteral("कृपया पिता/पति का पूरा नाम भरें।"),
-                     QStringLiteral("नाम अधूरा है"));
+        return problem(FormFault::NameIncomplete, Field::FatherOrHusbandName);
 
     const QString age_text = normalize_text(values.age);
     if (age_text.isEmpty())
-        return error(Field::Age, QStringLiteral("कृपया उम्र भरें।"));
+        return problem(FormFault::AgeMissing, Field::Age);
     const auto age = parse_whole_number(age_text);
     if (!age)
-        return error(Field::Age, QStringLiteral("उम्र केवल संख्यात्मक (Numbers) होनी चाहिए।"));
+        return problem(FormFault::AgeNotNumber, Field::Age);
     if (*age <= 0 || *age > 150)
-        return error(Field::Age, QStringLiteral("उम्र 1 से 150 के बीच होनी चाहिए।"));
+        return problem(FormFault::AgeOutOfRange, Field::Age);
 
-    if (!parse_date(date_format, values.date.trimmed())) {
-        return error(Field::Date,
-                     QStringLiteral("कृपया दिनांक इस format में भरें: ") +
-                         format_date(date_format, now).value_or(date_format),
-                     QStringLiteral("दिनांक गलत है"));
-    }
+    if (!parse_date(date_format, values.date.trimmed()))
+        return problem(FormFault::DateWrong, Field::Date);
     return std::nullopt;
 }
 

@@ -9,20 +9,43 @@
 
 namespace tulvex::form {
 
-// The first problem found, as the error box shows it.
+// What is wrong with the form; the words are the application's.
+enum class FormFault {
+    Required,         // empty after normalising
+    TooLong,          // more letters than the field takes (`limit`)
+    NameIncomplete,   // the declarant's or the relative's name: under two letters, or no letter
+    AgeMissing,       // the age left empty
+    AgeNotNumber,     // the age not a whole number
+    AgeOutOfRange,    // the age not 1 to 150
+    DateWrong,        // the date not in the date format in force
+    RelationUnknown,  // a relation that is none of form::relation_words()
+};
+
+// The first problem found.
 struct FormProblem {
-    QString title;
-    QString text;
-    Field field = Field::Name;  // the one the message is about
+    FormFault fault = FormFault::Required;
+    Field field = Field::Name;  // the one the problem is about
+    int limit = 0;              // TooLong: the field's most letters
 };
 
 // The date style used when none is set or the set one cannot serve.
 inline const QString kDefaultDateFormat = QStringLiteral("%d-%m-%Y");
 
-// Why `format` cannot serve as the date style, as the operator is told; nullopt when it can. It
-// must be a supported format naming a day, a month and a year, and `today` written with it must
-// read back as `today`, or the date field would accept texts that are no date.
-std::optional<QString> date_style_problem(const QString& format, const QDate& today);
+// Why a date format cannot serve as the date style.
+enum class DateStyleFault {
+    UnknownCode,  // a code no date engine of ours knows
+    NoDayMonthYear,
+    NoRoundTrip,  // today written with it does not read back as today
+};
+struct DateStyleProblem {
+    DateStyleFault fault = DateStyleFault::UnknownCode;
+    QString written;  // NoRoundTrip: today as written with the format
+};
+
+// Why `format` cannot serve as the date style; nullopt when it can. It must be a supported format
+// naming a day, a month and a year, and `today` written with it must read back as `today`, or the
+// date field would accept texts that are no date.
+std::optional<DateStyleProblem> date_style_problem(const QString& format, const QDate& today);
 
 // The date style in force: the stored one when it can serve, otherwise the default, so a
 // hand-edited settings file cannot leave the operator with a date field nothing (or anything)
@@ -35,7 +58,6 @@ std::optional<long long> parse_whole_number(const QString& text);
 
 // Checks the customer as typed, in the fixed order, and returns the first problem; nullopt when
 // it may be used.
-std::optional<FormProblem> validate_form(const Customer& values, const QString& date_format,
-                                         const QDateTime& now);
+std::optional<FormProblem> validate_form(const Customer& values, const QString& date_format);
 
 }  // namespace tulvex::form

@@ -69,11 +69,11 @@ PageCamera::Shot PageCamera::capture(const QString& html_path, const QString& pn
         session_.reset();
         // The page itself went wrong: another browser would only do it again, after as long.
         if (failure == render::SessionFailure::Page && !stop.stop_requested())
-            throw render::PageRefused(session_error_.toStdString());
+            throw render::CaptureError(render::CaptureError::Kind::PageRefused, session_error_);
         // Otherwise this generation falls back to the command lines at once.
     }
     if (stop.stop_requested())
-        throw render::CaptureError("stopped");
+        throw render::CaptureError(render::CaptureError::Kind::Stopped, QStringLiteral("stopped"));
     render::CaptureOptions options;
     options.browsers = browsers;
     options.timeout_ms = settings_.timeout_ms;
@@ -83,7 +83,7 @@ PageCamera::Shot PageCamera::capture(const QString& html_path, const QString& pn
     render::capture_page(html_path, png_path, options);
     QFile file(png_path);
     if (!file.open(QIODevice::ReadOnly))
-        throw render::CaptureError(file.errorString().toStdString());
+        throw render::CaptureError(render::CaptureError::Kind::Failed, file.errorString());
     Shot shot{file.readAll(), true, false, session_error_};
     platform::mark_step(times, "captured by a one-shot browser");
     return shot;

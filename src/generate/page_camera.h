@@ -52,7 +52,7 @@ public:
     void warm_up(const platform::StopToken& stop);
 
     // Photographs the page at `html_path` (the one-shot command lines write it to `png_path`).
-    // Throws render::CaptureError with the operator's message when no browser managed.
+    // Throws render::CaptureError when no browser managed.
     // `times`, when given, gets the capture's steps marked.
     Shot capture(const QString& html_path, const QString& png_path, const platform::StopToken& stop,
                  platform::StepTimes* times = nullptr);

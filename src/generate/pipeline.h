@@ -13,9 +13,9 @@
 #include "form/extra_fields.h"
 #include "imaging/image.h"
 #include "imaging/ladder.h"
+#include "letters/letter_kind.h"
 #include "platform/stop_token.h"
 #include "platform/write_status.h"
-#include "render/page_template.h"
 
 namespace tulvex::platform {
 class StepTimes;
@@ -25,33 +25,44 @@ namespace tulvex::generate {
 
 class PageCamera;
 
-// One declaration to make: the customer as typed, the signature file (empty for none), where the
-// JPEG goes (the next free name of the same rule if that name is taken by then) and the size
-// ceiling.
+// One declaration to make: the customer as typed, the letter kind with the values typed for its
+// fields, the signature file (empty for none), where the JPEG goes (the next free name of the
+// same rule if that name is taken by then) and the size ceiling.
 struct Job {
     form::Customer customer;  // the letter and the history take it normalised
+    letters::LetterKind kind;
+    form::ExtraValues extras;
     QString signature_file;
     // The cleaned signature already made from this version of signature_file; empty: made here.
     QString signature_letter;
     QString output_path;
     std::int64_t limit = MAX_OUTPUT_SIZE_BYTES;
-    // The letter kind: its id as the history records it (empty for the general declaration, whose
-    // records stay as they always were), its template (empty: the context's), its own fields and
-    // their values as typed.
-    QString kind;
-    QString kind_template;
-    std::vector<form::ExtraField> extra_fields;
-    form::ExtraValues extras;
 };
 
 // The step that failed.
-enum class Stage { Signature, Template, Page, Capture, Picture, Other };
+enum class Stage { Signature, Template, Page, Capture, Picture, File, Other };
 
-// A failure as the operator is told it: the message box's title and text.
+// Why it failed; the operator's words for it are the application's.
+enum class Cause {
+    SignatureUnreadable,  // `detail`: the reader's words
+    TemplateMissing,      // `path`: the template; `detail`: why it cannot be read
+    NoTemporaryFolder,
+    PageNotWritten,     // `write`
+    NoBrowser,          // no browser is installed
+    BrowserFailed,      // `detail`: what the browsers said, short; `path`: where all of it went
+    PageRefused,        // `detail`: what the kept-ready browser saw the page do
+    PictureUnreadable,  // `detail`; `write` when the disk is full
+    LetterCut,          // the letter went on below the photograph
+    FileNotWritten,     // `write`: why the declaration could not be written
+    Unexpected,         // `detail`
+};
+
 struct Failure {
     Stage stage = Stage::Other;
-    QString title;
-    QString text;
+    Cause cause = Cause::Unexpected;
+    QString detail;
+    QString path;
+    platform::WriteStatus write;
 };
 
 // A declaration made.
@@ -75,7 +86,6 @@ struct Outcome {
 
 // What a generation needs besides its job.
 struct Context {
-    QString template_path;
     QString work_dir;  // the run's private temporary folder
     QString history_file;
     std::function<QDateTime()> now;
@@ -89,23 +99,26 @@ struct Context {
     platform::StepTimes* times = nullptr;
 };
 
-// Reports each stage's status text ("हस्ताक्षर शामिल: ...", "ब्राउज़र द्वारा घोषणा-पत्र रेंडर हो रहा है...").
-// Called on the pipeline's thread.
-using Progress = std::function<void(const QString& status)>;
+// What a generation is doing, as it goes: the signature it added (`detail`, the file's name) and
+// the browser's photograph. Called on the pipeline's thread.
+enum class Step { SignatureAdded, Rendering };
+using Progress = std::function<void(Step step, const QString& detail)>;
 
-// Makes one declaration, blocking and without any window: the cleaned signature, the page, its
-// photograph, the trimmed and shrunk picture, the JPEG under the ceiling written once, and its
-// history record. Its temporary files are removed whatever happens. Never throws.
+// Makes one declaration, blocking and without any window: the cleaned signature, the page of the
+// job's kind, its photograph, the trimmed and shrunk picture, the JPEG under the ceiling written
+// once, and its history record. Its temporary files are removed whatever happens. Never throws.
 Outcome run(const Job& job, const Context& context, const Progress& progress);
 
 // Writes `jpeg` to a new file at `output_path` (the next free name of the same rule if that one is
-// taken meanwhile) and returns the file's size; throws std::runtime_error with the operator's text
-// when it cannot be written. `times`, when given, gets the writing marked.
-std::int64_t write_jpeg_file(const QByteArray& jpeg, QString& output_path,
-                             platform::StepTimes* times = nullptr);
+// taken meanwhile) and returns the file's size; on failure, nullopt with why in `status`.
+// `times`, when given, gets the writing marked.
+std::optional<std::int64_t> write_jpeg_file(const QByteArray& jpeg, QString& output_path,
+                                            platform::WriteStatus* status,
+                                            platform::StepTimes* times = nullptr);
 
 // The best JPEG of `image` within `limit`, written as write_jpeg_file does.
-std::int64_t save_jpeg_under_limit(const imaging::Image& image, QString& output_path, std::int64_t limit,
-                                   int threads, imaging::LadderResult* ladder = nullptr);
+std::optional<std::int64_t> save_jpeg_under_limit(const imaging::Image& image, QString& output_path,
+                                                  std::int64_t limit, int threads,
+                                                  imaging::LadderResult* ladder = nullptr);
 
 }  // namespace tulvex::generate

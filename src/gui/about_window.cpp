@@ -13,6 +13,7 @@
 #include "common/ui_font.h"
 #include "platform/action_guard.h"
 #include "platform/shell.h"
+#include "words/words.h"
 
 namespace tulvex::gui {
 
@@ -47,8 +48,7 @@ bool is_link_value(const QString& value)
 
 AboutWindow::AboutWindow(QWidget* owner, platform::Shell& shell) : QDialog(owner, Qt::Tool)
 {
-    QWidget* content = set_up_window(
-        this, "about", QStringLiteral("सॉफ्टवेयर परिचय एवं आधिकारिक पोर्टल (About Morvane)"), QSize(560, 520));
+    QWidget* content = set_up_window(this, "about", words::about_title(), QSize(560, 520));
 
     auto* body = new QVBoxLayout(content);
     body->setContentsMargins(22, 18, 22, 18);
@@ -56,9 +56,8 @@ AboutWindow::AboutWindow(QWidget* owner, platform::Shell& shell) : QDialog(owner
     body->addWidget(make_label(this, QStringLiteral("Tulvex"), arial(18, true), "about_title"), 0,
                     Qt::AlignLeft);
     body->addSpacing(2);
-    body->addWidget(make_label(this, QStringLiteral("CSC एवं साइबर कैफे के लिए UP eDistrict के अनुरूप Tulvex।"),
-                               arial(9), "about_tagline"),
-                    0, Qt::AlignLeft);
+    body->addWidget(make_label(this, words::about_description(), arial(9), "about_tagline"), 0,
+                    Qt::AlignLeft);
     body->addSpacing(12);
 
     auto* links = new QFrame(this);
@@ -66,16 +65,14 @@ AboutWindow::AboutWindow(QWidget* owner, platform::Shell& shell) : QDialog(owner
     auto* links_layout = new QVBoxLayout(links);
     links_layout->setContentsMargins(14, 10, 14, 10);
     links_layout->setSpacing(0);
-    links_layout->addWidget(
-        make_label(links, QStringLiteral("🌐 हमारी आधिकारिक वेबसाइट एवं पोर्टल्स (Official Portals):"),
-                   arial(10, true), "links_heading"),
-        0, Qt::AlignLeft);
+    links_layout->addWidget(make_label(links, words::about_links_heading(), arial(10, true), "links_heading"),
+                            0, Qt::AlignLeft);
     links_layout->addSpacing(8);
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(6);
     QPushButton* site = portal_button(
-        links, QStringLiteral("🌐 ") + OFFICIAL_WEBSITE_NAME + QStringLiteral(" खोलें"), "website_button");
-    QPushButton* chat = portal_button(links, QStringLiteral("💬 WhatsApp सहायता"), "chat_button");
+        links, QStringLiteral("🌐 ") + OFFICIAL_WEBSITE_NAME + words::about_open_suffix(), "website_button");
+    QPushButton* chat = portal_button(links, words::about_chat(), "chat_button");
     buttons->addWidget(site);
     buttons->addWidget(chat);
     buttons->addStretch(1);
@@ -125,13 +122,12 @@ AboutWindow::AboutWindow(QWidget* owner, platform::Shell& shell) : QDialog(owner
     grid->setColumnStretch(1, 1);
     body->addWidget(facts);
     body->addSpacing(8);
-    body->addWidget(make_label(this, QStringLiteral("हर घोषणा-पत्र पोर्टल की 95 KB सीमा में, एक ही क्लिक में।"),
-                               arial(8, false, true), "about_footer"),
-                    0, Qt::AlignLeft);
+    body->addWidget(make_label(this, words::about_promise(), arial(8, false, true), "about_footer"), 0,
+                    Qt::AlignLeft);
     body->addStretch(1);
     body->addSpacing(6);
 
-    auto* close = new QPushButton(QStringLiteral("बंद करें"), this);
+    auto* close = new QPushButton(words::close(), this);
     close->setObjectName(QStringLiteral("close_about_button"));
     close->setAccessibleName(close->text());
     close->setFlat(true);

@@ -21,6 +21,8 @@
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "platform/write_status.h"
+#include "words/explain.h"
+#include "words/words.h"
 
 namespace tulvex::gui {
 
@@ -73,8 +75,7 @@ bool is_enter(const QKeyEvent* key)
 HistoryWindow::HistoryWindow(QWidget* owner, HistoryWindowContext context)
     : QDialog(owner), context_(std::move(context))
 {
-    QWidget* content =
-        set_up_window(this, "history_window", QStringLiteral("इतिहास (History)"), QSize(900, 400));
+    QWidget* content = set_up_window(this, "history_window", words::history(), QSize(900, 400));
 
     const std::vector<store::HistoryRow> history = store::load_history_rows(context_.history_file);
     const std::size_t first = history.size() > kHistoryRows ? history.size() - kHistoryRows : 0;
@@ -84,14 +85,13 @@ HistoryWindow::HistoryWindow(QWidget* owner, HistoryWindowContext context)
     column->setContentsMargins(14, 12, 14, 10);
     column->setSpacing(0);
     auto* top = new QHBoxLayout();
-    QLabel* heading =
-        make_label(this, QStringLiteral("हाल ही में बने घोषणा-पत्र (डबल-क्लिक करके फ़ाइल खोलें):"), arial(12, true));
+    QLabel* heading = make_label(this, words::history_heading(), arial(12, true));
     top->addWidget(heading, 1, Qt::AlignLeft);
-    const QString filter_text = QStringLiteral("खोजें (Filter)");
+    const QString filter_text = words::history_filter();
     filter_ = new QLineEdit(this);
     filter_->setObjectName(QStringLiteral("history_filter"));
     filter_->setAccessibleName(filter_text);
-    filter_->setPlaceholderText(QStringLiteral("खोजें: नाम, पत्र या फ़ाइल (Filter)"));
+    filter_->setPlaceholderText(words::history_filter_hint());
     filter_->setClearButtonEnabled(true);
     filter_->setFixedWidth(240);
     top->addWidget(filter_);
@@ -100,10 +100,10 @@ HistoryWindow::HistoryWindow(QWidget* owner, HistoryWindowContext context)
 
     table_ = new QTableWidget(static_cast<int>(records_.size()), kColumns, this);
     table_->setObjectName(QStringLiteral("history_table"));
-    table_->setAccessibleName(QStringLiteral("इतिहास (History)"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("दिनांक व समय (Time)"), QStringLiteral("नाम (Name)"),
-                                       QStringLiteral("पत्र (Letter)"), QStringLiteral("आकार (Size)"),
-                                       QStringLiteral("फ़ाइल (File)")});
+    table_->setAccessibleName(words::history());
+    table_->setHorizontalHeaderLabels({words::history_column_time(), words::history_column_name(),
+                                       words::letter(), words::history_column_size(),
+                                       words::history_column_file()});
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -146,9 +146,9 @@ HistoryWindow::HistoryWindow(QWidget* owner, HistoryWindowContext context)
     auto* row = new QHBoxLayout();
     row->setSpacing(8);
     row->addStretch(1);
-    QPushButton* open_file_button = row_button(this, QStringLiteral("फ़ाइल खोलें"), "open_file_button");
-    QPushButton* open_folder_button = row_button(this, QStringLiteral("फ़ोल्डर खोलें"), "open_folder_button");
-    QPushButton* remove_button = row_button(this, QStringLiteral("रिकॉर्ड हटाएं"), "remove_record_button");
+    QPushButton* open_file_button = row_button(this, words::open_file(), "open_file_button");
+    QPushButton* open_folder_button = row_button(this, words::open_folder(), "open_folder_button");
+    QPushButton* remove_button = row_button(this, words::remove_record(), "remove_record_button");
     row->addWidget(open_file_button);
     row->addWidget(open_folder_button);
     row->addWidget(remove_button);
@@ -227,8 +227,7 @@ void HistoryWindow::open_file()
         context_.shell->open_path(record->path);
         return;
     }
-    context_.dialogs->show_warning(this, QStringLiteral("फ़ाइल नहीं मिली"),
-                                   QStringLiteral("यह फ़ाइल हट चुकी है या स्थान बदल गया है।"));
+    context_.dialogs->show_warning(this, words::file_not_found_title(), words::file_moved());
 }
 
 void HistoryWindow::open_folder()
@@ -246,19 +245,17 @@ void HistoryWindow::delete_selected_entry()
     const store::HistoryRow* record = selected();
     if (record == nullptr)
         return;
-    if (!context_.dialogs->ask_yes_no(this, QStringLiteral("रिकॉर्ड हटाएं"),
-                                      QStringLiteral("क्या आप '") + record->name +
-                                          QStringLiteral("' का रिकॉर्ड इतिहास (History) से हटाना चाहते हैं?")))
+    if (!context_.dialogs->ask_yes_no(
+            this, words::remove_record(),
+            words::remove_record_question_start() + record->name + words::remove_record_question_end()))
         return;
     // A fresh reading under the history's lock, so records made since the window opened (by this
     // program or another copy of it) survive.
     const QDate today = context_.now ? context_.now().date() : QDate::currentDate();
     const platform::WriteStatus status = store::remove_history_row(*record, context_.history_file, today);
     if (!status) {
-        context_.dialogs->show_error(this, QStringLiteral("रिकॉर्ड नहीं हटा"),
-                                     QStringLiteral("इतिहास (history.json) सेव नहीं हो पाया, रिकॉर्ड नहीं हटाया "
-                                                    "गया:\n") +
-                                         platform::write_failure_text(status));
+        context_.dialogs->show_error(this, words::record_not_removed_title(),
+                                     words::record_not_removed() + words::explain(status));
         return;
     }
     const int row = table_->selectionModel()->selectedRows().front().row();

@@ -18,10 +18,13 @@
 #include "common/ui_font.h"
 #include "form/relation.h"
 #include "form/text.h"
+#include "gui/activity.h"
 #include "gui/look.h"
 #include "gui/widget_kit.h"
 #include "gui/wrapping_label.h"
 #include "platform/variables.h"
+#include "words/explain.h"
+#include "words/words.h"
 
 namespace tulvex::gui {
 
@@ -31,7 +34,7 @@ namespace {
 constexpr int kCardWidth = 310;
 constexpr int kCardHeight = 85;
 
-const QString kPlaceholder = QStringLiteral("हस्ताक्षर उपलब्ध नहीं है\n(स्कैन करें या फ़ाइल चुनें)");
+const QString kPlaceholder = words::signature_placeholder();
 
 QPushButton* flat_button(QWidget* parent, const QString& text, const QFont& font, const char* name)
 {
@@ -156,7 +159,8 @@ constexpr int kShortValueLetters = 20;
 // Under an amount as it is typed: what the letter will write, or why it cannot be written.
 void show_amount(QLabel* label, const form::ExtraField& field, const QString& typed)
 {
-    const QString problem = form::value_problem(field, typed, {});
+    const auto wrong = form::value_problem(field, typed, {});
+    const QString problem = wrong ? words::explain(*wrong, field, {}) : QString();
     const auto amount = form::parse_amount(typed);
     label->setText(!problem.isEmpty() ? problem : amount ? form::amount_in_words(*amount) : QString());
     set_style_state(label, "state", problem.isEmpty() ? QStringLiteral("words") : QStringLiteral("problem"));
@@ -181,17 +185,14 @@ MainWindow::MainWindow(const MainWindowModel& model, QWidget* parent) : QWidget(
     outer->setColumnStretch(1, 0);
 
     outer->addWidget(build_header(), 0, 0, 1, 2);
-    build_applicant_section(create_section(this, outer, QStringLiteral("आवेदक का विवरण (Applicant Details)"),
-                                           1, 0, "applicant_section"),
+    build_applicant_section(
+        create_section(this, outer, words::applicant_section(), 1, 0, "applicant_section"), model);
+    build_declaration_section(
+        create_section(this, outer, words::declaration_section(), 2, 0, "declaration_section"), model);
+    build_signature_section(create_section(this, outer, words::signature(), 1, 1, "signature_section"),
                             model);
-    build_declaration_section(create_section(this, outer, QStringLiteral("घोषणा विवरण (Declaration Details)"),
-                                             2, 0, "declaration_section"),
-                              model);
-    build_signature_section(
-        create_section(this, outer, QStringLiteral("हस्ताक्षर (Signature)"), 1, 1, "signature_section"), model);
-    build_generate_section(
-        create_section(this, outer, QStringLiteral("सेव एवं जनरेट (Generate)"), 2, 1, "generate_section"),
-        model);
+    build_generate_section(create_section(this, outer, words::generate_section(), 2, 1, "generate_section"),
+                           model);
     // The content keeps to the top of the fixed-size window.
     outer->setRowStretch(3, 1);
 
@@ -227,11 +228,9 @@ QWidget* MainWindow::build_header()
         QPushButton** handle;
         void (MainWindow::*signal)();
     } buttons[] = {
-        {QStringLiteral("सेटिंग (Settings)"), 14, "settings_button", &settings_button_,
-         &MainWindow::settings_requested},
-        {QStringLiteral("इतिहास (History)"), 14, "history_button", &history_button_,
-         &MainWindow::history_requested},
-        {QStringLiteral("परिचय (About)"), 12, "about_button", &about_button_, &MainWindow::about_requested},
+        {words::settings_button(), 14, "settings_button", &settings_button_, &MainWindow::settings_requested},
+        {words::history(), 14, "history_button", &history_button_, &MainWindow::history_requested},
+        {words::about_button(), 12, "about_button", &about_button_, &MainWindow::about_requested},
     };
     int column = 1;
     for (const auto& b : buttons) {
@@ -253,21 +252,21 @@ void MainWindow::build_applicant_section(QWidget* section, const MainWindowModel
     grid->setColumnStretch(3, 1);
 
     using form::Field;
-    fields_[at(Field::Name)] = add_entry(section, grid, m, Field::Name, QStringLiteral("नाम (मैं,)"), 1, 3);
+    fields_[at(Field::Name)] = add_entry(section, grid, m, Field::Name, words::caption_name(), 1, 3);
 
     // How the declarant is related to the person named beside: the letter's grammar follows it.
-    const QString relation_text = QStringLiteral("संबंध (Relation)");
+    const QString relation_text = words::caption_relation();
     QLabel* relation_label = add_label(section, grid, relation_text, 2, 0);
     relation_box_ = new QComboBox(section);
     relation_box_->setObjectName(QStringLiteral("relation_entry"));
     relation_box_->setAccessibleName(relation_text);
     relation_box_->setFont(arial(11));
-    relation_box_->addItem(QStringLiteral("— चुनें (Choose) —"), QString());
-    for (const QString& word : form::kRelationWords) relation_box_->addItem(word, word);
+    relation_box_->addItem(words::choose_placeholder(), QString());
+    for (const QString& word : form::relation_words()) relation_box_->addItem(word, word);
     bind_choice(relation_box_, m.customer[at(Field::Relation)]);
     relation_label->setBuddy(relation_box_);
     grid->addWidget(relation_box_, 2, 1, Qt::AlignLeft);
-    const QString relative_text = QStringLiteral("पिता/पति का नाम");
+    const QString relative_text = words::caption_relative();
     QLabel* relative_label = make_label(section, relative_text, arial(10));
     relative_label->setContentsMargins(8, 0, 8, 0);
     grid->addWidget(relative_label, 2, 2, Qt::AlignLeft);
@@ -276,13 +275,13 @@ void MainWindow::build_applicant_section(QWidget* section, const MainWindowModel
     relative_label->setBuddy(relative);
     grid->addWidget(relative, 2, 3);
 
-    const QString age_text = QStringLiteral("उम्र (वर्ष)");
+    const QString age_text = words::age_label();
     QLabel* age_label = add_label(section, grid, age_text, 3, 0);
     QLineEdit* age = fields_[at(Field::Age)] = make_entry(section, m, Field::Age, age_text);
     age_label->setBuddy(age);
     age->setFixedWidth(char_width(age->font(), 12) + 8);
     grid->addWidget(age, 3, 1, Qt::AlignLeft);
-    const QString occupation_text = QStringLiteral("व्यवसाय");
+    const QString occupation_text = words::caption_occupation();
     QLabel* occupation_label = make_label(section, occupation_text, arial(10));
     occupation_label->setContentsMargins(8, 0, 8, 0);
     grid->addWidget(occupation_label, 3, 2, Qt::AlignLeft);
@@ -292,11 +291,11 @@ void MainWindow::build_applicant_section(QWidget* section, const MainWindowModel
     grid->addWidget(occupation, 3, 3);
 
     fields_[at(Field::Residence)] =
-        add_entry(section, grid, m, Field::Residence, QStringLiteral("निवासी"), 4, 3);
-    fields_[at(Field::Place)] = add_entry(section, grid, m, Field::Place, QStringLiteral("स्थान"), 5, 3);
+        add_entry(section, grid, m, Field::Residence, words::caption_residence(), 4, 3);
+    fields_[at(Field::Place)] = add_entry(section, grid, m, Field::Place, words::caption_place(), 5, 3);
 
-    auto_copy_check_ = make_check(section, QStringLiteral("निवास को स्वतः 'स्थान' में कॉपी करें"),
-                                  m.auto_copy_residence, arial(9), "auto_copy_residence_check");
+    auto_copy_check_ = make_check(section, words::copy_residence(), m.auto_copy_residence, arial(9),
+                                  "auto_copy_residence_check");
     grid->addWidget(auto_copy_check_, 6, 1, 1, 3, Qt::AlignLeft);
     grid->setRowStretch(7, 1);
 }
@@ -306,7 +305,7 @@ void MainWindow::build_declaration_section(QWidget* section, const MainWindowMod
     QGridLayout* grid = section_grid(section);
     declaration_grid_ = grid;
     declaration_section_ = section;
-    const QString kind_text = QStringLiteral("पत्र (Letter)");
+    const QString kind_text = words::letter();
     QLabel* kind_label = add_label(section, grid, kind_text, 0, 0);
     kind_box_ = new QComboBox(section);
     kind_box_->setObjectName(QStringLiteral("kind_box"));
@@ -320,7 +319,7 @@ void MainWindow::build_declaration_section(QWidget* section, const MainWindowMod
             [this](int index) { emit kind_chosen(kind_box_->itemData(index).toString()); });
 
     fields_[at(form::Field::Date)] =
-        add_entry(section, grid, m, form::Field::Date, QStringLiteral("दिनांक"), 1, 1);
+        add_entry(section, grid, m, form::Field::Date, words::caption_date(), 1, 1);
     date_example_ = m.date_example;
     date_example_label_ = make_label(section, m.date_example, arial(9), "date_example_label");
     grid->addWidget(date_example_label_, 2, 1, Qt::AlignLeft);
@@ -334,8 +333,7 @@ void MainWindow::set_letter_kinds(const std::vector<KindEntry>& kinds, const QSt
     for (const KindEntry& kind : kinds) {
         const bool broken = !kind.problem.isEmpty();
         add_listed(kind_box_,
-                   broken ? kind.title + QStringLiteral(" — उपयोग नहीं हो सकता: ") + kind.problem : kind.title,
-                   kind.id);
+                   broken ? kind.title + words::kind_unusable_in_list() + kind.problem : kind.title, kind.id);
         const int row = kind_box_->count() - 1;
         if (broken) {
             if (auto* items = qobject_cast<QStandardItemModel*>(kind_box_->model()))
@@ -368,7 +366,7 @@ void MainWindow::show_extra_fields(const std::vector<form::ExtraField>& fields,
             auto* box = new QComboBox(section);
             box->setFont(arial(11));
             keep_to_width(box, kListedChars);
-            box->addItem(QStringLiteral("— चुनें (Choose) —"));
+            box->addItem(words::choose_placeholder());
             for (const QString& choice : field.choices) add_listed(box, choice, choice);
             bind_choice(box, variable);
             entry = box;
@@ -442,7 +440,7 @@ void MainWindow::build_signature_section(QWidget* section, const MainWindowModel
     auto* card_layout = new QVBoxLayout(sign_card_);
     card_layout->setContentsMargins(1, 1, 1, 1);
     thumb_label_ = make_label(sign_card_, kPlaceholder, arial(9), "main_sign_thumb_label");
-    thumb_label_->setAccessibleName(QStringLiteral("हस्ताक्षर (Signature): ") + kPlaceholder.simplified());
+    thumb_label_->setAccessibleName(words::signature_card_prefix() + kPlaceholder.simplified());
     thumb_label_->setAlignment(Qt::AlignCenter);
     // The picture or text inside must never resize the card.
     thumb_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -457,9 +455,9 @@ void MainWindow::build_signature_section(QWidget* section, const MainWindowModel
 
     auto* row = new QHBoxLayout();
     row->setSpacing(0);
-    scan_button_ = flat_button(section, QStringLiteral("हस्ताक्षर स्कैन करें"), arial(10, true), "scan_button");
-    choose_button_ = flat_button(section, QStringLiteral("फ़ाइल चुनें"), arial(10), "choose_button");
-    enlarge_button_ = flat_button(section, QStringLiteral("बड़ा देखें"), arial(10), "enlarge_button");
+    scan_button_ = flat_button(section, words::scan_signature(), arial(10, true), "scan_button");
+    choose_button_ = flat_button(section, words::choose_file(), arial(10), "choose_button");
+    enlarge_button_ = flat_button(section, words::enlarge(), arial(10), "enlarge_button");
     connect(scan_button_, &QPushButton::clicked, this, &MainWindow::scan_requested);
     connect(choose_button_, &QPushButton::clicked, this, &MainWindow::choose_signature_requested);
     connect(enlarge_button_, &QPushButton::clicked, this, &MainWindow::enlarge_signature_requested);
@@ -472,15 +470,14 @@ void MainWindow::build_signature_section(QWidget* section, const MainWindowModel
     column->addLayout(row);
 
     column->addSpacing(8);
-    status_label_ = make_label(section, m.status->get(), arial(9), "status_label");
-    platform::bind(status_label_, m.status);
+    status_label_ = make_label(section, QString(), arial(9), "status_label");
     status_label_->setWordWrap(true);
     status_label_->setFixedWidth(kCardWidth);
     column->addWidget(status_label_, 0, Qt::AlignLeft);
 
     column->addSpacing(8);
-    embed_check_ = make_check(section, QStringLiteral("घोषणा-पत्र में हस्ताक्षर जोड़ें (Embed Signature)"),
-                              m.embed_signature, arial(10), "embed_sign_check");
+    embed_check_ =
+        make_check(section, words::embed_signature(), m.embed_signature, arial(10), "embed_sign_check");
     column->addWidget(embed_check_, 0, Qt::AlignLeft);
     column->addSpacing(2);
     column->addStretch(1);
@@ -491,8 +488,8 @@ void MainWindow::build_generate_section(QWidget* section, const MainWindowModel&
     QVBoxLayout* column = section_column(section);
 
     column->addSpacing(2);
-    save_to_default_check_ = make_check(section, QStringLiteral("सीधे Certificates फ़ोल्डर में सेव करें"),
-                                        m.save_to_default, arial(10), "save_to_default_check");
+    save_to_default_check_ =
+        make_check(section, words::save_to_default(), m.save_to_default, arial(10), "save_to_default_check");
     column->addWidget(save_to_default_check_, 0, Qt::AlignLeft);
     column->addSpacing(6);
 
@@ -508,9 +505,8 @@ void MainWindow::build_generate_section(QWidget* section, const MainWindowModel&
     row->setHorizontalSpacing(0);
     row->setColumnStretch(0, 3);
     row->setColumnStretch(2, 1);
-    generate_button_ =
-        flat_button(section, QStringLiteral("घोषणा-पत्र जनरेट करें"), arial(12, true), "generate_button");
-    clear_button_ = flat_button(section, QStringLiteral("साफ़ करें"), arial(11, true), "clear_button");
+    generate_button_ = flat_button(section, words::generate(), arial(12, true), "generate_button");
+    clear_button_ = flat_button(section, words::clear(), arial(11, true), "clear_button");
     connect(generate_button_, &QPushButton::clicked, this, &MainWindow::generate_requested);
     connect(clear_button_, &QPushButton::clicked, this, &MainWindow::clear_requested);
     row->addWidget(generate_button_, 0, 0);
@@ -584,7 +580,7 @@ void MainWindow::show_signature(const QPixmap& thumbnail, const QString& name_li
     thumb_label_->setText(QString());
     thumb_label_->setPixmap(thumbnail);
     // A screen reader says what the card shows, as a sighted operator sees it.
-    thumb_label_->setAccessibleName(QStringLiteral("हस्ताक्षर (Signature): ") + name_line);
+    thumb_label_->setAccessibleName(words::signature_card_prefix() + name_line);
     // A long name keeps its start and its extension; the whole line is in the tooltip.
     const int room = sign_name_label_->width() - sign_name_label_->contentsMargins().left() -
                      sign_name_label_->contentsMargins().right();
@@ -597,8 +593,7 @@ void MainWindow::show_signature_text(const QString& text, bool problem)
 {
     thumb_label_->setPixmap(QPixmap());
     thumb_label_->setText(text.isEmpty() ? kPlaceholder : text);
-    thumb_label_->setAccessibleName(QStringLiteral("हस्ताक्षर (Signature): ") +
-                                    thumb_label_->text().simplified());
+    thumb_label_->setAccessibleName(words::signature_card_prefix() + thumb_label_->text().simplified());
     set_style_state(thumb_label_, "state",
                     problem ? QStringLiteral("problem") : QStringLiteral("placeholder"));
     sign_name_label_->setText(QString());
@@ -622,6 +617,16 @@ void MainWindow::set_date_example(const QString& text)
     }
 }
 
+void MainWindow::follow(const Activity& activity)
+{
+    const auto show = [this, &activity] {
+        show_action_buttons(buttons_for(activity.tasks()));
+        status_label_->setText(activity.status());
+    };
+    connect(&activity, &Activity::changed, this, show);
+    show();
+}
+
 void MainWindow::show_action_buttons(const ActionButtons& buttons)
 {
     const QWidget* focused = window()->focusWidget();
@@ -636,6 +641,7 @@ void MainWindow::show_action_buttons(const ActionButtons& buttons)
     generate_button_->setText(buttons.generate_text);
     scan_button_->setEnabled(buttons.scan_enabled);
     scan_button_->setText(buttons.scan_text);
+    scan_button_->setAccessibleName(buttons.scan_accessible);
     clear_button_->setEnabled(buttons.clear_enabled);
     if (keyboard_parked_ && buttons.generate_enabled) {
         keyboard_parked_ = false;

@@ -10,6 +10,7 @@
 
 #include "form/customer.h"
 #include "form/extra_fields.h"
+#include "gui/main_activity.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,13 +27,13 @@ class TextVar;
 
 namespace tulvex::gui {
 
+class Activity;
 class WrappingLabel;
 
 // The variables the form shows and edits, and the texts worked out when it is built.
 struct MainWindowModel {
     // The customer's fields, in the order of form::Field.
     std::array<platform::TextVar*, form::kCustomerFields.size()> customer{};
-    platform::TextVar* status = nullptr;
     platform::BoolVar* auto_copy_residence = nullptr;
     platform::BoolVar* embed_signature = nullptr;
     platform::BoolVar* save_to_default = nullptr;
@@ -45,15 +46,6 @@ struct KindEntry {
     QString id;
     QString title;
     QString problem;
-};
-
-// How the action buttons stand while the window is busy, or not.
-struct ActionButtons {
-    bool generate_enabled = true;
-    QString generate_text;
-    bool scan_enabled = true;
-    QString scan_text;
-    bool clear_enabled = true;
 };
 
 // The main window's content: a header band and four sections on a two-column grid, bound to the
@@ -74,6 +66,8 @@ public:
     void show_signature_text(const QString& text, bool problem);
     void set_path_text(const QString& text);
     void set_date_example(const QString& text);
+    // From now on the buttons and the status line follow `activity` (its tasks are MainTask).
+    void follow(const Activity& activity);
     // A focused button that is about to be disabled hands the keyboard to the window itself, where
     // the next key acts on nothing (Qt would pass it on to the next button in the chain); once
     // generate can be used again it takes the keyboard back.

@@ -14,6 +14,7 @@
 #include "gui/widget_kit.h"
 #include "gui/wrapping_label.h"
 #include "imaging/image.h"
+#include "words/words.h"
 
 namespace tulvex::gui {
 
@@ -41,16 +42,14 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& image_path, std::int
                              std::int64_t limit, imaging::Image picture)
     : QDialog(owner)
 {
-    QWidget* content =
-        set_up_window(this, "preview_window", QStringLiteral("घोषणा-पत्र प्रीव्यू (Preview)"), QSize(540, 640));
+    QWidget* content = set_up_window(this, "preview_window", words::preview_title(), QSize(540, 640));
 
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 12, 0, 0);
     column->setSpacing(0);
 
-    QLabel* headline = make_label(
-        this, QStringLiteral("घोषणा-पत्र तैयार है (%1 KB - UP eDistrict Compliant)").arg(final_size / 1024),
-        arial(12, true), "headline");
+    QLabel* headline =
+        make_label(this, words::preview_headline().arg(final_size / 1024), arial(12, true), "headline");
     headline->setProperty("fits", final_size <= limit);
     column->addWidget(headline, 0, Qt::AlignHCenter);
     column->addSpacing(4);
@@ -62,7 +61,7 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& image_path, std::int
     }
     if (!picture.empty()) {
         QLabel* image = make_label(this, QString(), font(), "picture");
-        image->setAccessibleName(QStringLiteral("घोषणा-पत्र (Declaration)"));
+        image->setAccessibleName(words::declaration());
         image->setPixmap(QPixmap::fromImage(imaging::to_qimage(picture)));
         column->addSpacing(8);
         column->addWidget(image, 0, Qt::AlignHCenter);
@@ -84,12 +83,10 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& image_path, std::int
 
     auto* row = new QHBoxLayout();
     row->setSpacing(12);
-    QPushButton* open_file =
-        action_button(this, QStringLiteral("फ़ाइल खोलें (Open)"), 16, font(), "open_file_button");
+    QPushButton* open_file = action_button(this, words::preview_open_file(), 16, font(), "open_file_button");
     QPushButton* open_folder =
-        action_button(this, QStringLiteral("फ़ोल्डर खोलें (Folder)"), 16, font(), "open_folder_button");
-    print_button_ =
-        action_button(this, QStringLiteral("प्रिंट करें (Print)"), 14, arial(9, true), "print_button");
+        action_button(this, words::preview_open_folder(), 16, font(), "open_folder_button");
+    print_button_ = action_button(this, words::preview_print(), 14, arial(9, true), "print_button");
     row->addWidget(open_file);
     row->addWidget(open_folder);
     row->addWidget(print_button_);

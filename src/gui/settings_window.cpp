@@ -12,7 +12,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "common/titles.h"
 #include "common/ui_font.h"
 #include "form/validation.h"
 #include "gui/option_menu.h"
@@ -21,6 +20,8 @@
 #include "platform/conventions.h"
 #include "platform/dialogs.h"
 #include "platform/system_paths.h"
+#include "words/explain.h"
+#include "words/words.h"
 
 namespace tulvex::gui {
 
@@ -68,8 +69,8 @@ void on_click(QPushButton* b, QObject* context, const char* name, Fn fn)
     QObject::connect(b, &QPushButton::clicked, context, [name, fn] { platform::run_guarded(name, fn); });
 }
 
-const QString kDetectText = QStringLiteral("Scanner खोजें");
-const QString kTestText = QStringLiteral("जाँच करें");
+const QString kDetectText = words::detect_scanners();
+const QString kTestText = words::test_scanner();
 
 }  // namespace
 
@@ -79,7 +80,7 @@ SettingsWindow::SettingsWindow(QWidget* owner, bool first_run, const store::Sett
 {
     content_ =
         set_up_window(this, "settings_window",
-                      first_run ? QStringLiteral("पहली बार सेटअप") : QStringLiteral("सेटिंग"), QSize(820, 620));
+                      first_run ? words::first_setup_title() : words::settings_title(), QSize(820, 620));
     setWindowModality(Qt::ApplicationModal);
 
     for (const store::Key<QString> key : kEdited) var(key).set(initial.get(key));
@@ -92,10 +93,9 @@ void SettingsWindow::build(bool first_run)
     grid->setContentsMargins(16, 14, 16, 14);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(10);
-    grid->addWidget(
-        make_label(this, first_run ? QStringLiteral("पहली बार सेटअप करें") : QStringLiteral("सॉफ्टवेयर सेटिंग्स"),
-                   arial(14, true), "settings_header"),
-        0, 0, 1, 3, Qt::AlignLeft);
+    grid->addWidget(make_label(this, first_run ? words::first_setup_heading() : words::settings_heading(),
+                               arial(14, true), "settings_header"),
+                    0, 0, 1, 3, Qt::AlignLeft);
 
     const struct {
         QString text;
@@ -105,11 +105,10 @@ void SettingsWindow::build(bool first_run)
     } rows[] = {
         {QStringLiteral("Scanner app (NAPS2)"), &var(keys::scanner_exe), "scanner_exe_entry",
          "browse_scanner_button"},
-        {QStringLiteral("घोषणा-पत्र सेव फ़ोल्डर"), &var(keys::output_dir), "output_dir_entry",
-         "browse_output_button"},
-        {QStringLiteral("हस्ताक्षर सेव फ़ोल्डर"), &var(keys::signature_dir), "signature_dir_entry",
+        {words::output_folder_label(), &var(keys::output_dir), "output_dir_entry", "browse_output_button"},
+        {words::signature_folder_label(), &var(keys::signature_dir), "signature_dir_entry",
          "browse_signature_button"},
-        {QStringLiteral("दिनांक स्टाइल"), &var(keys::date_format), "date_format_entry", nullptr},
+        {words::date_style_label(), &var(keys::date_format), "date_format_entry", nullptr},
     };
     int row = 1;
     QLineEdit* first_entry = nullptr;
@@ -122,10 +121,10 @@ void SettingsWindow::build(bool first_run)
         grid->addWidget(field, row, 1, Qt::AlignLeft);
         // Shown while the scanner program is unknown (none found where it usually is).
         if (r.variable == &var(keys::scanner_exe))
-            field->setPlaceholderText(QStringLiteral("स्कैनर प्रोग्राम नहीं मिला: 'चुनें' से NAPS2.Console चुनें"));
+            field->setPlaceholderText(words::scanner_program_hint());
         if (r.browse_name != nullptr) {
-            QPushButton* browse = button(this, QStringLiteral("चुनें"), 10, QString::fromLatin1(r.browse_name),
-                                         QStringLiteral("चुनें: ") + r.text);
+            QPushButton* browse = button(this, words::choose(), 10, QString::fromLatin1(r.browse_name),
+                                         words::choose_prefix() + r.text);
             platform::TextVar* variable = r.variable;
             if (variable == &var(keys::scanner_exe))
                 on_click(browse, this, "browse_scanner_path", [this] { browse_scanner_path(); });
@@ -153,21 +152,22 @@ void SettingsWindow::build(bool first_run)
     detect_button_ = button(device_frame, kDetectText, 16, QStringLiteral("detect_btn"));
     device_grid->addWidget(detect_button_, 0, 2);
 
-    const QString device_text = QStringLiteral("चुना हुआ Scanner");
+    const QString device_text = words::chosen_scanner();
     device_grid->addWidget(make_label(device_frame, device_text, arial(10)), 1, 0, Qt::AlignLeft);
     device_menu_ = option_menu(device_frame, &var(keys::scanner_device), "device_menu", device_text);
     device_menu_->setFixedWidth(430);
     // Choosing the placeholder leaves the device empty rather than storing the placeholder.
-    const QString first_device =
-        initial_.get(keys::scanner_device).isEmpty() ? kNoScannerChosen : initial_.get(keys::scanner_device);
+    const QString first_device = initial_.get(keys::scanner_device).isEmpty()
+                                     ? words::no_scanner_chosen()
+                                     : initial_.get(keys::scanner_device);
     device_menu_->add_entry(first_device, [this, first_device] {
-        var(keys::scanner_device).set(first_device == kNoScannerChosen ? QString() : first_device);
+        var(keys::scanner_device).set(first_device == words::no_scanner_chosen() ? QString() : first_device);
     });
     device_grid->addWidget(device_menu_, 1, 1, Qt::AlignLeft);
     test_scan_button_ = button(device_frame, kTestText, 16, QStringLiteral("test_scan_btn"));
     device_grid->addWidget(test_scan_button_, 1, 2);
 
-    const QString profile_text = QStringLiteral("Profile Name (वैकल्पिक)");
+    const QString profile_text = words::profile_label();
     QLabel* profile_label = make_label(device_frame, profile_text, arial(10));
     QLineEdit* profile_entry = entry(device_frame, &var(keys::scanner_profile),
                                      QStringLiteral("scanner_profile_entry"), profile_text);
@@ -185,7 +185,7 @@ void SettingsWindow::build(bool first_run)
     for (const char* dpi : {"150", "200", "300", "400", "600"}) dpi_menu->add_value(QString::fromLatin1(dpi));
     options->addWidget(dpi_menu);
     options->addSpacing(10);
-    const QString mode_text = QStringLiteral("रंग (Mode)");
+    const QString mode_text = words::colour_mode();
     options->addWidget(make_label(option_frame, mode_text + QStringLiteral(":"), arial(10)));
     OptionMenu* colour_menu =
         option_menu(option_frame, &var(keys::scanner_bitdepth), "bitdepth_menu", mode_text);
@@ -198,9 +198,7 @@ void SettingsWindow::build(bool first_run)
     device_grid->addWidget(scan_feedback_label_, 4, 1, Qt::AlignLeft);
     grid->addWidget(device_frame, 5, 0, 1, 3);
 
-    QLabel* hint = make_label(
-        this, QStringLiteral("पहले 'Scanner खोजें' दबाएं, फिर लिस्ट से अपना प्रिंटर/स्कैनर चुनें और 'जाँच करें' से टेस्ट करें।"),
-        arial(9), "settings_hint");
+    QLabel* hint = make_label(this, words::settings_hint(), arial(9), "settings_hint");
     hint->setMinimumHeight(hint->sizeHint().height());
     grid->addWidget(hint, 6, 0, 1, 3, Qt::AlignLeft);
 
@@ -215,23 +213,22 @@ void SettingsWindow::build(bool first_run)
     auto* config = new QHBoxLayout(config_frame);
     config->setContentsMargins(0, 12, 0, 0);
     config->setSpacing(8);
-    QPushButton* open_config = button(config_frame, QStringLiteral("सेटिंग्स फ़ाइल खोलें (Open Config)"), 14,
-                                      QStringLiteral("open_config_button"));
-    QPushButton* open_folder = button(config_frame, QStringLiteral("फ़ोल्डर खोलें (Open Folder)"), 14,
-                                      QStringLiteral("open_folder_button"));
-    QPushButton* reset = button(config_frame, QStringLiteral("सेटिंग्स रीसेट करें (Reset Config)"), 14,
-                                QStringLiteral("reset_config_button"));
+    QPushButton* open_config =
+        button(config_frame, words::open_config_file(), 14, QStringLiteral("open_config_button"));
+    QPushButton* open_folder =
+        button(config_frame, words::open_config_folder(), 14, QStringLiteral("open_folder_button"));
+    QPushButton* reset =
+        button(config_frame, words::reset_config(), 14, QStringLiteral("reset_config_button"));
     config->addWidget(open_config);
     config->addWidget(open_folder);
     config->addWidget(reset);
     grid->addWidget(config_frame, 8, 0, 1, 3, Qt::AlignLeft);
 
-    QPushButton* save =
-        button(this, QStringLiteral("सेटिंग सेव करें"), 18, QStringLiteral("save_settings_button"));
+    QPushButton* save = button(this, words::save_settings(), 18, QStringLiteral("save_settings_button"));
     save->setFont(arial(10, true));
     save->setDefault(true);
     grid->addWidget(save, 9, 1, Qt::AlignRight);
-    QPushButton* close = button(this, QStringLiteral("बंद करें"), 12, QStringLiteral("close_settings_button"));
+    QPushButton* close = button(this, words::close(), 12, QStringLiteral("close_settings_button"));
     grid->addWidget(close, 9, 2);
     grid->setRowStretch(7, 1);
 
@@ -285,7 +282,7 @@ void SettingsWindow::refresh_device_menu(const std::vector<scanner::DeviceEntry>
             selectable.push_back(entry);
     }
     if (selectable.empty()) {
-        device_menu_->add_entry(QStringLiteral("Scanner नहीं मिला"),
+        device_menu_->add_entry(words::no_scanner_found_title(),
                                 [this] { var(keys::scanner_device).set(QString()); });
         var(keys::scanner_device).set(QString());
         return;
@@ -306,13 +303,13 @@ void SettingsWindow::detect_devices()
 {
     const QString exe_path = var(keys::scanner_exe).get().trimmed();
     if (exe_path.isEmpty() || !QFileInfo::exists(exe_path)) {
-        context_.dialogs->show_error(this, QStringLiteral("NAPS2 नहीं मिला"),
-                                     QStringLiteral("सही NAPS2.Console.exe पाथ चुनें:\n") + exe_path);
+        context_.dialogs->show_error(this, words::naps2_not_found_title(),
+                                     words::choose_naps2_path() + exe_path);
         return;
     }
     detect_button_->setEnabled(false);
-    detect_button_->setText(QStringLiteral("खोज रहे हैं..."));
-    scan_feedback_label_->setText(QStringLiteral("स्कैनर्स खोजे जा रहे हैं, कृपया 5-10 सेकंड प्रतीक्षा करें..."));
+    detect_button_->setText(words::detecting());
+    scan_feedback_label_->setText(words::detecting_wait());
     emit detect_requested(exe_path);
 }
 
@@ -324,28 +321,28 @@ void SettingsWindow::show_devices(const std::vector<scanner::DeviceEntry>& devic
     detect_button_->setEnabled(true);
     detect_button_->setText(kDetectText);
     if (count == 0) {
-        scan_feedback_label_->setText(QStringLiteral("कोई स्कैनर नहीं मिला"));
-        context_.dialogs->show_warning(this, QStringLiteral("Scanner नहीं मिला"),
-                                       QStringLiteral("कोई स्कैनर नहीं मिला। कृपया केबल व पावर चेक करें।"));
+        scan_feedback_label_->setText(words::no_scanner_found());
+        context_.dialogs->show_warning(this, words::no_scanner_found_title(),
+                                       words::no_scanner_found_advice());
         return;
     }
     scan_feedback_label_->setText(QString::number(count) +
-                                  (count == 1 ? QStringLiteral(" स्कैनर मिला") : QStringLiteral(" स्कैनर मिले")));
+                                  (count == 1 ? words::scanner_found_one() : words::scanners_found()));
 }
 
 void SettingsWindow::show_detection_failure(const QString& message)
 {
     detect_button_->setEnabled(true);
     detect_button_->setText(kDetectText);
-    scan_feedback_label_->setText(QStringLiteral("खोज विफल"));
-    context_.dialogs->show_error(this, titles::error(), message);
+    scan_feedback_label_->setText(words::detection_failed());
+    context_.dialogs->show_error(this, words::error_box(), message);
 }
 
 void SettingsWindow::test_scan_started()
 {
     test_scan_button_->setEnabled(false);
-    test_scan_button_->setText(QStringLiteral("जाँच जारी है..."));
-    scan_feedback_label_->setText(QStringLiteral("स्कैनर की जाँच की जा रही है, कृपया प्रतीक्षा करें..."));
+    test_scan_button_->setText(words::testing());
+    scan_feedback_label_->setText(words::testing_wait());
 }
 
 void SettingsWindow::test_scan_ended(const QString& feedback)
@@ -359,8 +356,8 @@ void SettingsWindow::browse_scanner_path()
 {
     const QString current = var(keys::scanner_exe).get();
     const QString start = current.isEmpty() ? platform::scanner_program_folder() : QFileInfo(current).path();
-    const QString chosen = context_.dialogs->choose_open_file(this, QStringLiteral("NAPS2.Console.exe चुनें"),
-                                                              start, platform::program_file_filters());
+    const QString chosen = context_.dialogs->choose_open_file(this, words::choose_naps2(), start,
+                                                              platform::program_file_filters());
     if (!chosen.isEmpty())
         var(keys::scanner_exe).set(QDir::toNativeSeparators(chosen));
 }
@@ -370,7 +367,7 @@ void SettingsWindow::browse_folder_path(platform::TextVar& variable)
     const QString current = variable.get();
     const QString start =
         !current.isEmpty() && QFileInfo(current).isDir() ? current : context_.defaults.get(keys::output_dir);
-    const QString chosen = context_.dialogs->choose_folder(this, QStringLiteral("फ़ोल्डर चुनें"), start);
+    const QString chosen = context_.dialogs->choose_folder(this, words::choose_folder(), start);
     if (!chosen.isEmpty())
         variable.set(QDir::toNativeSeparators(chosen));
 }
@@ -386,15 +383,13 @@ void SettingsWindow::save_and_close()
             v.set(key, d.get(key));
     }
     if (v.get(keys::scanner_device).isEmpty() && v.get(keys::scanner_profile).isEmpty()) {
-        context_.dialogs->show_error(this, titles::scanner_missing(),
-                                     QStringLiteral("Scanner खोजकर चुनें, या पुराना profile नाम भरें।"));
+        context_.dialogs->show_error(this, words::scanner_missing(), words::choose_scanner_or_profile());
         return;
     }
     const QDate today = context_.now ? context_.now().date() : QDate::currentDate();
     if (const auto problem = form::date_style_problem(v.get(keys::date_format), today)) {
-        context_.dialogs->show_error(
-            this, QStringLiteral("दिनांक प्रारूप अमान्य"),
-            QStringLiteral("कृपया सही दिनांक प्रारूप (date format) भरें, जैसे %d-%m-%Y\n\n") + *problem);
+        context_.dialogs->show_error(this, words::date_style_invalid_title(),
+                                     words::date_style_invalid() + words::explain(*problem));
         return;
     }
     for (const store::Key<QString> key : {keys::output_dir, keys::signature_dir}) {
@@ -405,9 +400,7 @@ void SettingsWindow::save_and_close()
     // A signature folder inside the output folder is the shipped layout ("sign" in the working
     // folder) and safe: declarations go straight into the output folder, never below it.
     if (platform::is_same_folder(v.get(keys::signature_dir), v.get(keys::output_dir))) {
-        context_.dialogs->show_error(this, QStringLiteral("फ़ोल्डर अमान्य"),
-                                     QStringLiteral("हस्ताक्षर सेव फ़ोल्डर और घोषणा-पत्र सेव फ़ोल्डर एक ही नहीं हो "
-                                                    "सकते। कृपया हस्ताक्षर के लिए अलग फ़ोल्डर चुनें।"));
+        context_.dialogs->show_error(this, words::folder_invalid_title(), words::folders_must_differ());
         return;
     }
     emit save_requested(v);

@@ -40,8 +40,6 @@ struct SettingsWindowContext {
     std::function<QDateTime()> now;
 };
 
-inline const QString kNoScannerChosen = QStringLiteral("कोई स्कैनर नहीं चुना गया");
-
 // The settings window (first-run set-up or later changes). Application-modal but not blocking:
 // it returns at once and reports through its signals. Esc closes it without saving.
 class SettingsWindow final : public QDialog {

@@ -6,18 +6,20 @@
 #include <QVBoxLayout>
 
 #include "common/ui_font.h"
+#include "words/words.h"
 
 namespace tulvex::gui {
 
 SignatureWindow::SignatureWindow(QWidget* owner, const QPixmap& picture, const QString& path) : QDialog(owner)
 {
-    QWidget* content = set_up_window(this, "signature_window", QStringLiteral("हस्ताक्षर देखें"), QSize(420, 220));
+    QWidget* content =
+        set_up_window(this, "signature_window", words::signature_window_title(), QSize(420, 220));
 
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 18, 0, 0);
     layout->setSpacing(0);
     QLabel* image = make_label(this, QString(), font(), "signature_image");
-    image->setAccessibleName(QStringLiteral("हस्ताक्षर (Signature)"));
+    image->setAccessibleName(words::signature());
     image->setPixmap(picture);
     image->setAlignment(Qt::AlignCenter);
     layout->addWidget(image, 0, Qt::AlignHCenter);

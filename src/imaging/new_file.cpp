@@ -9,16 +9,15 @@
 
 namespace tulvex::imaging {
 
-NewFileResult write_new_file(const QString& path, const QByteArray& bytes, QString* error)
+NewFileResult write_new_file(const QString& path, const QByteArray& bytes, platform::WriteStatus* status)
 {
     const QFileInfo info(path);
     if (info.exists())
         return NewFileResult::Exists;
     QTemporaryFile temp(QDir(info.absolutePath()).filePath(QStringLiteral(".tulvex_out_XXXXXX")));
     if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush()) {
-        if (error != nullptr)
-            *error = platform::write_failure_text(
-                platform::status_after_write(temp, info.absolutePath(), bytes.size()));
+        if (status != nullptr)
+            *status = platform::status_after_write(temp, info.absolutePath(), bytes.size());
         return NewFileResult::Failed;
     }
     // A temporary file is private to its owner; the declaration is an ordinary document.
@@ -33,9 +32,9 @@ NewFileResult write_new_file(const QString& path, const QByteArray& bytes, QStri
     }
     if (QFileInfo::exists(path))
         return NewFileResult::Exists;
-    if (error != nullptr)
-        *error = platform::write_failure_text(platform::folder_failure(
-            info.absolutePath(), QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(path))));
+    if (status != nullptr)
+        *status = platform::folder_failure(
+            info.absolutePath(), QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(path)));
     return NewFileResult::Failed;
 }
 

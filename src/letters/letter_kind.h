@@ -9,6 +9,8 @@
 
 #include "form/customer.h"
 #include "form/extra_fields.h"
+#include "letters/description.h"
+#include "letters/problem.h"
 
 namespace tulvex::letters {
 
@@ -19,24 +21,6 @@ inline const QString kDescriptionFile = QStringLiteral("letter.json");
 inline const QString kTemplateFile = QStringLiteral("template.html");
 // Where the operator's own kinds live inside the working folder.
 inline const QString kOperatorFolder = QStringLiteral("letters");
-inline constexpr int kMaxExtraFields = 8;
-inline constexpr int kMaxChoices = 20;
-
-// What a kind's letter.json says.
-struct Description {
-    QString title;
-    std::vector<form::ExtraField> fields;
-};
-
-// The description in `bytes`, or nullopt with the first problem found in `problem`. Unknown
-// entries are refused, so a misspelt one is not silently ignored.
-std::optional<Description> parse_description(const QByteArray& bytes, QString* problem);
-
-// Why `page` cannot serve as the template of a kind described by `description`; nullopt when it
-// can. Every value it uses must be known (the customer's seven, the signature, the kind's fields,
-// an amount's "<key>_words"); the seven, the signature and every required field must be used;
-// only the signature may be written unescaped; partials and changed delimiters are refused.
-std::optional<QString> template_problem(const QByteArray& page, const Description& description);
 
 // A letter kind as the program offers it.
 struct LetterKind {
@@ -44,10 +28,10 @@ struct LetterKind {
     QString title;  // the folder's name when the description could not be read
     QString template_path;
     std::vector<form::ExtraField> fields;
-    QString problem;  // why it cannot be used; empty when it can
+    std::optional<Problem> problem;  // why it cannot be used; none when it can
     bool from_operator = false;
 
-    bool usable() const { return problem.isEmpty(); }
+    bool usable() const { return !problem; }
 };
 
 // Whether `id` can name a kind: lower-case letters, digits, "_" and "-", starting with a letter.

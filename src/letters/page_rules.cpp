@@ -202,10 +202,7 @@ std::optional<QString> css_problem(const QString& css)
 {
     const QString text = css_form(css);
     if (text.contains(QStringLiteral("@import")))
-        return QStringLiteral(
-                   "template.html की style दूसरी style फ़ाइल जोड़ती है, जो पत्र में नहीं चलता (@import is not "
-                   "allowed): %1")
-            .arg(quoted(css));
+        return QStringLiteral("@import is not allowed: %1").arg(quoted(css));
     // Every function that fetches: each must hold a data: picture.
     static const QRegularExpression fetching(
         QStringLiteral("(?:url|src|image|image-set|cross-fade|element)\\(\\s*"
@@ -213,9 +210,7 @@ std::optional<QString> css_problem(const QString& css)
     for (auto it = fetching.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch found = it.next();
         if (!text.mid(found.capturedEnd()).startsWith(QStringLiteral("data:")))
-            return QStringLiteral(
-                       "template.html की style में पेज के बाहर का पता है; चित्र केवल data: से (outside "
-                       "addresses are not allowed): %1")
+            return QStringLiteral("outside addresses are not allowed: %1")
                 .arg(quoted(css.mid(std::max<qsizetype>(0, found.capturedStart() - 10))));
     }
     return std::nullopt;
@@ -254,28 +249,19 @@ const QSet<QString>& address_attributes()
 std::optional<QString> tag_problem(const Tag& tag, const QString& written)
 {
     if (tag.name == QStringLiteral("script"))
-        return QStringLiteral("template.html में script है; पत्र में script नहीं चलती (script is not allowed): %1")
-            .arg(quoted(written));
+        return QStringLiteral("script is not allowed: %1").arg(quoted(written));
     if (frame_tags().contains(tag.name))
-        return QStringLiteral(
-                   "template.html में frame या object है; पत्र में दूसरा पेज नहीं जुड़ता (frames are not "
-                   "allowed): %1")
-            .arg(quoted(written));
+        return QStringLiteral("frames are not allowed: %1").arg(quoted(written));
     if (tag.name == QStringLiteral("base"))
-        return QStringLiteral("template.html में <base> है; पत्र का पता नहीं बदलता (base is not allowed): %1")
-            .arg(quoted(written));
+        return QStringLiteral("base is not allowed: %1").arg(quoted(written));
     for (const Attribute& attribute : tag.attributes) {
         if (attribute.name.startsWith(QStringLiteral("on")))
-            return QStringLiteral(
-                       "template.html में script (event handler) है; पत्र में script नहीं चलती (script is not "
-                       "allowed): %1")
-                .arg(quoted(written));
+            return QStringLiteral("script is not allowed (an event handler): %1").arg(quoted(written));
         if (tag.name == QStringLiteral("meta") && attribute.name == QStringLiteral("http-equiv")) {
             const QString order = address_form(attribute.value);
             if (order != QStringLiteral("content-security-policy") && order != QStringLiteral("content-type"))
                 return QStringLiteral(
-                           "template.html में http-equiv \"%1\" है; पत्र किसी और पेज पर नहीं जाता और अपने नियम "
-                           "नहीं बदलता (refresh and other http-equiv orders are not allowed)")
+                           "http-equiv \"%1\": refresh and other http-equiv orders are not allowed")
                     .arg(quoted(attribute.value));
         }
         if (attribute.name == QStringLiteral("style"))
@@ -286,9 +272,7 @@ std::optional<QString> tag_problem(const Tag& tag, const QString& written)
         if (attribute.name == QStringLiteral("src") && is_signature_tag(attribute.raw))
             continue;
         if (attribute.raw.contains(QStringLiteral("{{")))
-            return QStringLiteral(
-                       "template.html में भरा गया मान पते की जगह लिखा है (a typed value used as an address): %1")
-                .arg(quoted(written));
+            return QStringLiteral("a typed value used as an address: %1").arg(quoted(written));
         const QString address = address_form(attribute.value);
         const bool srcset = attribute.name.endsWith(QStringLiteral("srcset"));
         const bool inside =
@@ -296,15 +280,9 @@ std::optional<QString> tag_problem(const Tag& tag, const QString& written)
                                   (address.startsWith(u'#') || address.startsWith(QStringLiteral("data:"))));
         if (address.startsWith(QStringLiteral("javascript:")) ||
             address.startsWith(QStringLiteral("vbscript:")))
-            return QStringLiteral(
-                       "template.html में script का पता है; पत्र में script नहीं चलती (script is not "
-                       "allowed): %1")
-                .arg(quoted(written));
+            return QStringLiteral("script is not allowed: %1").arg(quoted(written));
         if (!inside)
-            return QStringLiteral(
-                       "template.html में पेज के बाहर का पता है; चित्र केवल data: से (outside addresses are not "
-                       "allowed): %1")
-                .arg(quoted(written));
+            return QStringLiteral("outside addresses are not allowed: %1").arg(quoted(written));
     }
     return std::nullopt;
 }

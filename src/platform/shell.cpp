@@ -6,7 +6,6 @@
 #include <QUrl>
 
 #include "platform/process_runner.h"
-#include "platform/write_status.h"
 
 #ifdef Q_OS_WIN
 #include "platform/win32/shell_verbs.h"
@@ -41,8 +40,8 @@ PrintOutcome DesktopShell::print_file(const QString& path, const std::function<b
 {
     PrintOutcome outcome;
     if (!QFileInfo::exists(path)) {
-        outcome.error =
-            QStringLiteral("फ़ाइल नहीं मिली (File not found): %1").arg(QDir::toNativeSeparators(path));
+        outcome.fault = PrintOutcome::Fault::NoFile;
+        outcome.path = QDir::toNativeSeparators(path);
         return outcome;
     }
 #ifdef Q_OS_WIN
@@ -50,9 +49,11 @@ PrintOutcome DesktopShell::print_file(const QString& path, const std::function<b
     // The verb returns once the printing program has started; it gets no window of its own.
     const win32::ShellOutcome shell = win32::print_hidden(QDir::toNativeSeparators(path).toStdWString());
     outcome.ok = shell.ok;
-    if (!shell.ok)
-        outcome.error = with_details(QStringLiteral("Windows ने फ़ाइल प्रिंट के लिए नहीं भेजी।"),
-                                     QString::fromStdWString(shell.error));
+    if (!shell.ok) {
+        outcome.fault = PrintOutcome::Fault::SystemRefused;
+        outcome.code = static_cast<int>(shell.code);
+        outcome.detail = QString::fromStdWString(shell.error);
+    }
     return outcome;
 #else
     // The CUPS client queues the file on the default printer and returns at once, unless the
@@ -60,27 +61,24 @@ PrintOutcome DesktopShell::print_file(const QString& path, const std::function<b
     const ProcessResult run =
         run_process(print_program_, {QStringLiteral("--"), path}, QProcessEnvironment::systemEnvironment(),
                     print_timeout_ms_, {}, should_stop);
+    outcome.path = QDir::toNativeSeparators(print_program_);
     if (!run.started) {
-        outcome.error = with_details(
-            QStringLiteral("प्रिंट प्रोग्राम शुरू नहीं हुआ: %1").arg(QDir::toNativeSeparators(print_program_)),
-            run.error);
+        outcome.fault = PrintOutcome::Fault::NotStarted;
+        outcome.detail = run.error;
         return outcome;
     }
     if (run.timed_out) {
-        outcome.timed_out = true;
-        // Raw: the caller words the time-out itself.
-        outcome.error = QStringLiteral("%1 did not finish within %2 s")
-                            .arg(print_program_)
-                            .arg(print_timeout_ms_ / 1000.0);
+        outcome.fault = PrintOutcome::Fault::TimedOut;
+        outcome.detail = QStringLiteral("%1 did not finish within %2 s")
+                             .arg(print_program_)
+                             .arg(print_timeout_ms_ / 1000.0);
         return outcome;
     }
     if (run.exit_code != 0) {
         // The print service's own words (no printer, printer stopped) are the detail.
-        const QString text = run.standard_error.trimmed();
-        outcome.error = with_details(
-            QStringLiteral("प्रिंट प्रोग्राम ने फ़ाइल नहीं ली (code %1)। प्रिंटर चालू, जुड़ा और डिफ़ॉल्ट चुना है, यह जाँचें।")
-                .arg(run.exit_code),
-            text);
+        outcome.fault = PrintOutcome::Fault::Refused;
+        outcome.code = run.exit_code;
+        outcome.detail = run.standard_error.trimmed();
         return outcome;
     }
     outcome.ok = true;

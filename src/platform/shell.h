@@ -6,13 +6,28 @@
 
 namespace tulvex::platform {
 
-// How handing a file to the print action went.
+// How handing a file to the print action went; the operator's words for it are the caller's.
 struct PrintOutcome {
+    enum class Fault {
+        None,
+        NoFile,         // `path`: the file to print is gone
+        NotStarted,     // `path`: the print program; `detail`: why it did not start
+        TimedOut,       // `path`: the print program did not finish in time
+        Refused,        // `code`: the print program's exit status; `detail`: what it said
+        SystemRefused,  // the shell's print verb failed; `detail`: the system's words
+    };
     bool ok = false;
-    bool timed_out = false;  // the print program did not finish in time
-    // When not ok: the operator's sentence with the system's or print program's text on a
-    // detail line; after a time-out only that raw text, which the caller words.
-    QString error;
+    Fault fault = Fault::None;
+    int code = 0;
+    QString path;
+    QString detail;
+    bool timed_out() const { return fault == Fault::TimedOut; }
+    static PrintOutcome sent()
+    {
+        PrintOutcome outcome;
+        outcome.ok = true;
+        return outcome;
+    }
 };
 
 // Hands files, folders and web addresses to the desktop's default programs.

@@ -107,48 +107,4 @@ WriteStatus status_after_write(const QFileDevice& file, const QString& folder, q
     return status;
 }
 
-QString with_details(const QString& sentence, const QString& raw)
-{
-    if (raw.trimmed().isEmpty())
-        return sentence;
-    return sentence + QStringLiteral("\nविवरण (Details): ") + raw;
-}
-
-QString write_failure_text(const WriteStatus& status)
-{
-    QString sentence;
-    switch (status.cause) {
-        case WriteCause::DiskFull:
-            sentence = QStringLiteral("डिस्क में जगह नहीं बची है (Disk full)। कुछ जगह खाली करके फिर से प्रयास करें।");
-            break;
-        case WriteCause::ReadOnly:
-            sentence = QStringLiteral(
-                "यह फ़ोल्डर केवल पढ़ने के लिए है (Read-only), इसमें फ़ाइल नहीं लिखी जा सकती। "
-                "दूसरा फ़ोल्डर चुनें।");
-            break;
-        case WriteCause::NoPermission:
-            sentence = QStringLiteral(
-                "इस फ़ोल्डर में लिखने की अनुमति नहीं है (No permission)। दूसरा फ़ोल्डर चुनें या "
-                "कंप्यूटर के एडमिन से अनुमति लें।");
-            break;
-        case WriteCause::Missing:
-            sentence = QStringLiteral("यह फ़ोल्डर मौजूद नहीं है (Path missing)। फ़ोल्डर जाँचें या दूसरा फ़ोल्डर चुनें।");
-            break;
-        case WriteCause::Busy:
-            sentence = QStringLiteral(
-                "प्रोग्राम की दूसरी कॉपी अभी यही फ़ाइल लिख रही है (Busy)। थोड़ी देर बाद फिर से "
-                "प्रयास करें।");
-            break;
-        case WriteCause::InTheWay:
-            sentence = QStringLiteral(
-                "जहाँ प्रोग्राम को लिखना है, वहाँ कुछ और रखा है जिसे वह नहीं हटाता (In the way)। विवरण में "
-                "लिखी चीज़ को हटाएँ या उसका नाम बदलें, या दूसरा फ़ोल्डर चुनें।");
-            break;
-        case WriteCause::Other: sentence = QStringLiteral("फ़ाइल लिखी नहीं जा सकी (Cannot write)।"); break;
-    }
-    if (!status.folder.isEmpty())
-        sentence += QStringLiteral("\nफ़ोल्डर (Folder): ") + QDir::toNativeSeparators(status.folder);
-    return with_details(sentence, status.detail);
-}
-
 }  // namespace tulvex::platform

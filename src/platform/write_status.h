@@ -58,11 +58,4 @@ WriteStatus status_after_write(const QFileDevice& file, const QString& folder, q
 // Whether the disk holding `folder` has at most `bytes` free (known only where the system tells).
 bool disk_nearly_full(const QString& folder, qint64 bytes = 1024 * 1024);
 
-// The operator's sentence for a failed write, naming the cause and the folder; the system's own
-// text follows on a detail line.
-QString write_failure_text(const WriteStatus& status);
-
-// `sentence`, then `raw` (English from the system or a lower layer) on a detail line of its own.
-QString with_details(const QString& sentence, const QString& raw);
-
 }  // namespace tulvex::platform

@@ -33,6 +33,11 @@ constexpr int kShownLineLength = 160;
 
 }  // namespace
 
+CaptureError::CaptureError(Kind kind, const QString& detail, const QString& log_file)
+    : std::runtime_error(detail.toStdString()), kind_(kind), detail_(detail), log_file_(log_file)
+{
+}
+
 QString page_file_uri(const QString& html_path)
 {
     const QFileInfo info(html_path);
@@ -88,7 +93,7 @@ QProcessEnvironment browser_environment()
     return environment;
 }
 
-QString short_browser_output(const QString& output, const QString& log_file)
+ShortOutput short_browser_output(const QString& output, const QString& log_file)
 {
     const QStringList lines = output.split(QChar(u'\n'));
     QStringList shown;
@@ -102,15 +107,15 @@ QString short_browser_output(const QString& output, const QString& log_file)
         shown << line;
     }
     if (!cut)
-        return output;
-    QString text = shown.join(QChar(u'\n')) + QStringLiteral("\n…");
+        return {output, {}};
+    ShortOutput text{shown.join(QChar(u'\n')) + QStringLiteral("\n…"), {}};
     if (log_file.isEmpty())
         return text;
     QSaveFile log(log_file);
     const QByteArray bytes =
         (QDateTime::currentDateTime().toString(Qt::ISODate) + QChar(u'\n') + output + QChar(u'\n')).toUtf8();
     if (log.open(QIODevice::WriteOnly) && log.write(bytes) == bytes.size() && log.flush() && log.commit())
-        text += QStringLiteral("\n(पूरा विवरण: ") + QDir::toNativeSeparators(log_file) + QChar(u')');
+        text.logged_to = QDir::toNativeSeparators(log_file);
     return text;
 }
 
@@ -127,11 +132,8 @@ void use_temp_folder(QProcessEnvironment& environment, const QString& folder)
 
 void capture_page(const QString& html_path, const QString& png_path, const CaptureOptions& options)
 {
-    if (options.browsers.isEmpty()) {
-        throw CaptureError(
-            "कोई भी कंपैटिबल वेब ब्राउज़र (Microsoft Edge, Google Chrome, Brave) नहीं मिला!\n\n"
-            "कृपया कंप्यूटर में Google Chrome या Microsoft Edge इंस्टॉल करें।");
-    }
+    if (options.browsers.isEmpty())
+        throw CaptureError(CaptureError::Kind::NoBrowser, {});
     const QString uri = page_file_uri(html_path);
     const QString png = QDir::toNativeSeparators(QFileInfo(png_path).absoluteFilePath());
     QFile::remove(png);
@@ -182,10 +184,8 @@ void capture_page(const QString& html_path, const QString& png_path, const Captu
     }
     if (has_screenshot(png))
         return;
-    const QString details = last_error.isEmpty()
-                                ? QStringLiteral(" (ब्राउज़र रेंडरिंग टाइमआउट या फ़ाइल लॉक)")
-                                : QStringLiteral(":\n") + short_browser_output(last_error, options.log_file);
-    throw CaptureError((QStringLiteral("Browser screenshot लेने में असमर्थ रहा") + details).toStdString());
+    const ShortOutput said = short_browser_output(last_error, options.log_file);
+    throw CaptureError(CaptureError::Kind::Failed, said.shown, said.logged_to);
 }
 
 }  // namespace tulvex::render

@@ -9,18 +9,27 @@
 
 namespace tulvex::render {
 
-// A capture that failed, with the text the operator sees.
+// A capture that failed: why, and what the browsers said (technical, English as they said it).
 class CaptureError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
-};
+    enum class Kind {
+        NoBrowser,    // none installed
+        Failed,       // every browser tried; `detail` is what the last one said, shortened
+        PageRefused,  // the kept-ready browser saw the page go elsewhere, open a dialog or never
+                      // finish: the one-shot command lines are not tried after it
+        Stopped,      // the program is closing
+    };
+    CaptureError(Kind kind, const QString& detail, const QString& log_file = {});
 
-// A page the kept-ready browser could photograph only by letting it do more than show itself
-// (go elsewhere, open a dialog, never finish): the one-shot command lines are not tried. Its
-// text is the technical detail.
-class PageRefused : public CaptureError {
-public:
-    using CaptureError::CaptureError;
+    Kind kind() const { return kind_; }
+    const QString& detail() const { return detail_; }
+    // Where the whole of a browser's output went when it was too long to show; empty otherwise.
+    const QString& log_file() const { return log_file_; }
+
+private:
+    Kind kind_;
+    QString detail_;
+    QString log_file_;
 };
 
 // The page's address for the browser: absolute, links resolved, percent-encoded.
@@ -56,13 +65,17 @@ struct CaptureOptions {
     QString log_file;                     // where a browser's output too long for a message box goes
 };
 
-// The operator's text for a browser's output: at most a few short lines. When the output is
-// longer, the whole of it is written to `log_file` and the text ends by naming that file.
-QString short_browser_output(const QString& output, const QString& log_file);
+// A browser's output as the operator is shown it: at most a few short lines. When the output is
+// longer, the whole of it is written to `log_file`, which `logged_to` then names.
+struct ShortOutput {
+    QString shown;
+    QString logged_to;
+};
+ShortOutput short_browser_output(const QString& output, const QString& log_file);
 
 // Has the browsers photograph the page at `html_path` into `png_path`, trying each browser with
 // the main and then the fallback arguments and a fresh private profile folder. Returns when a
-// non-empty PNG exists; throws CaptureError with the operator's message otherwise.
+// non-empty PNG exists; throws CaptureError otherwise.
 void capture_page(const QString& html_path, const QString& png_path, const CaptureOptions& options);
 
 }  // namespace tulvex::render

@@ -70,7 +70,7 @@ std::vector<DeviceEntry> list_naps2_devices(const QString& scanner_exe, int time
                                             const std::function<bool()>& should_stop)
 {
     if (scanner_exe.isEmpty() || !QFileInfo::exists(scanner_exe))
-        throw ScannerMissing((QStringLiteral("NAPS2.Console.exe नहीं मिला: ") + scanner_exe).toStdString());
+        throw ScannerMissing(scanner_exe);
     std::vector<DeviceEntry> devices;
     for (const QString& driver : kDrivers) {
         if (should_stop && should_stop())

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace tulvex::scanner {
@@ -36,9 +37,17 @@ std::vector<DeviceEntry> parse_listing(const QString& driver, const QString& sta
 // Drops later entries with the same driver and device.
 std::vector<DeviceEntry> without_duplicates(const std::vector<DeviceEntry>& entries);
 
+// Nothing at the console program's path.
 class ScannerMissing : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ScannerMissing(QString path)
+        : std::runtime_error("scanner console program not found"), path_(std::move(path))
+    {
+    }
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
 };
 
 // Lists the scanners of every driver, one run each with `timeout_ms`; a run that fails becomes an

@@ -12,7 +12,6 @@
 #include "imaging/image.h"
 #include "platform/process_runner.h"
 #include "platform/system_paths.h"
-#include "platform/write_status.h"
 #include "signature/latest_image.h"
 
 namespace tulvex::scanner {
@@ -22,9 +21,7 @@ QString failure_text(const QString& standard_error, const QString& standard_outp
     // Whitespace-only error output still counts as given, and trims to nothing.
     if (!standard_error.isEmpty())
         return standard_error.trimmed();
-    if (!standard_output.isEmpty())
-        return standard_output.trimmed();
-    return QStringLiteral("स्कैनर प्रोग्राम ने कारण बताए बिना काम बंद कर दिया (Scanner command failed.)");
+    return standard_output.trimmed();
 }
 
 std::optional<QString> unusable_scan(const QString& path)
@@ -34,10 +31,7 @@ std::optional<QString> unusable_scan(const QString& path)
         return std::nullopt;
     if (error.isEmpty())
         error = QStringLiteral("empty file");
-    return platform::with_details(
-        QStringLiteral("Scan पूरा हुआ, लेकिन स्कैन की फ़ाइल खाली या खराब है। कृपया दोबारा स्कैन करें।\nफ़ाइल (File): ") +
-            QFileInfo(path).fileName(),
-        error);
+    return error;
 }
 
 bool has_content(const QString& path)
@@ -81,32 +75,33 @@ ScanOutcome run_signature_scan(const ScanJob& job)
     const platform::ProcessResult run =
         platform::run_process(command.front(), command.mid(1), QProcessEnvironment::systemEnvironment(),
                               job.scan_timeout_ms, {}, job.should_stop);
+    using Fault = ScanOutcome::Fault;
     if (job.should_stop && job.should_stop())
-        return {false, QStringLiteral("stopped"), true};
+        return {Fault::Stopped, {}, {}};
     if (!run.started)
-        return {false, run.error};
+        return {Fault::NotStarted, {}, run.error};
     if (run.timed_out)
-        return {false, QStringLiteral("Scanner ने समय पर उत्तर नहीं दिया। कृपया स्कैनर जाँचें।")};
+        return {Fault::TimedOut, {}, {}};
     if (run.exit_code != 0)
-        return {false, failure_text(run.standard_error, run.standard_output)};
+        return {Fault::Failed, {}, failure_text(run.standard_error, run.standard_output)};
     // An empty or undecodable page is a failed scan, whatever the exit status said: it is
     // removed, so it can never be taken for a signature.
     if (QFileInfo::exists(output_file)) {
         if (const auto problem = unusable_scan(output_file)) {
             QFile::remove(output_file);
-            return {false, *problem};
+            return {Fault::Unusable, output_file, *problem};
         }
-        return {true, output_file};
+        return {Fault::None, output_file, {}};
     }
     if (const auto latest = wait_for_new_signature(job.signature_dir, started_at, job.wait_timeout_ms,
                                                    job.poll_ms, job.should_stop)) {
         if (const auto problem = unusable_scan(*latest))
-            return {false, *problem};
-        return {true, *latest};
+            return {Fault::Unusable, *latest, *problem};
+        return {Fault::None, *latest, {}};
     }
     if (job.should_stop && job.should_stop())
-        return {false, QStringLiteral("stopped"), true};
-    return {false, QStringLiteral("Scan पूरा हुआ, लेकिन नई signature फ़ाइल नहीं मिली।")};
+        return {Fault::Stopped, {}, {}};
+    return {Fault::NoNewFile, {}, {}};
 }
 
 TestScanResult run_test_scan(const ScanJob& job, const QString& output_file)
@@ -118,7 +113,7 @@ TestScanResult run_test_scan(const ScanJob& job, const QString& output_file)
         platform::run_process(command.front(), command.mid(1), QProcessEnvironment::systemEnvironment(),
                               job.scan_timeout_ms, {}, job.should_stop);
     if (!run.started) {
-        result.message = run.error;
+        result.detail = run.error;
         return result;
     }
     result.kind = run.timed_out ? TestScanResult::Kind::TimedOut : TestScanResult::Kind::Finished;

@@ -25,11 +25,23 @@ struct ScanJob {
     std::function<bool()> should_stop;
 };
 
-// A scanned signature's path, or the message the operator sees.
+// How a signature scan ended: the scanned file's path, or why there is none with the console
+// program's own words (or the decoder's) as detail.
 struct ScanOutcome {
-    bool success = false;
-    QString text;
-    bool stopped = false;  // cancelled, or the program is closing: the scanner program was ended
+    enum class Fault {
+        None,
+        NotStarted,  // the console program could not be started
+        TimedOut,
+        Failed,     // it ended with an error
+        Unusable,   // its page is empty or not a whole picture (and was removed)
+        NoNewFile,  // it ended well, but no new image turned up
+        Stopped,    // cancelled, or the program is closing: the scanner program was ended
+    };
+    Fault fault = Fault::None;
+    QString path;    // the signature, or the unusable page's file
+    QString detail;  // technical, English as the program or system gave it
+
+    bool success() const { return fault == Fault::None; }
 };
 
 // The newest signature image in `folder` once its modification time is at or after `started_at`,
@@ -50,21 +62,21 @@ struct TestScanResult {
     int exit_code = -1;
     QString standard_output;
     QString standard_error;
-    QString message;  // for Error
+    QString detail;  // for Error: why it could not start
 };
 
 // One test scan into `output_file`, blocking.
 TestScanResult run_test_scan(const ScanJob& job, const QString& output_file);
 
-// The message of a failed run: standard error if any, else standard output, else a fixed
-// sentence; trimmed.
+// What a failed run said: standard error if any, else standard output, trimmed; empty when it
+// said nothing.
 QString failure_text(const QString& standard_error, const QString& standard_output);
 
 // Whether a non-empty file exists at `path`.
 bool has_content(const QString& path);
 
-// Why the scanned page at `path` cannot be a signature (empty, or not a whole picture), as the
-// operator reads it; nullopt for a usable page.
+// Why the scanned page at `path` cannot be a signature (empty, or not a whole picture), in the
+// decoder's words; nullopt for a usable page.
 std::optional<QString> unusable_scan(const QString& path);
 
 }  // namespace tulvex::scanner

@@ -1,13 +1,9 @@
 #include "setup/generation_setup.h"
 
 #include <QDir>
-#include <QRandomGenerator>
 
 #include "common/constants.h"
-#include "form/date_format.h"
-#include "form/validation.h"
 #include "imaging/threads.h"
-#include "render/output_naming.h"
 #include "store/settings.h"
 
 namespace tulvex {
@@ -33,7 +29,6 @@ generate::Context pipeline_context(const AppServices& services, const QString& t
                                    generate::PageCamera* camera)
 {
     generate::Context context;
-    context.template_path = services.template_path();
     context.work_dir = temp_folder;
     context.history_file = services.paths.history_file;
     context.now = services.now;
@@ -42,39 +37,14 @@ generate::Context pipeline_context(const AppServices& services, const QString& t
     return context;
 }
 
-generate::Job job_for(const form::Customer& customer, const QString& output_dir, const QDateTime& now,
-                      const QString& kind)
-{
-    const QString file_name = compose_output_file_name(
-        make_safe_filename_part(customer.name, QStringLiteral("Applicant")),
-        make_safe_filename_part(customer.age, QStringLiteral("Age")),
-        make_safe_filename_part(customer.date,
-                                form::format_date(form::kDefaultDateFormat, now).value_or(QString())),
-        static_cast<int>(QRandomGenerator::global()->bounded(100, 1000)),
-        kind == letters::kGeneralKind ? QString() : kind);
-    generate::Job job;
-    job.customer = customer;
-    job.output_path = make_unique_output_path(output_dir, file_name);
-    return job;
-}
-
-letters::KindFolders kind_folders(const AppServices& services)
+letters::KindFolders kind_folders(const AppServices& services, const QString& general_title)
 {
     letters::KindFolders folders;
+    folders.general_title = general_title;
     folders.general_template = services.template_path ? services.template_path() : QString();
     folders.shipped = services.letters_path ? services.letters_path() : QString();
     folders.operator_kinds = QDir(services.paths.cert_dir).filePath(letters::kOperatorFolder);
     return folders;
-}
-
-void apply_kind(generate::Job& job, const letters::LetterKind& kind, const form::ExtraValues& extras)
-{
-    const bool built_in_general = kind.id == letters::kGeneralKind && !kind.from_operator;
-    // The general declaration's records and template stay those of the program before kinds.
-    job.kind = kind.id == letters::kGeneralKind ? QString() : kind.id;
-    job.kind_template = built_in_general ? QString() : kind.template_path;
-    job.extra_fields = kind.fields;
-    job.extras = form::normalized_extras(kind.fields, extras);
 }
 
 }  // namespace tulvex

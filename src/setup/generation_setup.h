@@ -1,12 +1,11 @@
 #pragma once
 
 // How a generation is put together, the same for the window and for `--generate`: the camera and
-// the pipeline's context from the application's services, the job from a customer as typed.
+// the pipeline's context from the application's services (the job comes from job_builder.h).
 
 #include <QDateTime>
 #include <QString>
 
-#include "form/customer.h"
 #include "generate/page_camera.h"
 #include "generate/pipeline.h"
 #include "letters/letter_kind.h"
@@ -30,17 +29,8 @@ generate::PageCamera::Settings camera_settings(const AppServices& services, cons
 generate::Context pipeline_context(const AppServices& services, const QString& temp_folder,
                                    generate::PageCamera* camera);
 
-// The job for `customer` as typed, saved in `output_dir` under a new name made of the name, age
-// and date (today's in the default style when the date is empty), the letter kind's id unless it
-// is the general declaration, and three random digits.
-generate::Job job_for(const form::Customer& customer, const QString& output_dir, const QDateTime& now,
-                      const QString& kind = {});
-
 // Where the letter kinds are read from: the shipped template and kinds, and the working folder's
-// own "letters".
-letters::KindFolders kind_folders(const AppServices& services);
-
-// Makes `job` a letter of `kind` with the values typed for its fields.
-void apply_kind(generate::Job& job, const letters::LetterKind& kind, const form::ExtraValues& extras);
+// own "letters"; the general declaration is called `general_title`.
+letters::KindFolders kind_folders(const AppServices& services, const QString& general_title);
 
 }  // namespace tulvex

@@ -12,9 +12,9 @@ public:
     QStringList opened;
     QStringList printed;
     QStringList urls;
-    bool succeed = true;                                    // what open_path answers
-    bool url_succeed = true;                                // what open_url answers
-    platform::PrintOutcome print_outcome{true, false, {}};  // what print_file answers
+    bool succeed = true;                                                    // what open_path answers
+    bool url_succeed = true;                                                // what open_url answers
+    platform::PrintOutcome print_outcome = platform::PrintOutcome::sent();  // what print_file answers
 
     // Nothing recorded, every call succeeding.
     void reset()
@@ -23,7 +23,7 @@ public:
         printed.clear();
         urls.clear();
         succeed = url_succeed = true;
-        print_outcome = {true, false, {}};
+        print_outcome = platform::PrintOutcome::sent();
     }
 
     bool open_path(const QString& path) override

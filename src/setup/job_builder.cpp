@@ -1,0 +1,94 @@
+#include "setup/job_builder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <filesystem>
+#include <system_error>
+
+#include "form/date_format.h"
+#include "platform/system_paths.h"
+#include "render/output_naming.h"
+
+namespace tulvex {
+
+namespace {
+
+JobProblem problem(JobFault fault, const QString& path = {}, const platform::WriteStatus& write = {})
+{
+    JobProblem found;
+    found.fault = fault;
+    found.path = path;
+    found.write = write;
+    return found;
+}
+
+bool is_regular_file(const QString& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(platform::to_fs_path(path), ec);
+}
+
+QString file_name_for(const form::Customer& customer, const QString& kind, const QDateTime& now)
+{
+    return compose_output_file_name(
+        make_safe_filename_part(customer.name, QStringLiteral("Applicant")),
+        make_safe_filename_part(customer.age, QStringLiteral("Age")),
+        make_safe_filename_part(customer.date,
+                                form::format_date(form::kDefaultDateFormat, now).value_or(QString())),
+        static_cast<int>(QRandomGenerator::global()->bounded(100, 1000)),
+        kind == letters::kGeneralKind ? QString() : kind);
+}
+
+}  // namespace
+
+std::optional<JobProblem> check_request(const JobRequest& request)
+{
+    if (request.kind == nullptr || !request.kind->usable())
+        return problem(JobFault::KindUnusable);
+    if (const auto found = form::validate_form(request.customer, request.date_format)) {
+        JobProblem wrong = problem(JobFault::Form);
+        wrong.form = *found;
+        return wrong;
+    }
+    if (const auto found =
+            form::validate_extras(request.kind->fields, request.extras,
+                                  form::letter_facts(request.customer, request.date_format, request.now))) {
+        JobProblem wrong = problem(JobFault::Extra);
+        wrong.extra = *found;
+        return wrong;
+    }
+    if (!request.signature_file.isEmpty() && QFileInfo::exists(request.signature_file) &&
+        !is_regular_file(request.signature_file))
+        return problem(JobFault::SignatureNotFile, request.signature_file);
+    return std::nullopt;
+}
+
+std::optional<JobProblem> check_output_folder(const QString& output_dir, const QString& signature_dir)
+{
+    if (platform::is_same_folder(output_dir, signature_dir))
+        return problem(JobFault::OutputIsSignatureFolder, output_dir);
+    if (const platform::WriteStatus takes = platform::folder_takes_files(output_dir); !takes)
+        return problem(JobFault::OutputTakesNoFiles, output_dir, takes);
+    return std::nullopt;
+}
+
+std::variant<generate::Job, JobProblem> build_job(const JobRequest& request)
+{
+    if (auto wrong = check_request(request))
+        return *wrong;
+    const QString output_dir = QDir::toNativeSeparators(QFileInfo(request.output_dir).absoluteFilePath());
+    if (auto wrong = check_output_folder(output_dir, request.signature_dir))
+        return *wrong;
+    generate::Job job;
+    job.customer = request.customer;
+    job.kind = *request.kind;
+    job.extras = form::normalized_extras(request.kind->fields, request.extras);
+    job.signature_file = request.signature_file;
+    job.output_path =
+        make_unique_output_path(output_dir, file_name_for(request.customer, request.kind->id, request.now));
+    return job;
+}
+
+}  // namespace tulvex

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+#include "form/customer.h"
+#include "form/extra_fields.h"
+#include "form/validation.h"
+#include "generate/pipeline.h"
+#include "letters/letter_kind.h"
+#include "platform/write_status.h"
+
+// The one way a declaration's job is made, for the window and the command line alike: from what
+// was asked (the form's values or a job file's), the kind, the settings and the time, a job or
+// the first reason there cannot be one.
+namespace tulvex {
+
+struct JobRequest {
+    form::Customer customer;
+    form::ExtraValues extras;  // the kind's fields as typed
+    const letters::LetterKind* kind = nullptr;
+    QString output_dir;      // where the letter goes; empty while not yet chosen
+    QString signature_dir;   // the settings' signature folder, which the output folder must not be
+    QString signature_file;  // empty: none
+    QString date_format;     // the date style in force
+    QDateTime now;
+};
+
+enum class JobFault {
+    KindUnusable,             // `kind`'s problem says why
+    Form,                     // `form`
+    Extra,                    // `extra`
+    SignatureNotFile,         // `path`: a job's signature that is a folder or a pipe
+    OutputIsSignatureFolder,  // `path`: a letter there would be taken for the next signature
+    OutputTakesNoFiles,       // `path`, `write`
+};
+
+struct JobProblem {
+    JobFault fault = JobFault::Form;
+    std::optional<form::FormProblem> form;
+    std::optional<form::ExtraProblem> extra;
+    QString path;
+    platform::WriteStatus write;
+};
+
+// The checks that need no folder: the kind can be used, the customer's fields, the kind's own.
+std::optional<JobProblem> check_request(const JobRequest& request);
+
+// The output folder's rules, which a command line checks once before all of its jobs: not the
+// signature folder, and able to take files (made when missing).
+std::optional<JobProblem> check_output_folder(const QString& output_dir, const QString& signature_dir);
+
+// The job: the checks, then the folder rules and the file's name (name, age, date, the kind's id
+// unless it is the general declaration, three random digits). The output folder is made when
+// missing.
+std::variant<generate::Job, JobProblem> build_job(const JobRequest& request);
+
+}  // namespace tulvex

@@ -1,0 +1,331 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Every text the operator sees, by name: Hindi, with the English word in brackets as
+// docs/glossary.md sets out. The specification's own quoted texts are here as it quotes them.
+// Functions taking values put them where the sentence wants them; nothing here knows the types of
+// the layers below (explain.h turns those into these words).
+namespace tulvex::words {
+
+// --- The form's fields and their checks ------------------------------------------------------
+QString caption_name();        // "नाम (मैं,)"
+QString caption_relation();    // "संबंध (Relation)"
+QString caption_relative();    // "पिता/पति का नाम"
+QString caption_age();         // "उम्र"
+QString caption_occupation();  // "व्यवसाय"
+QString caption_residence();   // "निवासी"
+QString caption_place();       // "स्थान"
+QString caption_date();        // "दिनांक"
+
+QString error();           // "त्रुटि", the form checks' title
+QString too_long_title();  // "विवरण बहुत लंबा है"
+QString name_incomplete_title();
+QString date_wrong_title();
+QString year_wrong_title();
+QString field_required(const QString& caption);
+QString field_too_long(const QString& caption, int letters);
+QString name_incomplete();
+QString relative_incomplete();
+QString age_missing();
+QString age_not_number();
+QString age_out_of_range();
+QString date_as(const QString& example);  // "कृपया दिनांक इस format में भरें: " + example
+QString relation_unknown(const QStringList& words);
+
+// A kind's field, its label quoted; `rest` is what is wrong with it.
+QString kind_field_required(const QString& label);
+QString value_too_long(int letters);
+QString value_not_number();
+QString value_number_range(const QString& low, const QString& high);
+QString value_not_amount();
+QString value_amount_range(const QString& low, const QString& high);
+QString value_not_year();
+QString value_after_letter_year(int year);
+QString value_year_range(qint64 low, qint64 high);
+QString value_not_date(const QString& example);
+QString value_not_choice(const QStringList& choices);
+// The whole message of a kind's field: `label` quoted, then what is wrong, in the fixed fields'
+// sentence shapes.
+QString kind_value_with_label(const QString& label, const QString& wrong);
+QString kind_date_with_label(const QString& label, const QString& wrong);
+QString kind_choice_with_label(const QString& label, const QString& wrong);
+QString kind_number_with_label(const QString& label, const QString& wrong);
+
+// The date style.
+QString date_style_unknown_code();
+QString date_style_needs_day_month_year();
+QString date_style_no_round_trip(const QString& written);
+
+// --- Shared shapes and titles ------------------------------------------------------------------
+// `sentence`, then `raw` (English from the system or a program) on a "विवरण (Details)" line.
+QString with_details(const QString& sentence, const QString& raw);
+QString error_box();         // "त्रुटि (Error)"
+QString print_failed();      // "प्रिंट नहीं हुआ (Print failed)"
+QString render_error();      // "घोषणा-पत्र नहीं बना (Render error)"
+QString file_error();        // "फ़ाइल नहीं बनी (File error)"
+QString template_missing();  // "टेम्पलेट नहीं मिला (Template missing)"
+QString jpeg_save_failed();  // "घोषणा-पत्र सेव नहीं हुआ (JPEG save failed)"
+QString folder_permission();
+QString scanner_path_missing();
+QString scanner_not_selected();
+QString naps2_missing();
+QString scanner_missing();
+QString scan_timeout();
+QString test_scan_failed();
+QString test_scan();
+
+// --- A failed write, by its cause, with the folder named ---------------------------------------
+QString write_disk_full();
+QString write_read_only();
+QString write_no_permission();
+QString write_missing();
+QString write_busy();
+QString write_in_the_way();
+QString write_other();
+QString folder_line(const QString& folder);
+
+// --- The letter kinds --------------------------------------------------------------------------
+QString general_title();  // "सामान्य स्व-घोषणा (General declaration)"
+QString kind_unusable_title();
+// Why a kind cannot be used, by its part; the technical detail follows.
+QString kind_folder_name();
+QString kind_unreadable();
+QString kind_too_large();
+QString kind_description();
+QString kind_template();
+QString kind_page();
+QString kind_unusable_in_list();  // " — उपयोग नहीं हो सकता: "
+QString kind_unusable(const QString& title, const QString& why);
+
+// --- Making a declaration ----------------------------------------------------------------------
+QString signature_unreadable();
+QString template_not_found(const QString& name);
+QString page_not_written();  // the specification's "Temporary HTML फ़ाइल नहीं बन पाई:"
+QString no_temporary_folder();
+QString render_failed_title();  // "रेंडरिंग विफल"
+QString no_browser();
+QString browser_failed();  // the specification's "Browser screenshot लेने में असमर्थ रहा"
+QString browser_failed_advice();
+QString browser_said_nothing();
+QString whole_output_in(const QString& file);
+QString page_refused();
+QString picture_unreadable();  // "इमेज कंप्रेशन विफल रहा:"
+QString letter_cut_title();
+QString letter_cut();
+QString file_not_written();
+QString declaration_not_made();
+QString output_is_signature_folder(const QString& folder);
+QString output_takes_no_files();
+QString signature_not_a_file(const QString& path);
+
+// --- The About window ----------------------------------------------------------------------------
+QString about_title();
+QString about_description();
+QString about_links_heading();
+QString about_open_suffix();
+QString about_chat();
+QString about_promise();
+QString close();
+
+// --- The History window --------------------------------------------------------------------------
+QString history();
+QString history_heading();
+QString history_filter();
+QString history_filter_hint();
+QString history_column_time();
+QString history_column_name();
+QString letter();
+QString history_column_size();
+QString history_column_file();
+QString open_file();
+QString open_folder();
+QString remove_record();
+QString file_not_found_title();
+QString file_moved();
+QString remove_record_question_start();
+QString remove_record_question_end();
+QString record_not_removed_title();
+QString record_not_removed();
+
+// --- The main window -----------------------------------------------------------------------------
+QString signature_placeholder();
+QString applicant_section();
+QString declaration_section();
+QString signature();
+QString generate_section();
+QString settings_button();
+QString about_button();
+QString choose_placeholder();
+QString age_label();
+QString copy_residence();
+QString signature_card_prefix();
+QString scan_signature();
+QString choose_file();
+QString enlarge();
+QString embed_signature();
+QString save_to_default();
+QString generate();
+QString clear();
+
+// --- The preview window --------------------------------------------------------------------------
+QString preview_title();
+QString preview_headline();
+QString declaration();
+QString preview_open_file();
+QString preview_open_folder();
+QString preview_print();
+
+// --- The settings window -------------------------------------------------------------------------
+QString detect_scanners();
+QString test_scanner();
+QString first_setup_title();
+QString settings_title();
+QString first_setup_heading();
+QString settings_heading();
+QString output_folder_label();
+QString signature_folder_label();
+QString date_style_label();
+QString scanner_program_hint();
+QString choose();
+QString choose_prefix();
+QString chosen_scanner();
+QString profile_label();
+QString colour_mode();
+QString settings_hint();
+QString open_config_file();
+QString open_config_folder();
+QString reset_config();
+QString save_settings();
+QString no_scanner_found_title();
+QString naps2_not_found_title();
+QString choose_naps2_path();
+QString detecting();
+QString detecting_wait();
+QString no_scanner_found();
+QString no_scanner_found_advice();
+QString scanner_found_one();
+QString scanners_found();
+QString detection_failed();
+QString testing();
+QString testing_wait();
+QString choose_naps2();
+QString choose_folder();
+QString choose_scanner_or_profile();
+QString date_style_invalid_title();
+QString date_style_invalid();
+QString folder_invalid_title();
+QString folders_must_differ();
+
+// --- The signature window ------------------------------------------------------------------------
+QString signature_window_title();
+
+QString no_scanner_chosen();  // the device menu's entry while none is chosen
+
+// --- The signature card --------------------------------------------------------------------------
+QString choose_signature_title();
+QString signature_damaged();
+QString signature_damaged_title();
+QString reading_signature();
+QString signature_not_copied_status();
+QString copy_failed_title();
+QString signature_not_copied();
+QString signature_not_found_title();
+QString signature_folder_empty();
+QString signature_not_shown();
+QString signature_load_problem();
+QString signature_loading();
+QStringList signature_file_filters();  // the file chooser's
+QString chosen_file_unreadable(const QString& file, const QString& detail);
+QString signature_chosen(const QString& file);
+QString previous_signature(const QString& file);
+
+// --- Scanning ------------------------------------------------------------------------------------
+QString choose_scanner_title();
+QString choose_scanner_in_settings();
+QString scanning_signature();
+QString scan_cancelled();
+QString scan_cancelling();
+QString scan_failed_status();
+QString scan_failed_title();
+QString scanner_not_started();
+QString scanner_no_answer();
+QString scanner_failed();
+QString scan_no_new_file();
+QString choose_naps2_first();
+QString detect_scanner_first();
+QString scanner_timeout_status();
+QString test_scanner_no_answer();
+QString test_failed_status();
+QString test_scan_succeeded();
+QString scanner_works();
+QString test_scan_no_image();
+QString listing_failed();
+QString scanner_program_not_at(const QString& path);
+QString scanner_program_missing(const QString& path);  // the listing's
+QString scan_unusable(const QString& file);
+QString scan_for_earlier_form(const QString& file);
+QString signature_ready(const QString& file);
+
+// --- Settings as the program keeps them ----------------------------------------------------------
+QString folder_not_made_title();
+QString settings_not_saved_status();
+QString settings_not_saved_title();
+QString settings_not_saved();
+QString settings_saved();
+QString reset_settings_title();
+QString reset_settings_question();
+QString settings_were_reset();
+QString folder_not_made(const QString& folder, const QString& detail);
+QString save_path(const QString& folder);  // "Save: " + the output folder
+QString example(const QString& date);      // "उदाहरण: " + a date
+
+// --- Generation and printing ---------------------------------------------------------------------
+QString not_made_signature();
+QString not_made_template();
+QString not_made_page();
+QString not_made_browser();
+QString not_made_image();
+QString not_made_file();
+QString not_made_folder();
+QString not_made_temp();
+QString print_timed_out();
+QString print_system_refused();
+QString printing();
+QString print_sent();
+QString print_not_sent();
+QString preparing_declaration();
+QString save_cancelled();
+QString generation_stopped();
+QString signature_missing_status();
+QString signature_missing_title();
+QString signature_missing();
+QString signature_off();
+QString previous_signature_title();
+QString no_ink_title();
+QString no_ink_status();
+QString history_not_saved_title();
+QString history_not_saved();
+QString choose_output_folder();
+QString generating_button();
+QString waiting_for_scan_button();
+QString cancel();
+QString not_made_because(const QString& step);  // "घोषणा-पत्र नहीं बना: " + the step
+QString print_file_gone(const QString& path);
+QString print_program_not_started(const QString& program);
+QString print_refused(int code);
+QString signature_file_damaged(const QString& file);
+QString previous_signature_question(const QString& file);
+QString no_ink_question(const QString& file);
+QString saved_kb(qint64 bytes);  // the status line after a generation
+
+// --- The form ------------------------------------------------------------------------------------
+QString ready();
+QString form_cleared();
+
+// --- Generation progress -------------------------------------------------------------------------
+QString rendering();
+QString signature_added(const QString& file);
+
+}  // namespace tulvex::words
