@@ -145,7 +145,7 @@ private slots:
         // Lengths in letters as the operator sees them: a consonant with its vowel sign or nukta
         // is one letter, a heap of marks on one letter is no text.
         const QString long_text = QStringLiteral("'%1' में अधिकतम %2 अक्षर हो सकते हैं।");
-        const QString too_long = QStringLiteral("विवरण बहुत लंबा है");
+        const QString too_long = QStringLiteral("विवरण बहुत लंबा है (Too long)");
         row(
             "a name of 60 letters with vowel signs",
             [](Customer& v) { v.name = QStringLiteral("सी").repeated(60); }, QString(), QString());

@@ -188,7 +188,7 @@ private slots:
         QVERIFY(fill_leaving(0));
         create_app(base_services());
         QTRY_VERIFY_WITH_TIMEOUT(!dialogs_.shown.isEmpty(), 30000);
-        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("सेटिंग्स सेव नहीं हुईं"));
+        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("सेटिंग्स सेव नहीं हुईं (Settings not saved)"));
         QVERIFY(dialogs_.shown[0].text.contains(QStringLiteral("Disk full")));
         QCOMPARE(read_bytes(paths_.settings_file), old_bytes);
         // The record in memory is still the file's.

@@ -344,7 +344,7 @@ private slots:
         QVERIFY(generate_and_wait());
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("yes_no"));
-        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("पिछला हस्ताक्षर"));
+        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("पिछला हस्ताक्षर (Previous signature)"));
         QVERIFY(dialogs_.shown[0].text.contains(QStringLiteral("scan_20260304_170000.png")));
         if (!same_customer) {
             QVERIFY(!app_->card().shown().has_value());

@@ -23,6 +23,7 @@
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
+#include "support/form_entries.h"
 #include "support/json_compare.h"
 
 using tulvex::store::Json;
@@ -279,6 +280,11 @@ private slots:
             << QStringLiteral("ज\u093Cाकिर हुसैन") << QStringLiteral("\u095Bाकिर");
         QTest::newRow("nukta as two, stored as one")
             << QStringLiteral("\u095Bाकिर हुसैन") << QStringLiteral("ज\u093Cाकिर");
+        // Many keyboards have no nukta: "जफर" finds "ज़फ़र", whichever way the nukta was stored.
+        QTest::newRow("nukta left out") << QStringLiteral("\u095Bफ़र अली") << QStringLiteral("जफर");
+        QTest::newRow("nukta left out, stored as two")
+            << QStringLiteral("ज\u093Cफ\u093Cर अली") << QStringLiteral("जफर");
+        QTest::newRow("nukta typed, stored without") << QStringLiteral("जफर अली") << QStringLiteral("ज़फ़र");
         QTest::newRow("two spaces typed") << QStringLiteral("सीता देवी") << QStringLiteral("सीता  देवी");
         QTest::newRow("two spaces stored") << QStringLiteral("राम  प्रसाद") << QStringLiteral("राम प्रसाद");
     }
@@ -434,6 +440,33 @@ private slots:
         QVERIFY(!second.isNull());
         QTest::keyClick(second, Qt::Key_Escape);
         QTRY_VERIFY(second.isNull() || !second->isVisible());
+    }
+
+    // Every Tab lands on a control, in the About and History windows alike.
+    void tab_never_lands_on_nothing()
+    {
+        write_history(Json::array(
+            {entry(QStringLiteral("t1"), QStringLiteral("Ram"), out(QStringLiteral("r_31.jpeg")))}));
+        start();
+        app_->open_about_window();
+        QWidget* about = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("about") && w->isVisible())
+                about = w;
+        QVERIFY(about != nullptr);
+        about->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(about));
+        QStringList stops =
+            tulvex::testing::tab_stops(about->findChild<QPushButton*>(QStringLiteral("chat_button")), 12);
+        for (const QString& stop : stops) QVERIFY2(!stop.startsWith(u'('), qPrintable(stops.join(u' ')));
+        about->close();
+
+        QWidget* history = open_history();
+        history->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(history));
+        stops =
+            tulvex::testing::tab_stops(history->findChild<QLineEdit*>(QStringLiteral("history_filter")), 12);
+        for (const QString& stop : stops) QVERIFY2(!stop.startsWith(u'('), qPrintable(stops.join(u' ')));
     }
 
     void open_url_safely_falls_back_silently()

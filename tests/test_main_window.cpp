@@ -241,6 +241,16 @@ private slots:
                               QStringLiteral("kind_box"), QStringLiteral("date_entry")}));
     }
 
+    // Round the window and back: every Tab lands on a control (none on the scroll area around the
+    // form, none on the window itself).
+    void tab_never_lands_on_nothing()
+    {
+        start();
+        const QStringList stops = tulvex::testing::tab_stops(named(kFields[0]), 40);
+        for (const QString& stop : stops) QVERIFY2(!stop.startsWith(u'('), qPrintable(stops.join(u' ')));
+        QVERIFY(stops.contains(QStringLiteral("about_button")));
+    }
+
     void residence_copies_on_key_release_only()
     {
         start();

@@ -26,6 +26,7 @@
 #include "platform/variables.h"
 #include "support/app_fixture.h"
 #include "support/files.h"
+#include "words/words.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ private slots:
     // The program's own message boxes take their text as plain text.
     void message_boxes_show_markup_as_text()
     {
-        tulvex::platform::QtDialogs dialogs;
+        tulvex::platform::QtDialogs dialogs(tulvex::words::yes(), tulvex::words::no());
         QString shown;
         Qt::TextFormat format = Qt::AutoText;
         QTimer::singleShot(0, [&] {

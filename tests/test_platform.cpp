@@ -29,6 +29,7 @@
 #include "gui/look.h"
 #include "platform/action_guard.h"
 #include "platform/background.h"
+#include "platform/console_notes.h"
 #include "platform/dialogs.h"
 #include "platform/freed_memory.h"
 #include "platform/text_relay.h"
@@ -36,6 +37,7 @@
 #include "platform/write_status.h"
 #include "support/files.h"
 #include "words/explain.h"
+#include "words/words.h"
 
 using tulvex::platform::BoolVar;
 using tulvex::platform::TextVar;
@@ -75,10 +77,29 @@ private slots:
             else
                 box->button(press == 0 ? QMessageBox::Yes : QMessageBox::No)->click();
         });
-        tulvex::platform::QtDialogs dialogs;
+        tulvex::platform::QtDialogs dialogs(tulvex::words::yes(), tulvex::words::no());
         QCOMPARE(dialogs.ask_yes_no(nullptr, QStringLiteral("प्रश्न"), QStringLiteral("क्या आगे बढ़ें?")), answer);
         QCOMPARE(texts, (QStringList{QStringLiteral("हाँ (Yes)"), QStringLiteral("नहीं (No)")}));
         QCOMPARE(default_text, QStringLiteral("नहीं (No)"));
+    }
+
+    // A normal start draws many Hindi labels; Qt's note on each fallback from Arial's stand-in
+    // is dropped, and nothing else is.
+    void font_fallback_notes_are_dropped()
+    {
+        static QStringList seen;
+        seen.clear();
+        const QtMessageHandler test_handler = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) { seen << message; });
+        tulvex::platform::drop_font_fallback_notes();
+        tulvex::platform::drop_font_fallback_notes();  // twice: still one filter, calling what was there
+        QLabel label(QStringLiteral("हस्ताक्षर स्कैन करें"));
+        label.show();
+        label.grab();
+        qWarning("  OpenType support missing for \"Liberation Sans\", script 11");  // as Qt words it
+        qWarning("the printer is out of paper");
+        qInstallMessageHandler(test_handler);
+        QCOMPARE(seen, QStringList{QStringLiteral("the printer is out of paper")});
     }
 
     void text_var_notifies_only_on_change()

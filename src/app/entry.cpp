@@ -16,10 +16,12 @@
 #include "gui/root_window.h"
 #include "platform/action_guard.h"
 #include "platform/arguments.h"
+#include "platform/console_notes.h"
 #include "platform/dialogs.h"
 #include "platform/freed_memory.h"
 #include "platform/shell.h"
 #include "platform/single_copy.h"
+#include "words/words.h"
 
 namespace tulvex {
 
@@ -40,11 +42,13 @@ int main(int argc, char** argv)
     static char program_name[] = "tulvex";
     static char* gui_argv[] = {program_name, nullptr};
 
+    // Qt's notes on font fallback for every Hindi label would fill the console of a normal start.
+    platform::drop_font_fallback_notes();
     QApplication application(gui_argc, gui_argv);
     // The main window alone decides when the program ends.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    platform::QtDialogs dialogs;
+    platform::QtDialogs dialogs(words::yes(), words::no());
     platform::DesktopShell shell;
     AppServices services;
     services.dialogs = &dialogs;

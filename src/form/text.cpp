@@ -63,7 +63,10 @@ bool within_letters(const QString& value, qsizetype letters)
 
 QString search_key(const QString& value)
 {
-    return normalize_text(value).normalized(QString::NormalizationForm_C).toCaseFolded();
+    // Decomposed, every nukta letter is its letter and the nukta sign, which goes.
+    QString key = normalize_text(value).normalized(QString::NormalizationForm_D);
+    key.remove(QChar(0x093C));
+    return key.normalized(QString::NormalizationForm_C).toCaseFolded();
 }
 
 }  // namespace tulvex::form

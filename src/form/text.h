@@ -20,8 +20,8 @@ inline constexpr qsizetype kCodePointsPerLetter = 4;
 // Whether `value` keeps within `letters` letters (and their share of code points).
 bool within_letters(const QString& value, qsizetype letters);
 
-// What a search compares: the normalised text in Unicode's composed form (so a nukta letter typed
-// as one character equals the letter with the nukta sign), case folded.
+// What a search compares: the normalised text without the nukta (many keyboards have none, so
+// "जफर" finds "ज़फ़र", however the nukta was stored), in Unicode's composed form, case folded.
 QString search_key(const QString& value);
 
 }  // namespace tulvex::form

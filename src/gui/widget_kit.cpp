@@ -81,6 +81,8 @@ QWidget* scrolling_body(QWidget* window)
     area->setObjectName(QStringLiteral("window_scroll"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
+    // The controls inside take the keyboard; the area itself would be a Tab stop on nothing.
+    area->setFocusPolicy(Qt::NoFocus);
     // The window's own background shows through.
     area->viewport()->setAutoFillBackground(false);
     auto* body = new QWidget(area);

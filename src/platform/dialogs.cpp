@@ -39,8 +39,8 @@ bool QtDialogs::ask_yes_no(QWidget* owner, const QString& title, const QString& 
     // The buttons speak the program's language, with the English word as everywhere else.
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("हाँ (Yes)"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("नहीं (No)"));
+    box.button(QMessageBox::Yes)->setText(yes_);
+    box.button(QMessageBox::No)->setText(no_);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

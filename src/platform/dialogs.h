@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class QWidget;
 
 namespace tulvex::platform {
@@ -27,6 +29,9 @@ public:
 // Production implementation: QMessageBox and QFileDialog, modal to the owner.
 class QtDialogs final : public Dialogs {
 public:
+    // The question boxes' two buttons say `yes` and `no`.
+    QtDialogs(QString yes, QString no) : yes_(std::move(yes)), no_(std::move(no)) {}
+
     void show_error(QWidget* owner, const QString& title, const QString& text) override;
     void show_warning(QWidget* owner, const QString& title, const QString& text) override;
     void show_info(QWidget* owner, const QString& title, const QString& text) override;
@@ -34,6 +39,10 @@ public:
     QString choose_open_file(QWidget* owner, const QString& title, const QString& start_dir,
                              const QStringList& filters) override;
     QString choose_folder(QWidget* owner, const QString& title, const QString& start_dir) override;
+
+private:
+    QString yes_;
+    QString no_;
 };
 
 }  // namespace tulvex::platform

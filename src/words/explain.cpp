@@ -169,8 +169,7 @@ Message explain(const generate::Failure& failure)
         case Cause::BrowserFailed: {
             if (failure.detail.trimmed().isEmpty())
                 return {render_failed_title(), browser_failed() + browser_said_nothing()};
-            QString text = with_details(browser_failed() + QStringLiteral("। ") + browser_failed_advice(),
-                                        failure.detail);
+            QString text = with_details(browser_failed_with_advice(), failure.detail);
             if (!failure.path.isEmpty())
                 text += whole_output_in(failure.path);
             return {render_failed_title(), text};

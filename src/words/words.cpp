@@ -52,7 +52,7 @@ QString error()
 }
 QString too_long_title()
 {
-    return QStringLiteral("विवरण बहुत लंबा है");
+    return QStringLiteral("विवरण बहुत लंबा है (Too long)");
 }
 QString name_incomplete_title()
 {
@@ -987,7 +987,7 @@ QString settings_not_saved_status()
 }
 QString settings_not_saved_title()
 {
-    return QStringLiteral("सेटिंग्स सेव नहीं हुईं");
+    return QStringLiteral("सेटिंग्स सेव नहीं हुईं (Settings not saved)");
 }
 QString settings_not_saved()
 {
@@ -1110,7 +1110,7 @@ QString signature_off()
 }
 QString previous_signature_title()
 {
-    return QStringLiteral("पिछला हस्ताक्षर");
+    return QStringLiteral("पिछला हस्ताक्षर (Previous signature)");
 }
 QString no_ink_title()
 {
@@ -1122,7 +1122,7 @@ QString no_ink_status()
 }
 QString history_not_saved_title()
 {
-    return QStringLiteral("इतिहास सेव नहीं हुआ");
+    return QStringLiteral("इतिहास सेव नहीं हुआ (History not saved)");
 }
 QString history_not_saved()
 {
@@ -1205,6 +1205,34 @@ QString rendering()
 QString signature_added(const QString& file)
 {
     return QStringLiteral("हस्ताक्षर शामिल: ") + file;
+}
+
+// --- Starting ------------------------------------------------------------------------------------
+
+QString yes()
+{
+    return QStringLiteral("हाँ (Yes)");
+}
+QString no()
+{
+    return QStringLiteral("नहीं (No)");
+}
+QString already_running_title()
+{
+    return QStringLiteral("Tulvex पहले से खुला है (Already running)");
+}
+QString already_running()
+{
+    return QStringLiteral(
+        "Tulvex का एक प्रोग्राम पहले से चल रहा है; उसी की विंडो सामने लाई जा रही है।\nएक ही फ़ोल्डर पर दो प्रोग्राम एक "
+        "साथ नहीं चलाए जाते।");
+}
+
+// --- Browser -------------------------------------------------------------------------------------
+
+QString browser_failed_with_advice()
+{
+    return browser_failed() + QStringLiteral("। ") + browser_failed_advice();
 }
 
 }  // namespace tulvex::words

@@ -328,4 +328,13 @@ QString form_cleared();
 QString rendering();
 QString signature_added(const QString& file);
 
+// --- Starting ------------------------------------------------------------------------------------
+QString yes();
+QString no();
+QString already_running_title();
+QString already_running();
+
+// --- Browser -------------------------------------------------------------------------------------
+QString browser_failed_with_advice();
+
 }  // namespace tulvex::words

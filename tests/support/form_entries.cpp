@@ -1,7 +1,12 @@
 #include "support/form_entries.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
+#include <QTextBrowser>
 #include <QWidget>
 
 namespace tulvex::testing {
@@ -76,6 +81,36 @@ form::ExtraValues sample_extras(const QString& id)
                 {QStringLiteral("sub_caste"), QStringLiteral("पटेल")},
                 {QStringLiteral("category"), QStringLiteral("अन्य पिछड़ा वर्ग (OBC)")}};
     return {};
+}
+
+}  // namespace tulvex::testing
+
+namespace tulvex::testing {
+
+QStringList tab_stops(QWidget* start, int presses)
+{
+    QStringList stops;
+    start->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < presses; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == nullptr) {
+            stops << QStringLiteral("(nothing)");
+            break;
+        }
+        QTest::keyClick(focused, Qt::Key_Tab);
+        focused = QApplication::focusWidget();
+        const bool control = qobject_cast<QAbstractButton*>(focused) != nullptr ||
+                             qobject_cast<QLineEdit*>(focused) != nullptr ||
+                             qobject_cast<QComboBox*>(focused) != nullptr ||
+                             qobject_cast<QAbstractItemView*>(focused) != nullptr ||
+                             qobject_cast<QTextBrowser*>(focused) != nullptr;
+        stops << (focused == nullptr ? QStringLiteral("(nothing)")
+                  : control          ? focused->objectName()
+                                     : QStringLiteral("(no control: %1 %2)")
+                                  .arg(QString::fromLatin1(focused->metaObject()->className()),
+                                       focused->objectName()));
+    }
+    return stops;
 }
 
 }  // namespace tulvex::testing

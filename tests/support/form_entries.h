@@ -4,6 +4,7 @@
 // its object name under the window's root.
 
 #include <QString>
+#include <QStringList>
 
 #include "form/customer.h"
 #include "form/extra_fields.h"
@@ -34,5 +35,14 @@ bool choose_kind(const QWidget* root, const QString& id);
 void fill_extras(const QWidget* root, const form::ExtraValues& values);
 // Values that pass the checks of the shipped kind `id`'s fields, as an operator would type them.
 form::ExtraValues sample_extras(const QString& id);
+
+}  // namespace tulvex::testing
+
+namespace tulvex::testing {
+
+// Where each of `presses` Tab keys lands, starting in `start`: a control's object name, or a
+// description of what the keyboard landed on when that is no control (a scroll area, a plain
+// widget, nothing).
+QStringList tab_stops(QWidget* start, int presses);
 
 }  // namespace tulvex::testing
