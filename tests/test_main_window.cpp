@@ -18,6 +18,8 @@
 #include <memory>
 
 #include "app/tulvex_app.h"
+#include "gui/activity.h"
+#include "gui/main_activity.h"
 #include "gui/main_window.h"
 #include "gui/wrapping_label.h"
 #include "store/settings.h"
@@ -239,6 +241,108 @@ private slots:
                               QStringLiteral("occupation_entry"), QStringLiteral("residence_entry"),
                               QStringLiteral("place_entry"), QStringLiteral("auto_copy_residence_check"),
                               QStringLiteral("kind_box"), QStringLiteral("date_entry")}));
+    }
+
+    // What the window is busy with decides its buttons, and nothing else does.
+    void buttons_follow_the_tasks_data()
+    {
+        using tulvex::gui::MainTask;
+        using tulvex::gui::task_bit;
+        QTest::addColumn<int>("tasks");
+        QTest::addColumn<bool>("generate_enabled");
+        QTest::addColumn<QString>("generate_text");
+        QTest::addColumn<QString>("scan_text");
+        QTest::addColumn<bool>("clear_enabled");
+        const QString generate = QStringLiteral("घोषणा-पत्र जनरेट करें");
+        const QString making = QStringLiteral("घोषणा-पत्र बनाया जा रहा है...");
+        const QString waiting = QStringLiteral("स्कैन पूरा होने की प्रतीक्षा...");
+        const QString scan = QStringLiteral("हस्ताक्षर स्कैन करें");
+        const QString cancel = QStringLiteral("रद्द करें (Cancel)");
+        QTest::newRow("idle") << 0 << true << generate << scan << true;
+        QTest::newRow("generating") << int(task_bit(MainTask::Generating)) << false << making << scan
+                                    << false;
+        QTest::newRow("reading the signature for a click")
+            << int(task_bit(MainTask::ReadingSignature)) << false << making << scan << false;
+        QTest::newRow("scanning") << int(task_bit(MainTask::Scanning)) << false << waiting << cancel << true;
+        QTest::newRow("printing") << int(task_bit(MainTask::Printing)) << true << generate << scan << true;
+        QTest::newRow("scanning while generating")
+            << int(task_bit(MainTask::Generating) | task_bit(MainTask::Scanning)) << false << making << cancel
+            << false;
+        QTest::newRow("printing while scanning")
+            << int(task_bit(MainTask::Printing) | task_bit(MainTask::Scanning)) << false << waiting << cancel
+            << true;
+    }
+
+    void buttons_follow_the_tasks()
+    {
+        QFETCH(int, tasks);
+        QFETCH(bool, generate_enabled);
+        QFETCH(QString, generate_text);
+        QFETCH(QString, scan_text);
+        QFETCH(bool, clear_enabled);
+        const tulvex::gui::ActionButtons look = tulvex::gui::buttons_for(static_cast<std::uint8_t>(tasks));
+        QCOMPARE(look.generate_enabled, generate_enabled);
+        QCOMPARE(look.generate_text, generate_text);
+        QCOMPARE(look.scan_text, scan_text);
+        // The scan button is always there to press, and always named for its task.
+        QVERIFY(look.scan_enabled);
+        QCOMPARE(look.scan_accessible, QStringLiteral("हस्ताक्षर स्कैन करें"));
+        QCOMPARE(look.clear_enabled, clear_enabled);
+    }
+
+    // The status line shows the most important running task's words: what comes from a lesser
+    // task, or from no task, never covers them.
+    void status_line_follows_the_most_important_task_data()
+    {
+        QTest::addColumn<QStringList>("steps");  // "begin|progress|end|tell <task> <words>"
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("a file chosen during a generation")
+            << QStringList{QStringLiteral("begin 0 making"), QStringLiteral("begin 1 reading"),
+                           QStringLiteral("end 1 chosen"), QStringLiteral("progress 0 rendering")}
+            << QStringLiteral("rendering") << 4;
+        QTest::newRow("the generation ends last")
+            << QStringList{QStringLiteral("begin 0 making"), QStringLiteral("begin 2 scanning"),
+                           QStringLiteral("end 0 saved")}
+            << QStringLiteral("saved") << 3;
+        QTest::newRow("then the scan ends")
+            << QStringList{QStringLiteral("begin 0 making"), QStringLiteral("begin 2 scanning"),
+                           QStringLiteral("end 0 saved"), QStringLiteral("end 2 scanned")}
+            << QStringLiteral("scanned") << 4;
+        QTest::newRow("words of no task wait for idle")
+            << QStringList{QStringLiteral("begin 3 printing"), QStringLiteral("tell - settings saved")}
+            << QStringLiteral("printing") << 1;
+        QTest::newRow("a late step of an ended task")
+            << QStringList{QStringLiteral("begin 0 making"), QStringLiteral("end 0 saved"),
+                           QStringLiteral("progress 0 rendering")}
+            << QStringLiteral("saved") << 2;
+        QTest::newRow("an end of a task that never began")
+            << QStringList{QStringLiteral("tell - ready"), QStringLiteral("end 2 scanned")}
+            << QStringLiteral("ready") << 1;
+    }
+
+    void status_line_follows_the_most_important_task()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, status);
+        QFETCH(int, changes);
+        tulvex::gui::Activity activity(QStringLiteral("start"));
+        QSignalSpy changed(&activity, &tulvex::gui::Activity::changed);
+        for (const QString& step : steps) {
+            const QStringList part = step.split(u' ');
+            const QString words = part.mid(2).join(u' ');
+            const int task = part[1].toInt();
+            if (part[0] == QStringLiteral("begin"))
+                activity.begin(task, words);
+            else if (part[0] == QStringLiteral("progress"))
+                activity.progress(task, words);
+            else if (part[0] == QStringLiteral("end"))
+                activity.end(task, words);
+            else
+                activity.tell(words);
+        }
+        QCOMPARE(activity.status(), status);
+        QCOMPARE(changed.count(), changes);
     }
 
     // Round the window and back: every Tab lands on a control (none on the scroll area around the

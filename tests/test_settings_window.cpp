@@ -73,6 +73,39 @@ class TestSettingsWindow : public tulvex::testing::AppFixture {
     }
 
 private slots:
+    // Detection and the test scan each hold their own button off while they run.
+    void scanner_buttons_follow_the_tasks_data()
+    {
+        using tulvex::gui::SettingsTask;
+        QTest::addColumn<int>("tasks");
+        QTest::addColumn<bool>("detect");
+        QTest::addColumn<QString>("detect_text");
+        QTest::addColumn<bool>("test");
+        QTest::addColumn<QString>("test_text");
+        const int detecting = 1 << int(SettingsTask::Detecting);
+        const int testing = 1 << int(SettingsTask::TestScanning);
+        const QString find = QStringLiteral("Scanner खोजें"), check = QStringLiteral("जाँच करें");
+        const QString finding = tulvex::words::detecting(), checking = tulvex::words::testing();
+        QTest::newRow("idle") << 0 << true << find << true << check;
+        QTest::newRow("detecting") << detecting << false << finding << true << check;
+        QTest::newRow("test scanning") << testing << true << find << false << checking;
+        QTest::newRow("both") << (detecting | testing) << false << finding << false << checking;
+    }
+
+    void scanner_buttons_follow_the_tasks()
+    {
+        QFETCH(int, tasks);
+        QFETCH(bool, detect);
+        QFETCH(QString, detect_text);
+        QFETCH(bool, test);
+        QFETCH(QString, test_text);
+        const auto look = tulvex::gui::SettingsWindow::buttons_for(static_cast<std::uint8_t>(tasks));
+        QCOMPARE(look.detect_enabled, detect);
+        QCOMPARE(look.detect_text, detect_text);
+        QCOMPARE(look.test_enabled, test);
+        QCOMPARE(look.test_text, test_text);
+    }
+
     void init()
     {
         QVERIFY(fresh_home());

@@ -195,6 +195,7 @@ void SettingsWindow::build(bool first_run)
     device_grid->addWidget(option_frame, 3, 1, Qt::AlignLeft);
 
     scan_feedback_label_ = make_label(device_frame, QString(), arial(9, false, true), "scan_feedback_label");
+    connect(&activity_, &Activity::changed, this, &SettingsWindow::follow_activity);
     device_grid->addWidget(scan_feedback_label_, 4, 1, Qt::AlignLeft);
     grid->addWidget(device_frame, 5, 0, 1, 3);
 
@@ -299,6 +300,27 @@ void SettingsWindow::refresh_device_menu(const std::vector<scanner::DeviceEntry>
     }
 }
 
+SettingsButtons SettingsWindow::buttons_for(std::uint8_t tasks)
+{
+    const auto busy = [tasks](SettingsTask task) { return (tasks & (1U << static_cast<int>(task))) != 0; };
+    SettingsButtons look;
+    look.detect_enabled = !busy(SettingsTask::Detecting);
+    look.detect_text = look.detect_enabled ? kDetectText : words::detecting();
+    look.test_enabled = !busy(SettingsTask::TestScanning);
+    look.test_text = look.test_enabled ? kTestText : words::testing();
+    return look;
+}
+
+void SettingsWindow::follow_activity()
+{
+    const SettingsButtons look = buttons_for(activity_.tasks());
+    detect_button_->setEnabled(look.detect_enabled);
+    detect_button_->setText(look.detect_text);
+    test_scan_button_->setEnabled(look.test_enabled);
+    test_scan_button_->setText(look.test_text);
+    scan_feedback_label_->setText(activity_.status());
+}
+
 void SettingsWindow::detect_devices()
 {
     const QString exe_path = var(keys::scanner_exe).get().trimmed();
@@ -307,9 +329,7 @@ void SettingsWindow::detect_devices()
                                      words::choose_naps2_path() + exe_path);
         return;
     }
-    detect_button_->setEnabled(false);
-    detect_button_->setText(words::detecting());
-    scan_feedback_label_->setText(words::detecting_wait());
+    activity_.begin(SettingsTask::Detecting, words::detecting_wait());
     emit detect_requested(exe_path);
 }
 
@@ -318,38 +338,30 @@ void SettingsWindow::show_devices(const std::vector<scanner::DeviceEntry>& devic
     refresh_device_menu(devices);
     int count = 0;
     for (const auto& entry : devices) count += entry.error || entry.device.isEmpty() ? 0 : 1;
-    detect_button_->setEnabled(true);
-    detect_button_->setText(kDetectText);
     if (count == 0) {
-        scan_feedback_label_->setText(words::no_scanner_found());
+        activity_.end(SettingsTask::Detecting, words::no_scanner_found());
         context_.dialogs->show_warning(this, words::no_scanner_found_title(),
                                        words::no_scanner_found_advice());
         return;
     }
-    scan_feedback_label_->setText(QString::number(count) +
-                                  (count == 1 ? words::scanner_found_one() : words::scanners_found()));
+    activity_.end(SettingsTask::Detecting, QString::number(count) + (count == 1 ? words::scanner_found_one()
+                                                                                : words::scanners_found()));
 }
 
 void SettingsWindow::show_detection_failure(const QString& message)
 {
-    detect_button_->setEnabled(true);
-    detect_button_->setText(kDetectText);
-    scan_feedback_label_->setText(words::detection_failed());
+    activity_.end(SettingsTask::Detecting, words::detection_failed());
     context_.dialogs->show_error(this, words::error_box(), message);
 }
 
 void SettingsWindow::test_scan_started()
 {
-    test_scan_button_->setEnabled(false);
-    test_scan_button_->setText(words::testing());
-    scan_feedback_label_->setText(words::testing_wait());
+    activity_.begin(SettingsTask::TestScanning, words::testing_wait());
 }
 
 void SettingsWindow::test_scan_ended(const QString& feedback)
 {
-    test_scan_button_->setEnabled(true);
-    test_scan_button_->setText(kTestText);
-    scan_feedback_label_->setText(feedback);
+    activity_.end(SettingsTask::TestScanning, feedback);
 }
 
 void SettingsWindow::browse_scanner_path()

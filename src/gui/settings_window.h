@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "gui/activity.h"
 #include "platform/variables.h"
 #include "scanner/devices.h"
 #include "store/settings.h"
@@ -40,6 +41,17 @@ struct SettingsWindowContext {
     std::function<QDateTime()> now;
 };
 
+// What the settings window can be busy with, the first the more important for its feedback line.
+enum class SettingsTask { Detecting, TestScanning };
+
+// How its two scanner buttons stand for a set of running tasks.
+struct SettingsButtons {
+    bool detect_enabled = true;
+    QString detect_text;
+    bool test_enabled = true;
+    QString test_text;
+};
+
 // The settings window (first-run set-up or later changes). Application-modal but not blocking:
 // it returns at once and reports through its signals. Esc closes it without saving.
 class SettingsWindow final : public QDialog {
@@ -58,6 +70,10 @@ public:
     store::Settings shown_values() const;
     // Copies into `settings` what the window edits, from `edited`.
     static void apply(const store::Settings& edited, store::Settings& settings);
+
+    static SettingsButtons buttons_for(std::uint8_t tasks);
+    // What the window is busy with; its scanner buttons and feedback line follow it.
+    const Activity& activity() const { return activity_; }
 
     // The outcome of a device detection the window asked for.
     void show_devices(const std::vector<scanner::DeviceEntry>& devices);
@@ -84,6 +100,7 @@ private:
     void browse_scanner_path();
     void browse_folder_path(platform::TextVar& variable);
     void save_and_close();
+    void follow_activity();
 
     SettingsWindowContext context_;
     store::Settings initial_;
@@ -95,6 +112,7 @@ private:
     QPushButton* detect_button_ = nullptr;
     QPushButton* test_scan_button_ = nullptr;
     QLabel* scan_feedback_label_ = nullptr;
+    Activity activity_;
 };
 
 }  // namespace tulvex::gui
