@@ -255,7 +255,8 @@ private slots:
         tulvex::AppServices services = base_services();
         services.kept_ready_browser = true;
         services.browsers = [browser] { return QStringList{browser}; };
-        services.browser_timeout_ms = 3000;
+        // A silent browser is given up at its first answer, soon for the test.
+        services.browser_first_answer_ms = 500;
         create_app(std::move(services));
         set_field(Field::Name, QStringLiteral("Ram Kumar"));
         set_field(Field::FatherOrHusbandName, QStringLiteral("Shyam Lal"));

@@ -76,6 +76,7 @@ private slots:
 
     void real_chromium_end_to_end()
     {
+        TULVEX_STARTS_REAL_BROWSER();
         QFETCH(bool, with_signature);
         QVERIFY2(QFileInfo(kChromium).isExecutable(),
                  "Debian's chromium is needed (scripts/deps.sh installs it)");

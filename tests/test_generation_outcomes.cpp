@@ -361,6 +361,7 @@ private slots:
         // A right-to-left override typed into the name must not reorder the wording after it
         // (the age 42 would print as 24), nor do stray spaces show: the declaration and its
         // history record are the same as without them.
+        TULVEX_STARTS_REAL_BROWSER();
         QVERIFY2(QFileInfo(kChromium).isExecutable(),
                  "Debian's chromium is needed (scripts/deps.sh installs it)");
         browsers_ = {kChromium};

@@ -303,7 +303,8 @@ private slots:
         const auto entry = tulvex::store::make_history_entry(
             QStringLiteral("01-01-2026 10:00"), QStringLiteral("राम"), {}, QStringLiteral("/out/a"), 1024);
         const tulvex::platform::WriteStatus written =
-            tulvex::store::append_history_entry(entry, history_file_);
+            // A lock of a hung copy, or just written, gives way once stale: soon, for the test.
+            tulvex::store::append_history_entry(entry, history_file_, QDate::currentDate(), {300, 15000});
         QVERIFY2(written, qPrintable(written.detail));
         const Json history = tulvex::store::load_history(history_file_);
         QCOMPARE(static_cast<int>(history.size()), 1);

@@ -2,6 +2,7 @@
 // headless start that creates the working folder.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include "store/settings.h"
+#include "support/app_fixture.h"
 #include "support/files.h"
 #include "support/store_contents.h"
 
@@ -106,15 +108,27 @@ private slots:
         QVERIFY(log.endsWith(QChar(u'\n')));
     }
 
+    // The whole program, started as an operator starts it: it makes its working folder, writes
+    // its settings, readies its browser, and says nothing on the console.
     void headless_start_creates_working_folder()
     {
+        TULVEX_STARTS_REAL_BROWSER();
         QTemporaryDir home;
         const QString build_log = QFileInfo(QStringLiteral(TULVEX_LAUNCHER_PATH))
                                       .dir()
                                       .filePath(QStringLiteral("crash_launcher.log"));
         const QByteArray log_before = tulvex::testing::read_bytes(build_log);
         QProcess process;
-        process.setProcessEnvironment(environment_for(home.path(), QStringLiteral("offscreen")));
+        QProcessEnvironment environment = environment_for(home.path(), QStringLiteral("offscreen"));
+        // A runtime folder as a desktop session has one, so Qt has nothing to say about it.
+        const QString runtime = QDir(home.path()).filePath(QStringLiteral("runtime"));
+        QVERIFY(QDir().mkpath(runtime));
+        QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        const QString temp = QDir(home.path()).filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(temp));
+        environment.insert(QStringLiteral("TMPDIR"), temp);
+        process.setProcessEnvironment(environment);
         process.start(QStringLiteral(TULVEX_LAUNCHER_PATH), {});
         QVERIFY(process.waitForStarted());
 
@@ -127,12 +141,25 @@ private slots:
         QCOMPARE(tulvex::testing::read_bytes(settings),
                  tulvex::store::to_file_bytes(tulvex::testing::default_settings_json(cert, sign)));
         QCOMPARE(tulvex::testing::read_bytes(build_log), log_before);
+        // The browser is made ready once the window is up: by then every label has been laid out.
+        const auto browser_profile = [&temp] {
+            QDirIterator it(temp, {QStringLiteral("decl_browser_session_*")}, QDir::Dirs,
+                            QDirIterator::Subdirectories);
+            return it.hasNext();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(browser_profile(), 60000);
 
         process.terminate();
         if (!process.waitForFinished(10000)) {
             process.kill();
             process.waitForFinished();
         }
+        // Only the offscreen platform's own note, which a desktop's platform does not give.
+        QStringList said =
+            QString::fromLocal8Bit(process.readAllStandardError() + process.readAllStandardOutput())
+                .split(u'\n', Qt::SkipEmptyParts);
+        said.removeAll(QStringLiteral("This plugin does not support propagateSizeHints()"));
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(u'\n')));
     }
 };
 

@@ -373,6 +373,7 @@ private slots:
 
     void a_caste_letter_is_made_and_recorded()
     {
+        TULVEX_STARTS_REAL_BROWSER();
         start();
         tulvex::testing::fill_form(master_.get(), tulvex::testing::sample_customer());
         set_checked("embed_sign_check", false);

@@ -36,10 +36,6 @@ using tulvex::scanner::ScanSettings;
 
 Q_DECLARE_METATYPE(ScanSettings)
 
-// The listing rows mix drivers that answer with one that hangs: long enough for an answer on a
-// loaded machine, short enough for the hanging one to be waited out.
-constexpr int kListingTimeOutMs = 8000;
-
 class TestScanner : public tulvex::testing::AppFixture {
     Q_OBJECT
 
@@ -162,8 +158,8 @@ private slots:
     void listing_through_the_console_program()
     {
         QVERIFY(tulvex::testing::write_bytes(beside(QStringLiteral("standin.list")),
-                                             "wia two\ntwain hang\nescl dup\n"));
-        const auto devices = tulvex::scanner::list_naps2_devices(exe_, kListingTimeOutMs);
+                                             "wia two\ntwain unknown\nescl dup\n"));
+        const auto devices = tulvex::scanner::list_naps2_devices(exe_, 60000);
         QCOMPARE(devices.size(), std::size_t(4));
         QCOMPARE(devices[0].label, QStringLiteral("WIA | Brother DCP-B7640DW"));
         QCOMPARE(devices[1].label, QStringLiteral("WIA | Canon LiDE 300"));
@@ -178,11 +174,25 @@ private slots:
                                          QStringLiteral("twain")}));
     }
 
+    // A driver whose listing never ends is waited for no longer than the listing's time (short
+    // here: the time-out is what is tried), becomes its error entry, and the next driver is asked.
+    void a_listing_that_hangs_is_its_drivers_error()
+    {
+        QVERIFY(
+            tulvex::testing::write_bytes(beside(QStringLiteral("standin.list")), "twain hang\nescl dup\n"));
+        const auto devices = tulvex::scanner::list_naps2_devices(exe_, 500);
+        QCOMPARE(devices.size(), std::size_t(2));
+        QCOMPARE(devices[0].driver, QStringLiteral("twain"));
+        QVERIFY(devices[0].error);
+        QCOMPARE(devices[1].label, QStringLiteral("ESCL | Epson Perfection V39"));
+        QCOMPARE(runs().size(), 3);
+    }
+
     void listing_noise_and_status()
     {
         QVERIFY(tulvex::testing::write_bytes(beside(QStringLiteral("standin.list")),
                                              "wia noise\ntwain status1\nescl unknown\n"));
-        const auto devices = tulvex::scanner::list_naps2_devices(exe_, kListingTimeOutMs);
+        const auto devices = tulvex::scanner::list_naps2_devices(exe_, 60000);
         QCOMPARE(devices.size(), std::size_t(3));
         QCOMPARE(devices[0].label, QStringLiteral("WIA | HP ScanJet Pro"));
         // What a failed listing or the console's complaint says is no device, only the driver's error.

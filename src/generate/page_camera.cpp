@@ -31,7 +31,8 @@ render::BrowserSession* PageCamera::session_for(const QString& browser, const pl
     if (!session_) {
         auto session = std::make_unique<render::BrowserSession>(browser, settings_.profile_parent,
                                                                 render::browser_environment());
-        if (!session->start(settings_.timeout_ms, stop.as_function(), &session_error_)) {
+        if (!session->start(settings_.timeout_ms, stop.as_function(), &session_error_,
+                            settings_.first_answer_ms)) {
             if (!stop.stop_requested())
                 refused_ << browser;
             return nullptr;

@@ -9,10 +9,7 @@
 #include <mutex>
 
 #include "platform/background.h"
-
-namespace tulvex::render {
-class BrowserSession;
-}
+#include "render/browser_session.h"
 
 namespace tulvex::platform {
 class StepTimes;
@@ -28,10 +25,11 @@ namespace tulvex::generate {
 class PageCamera {
 public:
     struct Settings {
-        std::function<QStringList()> browsers;  // in order of preference, asked at every capture
-        int timeout_ms = 20000;                 // per browser run or session capture
-        QString profile_parent;                 // where browser profiles are made
-        QString log_file;                       // long browser output goes here
+        std::function<QStringList()> browsers;         // in order of preference, asked at every capture
+        int timeout_ms = 20000;                        // per browser run or session capture
+        int first_answer_ms = render::kFirstAnswerMs;  // a kept-ready browser's first answer
+        QString profile_parent;                        // where browser profiles are made
+        QString log_file;                              // long browser output goes here
         bool keep_ready = true;
     };
 

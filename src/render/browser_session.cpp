@@ -98,7 +98,8 @@ bool BrowserSession::fail(QString* error, const QString& why, SessionFailure fai
     return false;
 }
 
-bool BrowserSession::start(int timeout_ms, const std::function<bool()>& should_stop, QString* error)
+bool BrowserSession::start(int timeout_ms, const std::function<bool()>& should_stop, QString* error,
+                           int first_answer_ms)
 {
     close();
     broken_ = false;
@@ -120,7 +121,7 @@ bool BrowserSession::start(int timeout_ms, const std::function<bool()>& should_s
     const Deadline deadline{QDeadlineTimer(timeout_ms), should_stop};
     // The browser answers once it is ready; one that does not speak the protocol on the pipe
     // closes it or stays silent, and is given up long before a capture's whole time.
-    const Deadline first_answer{QDeadlineTimer(std::min(timeout_ms, kFirstAnswerMs)), should_stop};
+    const Deadline first_answer{QDeadlineTimer(std::min(timeout_ms, first_answer_ms)), should_stop};
     if (!call("Browser.getVersion", "{}", {}, first_answer, error)) {
         close();
         return false;

@@ -67,8 +67,10 @@ public:
     const QString& browser() const { return browser_; }
     qint64 pid() const;
 
-    // Starts the browser and waits until it answers, at most `timeout_ms`.
-    bool start(int timeout_ms, const std::function<bool()>& should_stop, QString* error);
+    // Starts the browser and waits until it answers, at most `timeout_ms`; one that has not
+    // answered its first message within `first_answer_ms` is given up sooner.
+    bool start(int timeout_ms, const std::function<bool()>& should_stop, QString* error,
+               int first_answer_ms = kFirstAnswerMs);
     // Started, still running and answering.
     bool ready();
     // Closes the last capture's tab and opens the next one, so a capture need not wait for it.

@@ -25,8 +25,9 @@ struct AppServices {
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     // The installed browsers in order of preference, asked afresh at every generation.
     std::function<QStringList()> browsers;
-    // Time-out of one browser run.
+    // Time-out of one browser run, and how long a kept-ready browser may take to answer at all.
     int browser_timeout_ms = 20000;
+    int browser_first_answer_ms = 8000;
     // Where the page template is read from; by default the shipped file.
     std::function<QString()> template_path;
     // The folder of the shipped letter kinds; by default the one beside the template.

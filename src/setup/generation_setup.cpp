@@ -19,6 +19,7 @@ generate::PageCamera::Settings camera_settings(const AppServices& services, cons
     generate::PageCamera::Settings camera;
     camera.browsers = services.browsers;
     camera.timeout_ms = services.browser_timeout_ms;
+    camera.first_answer_ms = services.browser_first_answer_ms;
     camera.profile_parent = temp_folder;
     camera.log_file = browser_log_file(services.paths);
     camera.keep_ready = services.kept_ready_browser && settings.get(store::keys::keep_browser_ready);

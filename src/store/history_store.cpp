@@ -10,12 +10,6 @@ namespace tulvex::store {
 
 namespace {
 
-// A record is written under the lock in well under a second, even on a loaded machine. A lock
-// older than this is left over (a power cut, a crash, another PC on a synced desktop) whatever
-// it holds: Qt would otherwise keep an unreadable or foreign-host lock for good.
-constexpr int kStaleLockMs = 5000;
-// Long enough for a lock made just before it to become stale.
-constexpr int kLockWaitMs = 15000;
 // An archive continues in a new part of the month once it is this large, well before the size
 // beyond which a store file is not read.
 constexpr qint64 kArchivePartBytes = kMaxStoreFileBytes * 3 / 4;
@@ -43,7 +37,8 @@ Json history_for_change(const QString& history_file)
 }
 
 template <typename Change>
-platform::WriteStatus change_history(const QString& history_file, const QDate& today, Change change)
+platform::WriteStatus change_history(const QString& history_file, const QDate& today, const LockTimes& times,
+                                     Change change)
 {
     if (!QDir().mkpath(QFileInfo(history_file).absolutePath()))
         return platform::folder_failure(
@@ -59,8 +54,10 @@ platform::WriteStatus change_history(const QString& history_file, const QDate& t
         return status;
     }
     QLockFile lock(lock_path);
-    lock.setStaleLockTime(kStaleLockMs);
-    if (!lock.tryLock(kLockWaitMs)) {
+    // Stale by age whatever it holds: Qt would otherwise keep an unreadable or foreign-host lock
+    // for good.
+    lock.setStaleLockTime(times.stale_ms);
+    if (!lock.tryLock(times.wait_ms)) {
         if (lock.error() == QLockFile::LockFailedError)
             return platform::WriteStatus::busy(
                 QStringLiteral("history.json is being written by another copy of the program"));
@@ -149,15 +146,17 @@ Json make_history_entry(const QString& created_at, const QString& name, const QS
     return entry;
 }
 
-platform::WriteStatus append_history_entry(const Json& entry, const QString& history_file, const QDate& today)
+platform::WriteStatus append_history_entry(const Json& entry, const QString& history_file, const QDate& today,
+                                           const LockTimes& lock)
 {
-    return change_history(history_file, today, [&entry](Json& history) { history.push_back(entry); });
+    return change_history(history_file, today, lock, [&entry](Json& history) { history.push_back(entry); });
 }
 
 platform::WriteStatus remove_history_entries(const Json& path, const Json& created_at,
-                                             const QString& history_file, const QDate& today)
+                                             const QString& history_file, const QDate& today,
+                                             const LockTimes& lock)
 {
-    return change_history(history_file, today, [&](Json& history) {
+    return change_history(history_file, today, lock, [&](Json& history) {
         Json kept = Json::array();
         for (const Json& element : history) {
             if (member(element, "path") != path || member(element, "created_at") != created_at)

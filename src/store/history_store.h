@@ -58,17 +58,28 @@ std::vector<HistoryRow> load_history_rows(const QString& history_file);
 platform::WriteStatus remove_history_row(const HistoryRow& row, const QString& history_file,
                                          const QDate& today = QDate::currentDate());
 
+// How the history's lock file is waited for. A record is written under the lock in well under a
+// second, even on a loaded machine: a lock older than `stale_ms` is left over (a power cut, a
+// crash, another PC on a synced desktop) whatever it holds, and `wait_ms` is long enough for a
+// lock made just before to become stale.
+struct LockTimes {
+    int stale_ms = 5000;
+    int wait_ms = 15000;
+};
+
 // Appends one entry. Runs under the history's lock file, so two running copies of the program
 // never lose each other's records. A file that is damaged or holds something other than a list is
 // first set aside (an earlier set-aside copy is kept), so an operator's records are never
 // silently replaced.
 platform::WriteStatus append_history_entry(const Json& entry, const QString& history_file,
-                                           const QDate& today = QDate::currentDate());
+                                           const QDate& today = QDate::currentDate(),
+                                           const LockTimes& lock = {});
 
 // Removes every element whose "path" and "created_at" equal the given ones (an absent member
 // counts as null), from a fresh reading and under the lock, with the same care for damaged files.
 platform::WriteStatus remove_history_entries(const Json& path, const Json& created_at,
                                              const QString& history_file,
-                                             const QDate& today = QDate::currentDate());
+                                             const QDate& today = QDate::currentDate(),
+                                             const LockTimes& lock = {});
 
 }  // namespace tulvex::store

@@ -22,6 +22,11 @@ bool AppFixture::fresh_home()
     return true;
 }
 
+bool in_browser_tier()
+{
+    return qEnvironmentVariable("TULVEX_TEST_TIER") == QStringLiteral("browser");
+}
+
 AppServices AppFixture::base_services()
 {
     AppServices services;

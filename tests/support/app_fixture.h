@@ -27,6 +27,17 @@
 
 namespace tulvex::testing {
 
+// Whether this run is the browser tier's: the cases that start Debian's real Chromium run only
+// there (the same binary runs them, by name, under its own CTest entry).
+bool in_browser_tier();
+
+// At the start of such a case.
+#define TULVEX_STARTS_REAL_BROWSER()                                            \
+    do {                                                                        \
+        if (!tulvex::testing::in_browser_tier())                                \
+            QSKIP("starts Debian's Chromium: the browser tier runs this case"); \
+    } while (false)
+
 class AppFixture : public QObject {
 protected:
     std::unique_ptr<QTemporaryDir> home_;
