@@ -24,6 +24,7 @@
 #include "cli/job_file.h"
 #include "store/history_store.h"
 #include "support/files.h"
+#include "support/job_cases.h"
 
 namespace {
 
@@ -278,6 +279,42 @@ private slots:
         QVERIFY(result.lines.isEmpty());
         QVERIFY2(result.errors.contains(message), qPrintable(result.errors));
         QVERIFY(QDir(output).entryList({QStringLiteral("*.jpeg")}).isEmpty());
+    }
+
+    // The job table, as a job file asks it: the same letters made and the same refusals, in the
+    // same words, as the window's.
+    void the_job_table_from_a_job_file()
+    {
+        const auto cases = tulvex::testing::job_cases();
+        tulvex::store::Json jobs = tulvex::store::Json::array();
+        for (const auto& job_case : cases) {
+            const tulvex::JobRequest request = tulvex::testing::case_request(job_case);
+            tulvex::store::Json job = tulvex::store::Json::object();
+            for (const auto& field : tulvex::form::kCustomerFields)
+                job[field.key] = (request.customer.*field.member).toStdString();
+            job["kind"] = job_case.kind.toStdString();
+            tulvex::store::Json extra = tulvex::store::Json::object();
+            for (auto it = request.extras.begin(); it != request.extras.end(); ++it)
+                extra[it.key().toStdString()] = it.value().toStdString();
+            job["extra"] = extra;
+            jobs.push_back(job);
+        }
+        const QString output = home(QStringLiteral("out"));
+        const Run result = run({QStringLiteral("--generate"),
+                                write_jobs(QString::fromUtf8(tulvex::store::to_file_bytes(jobs))),
+                                QStringLiteral("--output-dir"), output});
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.lines.size(), static_cast<qsizetype>(cases.size()));
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const QJsonObject& line = result.lines[static_cast<qsizetype>(i)];
+            if (!cases[i].fault) {
+                QVERIFY2(QFileInfo(line.value(QStringLiteral("path")).toString()).isFile(), cases[i].name);
+                continue;
+            }
+            QVERIFY2(line.value(QStringLiteral("error")).toString().contains(cases[i].told),
+                     qPrintable(QString::fromLatin1(cases[i].name) + u' ' +
+                                line.value(QStringLiteral("error")).toString()));
+        }
     }
 
     // What an operator met: every field has a length, an amount a grouping, and a declaration

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
@@ -14,8 +15,12 @@
 #include "form/validation.h"
 #include "letters/letter_kind.h"
 #include "render/page_template.h"
+#include "setup/job_builder.h"
+#include "support/files.h"
 #include "support/form_entries.h"
+#include "support/job_cases.h"
 #include "support/told.h"
+#include "words/explain.h"
 #include "words/words.h"
 
 using tulvex::form::Relation;
@@ -205,6 +210,46 @@ private slots:
             QCOMPARE(tulvex::words::explain(*problem, kDateStyle, kNow).text,
                      QStringLiteral("'संबंध (Relation)' इनमें से एक हो: पुत्र, पुत्री, पत्नी।"));
         }
+    }
+
+    // The one job builder over the shared table: the fault, and the field it is about.
+    void the_job_table_in_the_builder()
+    {
+        QTemporaryDir folders;
+        for (const auto& job_case : tulvex::testing::job_cases()) {
+            tulvex::JobRequest request = tulvex::testing::case_request(job_case);
+            request.kind = tulvex::letters::find_kind(kinds_, job_case.kind);
+            QVERIFY(request.kind != nullptr);
+            request.output_dir = QDir(folders.path()).filePath(QStringLiteral("out"));
+            request.signature_dir = QDir(folders.path()).filePath(QStringLiteral("sign"));
+            request.now = kNow;
+            const auto built = tulvex::build_job(request);
+            const auto* problem = std::get_if<tulvex::JobProblem>(&built);
+            QVERIFY2((problem != nullptr) == job_case.fault.has_value(), job_case.name);
+            if (problem == nullptr) {
+                const auto& job = std::get<tulvex::generate::Job>(built);
+                QCOMPARE(job.kind.id, job_case.kind);
+                QVERIFY(job.output_path.startsWith(QDir::toNativeSeparators(request.output_dir)));
+                continue;
+            }
+            QCOMPARE(problem->fault, *job_case.fault);
+            if (job_case.field)
+                QCOMPARE(problem->form->field, *job_case.field);
+            else
+                QCOMPARE(problem->extra->field.key, job_case.extra_key);
+            QVERIFY2(tulvex::words::explain(*problem, request).text.contains(job_case.told), job_case.name);
+        }
+        // The folder rules, which a command line checks once before all its jobs.
+        tulvex::JobRequest request = tulvex::testing::case_request(tulvex::testing::job_cases().front());
+        request.kind = &kinds_.front();
+        request.now = kNow;
+        request.output_dir = request.signature_dir = QDir(folders.path()).filePath(QStringLiteral("sign"));
+        auto built = tulvex::build_job(request);
+        QCOMPARE(std::get<tulvex::JobProblem>(built).fault, tulvex::JobFault::OutputIsSignatureFolder);
+        request.output_dir = QDir(folders.path()).filePath(QStringLiteral("a file"));
+        QVERIFY(tulvex::testing::write_bytes(request.output_dir, "x"));
+        built = tulvex::build_job(request);
+        QCOMPARE(std::get<tulvex::JobProblem>(built).fault, tulvex::JobFault::OutputTakesNoFiles);
     }
 
     void a_year_field_data()

@@ -17,6 +17,7 @@
 #include "store/json_file.h"
 #include "support/app_fixture.h"
 #include "support/files.h"
+#include "support/job_cases.h"
 
 namespace {
 
@@ -62,6 +63,47 @@ private slots:
     void init() { QVERIFY(fresh_home()); }
 
     void cleanup() { close_app(); }
+
+    // The job table, as the form asks it: the same refusals, in the same words, as the command
+    // line's, the keyboard then in the field they are about.
+    void the_job_table_in_the_window_data()
+    {
+        QTest::addColumn<int>("index");
+        const auto cases = tulvex::testing::job_cases();
+        for (std::size_t i = 0; i < cases.size(); ++i) QTest::newRow(cases[i].name) << static_cast<int>(i);
+    }
+
+    void the_job_table_in_the_window()
+    {
+        QFETCH(int, index);
+        const tulvex::testing::JobCase job = tulvex::testing::job_cases()[static_cast<std::size_t>(index)];
+        const tulvex::JobRequest request = tulvex::testing::case_request(job);
+        start();
+        auto* relation = named<QComboBox>("relation_entry");
+        const int offered = relation->findData(request.customer.relation);
+        if (offered < 0) {
+            // The window offers only the relations it knows: it cannot be asked for another.
+            QVERIFY(job.field == tulvex::form::Field::Relation);
+            return;
+        }
+        relation->setCurrentIndex(offered);
+        choose(job.kind);
+        tulvex::testing::fill_form(master_.get(), request.customer);
+        tulvex::testing::fill_extras(master_.get(), request.extras);
+        const bool usable = app_->generation().validate();
+        QCOMPARE(usable, !job.fault.has_value());
+        if (usable) {
+            QVERIFY(dialogs_.shown.isEmpty());
+            return;
+        }
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QVERIFY2(dialogs_.shown[0].text.contains(job.told), qPrintable(dialogs_.shown[0].text));
+        QWidget* expected =
+            job.field ? static_cast<QWidget*>(tulvex::testing::field_entry(master_.get(), *job.field))
+                      : master_->findChild<QWidget*>(job.extra_key + QStringLiteral("_entry"));
+        QVERIFY(expected != nullptr);
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
 
     void the_selector_and_the_kinds_fields()
     {

@@ -22,6 +22,7 @@
 #include "platform/environment.h"
 #include "render/browser_capture.h"
 #include "render/browser_discovery.h"
+#include "render/browser_session.h"
 #include "render/output_naming.h"
 #include "render/page_template.h"
 #include "render/sealed_page.h"
@@ -379,28 +380,43 @@ private slots:
 #endif
     }
 
-    void command_lines_exact()
+    // What each way of starting the browser must ask of it, whatever the order: its own profile,
+    // headless, no address outside the page resolved, the capture's size and file; the page comes
+    // last, the one argument that is no option.
+    void command_lines_ask_what_a_capture_needs()
     {
         const QString profile = QStringLiteral("/tmp/decl_browser_prof_ab12");
         const QString png = QStringLiteral("/home/op/Desktop/certificates/sign/raw_decl_1_123.png");
         const QString uri = QStringLiteral("file:///x.html");
-        const QStringList main = render::main_capture_arguments(profile, png, uri);
-        QCOMPARE(main.size(), 17);
-        QCOMPARE(main.front(), QStringLiteral("--headless=new"));
-        QCOMPARE(main[1], QStringLiteral("--user-data-dir=") + profile);
-        QCOMPARE(main[13], QStringLiteral("--virtual-time-budget=3000"));
-        QCOMPARE(main[14], QStringLiteral("--window-size=800,1050"));
-        QCOMPARE(main[15], QStringLiteral("--screenshot=") + png);
-        QCOMPARE(main.back(), uri);
-        const QStringList fallback = render::fallback_capture_arguments(profile, png, uri);
-        QCOMPARE(
-            fallback,
-            (QStringList{
-                QStringLiteral("--headless"), QStringLiteral("--user-data-dir=") + profile,
-                QStringLiteral("--no-first-run"), QStringLiteral("--no-default-browser-check"),
-                QStringLiteral("--disable-gpu"), QStringLiteral("--no-sandbox"),
-                QStringLiteral("--hide-scrollbars"), QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND"),
-                QStringLiteral("--window-size=800,1050"), QStringLiteral("--screenshot=") + png, uri}));
+        const struct {
+            const char* name;
+            QStringList arguments;
+            QString headless;
+            bool one_shot;
+        } lines[] = {
+            {"main", render::main_capture_arguments(profile, png, uri), QStringLiteral("--headless=new"),
+             true},
+            {"fallback", render::fallback_capture_arguments(profile, png, uri), QStringLiteral("--headless"),
+             true},
+            {"session", render::session_arguments(profile), QStringLiteral("--headless=new"), false},
+        };
+        for (const auto& line : lines) {
+            const QStringList& args = line.arguments;
+            QVERIFY2(args.contains(line.headless), line.name);
+            QVERIFY2(args.contains(QStringLiteral("--user-data-dir=") + profile), line.name);
+            QVERIFY2(args.contains(QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND")), line.name);
+            QVERIFY2(args.contains(QStringLiteral("--no-first-run")), line.name);
+            if (!line.one_shot)
+                continue;
+            QVERIFY2(args.contains(QStringLiteral("--window-size=800,1050")), line.name);
+            QVERIFY2(args.contains(QStringLiteral("--screenshot=") + png), line.name);
+            QCOMPARE(args.back(), uri);
+            for (const QString& arg : args.mid(0, args.size() - 1))
+                QVERIFY2(arg.startsWith(QStringLiteral("--")), qPrintable(arg));
+        }
+        // The new headless mode waits for the page's fonts and pictures; the old one has no budget.
+        QVERIFY(render::main_capture_arguments(profile, png, uri)
+                    .contains(QStringLiteral("--virtual-time-budget=3000")));
     }
 
     void file_uri_is_absolute_and_encoded()

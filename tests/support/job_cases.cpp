@@ -1,0 +1,90 @@
+#include "support/job_cases.h"
+
+#include "support/form_entries.h"
+
+namespace tulvex::testing {
+
+std::vector<JobCase> job_cases()
+{
+    using form::Customer;
+    using form::ExtraValues;
+    using form::Field;
+    const auto none = [](Customer&, ExtraValues&) {};
+    return {
+        {"the general letter", QStringLiteral("general"), none, std::nullopt, std::nullopt, {}, {}},
+        {"an income letter", QStringLiteral("income"), none, std::nullopt, std::nullopt, {}, {}},
+        {"a wife's caste letter",
+         QStringLiteral("caste"),
+         [](Customer& c, ExtraValues& e) {
+             c.relation = QStringLiteral("पत्नी");
+             e.insert(QStringLiteral("father_name"), QStringLiteral("हरि लाल"));
+         },
+         std::nullopt,
+         std::nullopt,
+         {},
+         {}},
+        {"a name of one letter",
+         QStringLiteral("general"),
+         [](Customer& c, ExtraValues&) { c.name = QStringLiteral("स"); },
+         JobFault::Form,
+         Field::Name,
+         {},
+         QStringLiteral("कृपया आवेदक का पूरा नाम भरें।")},
+        {"a name of 61 letters",
+         QStringLiteral("general"),
+         [](Customer& c, ExtraValues&) { c.name = QStringLiteral("सुनीता ") + QString(57, QChar(u'क')); },
+         JobFault::Form,
+         Field::Name,
+         {},
+         QStringLiteral("अधिकतम 60 अक्षर")},
+        {"an age in words",
+         QStringLiteral("general"),
+         [](Customer& c, ExtraValues&) { c.age = QStringLiteral("बयालीस"); },
+         JobFault::Form,
+         Field::Age,
+         {},
+         QStringLiteral("उम्र केवल संख्यात्मक (Numbers) होनी चाहिए।")},
+        {"a date in another style",
+         QStringLiteral("general"),
+         [](Customer& c, ExtraValues&) { c.date = QStringLiteral("2026/03/05"); },
+         JobFault::Form,
+         Field::Date,
+         {},
+         QStringLiteral("कृपया दिनांक इस format में भरें: ")},
+        {"a relation not offered",
+         QStringLiteral("general"),
+         [](Customer& c, ExtraValues&) { c.relation = QStringLiteral("भाई"); },
+         JobFault::Form,
+         Field::Relation,
+         {},
+         QStringLiteral("'संबंध (Relation)' इनमें से एक हो: पुत्र, पुत्री, पत्नी।")},
+        {"an income without its amount", QStringLiteral("income"),
+         [](Customer&, ExtraValues& e) { e.remove(QStringLiteral("annual_income")); }, JobFault::Extra,
+         std::nullopt, QStringLiteral("annual_income"),
+         QStringLiteral("'वार्षिक पारिवारिक आय (Annual income)'")},
+        {"an amount grouped wrongly", QStringLiteral("income"),
+         [](Customer&, ExtraValues& e) {
+             e.insert(QStringLiteral("annual_income"), QStringLiteral("1,2,5"));
+         },
+         JobFault::Extra, std::nullopt, QStringLiteral("annual_income"), QStringLiteral("राशि केवल अंकों में भरें")},
+        {"a wife's caste letter without her father", QStringLiteral("caste"),
+         [](Customer& c, ExtraValues& e) {
+             c.relation = QStringLiteral("पत्नी");
+             e.remove(QStringLiteral("father_name"));
+         },
+         JobFault::Extra, std::nullopt, QStringLiteral("father_name"),
+         QStringLiteral("कृपया अनिवार्य फ़ील्ड भरें")},
+    };
+}
+
+JobRequest case_request(const JobCase& job_case)
+{
+    JobRequest request;
+    request.customer = sample_customer();
+    request.extras = sample_extras(job_case.kind);
+    job_case.change(request.customer, request.extras);
+    request.date_format = QStringLiteral("%d-%m-%Y");
+    return request;
+}
+
+}  // namespace tulvex::testing
