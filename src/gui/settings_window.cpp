@@ -96,7 +96,26 @@ void SettingsWindow::build(bool first_run)
     grid->addWidget(make_label(this, first_run ? words::first_setup_heading() : words::settings_heading(),
                                arial(14, true), "settings_header"),
                     0, 0, 1, 3, Qt::AlignLeft);
+    QLineEdit* first_entry = build_path_rows(grid);
+    grid->addWidget(build_device_frame(), 5, 0, 1, 3);
+    QLabel* hint = make_label(this, words::settings_hint(), arial(9), "settings_hint");
+    hint->setMinimumHeight(hint->sizeHint().height());
+    grid->addWidget(hint, 6, 0, 1, 3, Qt::AlignLeft);
 
+    if (!initial_.get(keys::scanner_device).isEmpty()) {
+        refresh_device_menu({{initial_.get(keys::scanner_driver), initial_.get(keys::scanner_device),
+                              initial_.get(keys::scanner_driver).toUpper() + QStringLiteral(" | ") +
+                                  initial_.get(keys::scanner_device),
+                              false}});
+    }
+
+    build_actions(grid);
+    if (first_entry != nullptr)
+        first_entry->setFocus(Qt::OtherFocusReason);
+}
+
+QLineEdit* SettingsWindow::build_path_rows(QGridLayout* grid)
+{
     const struct {
         QString text;
         platform::TextVar* variable;
@@ -136,6 +155,11 @@ void SettingsWindow::build(bool first_run)
         ++row;
     }
 
+    return first_entry;
+}
+
+QWidget* SettingsWindow::build_device_frame()
+{
     auto* device_frame = new QWidget(this);
     device_frame->setObjectName(QStringLiteral("device_frame"));
     auto* device_grid = new QGridLayout(device_frame);
@@ -197,19 +221,18 @@ void SettingsWindow::build(bool first_run)
     scan_feedback_label_ = make_label(device_frame, QString(), arial(9, false, true), "scan_feedback_label");
     connect(&activity_, &Activity::changed, this, &SettingsWindow::follow_activity);
     device_grid->addWidget(scan_feedback_label_, 4, 1, Qt::AlignLeft);
-    grid->addWidget(device_frame, 5, 0, 1, 3);
+    on_click(detect_button_, this, "detect_devices_async", [this] { detect_devices(); });
+    on_click(test_scan_button_, this, "run_test_scan_async", [this] {
+        const store::Settings v = shown_values();
+        emit test_scan_requested({v.get(keys::scanner_exe), v.get(keys::scanner_driver),
+                                  v.get(keys::scanner_device), v.get(keys::scanner_profile),
+                                  v.get(keys::scanner_dpi), v.get(keys::scanner_bitdepth)});
+    });
+    return device_frame;
+}
 
-    QLabel* hint = make_label(this, words::settings_hint(), arial(9), "settings_hint");
-    hint->setMinimumHeight(hint->sizeHint().height());
-    grid->addWidget(hint, 6, 0, 1, 3, Qt::AlignLeft);
-
-    if (!initial_.get(keys::scanner_device).isEmpty()) {
-        refresh_device_menu({{initial_.get(keys::scanner_driver), initial_.get(keys::scanner_device),
-                              initial_.get(keys::scanner_driver).toUpper() + QStringLiteral(" | ") +
-                                  initial_.get(keys::scanner_device),
-                              false}});
-    }
-
+void SettingsWindow::build_actions(QGridLayout* grid)
+{
     auto* config_frame = new QWidget(this);
     auto* config = new QHBoxLayout(config_frame);
     config->setContentsMargins(0, 12, 0, 0);
@@ -233,20 +256,11 @@ void SettingsWindow::build(bool first_run)
     grid->addWidget(close, 9, 2);
     grid->setRowStretch(7, 1);
 
-    on_click(detect_button_, this, "detect_devices_async", [this] { detect_devices(); });
-    on_click(test_scan_button_, this, "run_test_scan_async", [this] {
-        const store::Settings v = shown_values();
-        emit test_scan_requested({v.get(keys::scanner_exe), v.get(keys::scanner_driver),
-                                  v.get(keys::scanner_device), v.get(keys::scanner_profile),
-                                  v.get(keys::scanner_dpi), v.get(keys::scanner_bitdepth)});
-    });
     on_click(open_config, this, "open_config_file", [this] { emit open_config_file_requested(); });
     on_click(open_folder, this, "open_config_folder", [this] { emit open_config_folder_requested(); });
     on_click(reset, this, "reset_config", [this] { emit reset_requested(); });
     on_click(save, this, "save_and_close", [this] { save_and_close(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    if (first_entry != nullptr)
-        first_entry->setFocus(Qt::OtherFocusReason);
 }
 
 platform::TextVar& SettingsWindow::var(store::Key<QString> key)

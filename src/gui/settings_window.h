@@ -16,6 +16,9 @@
 class QLabel;
 class QPushButton;
 
+class QGridLayout;
+class QLineEdit;
+
 namespace tulvex::platform {
 class Dialogs;
 }
@@ -93,6 +96,12 @@ signals:
 
 private:
     void build(bool first_run);
+    // The program's and folders' rows with their choosers; the first entry.
+    QLineEdit* build_path_rows(QGridLayout* grid);
+    // The scanner's rows: type, device, profile, resolution and colour, detection and test scan.
+    QWidget* build_device_frame();
+    // The settings file's buttons, save and close.
+    void build_actions(QGridLayout* grid);
 
     QWidget* content_ = nullptr;  // inside the window's scroll area
     void refresh_device_menu(const std::vector<scanner::DeviceEntry>& devices);

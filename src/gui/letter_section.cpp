@@ -1,0 +1,175 @@
+// The main window's declaration section: the letter kind selector, the date, and the chosen kind's
+// own fields below it, made anew for each kind.
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+
+#include "common/ui_font.h"
+#include "form/text.h"
+#include "gui/look.h"
+#include "gui/main_window.h"
+#include "gui/main_window_parts.h"
+#include "gui/widget_kit.h"
+#include "platform/variables.h"
+#include "words/explain.h"
+#include "words/words.h"
+
+namespace tulvex::gui {
+
+using parts::add_entry;
+using parts::add_label;
+using parts::at;
+using parts::bind_choice;
+using parts::section_grid;
+
+namespace {
+
+// The first row of the kind's own fields in the declaration section's grid.
+constexpr int kFirstExtraRow = 3;
+// Below every row the kind's fields can take (two rows each at the most).
+constexpr int kStretchRow = kFirstExtraRow + 2 * 8 + 1;
+
+// Characters the letter selector and a kind's choices are wide, and a kind's label at most.
+constexpr int kListedChars = 24;
+constexpr int kLabelChars = 40;
+// A number, an amount or a date is never longer than this.
+constexpr int kShortValueLetters = 20;
+
+// Under an amount as it is typed: what the letter will write, or why it cannot be written.
+void show_amount(QLabel* label, const form::ExtraField& field, const QString& typed)
+{
+    const auto wrong = form::value_problem(field, typed, {});
+    const QString problem = wrong ? words::explain(*wrong, field, {}) : QString();
+    const auto amount = form::parse_amount(typed);
+    label->setText(!problem.isEmpty() ? problem : amount ? form::amount_in_words(*amount) : QString());
+    set_style_state(label, "state", problem.isEmpty() ? QStringLiteral("words") : QStringLiteral("problem"));
+}
+
+}  // namespace
+
+void MainWindow::build_declaration_section(QWidget* section, const MainWindowModel& m)
+{
+    QGridLayout* grid = section_grid(section);
+    declaration_grid_ = grid;
+    declaration_section_ = section;
+    const QString kind_text = words::letter();
+    QLabel* kind_label = add_label(section, grid, kind_text, 0, 0);
+    kind_box_ = new QComboBox(section);
+    kind_box_->setObjectName(QStringLiteral("kind_box"));
+    kind_box_->setAccessibleName(kind_text);
+    kind_box_->setFont(arial(10));
+
+    keep_to_width(kind_box_, kListedChars);
+    kind_label->setBuddy(kind_box_);
+    grid->addWidget(kind_box_, 0, 1);
+    connect(kind_box_, &QComboBox::activated, this,
+            [this](int index) { emit kind_chosen(kind_box_->itemData(index).toString()); });
+
+    fields_[at(form::Field::Date)] =
+        add_entry(section, grid, m, form::Field::Date, words::caption_date(), 1, 1);
+    date_example_ = m.date_example;
+    date_example_label_ = make_label(section, m.date_example, arial(9), "date_example_label");
+    grid->addWidget(date_example_label_, 2, 1, Qt::AlignLeft);
+    grid->setRowStretch(kStretchRow, 1);
+}
+
+void MainWindow::set_letter_kinds(const std::vector<KindEntry>& kinds, const QString& current)
+{
+    const QSignalBlocker quiet(kind_box_);
+    kind_box_->clear();
+    for (const KindEntry& kind : kinds) {
+        const bool broken = !kind.problem.isEmpty();
+        add_listed(kind_box_,
+                   broken ? kind.title + words::kind_unusable_in_list() + kind.problem : kind.title, kind.id);
+        const int row = kind_box_->count() - 1;
+        if (broken) {
+            if (auto* items = qobject_cast<QStandardItemModel*>(kind_box_->model()))
+                items->item(row)->setEnabled(false);
+        }
+        if (kind.id == current)
+            kind_box_->setCurrentIndex(row);
+    }
+}
+
+void MainWindow::show_extra_fields(const std::vector<form::ExtraField>& fields,
+                                   const std::function<platform::TextVar*(const QString&)>& variable_of)
+{
+    for (QWidget* widget : extra_widgets_) delete widget;
+    extra_widgets_.clear();
+    extra_entries_.clear();
+    QWidget* section = declaration_section_;
+    int row = kFirstExtraRow;
+    for (const form::ExtraField& field : fields) {
+        platform::TextVar* variable = variable_of(field.key);
+        QLabel* caption = add_label(section, declaration_grid_, field.label, row, 0);
+        // A kind's label is its author's: a long one is elided rather than take the window's width.
+        const int room = char_width(caption->font(), kLabelChars);
+        if (caption->fontMetrics().horizontalAdvance(field.label) > room) {
+            caption->setText(caption->fontMetrics().elidedText(field.label, Qt::ElideRight, room));
+            caption->setToolTip(field.label);
+        }
+        QWidget* entry = nullptr;
+        if (field.kind == form::ExtraKind::Choice) {
+            auto* box = new QComboBox(section);
+            box->setFont(arial(11));
+            keep_to_width(box, kListedChars);
+            box->addItem(words::choose_placeholder());
+            for (const QString& choice : field.choices) add_listed(box, choice, choice);
+            bind_choice(box, variable);
+            entry = box;
+        } else {
+            auto* line = new QLineEdit(section);
+            platform::bind(line, variable);
+            if (field.kind == form::ExtraKind::Date)
+                line->setPlaceholderText(date_example_);
+            line->setMaxLength(static_cast<int>(form::kCodePointsPerLetter) *
+                               (field.kind == form::ExtraKind::Text ? field.max_length : kShortValueLetters));
+            entry = line;
+        }
+        entry->setObjectName(field.key + QStringLiteral("_entry"));
+        entry->setAccessibleName(field.label);
+        entry->setFont(arial(11));
+        caption->setBuddy(entry);
+        declaration_grid_->addWidget(entry, row++, 1);
+        entry->installEventFilter(this);
+        extra_widgets_.push_back(caption);
+        extra_widgets_.push_back(entry);
+        extra_entries_.emplace_back(field.key, entry);
+        if (field.kind == form::ExtraKind::Amount) {
+            // What the letter will write, so a digit too many is seen before it is printed.
+            QLabel* words = make_label(section, QString(), arial(9));
+            words->setObjectName(field.key + QStringLiteral("_words_label"));
+            show_amount(words, field, variable->get());
+            connect(variable, &platform::TextVar::changed, words,
+                    [words, field](const QString& typed) { show_amount(words, field, typed); });
+            declaration_grid_->addWidget(words, row++, 1, Qt::AlignLeft);
+            extra_widgets_.push_back(words);
+        }
+    }
+    // Styled before they are measured: the window's height is fitted to them at once.
+    for (QWidget* widget : extra_widgets_) {
+        widget->ensurePolished();
+        widget->show();
+    }
+    set_tab_order();
+    // The section's size is asked for at once, shown or not yet, so every cached hint goes.
+    declaration_grid_->invalidate();
+    declaration_section_->updateGeometry();
+}
+
+void MainWindow::focus_extra(const QString& key)
+{
+    for (const auto& [field_key, entry] : extra_entries_) {
+        if (field_key != key)
+            continue;
+        entry->setFocus(Qt::OtherFocusReason);
+        if (auto* line = qobject_cast<QLineEdit*>(entry))
+            line->selectAll();
+    }
+}
+
+}  // namespace tulvex::gui
