@@ -89,10 +89,7 @@ AboutWindow::AboutWindow(QWidget* owner, platform::Shell& shell) : QDialog(owner
 
     auto* facts = new QFrame(this);
     facts->setObjectName(QStringLiteral("facts"));
-    auto* grid = new QGridLayout(facts);
-    grid->setContentsMargins(14, 10, 14, 10);
-    grid->setHorizontalSpacing(0);
-    grid->setVerticalSpacing(6);
+    auto* grid = spaced_grid(facts, {14, 10, 14, 10}, 0, 6);
     const std::pair<QString, QString> rows[] = {
         {QStringLiteral("Version"), APP_VERSION + QStringLiteral(" (64-bit build)")},
         {QStringLiteral("Helpline / WhatsApp"), SUPPORT_PHONE},

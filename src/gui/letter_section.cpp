@@ -20,11 +20,7 @@
 
 namespace tulvex::gui {
 
-using parts::add_entry;
-using parts::add_label;
-using parts::at;
-using parts::bind_choice;
-using parts::section_grid;
+using namespace parts;
 
 namespace {
 
@@ -56,16 +52,8 @@ void MainWindow::build_declaration_section(QWidget* section, const MainWindowMod
     QGridLayout* grid = section_grid(section);
     declaration_grid_ = grid;
     declaration_section_ = section;
-    const QString kind_text = words::letter();
-    QLabel* kind_label = add_label(section, grid, kind_text, 0, 0);
-    kind_box_ = new QComboBox(section);
-    kind_box_->setObjectName(QStringLiteral("kind_box"));
-    kind_box_->setAccessibleName(kind_text);
-    kind_box_->setFont(arial(10));
-
+    kind_box_ = add_choice_box(section, grid, words::letter(), 0, "kind_box", 10);
     keep_to_width(kind_box_, kListedChars);
-    kind_label->setBuddy(kind_box_);
-    grid->addWidget(kind_box_, 0, 1);
     connect(kind_box_, &QComboBox::activated, this,
             [this](int index) { emit kind_chosen(kind_box_->itemData(index).toString()); });
 

@@ -29,16 +29,7 @@
 
 namespace tulvex::gui {
 
-using parts::add_entry;
-using parts::add_label;
-using parts::at;
-using parts::bind_choice;
-using parts::create_section;
-using parts::flat_button;
-using parts::make_check;
-using parts::make_entry;
-using parts::section_column;
-using parts::section_grid;
+using namespace parts;
 
 namespace {
 
@@ -59,10 +50,7 @@ bool is_enter(const QKeyEvent* key)
 MainWindow::MainWindow(const MainWindowModel& model, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("main_window"));
-    auto* outer = new QGridLayout(this);
-    outer->setContentsMargins(20, 16, 20, 16);
-    outer->setHorizontalSpacing(12);
-    outer->setVerticalSpacing(6);
+    auto* outer = spaced_grid(this, {20, 16, 20, 16}, 12, 6);
     outer->setColumnStretch(0, 1);
     outer->setColumnStretch(1, 0);
 
@@ -90,10 +78,7 @@ QWidget* MainWindow::build_header()
 {
     auto* header = new QFrame(this);
     header->setObjectName(QStringLiteral("main_header"));
-    auto* grid = new QGridLayout(header);
-    grid->setContentsMargins(18, 12, 18, 12);
-    grid->setHorizontalSpacing(0);
-    grid->setVerticalSpacing(0);
+    auto* grid = spaced_grid(header, {18, 12, 18, 12}, 0, 0);
     grid->setColumnStretch(0, 1);
 
     grid->addWidget(make_label(header, QStringLiteral("Tulvex"), arial(18, true), "header_title"), 0, 0,
@@ -137,25 +122,13 @@ void MainWindow::build_applicant_section(QWidget* section, const MainWindowModel
     fields_[at(Field::Name)] = add_entry(section, grid, m, Field::Name, words::caption_name(), 1, 3);
 
     // How the declarant is related to the person named beside: the letter's grammar follows it.
-    const QString relation_text = words::caption_relation();
-    QLabel* relation_label = add_label(section, grid, relation_text, 2, 0);
-    relation_box_ = new QComboBox(section);
-    relation_box_->setObjectName(QStringLiteral("relation_entry"));
-    relation_box_->setAccessibleName(relation_text);
-    relation_box_->setFont(arial(11));
+    relation_box_ = add_choice_box(section, grid, words::caption_relation(), 2, "relation_entry", 11);
+    grid->itemAtPosition(2, 1)->setAlignment(Qt::AlignLeft);
     relation_box_->addItem(words::choose_placeholder(), QString());
     for (const QString& word : form::relation_words()) relation_box_->addItem(word, word);
     bind_choice(relation_box_, m.customer[at(Field::Relation)]);
-    relation_label->setBuddy(relation_box_);
-    grid->addWidget(relation_box_, 2, 1, Qt::AlignLeft);
-    const QString relative_text = words::caption_relative();
-    QLabel* relative_label = make_label(section, relative_text, arial(10));
-    relative_label->setContentsMargins(8, 0, 8, 0);
-    grid->addWidget(relative_label, 2, 2, Qt::AlignLeft);
-    QLineEdit* relative = fields_[at(Field::FatherOrHusbandName)] =
-        make_entry(section, m, Field::FatherOrHusbandName, relative_text);
-    relative_label->setBuddy(relative);
-    grid->addWidget(relative, 2, 3);
+    fields_[at(Field::FatherOrHusbandName)] =
+        add_entry_beside(section, grid, m, Field::FatherOrHusbandName, words::caption_relative(), 2);
 
     const QString age_text = words::age_label();
     QLabel* age_label = add_label(section, grid, age_text, 3, 0);
@@ -163,14 +136,8 @@ void MainWindow::build_applicant_section(QWidget* section, const MainWindowModel
     age_label->setBuddy(age);
     age->setFixedWidth(char_width(age->font(), 12) + 8);
     grid->addWidget(age, 3, 1, Qt::AlignLeft);
-    const QString occupation_text = words::caption_occupation();
-    QLabel* occupation_label = make_label(section, occupation_text, arial(10));
-    occupation_label->setContentsMargins(8, 0, 8, 0);
-    grid->addWidget(occupation_label, 3, 2, Qt::AlignLeft);
-    QLineEdit* occupation = fields_[at(Field::Occupation)] =
-        make_entry(section, m, Field::Occupation, occupation_text);
-    occupation_label->setBuddy(occupation);
-    grid->addWidget(occupation, 3, 3);
+    fields_[at(Field::Occupation)] =
+        add_entry_beside(section, grid, m, Field::Occupation, words::caption_occupation(), 3);
 
     fields_[at(Field::Residence)] =
         add_entry(section, grid, m, Field::Residence, words::caption_residence(), 4, 3);

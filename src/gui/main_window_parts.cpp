@@ -93,12 +93,34 @@ QLineEdit* add_entry(QWidget* parent, QGridLayout* grid, const MainWindowModel& 
     return entry;
 }
 
+QLineEdit* add_entry_beside(QWidget* parent, QGridLayout* grid, const MainWindowModel& model,
+                            form::Field field, const QString& label, int row)
+{
+    QLabel* caption = make_label(parent, label, arial(10));
+    caption->setContentsMargins(8, 0, 8, 0);
+    grid->addWidget(caption, row, 2, Qt::AlignLeft);
+    QLineEdit* entry = make_entry(parent, model, field, label);
+    caption->setBuddy(entry);
+    grid->addWidget(entry, row, 3);
+    return entry;
+}
+
+QComboBox* add_choice_box(QWidget* parent, QGridLayout* grid, const QString& label, int row, const char* name,
+                          int points)
+{
+    QLabel* caption = add_label(parent, grid, label, row, 0);
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(label);
+    box->setFont(arial(points));
+    caption->setBuddy(box);
+    grid->addWidget(box, row, 1);
+    return box;
+}
+
 QGridLayout* section_grid(QWidget* section)
 {
-    auto* grid = new QGridLayout(section);
-    grid->setContentsMargins(14, 12, 14, 12);
-    grid->setHorizontalSpacing(0);
-    grid->setVerticalSpacing(6);
+    auto* grid = spaced_grid(section, {14, 12, 14, 12}, 0, 6);
     grid->setColumnStretch(1, 1);
     return grid;
 }

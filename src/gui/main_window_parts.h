@@ -48,10 +48,19 @@ std::size_t at(form::Field field);
 // The entry of a customer's field, named after the field's key ("name_entry").
 QLineEdit* make_entry(QWidget* parent, const MainWindowModel& model, form::Field field, const QString& label);
 
+// A labelled choice: the label at (row, 0), the box at (row, 1), named `name` and for screen
+// readers by the label's text.
+QComboBox* add_choice_box(QWidget* parent, QGridLayout* grid, const QString& label, int row, const char* name,
+                          int points);
+
 // A labelled entry for `field`: the label at (row, 0), the entry from column 1 over `columnspan`
 // columns.
 QLineEdit* add_entry(QWidget* parent, QGridLayout* grid, const MainWindowModel& model, form::Field field,
                      const QString& label, int row, int columnspan);
+
+// The second labelled entry of a row: the label at (row, 2), the entry at (row, 3).
+QLineEdit* add_entry_beside(QWidget* parent, QGridLayout* grid, const MainWindowModel& model,
+                            form::Field field, const QString& label, int row);
 
 QGridLayout* section_grid(QWidget* section);
 

@@ -89,10 +89,7 @@ SettingsWindow::SettingsWindow(QWidget* owner, bool first_run, const store::Sett
 
 void SettingsWindow::build(bool first_run)
 {
-    auto* grid = new QGridLayout(content_);
-    grid->setContentsMargins(16, 14, 16, 14);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(10);
+    auto* grid = spaced_grid(content_, {16, 14, 16, 14}, 8, 10);
     grid->addWidget(make_label(this, first_run ? words::first_setup_heading() : words::settings_heading(),
                                arial(14, true), "settings_header"),
                     0, 0, 1, 3, Qt::AlignLeft);
@@ -162,9 +159,7 @@ QWidget* SettingsWindow::build_device_frame()
 {
     auto* device_frame = new QWidget(this);
     device_frame->setObjectName(QStringLiteral("device_frame"));
-    auto* device_grid = new QGridLayout(device_frame);
-    device_grid->setContentsMargins(0, 8, 0, 4);
-    device_grid->setHorizontalSpacing(8);
+    auto* device_grid = spaced_grid(device_frame, {0, 8, 0, 4}, 8);
     device_grid->setColumnStretch(1, 1);
     const QString driver_text = QStringLiteral("Scanner Type");
     device_grid->addWidget(make_label(device_frame, driver_text, arial(10)), 0, 0, Qt::AlignLeft);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -73,6 +74,16 @@ void fix_size_on_screen(QWidget* window, QSize wanted)
 {
     QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
     window->setFixedSize(screen != nullptr ? fit_within(wanted, screen->availableGeometry()) : wanted);
+}
+
+QGridLayout* spaced_grid(QWidget* owner, QMargins margins, int horizontal, int vertical)
+{
+    auto* grid = new QGridLayout(owner);
+    grid->setContentsMargins(margins);
+    grid->setHorizontalSpacing(horizontal);
+    if (vertical >= 0)
+        grid->setVerticalSpacing(vertical);
+    return grid;
 }
 
 QWidget* scrolling_body(QWidget* window)

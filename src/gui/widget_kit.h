@@ -7,6 +7,7 @@
 #include <QVariant>
 
 class QComboBox;
+class QGridLayout;
 class QDialog;
 class QFont;
 class QLabel;
@@ -47,5 +48,8 @@ void fix_size_on_screen(QWidget* window, QSize wanted);
 // A scroll area filling `window`; the returned widget holds the window's content and scrolls only
 // where the window is smaller than that content needs.
 QWidget* scrolling_body(QWidget* window);
+
+// A grid on `owner` with these margins and spacings (a negative vertical one: the style's).
+QGridLayout* spaced_grid(QWidget* owner, QMargins margins, int horizontal, int vertical = -1);
 
 }  // namespace tulvex::gui

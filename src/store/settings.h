@@ -79,6 +79,8 @@ inline constexpr std::array<SettingEntry, 17> kSettingTable{{
     // A browser kept ready between declarations; false: one started per declaration.
     {Setting::KeepBrowserReady, "keep_browser_ready", SettingKind::Flag, SettingDefault::Fixed, "", true},
     {Setting::DateFormat, "date_format", SettingKind::Text, SettingDefault::Fixed, "%d-%m-%Y"},
+    // Stored only, as files have always held it: the ceiling in force is MAX_OUTPUT_SIZE_BYTES, the
+    // portal's limit, which no edited file may raise.
     {Setting::MaxOutputKb, "max_output_kb", SettingKind::Number, SettingDefault::Fixed, "", false, 95},
     {Setting::FirstSetupComplete, "first_setup_complete", SettingKind::Flag, SettingDefault::Fixed, "",
      false},

@@ -1,5 +1,7 @@
 #include "words/explain.h"
 
+#include <iterator>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -131,16 +133,11 @@ QString explain(const platform::WriteStatus& status)
 
 QString explain(const letters::Problem& problem)
 {
-    QString sentence;
-    switch (problem.fault) {
-        case letters::KindFault::FolderName: sentence = kind_folder_name(); break;
-        case letters::KindFault::Unreadable: sentence = kind_unreadable(); break;
-        case letters::KindFault::TooLarge: sentence = kind_too_large(); break;
-        case letters::KindFault::Description: sentence = kind_description(); break;
-        case letters::KindFault::Template: sentence = kind_template(); break;
-        case letters::KindFault::Page: sentence = kind_page(); break;
-    }
-    return sentence + QStringLiteral(": ") + problem.detail;
+    // The part of the kind that is wrong, in the order of KindFault.
+    static constexpr QString (*const kPart[])() = {kind_folder_name, kind_unreadable, kind_too_large,
+                                                   kind_description, kind_template,   kind_page};
+    static_assert(std::size(kPart) == static_cast<std::size_t>(letters::KindFault::Page) + 1);
+    return kPart[static_cast<int>(problem.fault)]() + QStringLiteral(": ") + problem.detail;
 }
 
 QString explain(const letters::LetterKind& kind)
