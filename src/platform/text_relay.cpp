@@ -6,31 +6,37 @@
 namespace tulvex::platform {
 
 TextRelay::TextRelay(std::function<void(const QString&)> receive, QObject* parent)
-    : QObject(parent), receive_(std::move(receive))
+    : QObject(parent), receive_(std::move(receive)), wake_up_(new QEvent(QEvent::User))
 {
+}
+
+TextRelay::~TextRelay()
+{
+    delete wake_up_;
 }
 
 void TextRelay::post(const QString& text)
 {
-    bool wake = false;
+    QEvent* wake = nullptr;
     {
         const std::lock_guard lock(mutex_);
-        wake = pending_.empty();
         pending_.push_back(text);
+        // One wake-up serves everything queued before it is handled.
+        std::swap(wake, wake_up_);
     }
-    // One wake-up serves everything queued before it is handled.
-    if (wake)
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    if (wake != nullptr)
+        QCoreApplication::postEvent(this, wake);
 }
 
 bool TextRelay::event(QEvent* event)
 {
-    // Whatever the event, the queue is emptied; the event itself is not looked at, as its memory
-    // came from another thread.
+    // Whatever the event, the queue is emptied, and the next wake-up made here.
     std::deque<QString> texts;
     {
         const std::lock_guard lock(mutex_);
         texts.swap(pending_);
+        if (wake_up_ == nullptr)
+            wake_up_ = new QEvent(QEvent::User);
     }
     for (const QString& text : texts) receive_(text);
     return QObject::event(event);
