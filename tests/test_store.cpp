@@ -38,6 +38,7 @@ const QByteArray kDefaultFileTemplate =
     "  \"embed_signature\": true,\n"
     "  \"auto_copy_residence\": true,\n"
     "  \"keep_browser_ready\": true,\n"
+    "  \"live_letter\": true,\n"
     "  \"date_format\": \"%d-%m-%Y\",\n"
     "  \"max_output_kb\": 95,\n"
     "  \"first_setup_complete\": false,\n"
@@ -61,6 +62,7 @@ const QByteArray kCustomisedFile =
     "  \"embed_signature\": false,\n"
     "  \"auto_copy_residence\": true,\n"
     "  \"keep_browser_ready\": false,\n"
+    "  \"live_letter\": false,\n"
     "  \"date_format\": \"%d/%m/%Y\",\n"
     "  \"max_output_kb\": 90,\n"
     "  \"first_setup_complete\": true,\n"
@@ -172,6 +174,7 @@ private slots:
         made.set(keys::save_to_default, false);
         made.set(keys::embed_signature, false);
         made.set(keys::keep_browser_ready, false);
+        made.set(keys::live_letter, false);
         made.set(keys::first_setup_complete, true);
         made.set_last_values(loaded.last_values());
         // The size setting is kept as written, not set by the program.

@@ -5,7 +5,12 @@
 
 namespace tulvex {
 
-FormState::FormState(QObject* parent) : QObject(parent), activity_(words::ready()) {}
+FormState::FormState(QObject* parent) : QObject(parent), activity_(words::ready())
+{
+    for (platform::TextVar& variable : fields_)
+        connect(&variable, &platform::TextVar::changed, this, &FormState::edited);
+    connect(&embed_signature_, &platform::BoolVar::changed, this, &FormState::edited);
+}
 
 form::Customer FormState::customer() const
 {
@@ -23,8 +28,11 @@ void FormState::set_customer(const form::Customer& customer)
 
 void FormState::set_kind(const QString& id, bool chosen)
 {
+    const bool other = id != kind_;
     kind_ = id;
     kind_chosen_ = kind_chosen_ || chosen;
+    if (other)
+        emit edited();
 }
 
 form::ExtraValues FormState::extras() const
@@ -42,9 +50,18 @@ void FormState::set_extras(const form::ExtraValues& values)
 platform::TextVar* FormState::extra(const QString& key)
 {
     std::unique_ptr<platform::TextVar>& variable = extras_[key];
-    if (!variable)
+    if (!variable) {
         variable = std::make_unique<platform::TextVar>();
+        connect(variable.get(), &platform::TextVar::changed, this, &FormState::edited);
+    }
     return variable.get();
+}
+
+quint64 FormState::new_identity()
+{
+    ++identity_;
+    emit edited();
+    return identity_;
 }
 
 void FormState::clear_for_next(const QString& today)

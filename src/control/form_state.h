@@ -21,6 +21,7 @@ namespace tulvex {
 // What the main window's form holds: the customer being typed, the three options beside it, the
 // status line and what the window is busy with, and which customer the form is for now.
 class FormState : public QObject {
+    Q_OBJECT
 public:
     explicit FormState(QObject* parent = nullptr);
 
@@ -59,10 +60,15 @@ public:
     // Changes when the form becomes another customer's (cleared, another signature chosen, a new
     // scan), so a background result started for the one before is not applied to it.
     quint64 identity() const { return identity_; }
-    quint64 new_identity() { return ++identity_; }
+    quint64 new_identity();
 
     // Binds the window's widgets to the form's values.
     void bind(gui::MainWindowModel& model);
+
+signals:
+    // Something the letter is made from changed: a field, a kind's value, the kind, an option, or
+    // the form became another customer's.
+    void edited();
 
 private:
     platform::TextVar& field(form::Field which) { return fields_[static_cast<std::size_t>(which)]; }

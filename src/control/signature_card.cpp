@@ -201,6 +201,7 @@ void SignatureCard::show(const QString& path, bool carried_over)
             // Another signature, or none, since.
             if (request != request_ || !window_)
                 return;
+            emit changed();
             if (pictures.thumbnail.isNull()) {
                 // A picture that cannot be read is no signature: nothing is embedded from it.
                 card_.reset();
@@ -214,6 +215,7 @@ void SignatureCard::show(const QString& path, bool carried_over)
         });
     if (!shown)
         window_->show_signature_text(words::signature_loading(), false);
+    emit changed();
 }
 
 void SignatureCard::clear()
@@ -224,6 +226,7 @@ void SignatureCard::clear()
     decided_ = true;
     if (window_)
         window_->show_signature_text(QString(), false);
+    emit changed();
 }
 
 void SignatureCard::offer_latest()

@@ -30,6 +30,7 @@ class FormState;
 // The signature card of the main window: the one file it shows is the one a generation embeds.
 // Pictures of a file are decoded on a worker, once per version of the file.
 class SignatureCard : public QObject {
+    Q_OBJECT
 public:
     // A signature found at start-up is carried over from an earlier customer and marked so until
     // the first generation with it has asked whether it belongs to this customer.
@@ -73,6 +74,10 @@ public:
     // Runs `use` on the GUI thread with the pictures of `path`: at once (true) when this version
     // of the file was decoded before, otherwise once a worker has decoded it (false).
     bool with_pictures(const QString& path, std::function<void(const signature::SignaturePictures&)> use);
+
+signals:
+    // The card's signature changed, or its pictures were decoded.
+    void changed();
 
 private:
     void adopt_chosen(const QString& picked, const signature::SignaturePictures& pictures);

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 
+#include <chrono>
 #include <exception>
 #include <future>
 #include <stdexcept>
@@ -55,7 +56,7 @@ bool cut_at_the_bottom(const imaging::Image& capture)
 }
 
 // A run of one job: its steps, each returning the failure that ends it, and the temporary files
-// it made, removed by `run` whatever happens.
+// it made, removed by its owner whatever happens.
 class Run {
 public:
     Run(const Job& job, const Context& context, const Progress& progress)
@@ -66,15 +67,66 @@ public:
     QString temp_html_path;
     QString temp_raw_file;
 
+    // The declaration written and recorded.
     Outcome steps()
     {
         std::optional<Outcome> stop;
-        if ((stop = add_signature()) || (stop = write_page()) || (stop = photograph()))
+        if ((stop = add_signature()) || (stop = compose_page()))
             return *stop;
-        return make_file();
+        // A letter made ahead for this very page is taken as it is: the same bytes it would be.
+        if (context_.shelf != nullptr)
+            if (std::optional<Letter> made = context_.shelf->take(page_, context_.stop))
+                letter_ = std::move(*made);
+        if (letter_)
+            return save();
+        if ((stop = write_page()) || (stop = photograph()) || (stop = make_picture()))
+            return *stop;
+        Outcome saved = save();
+        // The browser gets its next tab ready once the file and its record are written.
+        if (shot_.from_session)
+            context_.camera->prepare_next_soon();
+        return saved;
+    }
+
+    // The letter up to its JPEG and preview, put on the shelf; nothing saved.
+    LetterOutcome letter_steps()
+    {
+        LetterOutcome outcome;
+        std::optional<Outcome> stop;
+        if ((stop = add_signature()) || (stop = compose_page()))
+            return as_letter(std::move(*stop));
+        outcome.page = page_;
+        if (context_.shelf != nullptr)
+            context_.shelf->begin(page_);
+        if ((stop = write_page()) || (stop = photograph()) || (stop = make_picture())) {
+            if (context_.shelf != nullptr)
+                context_.shelf->abandon(page_);
+            LetterOutcome failed_letter = as_letter(std::move(*stop));
+            failed_letter.page = page_;
+            return failed_letter;
+        }
+        if (!context_.preview_fit.isEmpty()) {
+            letter_->preview = imaging::decode_fitted(letter_->jpeg, context_.preview_fit, nullptr);
+            letter_->preview_fit = context_.preview_fit;
+            platform::mark_step(context_.times, "preview fitted");
+        }
+        if (context_.shelf != nullptr)
+            context_.shelf->put(page_, *letter_);
+        if (shot_.from_session)
+            context_.camera->prepare_next_soon();
+        outcome.letter = std::move(letter_);
+        return outcome;
     }
 
 private:
+    static LetterOutcome as_letter(Outcome ended)
+    {
+        LetterOutcome outcome;
+        outcome.failure = std::move(ended.failure);
+        outcome.stopped = ended.stopped;
+        return outcome;
+    }
+
     std::optional<Outcome> add_signature()
     {
         data_ = {
@@ -95,7 +147,7 @@ private:
         return std::nullopt;
     }
 
-    std::optional<Outcome> write_page()
+    std::optional<Outcome> compose_page()
     {
         const QFileInfo template_file(job_.kind.template_path);
         QString template_error;
@@ -104,9 +156,13 @@ private:
         if (!page_template)
             return failed(Stage::Template, Cause::TemplateMissing, template_error, job_.kind.template_path);
         // Whatever the template says, the page written is a document only.
-        const QString rendered_html = render::sealed_page(page_template->render(data_));
+        page_ = render::sealed_page(page_template->render(data_)).toUtf8();
         platform::mark_step(context_.times, "template");
+        return std::nullopt;
+    }
 
+    std::optional<Outcome> write_page()
+    {
         if (context_.work_dir.isEmpty())
             return failed(Stage::Page, Cause::NoTemporaryFolder);
         // Named per generation; both live in the run's private folder, never among the signatures.
@@ -119,11 +175,10 @@ private:
         temp_html_path = QDir::toNativeSeparators(
             work_dir.filePath(QStringLiteral("temp_decl_") + gen_id + QStringLiteral(".html")));
         QFile page(temp_html_path);
-        const QByteArray page_bytes = rendered_html.toUtf8();
-        if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            page.write(page_bytes) != page_bytes.size() || !page.flush())
+        if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate) || page.write(page_) != page_.size() ||
+            !page.flush())
             return failed(Stage::Page, Cause::PageNotWritten, {}, {},
-                          platform::status_after_write(page, context_.work_dir, page_bytes.size()));
+                          platform::status_after_write(page, context_.work_dir, page_.size()));
         page.close();
         platform::mark_step(context_.times, "page written");
         return std::nullopt;
@@ -149,7 +204,8 @@ private:
         return std::nullopt;
     }
 
-    Outcome make_file()
+    // The photograph decoded, trimmed and shrunk, and its JPEG under the ceiling.
+    std::optional<Outcome> make_picture()
     {
         QString error;
         const imaging::Image raw_img = imaging::decode_image(shot_.png, &error, imaging::kMaxCapturePixels);
@@ -168,30 +224,42 @@ private:
         platform::mark_step(context_.times, "trimmed and shrunk");
         if (context_.stop.stop_requested())
             return stopped();
+        imaging::LadderResult ladder = imaging::encode_under_limit(resized_img, job_.limit, context_.threads);
+        platform::mark_step(context_.times, "size ladder");
+        Letter letter;
+        letter.jpeg = std::move(ladder.jpeg);
+        letter.chosen = ladder.chosen;
+        letter.encodings = ladder.attempts;
+        letter.from_session = shot_.from_session;
+        letter_ = std::move(letter);
+        return std::nullopt;
+    }
+
+    Outcome save()
+    {
         Result result;
         result.path = job_.output_path;
-        const imaging::LadderResult ladder =
-            imaging::encode_under_limit(resized_img, job_.limit, context_.threads);
-        platform::mark_step(context_.times, "size ladder");
-        // The preview is fitted on another core while the file and its record are written; what
-        // was written decodes to what the file holds.
+        // The preview is fitted on another core while the file and its record are written (unless
+        // the letter came with it); what was written decodes to what the file holds.
+        const bool fitted = !context_.preview_fit.isEmpty() && letter_->preview_fit == context_.preview_fit &&
+                            !letter_->preview.empty();
         std::future<imaging::Image> preview;
-        if (!context_.preview_fit.isEmpty())
-            preview = imaging::start_beside([&ladder, box = context_.preview_fit] {
-                return imaging::decode_fitted(ladder.jpeg, box, nullptr);
+        if (!context_.preview_fit.isEmpty() && !fitted)
+            preview = imaging::start_beside([jpeg = letter_->jpeg, box = context_.preview_fit] {
+                return imaging::decode_fitted(jpeg, box, nullptr);
             });
         platform::WriteStatus written;
-        const auto bytes = write_jpeg_file(ladder.jpeg, result.path, &written, context_.times);
+        const auto bytes = write_jpeg_file(letter_->jpeg, result.path, &written, context_.times);
         if (!bytes) {
             if (preview.valid())
                 preview.wait();
             return failed(Stage::File, Cause::FileNotWritten, {}, job_.output_path, written);
         }
         result.bytes = *bytes;
-        result.chosen = ladder.chosen;
-        result.encodings = ladder.attempts;
+        result.chosen = letter_->chosen;
+        result.encodings = letter_->encodings;
         result.fits = result.bytes <= job_.limit;
-        result.from_session = shot_.from_session;
+        result.from_session = letter_->from_session;
         const QDateTime now = context_.now();
         const QString created_at =
             form::format_date(QStringLiteral("%d-%m-%Y %H:%M"), now).value_or(QString());
@@ -202,12 +270,12 @@ private:
                                                                   result.path, result.bytes, kind),
                                         context_.history_file, now.date());
         platform::mark_step(context_.times, "history");
-        if (preview.valid()) {
+        if (fitted) {
+            result.preview = letter_->preview;
+        } else if (preview.valid()) {
             result.preview = preview.get();
             platform::mark_step(context_.times, "preview fitted");
         }
-        if (shot_.from_session)
-            context_.camera->prepare_next_soon();
         Outcome outcome;
         outcome.result = std::move(result);
         return outcome;
@@ -218,8 +286,43 @@ private:
     const Progress& progress_;
     const form::Customer customer_;
     render::RenderContext data_;
+    QByteArray page_;
     PageCamera::Shot shot_;
+    std::optional<Letter> letter_;
 };
+
+template <class Result, class Steps>
+Result guarded(const Job& job, const Context& context, const Progress& progress, Steps steps,
+               Result (*failure)(const QString&))
+{
+    const Progress told = progress ? progress : [](Step, const QString&) {};
+    Run run(job, context, told);
+    const auto remove_temporary = qScopeGuard([&] {
+        for (const QString& path : {run.temp_raw_file, run.temp_html_path}) {
+            if (!path.isEmpty())
+                QFile::remove(path);
+        }
+    });
+    try {
+        return steps(run);
+    } catch (const std::exception& e) {
+        return failure(QString::fromUtf8(e.what()));
+    } catch (...) {
+        return failure(QStringLiteral("unknown error"));
+    }
+}
+
+Outcome unexpected(const QString& detail)
+{
+    return failed(Stage::Other, Cause::Unexpected, detail);
+}
+
+LetterOutcome unexpected_letter(const QString& detail)
+{
+    LetterOutcome outcome;
+    outcome.failure = Failure{Stage::Other, Cause::Unexpected, detail, {}, {}};
+    return outcome;
+}
 
 }  // namespace
 
@@ -259,21 +362,62 @@ std::optional<std::int64_t> save_jpeg_under_limit(const imaging::Image& image, Q
 
 Outcome run(const Job& job, const Context& context, const Progress& progress)
 {
-    const Progress told = progress ? progress : [](Step, const QString&) {};
-    Run run(job, context, told);
-    const auto remove_temporary = qScopeGuard([&] {
-        for (const QString& path : {run.temp_raw_file, run.temp_html_path}) {
-            if (!path.isEmpty())
-                QFile::remove(path);
-        }
-    });
-    try {
-        return run.steps();
-    } catch (const std::exception& e) {
-        return failed(Stage::Other, Cause::Unexpected, QString::fromUtf8(e.what()));
-    } catch (...) {
-        return failed(Stage::Other, Cause::Unexpected, QStringLiteral("unknown error"));
-    }
+    return guarded(
+        job, context, progress, [](Run& run) { return run.steps(); }, &unexpected);
+}
+
+LetterOutcome make_letter(const Job& job, const Context& context, const Progress& progress)
+{
+    return guarded(
+        job, context, progress, [](Run& run) { return run.letter_steps(); }, &unexpected_letter);
+}
+
+void LetterShelf::begin(const QByteArray& page)
+{
+    const std::lock_guard lock(mutex_);
+    page_ = page;
+    letter_.reset();
+    making_ = true;
+    changed_.notify_all();
+}
+
+void LetterShelf::put(const QByteArray& page, Letter letter)
+{
+    const std::lock_guard lock(mutex_);
+    if (page != page_)
+        return;
+    letter_ = std::move(letter);
+    making_ = false;
+    changed_.notify_all();
+}
+
+void LetterShelf::abandon(const QByteArray& page)
+{
+    const std::lock_guard lock(mutex_);
+    if (page != page_)
+        return;
+    making_ = false;
+    changed_.notify_all();
+}
+
+std::optional<Letter> LetterShelf::take(const QByteArray& page, const platform::StopToken& stop)
+{
+    std::unique_lock lock(mutex_);
+    // Woken when the letter is made or given up; the stop is looked at every so often.
+    while (page == page_ && making_ && !stop.stop_requested())
+        changed_.wait_for(lock, std::chrono::milliseconds(50));
+    if (page != page_ || !letter_ || stop.stop_requested())
+        return std::nullopt;
+    return letter_;
+}
+
+void LetterShelf::clear()
+{
+    const std::lock_guard lock(mutex_);
+    page_.clear();
+    letter_.reset();
+    making_ = false;
+    changed_.notify_all();
 }
 
 }  // namespace tulvex::generate

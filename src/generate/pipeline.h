@@ -4,8 +4,10 @@
 #include <QSize>
 #include <QString>
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 #include "common/constants.h"
@@ -84,6 +86,43 @@ struct Outcome {
     bool stopped = false;  // abandoned because the program is closing: nothing was written
 };
 
+// A letter made and not yet saved: its JPEG under the ceiling, what the size ladder chose, and
+// the picture fitted for a preview (Context::preview_fit), all from one photograph of its page.
+struct Letter {
+    QByteArray jpeg;
+    imaging::Attempt chosen;
+    int encodings = 0;
+    bool from_session = false;
+    imaging::Image preview;
+    QSize preview_fit;  // what `preview` was fitted within
+};
+
+// The letter made for a page ahead of a click, by the live letter, for the generation of that
+// very page to take instead of photographing it again: the page's bytes are the key, so anything
+// that shapes the page (a field, the kind, the relation, the signature) makes it another page.
+// Holds one page at a time. Any thread.
+class LetterShelf {
+public:
+    // The letter of `page` is being made; an earlier page's goes.
+    void begin(const QByteArray& page);
+    // It is made; kept unless another page was begun meanwhile.
+    void put(const QByteArray& page, Letter letter);
+    // It will not be made.
+    void abandon(const QByteArray& page);
+    // The letter of `page`: at once when made, once made when it is being made; nullopt when it is
+    // neither, or when stopped first.
+    std::optional<Letter> take(const QByteArray& page, const platform::StopToken& stop);
+    // Nothing kept (another customer's form).
+    void clear();
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    QByteArray page_;
+    std::optional<Letter> letter_;
+    bool making_ = false;
+};
+
 // What a generation needs besides its job.
 struct Context {
     QString work_dir;  // the run's private temporary folder
@@ -97,6 +136,9 @@ struct Context {
     QSize preview_fit;
     // Benchmarks: where each step's time is marked; none by default.
     platform::StepTimes* times = nullptr;
+    // Letters made ahead for their pages: `run` takes the one for its page, `make_letter` puts its
+    // own there. None by default.
+    LetterShelf* shelf = nullptr;
 };
 
 // What a generation is doing, as it goes: the signature it added (`detail`, the file's name) and
@@ -108,6 +150,19 @@ using Progress = std::function<void(Step step, const QString& detail)>;
 // job's kind, its photograph, the trimmed and shrunk picture, the JPEG under the ceiling written
 // once, and its history record. Its temporary files are removed whatever happens. Never throws.
 Outcome run(const Job& job, const Context& context, const Progress& progress);
+
+// What making a letter without saving it gave: the letter and its page, or why there is none.
+struct LetterOutcome {
+    std::optional<Letter> letter;
+    std::optional<Failure> failure;
+    bool stopped = false;
+    QByteArray page;  // the sealed page photographed
+};
+
+// Makes the job's letter as `run` does, up to the JPEG under the ceiling and its preview picture,
+// and writes nothing but temporary files (removed): no declaration, no history record. The letter
+// is also put on the context's shelf for the generation of the same page. Never throws.
+LetterOutcome make_letter(const Job& job, const Context& context, const Progress& progress);
 
 // Writes `jpeg` to a new file at `output_path` (the next free name of the same rule if that one is
 // taken meanwhile) and returns the file's size; on failure, nullopt with why in `status`.

@@ -74,6 +74,16 @@ std::optional<JobProblem> check_output_folder(const QString& output_dir, const Q
     return std::nullopt;
 }
 
+generate::Job letter_job(const JobRequest& request)
+{
+    generate::Job job;
+    job.customer = request.customer;
+    job.kind = *request.kind;
+    job.extras = form::normalized_extras(request.kind->fields, request.extras);
+    job.signature_file = request.signature_file;
+    return job;
+}
+
 std::variant<generate::Job, JobProblem> build_job(const JobRequest& request)
 {
     if (auto wrong = check_request(request))
@@ -81,11 +91,7 @@ std::variant<generate::Job, JobProblem> build_job(const JobRequest& request)
     const QString output_dir = QDir::toNativeSeparators(QFileInfo(request.output_dir).absoluteFilePath());
     if (auto wrong = check_output_folder(output_dir, request.signature_dir))
         return *wrong;
-    generate::Job job;
-    job.customer = request.customer;
-    job.kind = *request.kind;
-    job.extras = form::normalized_extras(request.kind->fields, request.extras);
-    job.signature_file = request.signature_file;
+    generate::Job job = letter_job(request);
     job.output_path =
         make_unique_output_path(output_dir, file_name_for(request.customer, request.kind->id, request.now));
     return job;

@@ -30,6 +30,7 @@ enum class Setting {
     EmbedSignature,
     AutoCopyResidence,
     KeepBrowserReady,
+    LiveLetter,
     DateFormat,
     MaxOutputKb,
     FirstSetupComplete,
@@ -62,7 +63,7 @@ struct SettingEntry {
 };
 
 // The one table of the settings, indexed by Setting, in the order settings.json stores them.
-inline constexpr std::array<SettingEntry, 17> kSettingTable{{
+inline constexpr std::array<SettingEntry, 18> kSettingTable{{
     {Setting::OutputDir, "output_dir", SettingKind::Folder, SettingDefault::CertDir},
     {Setting::LastSelectedDir, "last_selected_dir", SettingKind::Folder, SettingDefault::CertDir},
     {Setting::SignatureDir, "signature_dir", SettingKind::Folder, SettingDefault::SignDir},
@@ -78,6 +79,8 @@ inline constexpr std::array<SettingEntry, 17> kSettingTable{{
     {Setting::AutoCopyResidence, "auto_copy_residence", SettingKind::Flag, SettingDefault::Fixed, "", true},
     // A browser kept ready between declarations; false: one started per declaration.
     {Setting::KeepBrowserReady, "keep_browser_ready", SettingKind::Flag, SettingDefault::Fixed, "", true},
+    // The letter made beside the form as it is typed (only with the browser kept ready).
+    {Setting::LiveLetter, "live_letter", SettingKind::Flag, SettingDefault::Fixed, "", true},
     {Setting::DateFormat, "date_format", SettingKind::Text, SettingDefault::Fixed, "%d-%m-%Y"},
     // Stored only, as files have always held it: the ceiling in force is MAX_OUTPUT_SIZE_BYTES, the
     // portal's limit, which no edited file may raise.
@@ -137,6 +140,7 @@ inline constexpr Key<bool> save_to_default{Setting::SaveToDefault};
 inline constexpr Key<bool> embed_signature{Setting::EmbedSignature};
 inline constexpr Key<bool> auto_copy_residence{Setting::AutoCopyResidence};
 inline constexpr Key<bool> keep_browser_ready{Setting::KeepBrowserReady};
+inline constexpr Key<bool> live_letter{Setting::LiveLetter};
 inline constexpr Key<QString> date_format{Setting::DateFormat};
 inline constexpr Key<bool> first_setup_complete{Setting::FirstSetupComplete};
 }  // namespace keys
