@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "letters/letter_kind.h"
+#include "letters/template_check.h"
 #include "render/page_template.h"
 #include "render/sealed_page.h"
 
