@@ -217,6 +217,7 @@ private slots:
 
         ::kill(-static_cast<pid_t>(first), SIGKILL);
         QTRY_VERIFY_WITH_TIMEOUT(!app_->generation().camera().session_running(), 30000);
+        set_field(Field::Name, QStringLiteral("Ram Kumar Verma"));
         QVERIFY(generate_and_wait());
         QVERIFY2(dialogs_.shown.isEmpty(),
                  qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
@@ -267,6 +268,8 @@ private slots:
         set_field(Field::Date, QStringLiteral("05-03-2026"));
         set_checked("embed_sign_check", false);
         for (int round = 1; round <= 2; ++round) {
+            set_field(Field::Name,
+                      round == 1 ? QStringLiteral("Ram Kumar") : QStringLiteral("Ram Kumar Verma"));
             QVERIFY(generate_and_wait());
             QVERIFY2(dialogs_.shown.isEmpty(),
                      qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));

@@ -456,8 +456,9 @@ private slots:
         QCOMPARE(tulvex::store::load_history(paths_.history_file).size(), std::size_t(1));
         QCOMPARE(runs_of(browsers_.front()).size(), 1);
 
-        // Once it has ended, a click makes the next declaration.
+        // Once it has ended, a click makes the next declaration: of the same form, when asked for.
         QVERIFY(button->isEnabled());
+        dialogs_.yes_no_answers.enqueue(true);
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([this] { return !app_->generation().generating(); }, 120000));
         QCOMPARE(outputs().size(), 2);

@@ -371,9 +371,13 @@ private slots:
             const QStringList before = outputs();
             set_field(Field::Name,
                       i == 0 ? QStringLiteral("सुनीता देवी") : QStringLiteral("  सुनीता\u202E   देवी\t"));
+            // Cleaned, the second name is the first: the program knows this letter was just saved.
+            if (i == 1)
+                dialogs_.yes_no_answers.enqueue(true);
             QVERIFY(generate_and_wait());
-            QVERIFY2(dialogs_.shown.isEmpty(),
-                     qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
+            QCOMPARE(dialogs_.shown.size(), i);
+            if (i == 1)
+                QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("yes_no"));
             QStringList made = outputs();
             for (const QString& old : before) made.removeAll(old);
             QCOMPARE(made.size(), 1);

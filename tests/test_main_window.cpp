@@ -71,7 +71,10 @@ private slots:
     {
         start();
         QStringList sections;
-        for (auto* box : master_->findChildren<QGroupBox*>()) sections << box->title();
+        // The live letter's section is not there without a browser kept ready.
+        for (auto* box : master_->findChildren<QGroupBox*>())
+            if (box->isVisibleTo(master_.get()))
+                sections << box->title();
         QCOMPARE(sections, (QStringList{QStringLiteral(" आवेदक का विवरण (Applicant Details) "),
                                         QStringLiteral(" घोषणा विवरण (Declaration Details) "),
                                         QStringLiteral(" हस्ताक्षर (Signature) "),
@@ -157,7 +160,9 @@ private slots:
         QSet<QString> object_names, accessible_names;
         QList<QWidget*> controls;
         for (auto* w : master_->findChildren<QLineEdit*>()) controls << w;
-        for (auto* w : master_->findChildren<QPushButton*>()) controls << w;
+        for (auto* w : master_->findChildren<QPushButton*>())
+            if (w->isVisibleTo(master_.get()))
+                controls << w;
         for (auto* w : master_->findChildren<QCheckBox*>()) controls << w;
         QCOMPARE(controls.size(), 7 + 8 + 3);
         for (QWidget* control : controls) {

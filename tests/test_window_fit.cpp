@@ -33,11 +33,14 @@ QString describe(const QWidget* widget)
 class TestWindowFit : public tulvex::testing::AppFixture {
     Q_OBJECT
 
-    void start(bool first_run_done = true)
+    // With `live`, the browser is kept ready and the live letter is beside the form.
+    void start(bool first_run_done = true, bool live = false)
     {
         if (first_run_done)
             QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, R"({"first_setup_complete": true})"));
-        create_app(base_services());
+        tulvex::AppServices services = base_services();
+        services.kept_ready_browser = live;
+        create_app(std::move(services));
         master_->show();
         QVERIFY(QTest::qWaitForWindowExposed(master_.get()));
     }
@@ -86,15 +89,37 @@ private slots:
     void init() { QVERIFY(fresh_home()); }
     void cleanup() { close_app(); }
 
+    void main_window_fits_without_an_empty_band_data()
+    {
+        QTest::addColumn<bool>("live");
+        QTest::newRow("the form alone") << false;
+        QTest::newRow("with the live letter") << true;
+    }
+
     void main_window_fits_without_an_empty_band()
     {
-        start();
+        QFETCH(bool, live);
+        start(true, live);
+        auto* letter = master_->findChild<QGroupBox*>(QStringLiteral("letter_view"));
+        QVERIFY(letter != nullptr);
+        QCOMPARE(letter->isVisibleTo(master_.get()), live);
         check_fits(master_.get());
+        const auto* area = master_->findChild<QScrollArea*>(QStringLiteral("window_scroll"));
+        // On a 1366 x 768 screen and larger, the letter is beside the form without scrolling.
+        const QRect available = master_->screen()->availableGeometry();
+        if (available.width() >= 1366 && available.height() >= 728) {
+            QVERIFY2(area->widget()->width() <= area->viewport()->width() &&
+                         area->widget()->height() <= area->viewport()->height(),
+                     qPrintable(QStringLiteral("%1 x %2 in a %3 x %4 window")
+                                    .arg(area->widget()->width())
+                                    .arg(area->widget()->height())
+                                    .arg(area->viewport()->width())
+                                    .arg(area->viewport()->height())));
+        }
         // Sized to its content: the lowest section ends just above the window's margin.
         int lowest = 0;
         for (QGroupBox* section : master_->findChildren<QGroupBox*>())
             lowest = std::max(lowest, section->mapTo(master_.get(), QPoint(0, section->height())).y());
-        const auto* area = master_->findChild<QScrollArea*>(QStringLiteral("window_scroll"));
         if (area->widget()->height() <= area->viewport()->height())
             QVERIFY2(
                 master_->height() - lowest <= 24,

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImage>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -11,10 +13,12 @@
 #include "control/form_state.h"
 #include "control/generation.h"
 #include "control/letter_choice.h"
+#include "control/live_letter.h"
 #include "control/scanning.h"
 #include "control/signature_card.h"
 #include "gui/about_window.h"
 #include "gui/history_window.h"
+#include "gui/letter_view.h"
 #include "gui/look.h"
 #include "gui/main_window.h"
 #include "gui/settings_window.h"
@@ -25,6 +29,14 @@
 #include "store/settings.h"
 
 namespace tulvex {
+
+namespace {
+
+// The live letter's place: level with the form's first section, and its margin to the window's edge.
+constexpr int kLetterTop = 92;
+constexpr int kLetterRight = 16;
+
+}  // namespace
 
 TulvexApp::TulvexApp(QWidget* master, AppServices services) : services_(std::move(services)), master_(master)
 {
@@ -56,6 +68,8 @@ TulvexApp::TulvexApp(QWidget* master, AppServices services) : services_(std::mov
     scans_ = std::make_unique<ScanControl>(services_, *settings_, *form_, *card_, *background_, *temp_);
     generation_ = std::make_unique<GenerationControl>(services_, *settings_, *form_, *letters_, *card_,
                                                       *background_, *temp_, master_);
+    live_ = std::make_unique<LiveLetter>(services_, *settings_, *form_, *letters_, *card_, *generation_,
+                                         *background_, *temp_);
 
     create_widgets();
     if (const platform::WriteStatus loaded = settings_->load_status(); !loaded) {
@@ -104,17 +118,35 @@ void TulvexApp::create_widgets()
     master_->setObjectName(QStringLiteral("tulvex_root"));
     master_->setAttribute(Qt::WA_StyledBackground);
     QWidget* content = gui::scrolling_body(master_);
-    auto* layout = new QVBoxLayout(content);
+    auto* layout = new QHBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     auto* window = new gui::MainWindow(model, content);
-    layout->addWidget(window);
+    layout->addWidget(window, 0, Qt::AlignTop);
     main_window_ = window;
+    // The letter as it will be, beside the form, level with its first section.
+    auto* letter = new gui::LetterView(content);
+    letter->setContentsMargins(0, 0, 0, 0);
+    auto* letter_column = new QVBoxLayout();
+    letter_column->setContentsMargins(0, kLetterTop, kLetterRight, kLetterRight);
+    letter_column->addWidget(letter);
+    letter_column->addStretch(1);
+    layout->addLayout(letter_column);
+    letter_view_ = letter;
     letters_->attach(window);
+    live_->attach(letter);
     fit_window();
     window->follow(form_->activity());
     settings_->attach(window);
     card_->attach(window);
     generation_->attach(window);
+    QObject::connect(letter, &gui::LetterView::enlarge_requested, master_, [this, letter] {
+        platform::run_guarded("enlarge_live_letter", [&] {
+            const QImage picture = QImage::fromData(letter->jpeg(), "JPEG");
+            if (!picture.isNull())
+                (new gui::LetterWindow(master_, picture))->show();
+        });
+    });
 
     using gui::MainWindow;
     connect_action(window, &MainWindow::residence_typed, "copy_residence_to_place",
@@ -151,8 +183,15 @@ void TulvexApp::create_widgets()
 
 void TulvexApp::fit_window()
 {
-    if (main_window_)
-        gui::fix_size_on_screen(master_, QSize(960, main_window_->sizeHint().height()));
+    if (!main_window_)
+        return;
+    QSize wanted(960, main_window_->sizeHint().height());
+    if (letter_view_ && letter_view_->isVisibleTo(master_)) {
+        const QSize letter = letter_view_->sizeHint();
+        wanted = {wanted.width() + letter.width() + kLetterRight,
+                  std::max(wanted.height(), letter.height() + kLetterTop + kLetterRight)};
+    }
+    gui::fix_size_on_screen(master_, wanted);
 }
 
 void TulvexApp::clear_form()
@@ -177,7 +216,13 @@ gui::SettingsWindow* TulvexApp::open_settings_window(bool first_run)
 
     using gui::SettingsWindow;
     QObject::connect(window, &SettingsWindow::save_requested, master_, [this](const store::Settings& edited) {
-        platform::run_guarded("save_and_close", [&] { settings_->apply_edited(edited); });
+        platform::run_guarded("save_and_close", [&] {
+            settings_->apply_edited(edited);
+            // The date style or the folders may make the letter another, or none; turned on or
+            // off, the window is as wide as what it shows.
+            live_->changed();
+            fit_window();
+        });
     });
     QObject::connect(window, &SettingsWindow::detect_requested, window, [this, window](const QString& exe) {
         platform::run_guarded("detect_devices_async", [&] { scans_->detect_devices(exe, window); });

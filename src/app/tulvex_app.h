@@ -15,6 +15,7 @@ class TempSpace;
 }  // namespace tulvex::platform
 
 namespace tulvex::gui {
+class LetterView;
 class MainWindow;
 class SettingsWindow;
 }  // namespace tulvex::gui
@@ -25,6 +26,7 @@ class AppSettings;
 class FormState;
 class GenerationControl;
 class LetterChoice;
+class LiveLetter;
 class ScanControl;
 class SignatureCard;
 
@@ -45,6 +47,7 @@ public:
     ScanControl& scans() { return *scans_; }
     GenerationControl& generation() { return *generation_; }
     LetterChoice& letters() { return *letters_; }
+    LiveLetter& live_letter() { return *live_; }
     gui::MainWindow* main_window() const;
 
     // Readies the form for the next customer, the keyboard in the name field; not while a
@@ -84,7 +87,9 @@ private:
     std::unique_ptr<SignatureCard> card_;
     std::unique_ptr<ScanControl> scans_;
     std::unique_ptr<GenerationControl> generation_;
+    std::unique_ptr<LiveLetter> live_;
     QPointer<gui::MainWindow> main_window_;
+    QPointer<QWidget> letter_view_;
 };
 
 }  // namespace tulvex

@@ -245,6 +245,16 @@ void GenerationControl::start()
             owner_, words::render_error(),
             words::with_details(words::declaration_not_made(), QString::fromUtf8(e.what())));
     }
+    // The same letter again, straight after it was saved (a key held down, Enter pressed twice):
+    // a copy only when asked for.
+    const QString key = job ? letter_key(*job) : QString();
+    if (job && key == saved_key_ && form_.identity() == saved_identity_ &&
+        !services_.dialogs->ask_yes_no(
+            owner_, words::already_saved_title(),
+            words::already_saved_question(QDir::toNativeSeparators(saved_path_)))) {
+        stopped_because = words::already_saved_status();
+        job.reset();
+    }
     if (!job) {
         form_.activity().end(Task::Generating, stopped_because);
         return;
@@ -255,6 +265,8 @@ void GenerationControl::start()
     generate::Context context = pipeline_context(services_, temp_.path(), camera_.get());
     context.times = services_.step_times;
     context.preview_fit = gui::PreviewWindow::picture_box();
+    // The live letter's, when it made this very page.
+    context.shelf = &shelf_;
     // Progress comes from the worker; it is shown on the GUI thread, and dropped with the
     // application (the relay outlives all background work).
     platform::TextRelay* relay = progress_relay_;
@@ -267,8 +279,15 @@ void GenerationControl::start()
             context.stop = stop;
             return generate::run(job, context, progress);
         },
-        [this, output_dir](auto&& outcome) {
-            platform::run_guarded("generation_outcome", [&] { finish(outcome, output_dir); });
+        [this, output_dir, key, identity = form_.identity()](auto&& outcome) {
+            platform::run_guarded("generation_outcome", [&] {
+                if (outcome.result) {
+                    saved_key_ = key;
+                    saved_identity_ = identity;
+                    saved_path_ = outcome.result->path;
+                }
+                finish(outcome, output_dir);
+            });
         },
         [](const QString& what) {
             generate::Outcome outcome;
@@ -353,6 +372,20 @@ std::optional<generate::Job> GenerationControl::prepare(QString& stopped_because
     return job;
 }
 
+QString GenerationControl::letter_key(const generate::Job& job) const
+{
+    QStringList parts;
+    const form::Customer customer = job.customer.normalized();
+    for (const form::CustomerField& field : form::kCustomerFields) parts << customer.*field.member;
+    parts << job.kind.id;
+    for (auto it = job.extras.begin(); it != job.extras.end(); ++it) parts << it.key() << it.value();
+    const QFileInfo signature(job.signature_file);
+    parts << job.signature_file << QString::number(signature.size())
+          << QString::number(signature.lastModified().toMSecsSinceEpoch());
+    parts << QFileInfo(job.output_path).absolutePath();
+    return parts.join(QChar(0x1F));
+}
+
 void GenerationControl::finish(generate::Outcome& outcome, const QString& output_dir)
 {
     if (outcome.stopped) {
@@ -366,6 +399,7 @@ void GenerationControl::finish(generate::Outcome& outcome, const QString& output
         return;
     }
     generate::Result& result = *outcome.result;
+    last_made_ahead_ = result.made_ahead;
     form_.activity().end(Task::Generating, words::saved_kb(result.bytes));
     if (!result.history)
         services_.dialogs->show_warning(owner_, words::history_not_saved_title(),

@@ -57,6 +57,13 @@ public:
 
     // How declarations are photographed: a browser kept ready when the setting allows.
     generate::PageCamera& camera() { return *camera_; }
+    const generate::PageCamera& camera() const { return *camera_; }
+    // The letter the live letter made ahead, for the generation of its page.
+    generate::LetterShelf& shelf() { return shelf_; }
+    // What the form asks for now, without a folder.
+    JobRequest request() const;
+    // Whether the last declaration saved was the live letter's, taken without a photograph.
+    bool last_made_ahead() const { return last_made_ahead_; }
 
     // The folder to save in, or nullopt when the operator cancelled the folder chooser.
     std::optional<QString> output_directory();
@@ -69,14 +76,14 @@ public:
     void print(const QString& image_path, gui::PreviewWindow* preview = nullptr);
 
 private:
-    // What the form asks for now, without a folder.
-    JobRequest request() const;
     // Shows `problem` (when there is one) and puts the keyboard in its field.
     bool told(const std::optional<JobProblem>& problem, const JobRequest& request);
     // The GUI part of a generation: file name, folder, signature; nullopt, with the status line's
     // reason, when it stops there.
     std::optional<generate::Job> prepare(QString& stopped_because);
     void finish(generate::Outcome& outcome, const QString& output_dir);
+    // What makes a letter the same letter in the same folder.
+    QString letter_key(const generate::Job& job) const;
     // Once the window is up the browser is made ready in the background, and closed again after
     // it has not been used for a while.
     void keep_camera_ready();
@@ -91,6 +98,12 @@ private:
     QWidget* owner_;
     QPointer<gui::MainWindow> window_;
     std::unique_ptr<generate::PageCamera> camera_;
+    generate::LetterShelf shelf_;
+    // The last letter saved, for whom, and where.
+    QString saved_key_;
+    quint64 saved_identity_ = 0;
+    QString saved_path_;
+    bool last_made_ahead_ = false;
     // Brings a generation's progress texts from its worker to the status line.
     platform::TextRelay* progress_relay_ = nullptr;
 };

@@ -77,8 +77,12 @@ public:
         if (context_.shelf != nullptr)
             if (std::optional<Letter> made = context_.shelf->take(page_, context_.stop))
                 letter_ = std::move(*made);
-        if (letter_)
-            return save();
+        if (letter_) {
+            Outcome saved = save();
+            if (saved.result)
+                saved.result->made_ahead = true;
+            return saved;
+        }
         if ((stop = write_page()) || (stop = photograph()) || (stop = make_picture()))
             return *stop;
         Outcome saved = save();

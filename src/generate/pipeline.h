@@ -75,6 +75,7 @@ struct Result {
     int encodings = 0;
     bool fits = true;
     bool from_session = false;      // captured by the kept-ready browser
+    bool made_ahead = false;        // the letter made ahead for this page, taken from the shelf
     platform::WriteStatus history;  // how recording it in the history went
     // The file's picture fitted within Context::preview_fit; empty when none was asked for.
     imaging::Image preview;

@@ -1,5 +1,6 @@
 #include "gui/settings_window.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -98,6 +99,12 @@ void SettingsWindow::build(bool first_run)
     QLabel* hint = make_label(this, words::settings_hint(), arial(9), "settings_hint");
     hint->setMinimumHeight(hint->sizeHint().height());
     grid->addWidget(hint, 6, 0, 1, 3, Qt::AlignLeft);
+    live_letter_check_ = new QCheckBox(words::show_live_letter(), this);
+    live_letter_check_->setObjectName(QStringLiteral("live_letter_check"));
+    live_letter_check_->setAccessibleName(words::show_live_letter());
+    live_letter_check_->setFont(arial(10));
+    live_letter_check_->setChecked(initial_.get(keys::live_letter));
+    grid->addWidget(live_letter_check_, 7, 0, 1, 3, Qt::AlignLeft | Qt::AlignTop);
 
     if (!initial_.get(keys::scanner_device).isEmpty()) {
         refresh_device_menu({{initial_.get(keys::scanner_driver), initial_.get(keys::scanner_device),
@@ -275,12 +282,15 @@ store::Settings SettingsWindow::shown_values() const
 {
     store::Settings shown = initial_;
     for (const store::Key<QString> key : kEdited) shown.set(key, var(key).get().trimmed());
+    if (live_letter_check_ != nullptr)
+        shown.set(keys::live_letter, live_letter_check_->isChecked());
     return shown;
 }
 
 void SettingsWindow::apply(const store::Settings& edited, store::Settings& settings)
 {
     for (const store::Key<QString> key : kEdited) settings.set(key, edited.get(key));
+    settings.set(keys::live_letter, edited.get(keys::live_letter));
 }
 
 void SettingsWindow::refresh_device_menu(const std::vector<scanner::DeviceEntry>& devices)

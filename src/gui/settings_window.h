@@ -13,6 +13,7 @@
 #include "scanner/devices.h"
 #include "store/settings.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 
@@ -117,6 +118,7 @@ private:
     std::array<platform::TextVar, kEdited.size()> vars_;
     platform::TextVar& var(store::Key<QString> key);
     const platform::TextVar& var(store::Key<QString> key) const;
+    QCheckBox* live_letter_check_ = nullptr;
     OptionMenu* device_menu_ = nullptr;
     QPushButton* detect_button_ = nullptr;
     QPushButton* test_scan_button_ = nullptr;

@@ -28,6 +28,8 @@ struct AppServices {
     // Time-out of one browser run, and how long a kept-ready browser may take to answer at all.
     int browser_timeout_ms = 20000;
     int browser_first_answer_ms = 8000;
+    // The pause in typing after which the live letter is made.
+    int live_letter_pause_ms = 300;
     // Where the page template is read from; by default the shipped file.
     std::function<QString()> template_path;
     // The folder of the shipped letter kinds; by default the one beside the template.

@@ -1235,4 +1235,46 @@ QString browser_failed_with_advice()
     return browser_failed() + QStringLiteral("। ") + browser_failed_advice();
 }
 
+// --- The live letter -----------------------------------------------------------------------------
+
+QString live_letter()
+{
+    return QStringLiteral("घोषणा-पत्र की झलक (Live letter)");
+}
+QString show_live_letter()
+{
+    return QStringLiteral("लिखते समय घोषणा-पत्र की झलक दिखाएं (Live letter)");
+}
+QString open_letter_large()
+{
+    return QStringLiteral("बड़ा करके देखें (Open large)");
+}
+QString letter_as_it_will_be()
+{
+    return QStringLiteral("घोषणा-पत्र ऐसा बनेगा। बड़ा देखने के लिए चित्र पर क्लिक करें।");
+}
+QString letter_being_made()
+{
+    return QStringLiteral("घोषणा-पत्र की झलक बन रही है...");
+}
+QString letter_appears_here()
+{
+    return QStringLiteral("फ़ॉर्म भरते ही घोषणा-पत्र यहाँ दिखेगा।");
+}
+QString already_saved_title()
+{
+    return QStringLiteral("पहले ही सेव हुआ (Already saved)");
+}
+QString already_saved_status()
+{
+    return QStringLiteral("यही घोषणा-पत्र पहले ही सेव हुआ है");
+}
+QString already_saved_question(const QString& file)
+{
+    return QStringLiteral("यही घोषणा-पत्र अभी-अभी सेव हुआ है:\n") + file +
+           QStringLiteral(
+               "\n\nक्या इसकी एक और प्रति बनाएँ? 'हाँ' पर नई फ़ाइल और इतिहास में नया रिकॉर्ड बनेगा; 'नहीं' पर कुछ नहीं "
+               "बदलेगा।");
+}
+
 }  // namespace tulvex::words

@@ -337,4 +337,15 @@ QString already_running();
 // --- Browser -------------------------------------------------------------------------------------
 QString browser_failed_with_advice();
 
+// --- The live letter -----------------------------------------------------------------------------
+QString live_letter();
+QString show_live_letter();
+QString open_letter_large();
+QString letter_as_it_will_be();
+QString letter_being_made();
+QString letter_appears_here();
+QString already_saved_title();
+QString already_saved_status();
+QString already_saved_question(const QString& file);
+
 }  // namespace tulvex::words

@@ -22,6 +22,7 @@
 
 #include "app/tulvex_app.h"
 #include "control/generation.h"
+#include "control/live_letter.h"
 #include "gui/preview_window.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
@@ -100,6 +101,10 @@ int main(int argc, char** argv)
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 400) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The live letter is made once the browser is ready: the picture shows it.
+    QDeadlineTimer letter_deadline(60000);
+    while (app.live_letter().enabled() && app.live_letter().made() == 0 && !letter_deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     QWidget* shot = &root;
     if (mode == QStringLiteral("--preview")) {
         // A declaration saved deep in a folder with long Hindi names: the whole path must show.

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdint>
+
+#include "setup/app_services.h"
+
+namespace tulvex::platform {
+class Background;
+class TempSpace;
+}  // namespace tulvex::platform
+
+namespace tulvex::gui {
+class LetterView;
+}
+
+namespace tulvex {
+
+class AppSettings;
+class FormState;
+class GenerationControl;
+class LetterChoice;
+class SignatureCard;
+
+// The letter beside the form as it is typed: a pause in typing makes it from the form as it is
+// then, through the kept-ready browser, and puts it on the generation's shelf, so a click on
+// generate only has to save it. One is made at a time; one that was overtaken by typing is
+// dropped. A form that makes no letter shows why in its place. Off with the live_letter setting
+// or without a browser kept ready.
+class LiveLetter : public QObject {
+public:
+    LiveLetter(const AppServices& services, const AppSettings& settings, FormState& form,
+               const LetterChoice& letters, SignatureCard& card, GenerationControl& generation,
+               platform::Background& background, const platform::TempSpace& temp);
+
+    bool enabled() const;
+    void attach(gui::LetterView* view);
+    // Something the letter is made from changed: made again after the pause.
+    void changed();
+
+    // How many letters it has made, and how many it dropped as overtaken (for tests and benches).
+    int made() const { return made_; }
+    int dropped() const { return dropped_; }
+    bool making() const { return making_; }
+
+private:
+    void make();
+
+    const AppServices& services_;
+    const AppSettings& settings_;
+    FormState& form_;
+    const LetterChoice& letters_;
+    SignatureCard& card_;
+    GenerationControl& generation_;
+    platform::Background& background_;
+    const platform::TempSpace& temp_;
+    QPointer<gui::LetterView> view_;
+    QTimer pause_;
+    // Counts the form's states: a letter of an older one is dropped when it comes.
+    std::uint64_t state_ = 0;
+    quint64 shown_for_ = 0;  // the form identity the view shows a letter of
+    bool making_ = false;
+    bool again_ = false;  // the form changed while one was being made
+    int made_ = 0;
+    int dropped_ = 0;
+};
+
+}  // namespace tulvex
