@@ -260,7 +260,8 @@ def max_difference(ours_png, theirs):
 
 def compare_page(tool, folder, name, work, runs, threads):
     path = os.path.join(folder, name)
-    ours_best = run_tool([tool, "page", path, os.path.join(work, "ours.jpeg"), "--threads", str(threads),
+    threads_option = ["--threads", str(threads)] if threads else []
+    ours_best = run_tool([tool, "page", path, os.path.join(work, "ours.jpeg"), *threads_option,
                           "--repeat", str(runs), "--dump-shrunk", os.path.join(work, "ours.png")])
     pillow_ms, decision, attempts, shrunk = None, None, None, None
     for _ in range(runs):
@@ -319,7 +320,8 @@ def main():
     parser.add_argument("--tool", required=True, help="path of the image_stage program")
     parser.add_argument("--inputs", help="folder with the inputs (made with make_inputs.py when absent)")
     parser.add_argument("--runs", type=int, default=3)
-    parser.add_argument("--threads", type=int, default=os.cpu_count() or 1)
+    parser.add_argument("--threads", type=int, default=0,
+                        help="encodings at once; by default as many as the program runs")
     parser.add_argument("--check", action="store_true", help="exit 1 unless decisions and pixels agree")
     args = parser.parse_args()
 

@@ -66,8 +66,7 @@ void keep_best(double& best, double value)
 int page(const QStringList& args)
 {
     const int threads =
-        option(args, QStringLiteral("--threads"), QString::number(tulvex::imaging::available_cores(64)))
-            .toInt();
+        option(args, QStringLiteral("--threads"), QString::number(tulvex::imaging::ladder_threads())).toInt();
     const qint64 limit =
         option(args, QStringLiteral("--limit"), QString::number(tulvex::MAX_OUTPUT_SIZE_BYTES)).toLongLong();
     double decode = -1, trim = -1, ladder = -1, write = -1;

@@ -382,7 +382,7 @@ QString GenerationControl::letter_key(const generate::Job& job) const
     const QFileInfo signature(job.signature_file);
     parts << job.signature_file << QString::number(signature.size())
           << QString::number(signature.lastModified().toMSecsSinceEpoch());
-    parts << QFileInfo(job.output_path).absolutePath();
+    parts << QFileInfo(job.output_path).absolutePath() << QString::number(job.limit);
     return parts.join(QChar(0x1F));
 }
 

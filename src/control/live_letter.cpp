@@ -46,6 +46,8 @@ LiveLetter::LiveLetter(const AppServices& services, const AppSettings& settings,
       temp_(temp)
 {
     pause_.setSingleShot(true);
+    // The pause is felt: it ends when it says, not up to a twentieth later.
+    pause_.setTimerType(Qt::PreciseTimer);
     pause_.setInterval(services_.live_letter_pause_ms);
     connect(&pause_, &QTimer::timeout, this,
             [this] { platform::run_guarded("make_live_letter", [this] { make(); }); });

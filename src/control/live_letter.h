@@ -45,6 +45,8 @@ public:
     int made() const { return made_; }
     int dropped() const { return dropped_; }
     bool making() const { return making_; }
+    // Neither waiting for the pause to end nor making a letter.
+    bool idle() const { return !making_ && !pause_.isActive(); }
 
 private:
     void make();

@@ -68,6 +68,8 @@ public:
     bool session_running();
     qint64 session_pid();
     bool keep_ready() const { return settings_.keep_ready; }
+    // Waits until the next tab is ready, or `timeout_ms` has passed (for benches and tests).
+    bool wait_for_next_tab(int timeout_ms) { return preparer_.wait_for_done(timeout_ms); }
 
 private:
     // The session for the first browser, started when needed; null when there is none to have.

@@ -8,6 +8,13 @@ namespace tulvex::imaging {
 // The cores this machine offers, at least 1 and at most `cap`.
 int available_cores(int cap);
 
+// How many of the size ladder's encodings run at once: each holds a copy of the picture's rows,
+// so more would only raise the peak on a machine with many cores, for no answer sooner.
+inline int ladder_threads()
+{
+    return available_cores(4);
+}
+
 // Runs fn(0) … fn(count - 1) at the same time: fn(0) on the calling thread, the others on threads
 // of their own, and returns when all have. The imaging loops are short and CPU-bound; they take
 // plain threads so they never wait behind the application's background work for a pool slot.

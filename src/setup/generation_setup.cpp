@@ -34,7 +34,7 @@ generate::Context pipeline_context(const AppServices& services, const QString& t
     context.history_file = services.paths.history_file;
     context.now = services.now;
     context.camera = camera;
-    context.threads = imaging::available_cores(4);
+    context.threads = imaging::ladder_threads();
     return context;
 }
 
