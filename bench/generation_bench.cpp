@@ -37,6 +37,7 @@
 #include "control/generation.h"
 #include "control/live_letter.h"
 #include "generate/page_camera.h"
+#include "gui/preview_window.h"
 #include "imaging/threads.h"
 #include "platform/dialogs.h"
 #include "platform/freed_memory.h"
@@ -258,7 +259,12 @@ struct Window {
         times.restart();
         app->generation().start();
         wait_until([this] { return !app->generation().generating(); });
-        return dialogs.errors == 0 ? ms_since(timer) : -1;
+        const double ms = ms_since(timer);
+        // Looked at and closed, as the operator does: open ones would each keep their picture.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<tulvex::gui::PreviewWindow*>(window) != nullptr)
+                delete window;
+        return dialogs.errors == 0 ? ms : -1;
     }
 
     // Sleeps between events as the program's own loop does (QCoreApplication::processEvents drops
@@ -390,6 +396,7 @@ int main(int argc, char** argv)
                     b = -1;
             };
             const auto run_d = [&] {
+                window.settle();  // the live letter of (b)'s form is made first, not beside (d)
                 d = session_capture();
                 bare_warm_steps.push_back(session_times.steps());
             };
