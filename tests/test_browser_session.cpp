@@ -216,7 +216,10 @@ private slots:
         QCOMPARE(app_->generation().camera().session_pid(), first);
 
         ::kill(-static_cast<pid_t>(first), SIGKILL);
-        QTRY_VERIFY_WITH_TIMEOUT(!app_->generation().camera().session_running(), 30000);
+        // Noticed gone; the live letter may already have started the next one.
+        QTRY_VERIFY_WITH_TIMEOUT(!app_->generation().camera().session_running() ||
+                                     app_->generation().camera().session_pid() != first,
+                                 30000);
         set_field(Field::Name, QStringLiteral("Ram Kumar Verma"));
         QVERIFY(generate_and_wait());
         QVERIFY2(dialogs_.shown.isEmpty(),

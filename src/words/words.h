@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // Every text the operator sees, by name: Hindi, with the English word in brackets as
-// docs/glossary.md sets out. The specification's own quoted texts are here as it quotes them.
+// docs/glossary.md sets out. Texts operators have long known are kept here as they have always read.
 // Functions taking values put them where the sentence wants them; nothing here knows the types of
 // the layers below (explain.h turns those into these words).
 namespace tulvex::words {
@@ -102,11 +102,11 @@ QString kind_unusable(const QString& title, const QString& why);
 // --- Making a declaration ----------------------------------------------------------------------
 QString signature_unreadable();
 QString template_not_found(const QString& name);
-QString page_not_written();  // the specification's "Temporary HTML फ़ाइल नहीं बन पाई:"
+QString page_not_written();  // "Temporary HTML फ़ाइल नहीं बन पाई:", kept as operators know it
 QString no_temporary_folder();
 QString render_failed_title();  // "रेंडरिंग विफल"
 QString no_browser();
-QString browser_failed();  // the specification's "Browser screenshot लेने में असमर्थ रहा"
+QString browser_failed();  // "Browser screenshot लेने में असमर्थ रहा", kept as operators know it
 QString browser_failed_advice();
 QString browser_said_nothing();
 QString whole_output_in(const QString& file);
