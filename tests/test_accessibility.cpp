@@ -134,10 +134,7 @@ private slots:
     {
         start();
         app_->open_about_window();
-        QWidget* about = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QStringLiteral("about") && w->isVisible())
-                about = w;
+        QWidget* about = tulvex::testing::shown_window(QStringLiteral("about"));
         QVERIFY(about != nullptr);
         for (int r = 0;; ++r) {
             auto* caption = about->findChild<QLabel*>(QStringLiteral("fact_label_%1").arg(r));

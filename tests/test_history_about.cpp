@@ -433,10 +433,7 @@ private slots:
         QVERIFY(!window->isVisible() || QApplication::topLevelWidgets().indexOf(window) < 0);
 
         app_->open_about_window();
-        QPointer<QWidget> second;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QStringLiteral("about") && w->isVisible())
-                second = w;
+        QPointer<QWidget> second = tulvex::testing::shown_window(QStringLiteral("about"));
         QVERIFY(!second.isNull());
         QTest::keyClick(second, Qt::Key_Escape);
         QTRY_VERIFY(second.isNull() || !second->isVisible());
@@ -449,10 +446,7 @@ private slots:
             {entry(QStringLiteral("t1"), QStringLiteral("Ram"), out(QStringLiteral("r_31.jpeg")))}));
         start();
         app_->open_about_window();
-        QWidget* about = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QStringLiteral("about") && w->isVisible())
-                about = w;
+        QWidget* about = tulvex::testing::shown_window(QStringLiteral("about"));
         QVERIFY(about != nullptr);
         about->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(about));

@@ -76,15 +76,6 @@ class TestWindowFit : public tulvex::testing::AppFixture {
         QVERIFY2(buttons > 0, qPrintable(describe(window)));
     }
 
-    static QWidget* top_level(const char* name)
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QLatin1String(name) && widget->isVisible())
-                return widget;
-        }
-        return nullptr;
-    }
-
 private slots:
     void init() { QVERIFY(fresh_home()); }
     void cleanup() { close_app(); }
@@ -145,10 +136,10 @@ private slots:
             window = app_->open_settings_window(which == QStringLiteral("first-run"));
         } else if (which == QStringLiteral("history")) {
             app_->open_history_window();
-            window = top_level("history_window");
+            window = tulvex::testing::shown_window(QStringLiteral("history_window"));
         } else if (which == QStringLiteral("about")) {
             app_->open_about_window();
-            window = top_level("about");
+            window = tulvex::testing::shown_window(QStringLiteral("about"));
         } else {
             const QString jpeg = QDir(paths_.cert_dir).filePath(QStringLiteral("Ram_35_05-03-2026_457.jpeg"));
             QImage page(1240, 1754, QImage::Format_RGB888);

@@ -92,4 +92,13 @@ bool AppFixture::signature_pictures_shown(int timeout_ms)
     return QTest::qWaitFor([this] { return !app_->card().pictures_pending(); }, timeout_ms);
 }
 
+QWidget* shown_window(const QString& object_name)
+{
+    QWidget* shown = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == object_name && window->isVisible())
+            shown = window;
+    return shown;
+}
+
 }  // namespace tulvex::testing

@@ -86,6 +86,9 @@ protected:
     }
 };
 
+// The shown top-level window named `object_name` (the last one, when several are), or null.
+QWidget* shown_window(const QString& object_name);
+
 // The first widget of type W below `root` whose text is `text`, or null.
 template <class W>
 W* child_with_text(QWidget* root, const QString& text)
