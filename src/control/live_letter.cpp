@@ -97,13 +97,13 @@ void LiveLetter::make()
 {
     if (!enabled() || !view_)
         return;
-    // One at a time; the camera is the generation's while it makes a declaration.
+    // One at a time: the one being made sees the newer state when it comes, and makes it.
+    if (making_)
+        return;
+    // The camera is the generation's while it makes a declaration; tried again after a pause.
     const gui::Activity& activity = form_.activity();
-    if (making_ || activity.busy(gui::MainTask::Generating) ||
-        activity.busy(gui::MainTask::ReadingSignature)) {
-        again_ = again_ || making_;
-        if (!making_)
-            pause_.start();
+    if (activity.busy(gui::MainTask::Generating) || activity.busy(gui::MainTask::ReadingSignature)) {
+        pause_.start();
         return;
     }
     JobRequest request = generation_.request();
@@ -131,7 +131,6 @@ void LiveLetter::make()
     const std::uint64_t state = state_;
     const quint64 identity = form_.identity();
     making_ = true;
-    again_ = false;
     view_->show_making();
     background_.run(
         this,
@@ -154,7 +153,7 @@ void LiveLetter::make()
                 }
                 if (state != state_ || identity != form_.identity() || !view_) {
                     ++dropped_;
-                    if (again_ || state != state_)
+                    if (state != state_)
                         make();
                     return;
                 }

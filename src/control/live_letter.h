@@ -65,7 +65,6 @@ private:
     std::uint64_t state_ = 0;
     quint64 shown_for_ = 0;  // the form identity the view shows a letter of
     bool making_ = false;
-    bool again_ = false;  // the form changed while one was being made
     int made_ = 0;
     int dropped_ = 0;
 };
