@@ -62,13 +62,16 @@ QStringList session_arguments(const QString& profile_dir)
         page_switches();
     // Only what one local page at a time needs, so less is held while the browser waits: no
     // start-up tab (the program opens its own), no omnibox pop-up pages preloaded for a window
-    // that is never shown, no spare renderer beside the tab's own, and the network service inside
-    // the browser's process.
+    // that is never shown, no spare renderer beside the tab's own, the network service inside
+    // the browser's process, and no software GL in the GPU process: with the GPU off the page is
+    // drawn and composited on the CPU either way, the same pixels, and the GPU process holds half
+    // as much.
     arguments << QStringLiteral("--no-startup-window")
               << QStringLiteral(
                      "--disable-features=PreloadTopChromeWebUI,WebUIOmniboxAimPopup,"
                      "WebUIOmniboxFullPopup,WebUIOmniboxPopup,SpareRendererForSitePerProcess")
-              << QStringLiteral("--enable-features=NetworkServiceInProcess2");
+              << QStringLiteral("--enable-features=NetworkServiceInProcess2")
+              << QStringLiteral("--disable-software-rasterizer");
     return arguments;
 }
 
