@@ -16,6 +16,7 @@
 // (b) and (d).
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -207,6 +208,8 @@ struct Window {
         services.dialogs = &dialogs;
         services.shell = &shell;
         services.paths = tulvex::AppPaths::for_home(home.path());
+        // The day its customer and files are dated, whatever the clock says.
+        services.now = [] { return QDateTime(QDate(2026, 3, 5), QTime(10, 15)); };
         services.browsers = [browser] { return QStringList{browser}; };
         services.browser_idle_ms = idle_ms;
         services.step_times = &times;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, then builds and runs every test headless:
 #   1. the normal build, warnings as errors, all tests, its Debian package installed, run and
-#      removed among them (label package);
+#      removed among them (label package); then its unit and gui tiers again with every browser
+#      replaced by a stand-in that must never start, and with the clock at three other dates;
 #   2. an AddressSanitizer + UndefinedBehaviorSanitizer build, all tests;
 #   3. a ThreadSanitizer build, every test that starts threads (labels unit, gui, browser);
 #   4. the Windows side: the Win32 units cross compiled and run under Wine, every source compiled
@@ -28,6 +29,12 @@ build_and_test() {
 
 echo "== normal build"
 build_and_test build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTULVEX_WERROR=ON -DTULVEX_PACKAGE_TEST=ON
+
+echo "== the quick loop starts no browser"
+bash scripts/quick_loop_browser_check.sh build/test
+
+echo "== the unit and gui tiers on other days"
+bash scripts/calendar_check.sh build/test
 
 echo "== address and undefined-behaviour sanitizer build"
 (

@@ -257,7 +257,14 @@ private slots:
         dialogs_.shown.clear();  // the file chooser
         // A newer picture lands in the signature folder after the card was filled.
         const QString other = signature_file(QStringLiteral("other.png"), 11);
-        QVERIFY(QFile::copy(other, QDir(paths_.sign_dir).filePath(QStringLiteral("zz_newer.png"))));
+        const QString newer = QDir(paths_.sign_dir).filePath(QStringLiteral("zz_newer.png"));
+        QVERIFY(QFile::copy(other, newer));
+        // Newer than the card's copy by the file times themselves, whatever the clock says.
+        QFile stamped(newer);
+        QVERIFY(stamped.open(QIODevice::ReadWrite));
+        QVERIFY(stamped.setFileTime(QFileInfo(app_->card().shown()->path).lastModified().addSecs(60),
+                                    QFileDevice::FileModificationTime));
+        stamped.close();
         QVERIFY(
             tulvex::signature::latest_sign_image(paths_.sign_dir)->endsWith(QStringLiteral("zz_newer.png")));
 

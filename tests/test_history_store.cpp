@@ -249,7 +249,7 @@ private slots:
             QCOMPARE(p->exitCode(), 0);
         }
         Json all = tulvex::store::load_history(
-            tulvex::store::history_archive_file(history_file_, QDate::currentDate()));
+            tulvex::store::history_archive_file(history_file_, QDate(2026, 1, 1)));
         for (const Json& e : tulvex::store::load_history(history_file_)) all.push_back(e);
         QCOMPARE(static_cast<int>(tulvex::store::load_history(history_file_).size()), 100);
         QSet<QString> names;
@@ -304,7 +304,7 @@ private slots:
             QStringLiteral("01-01-2026 10:00"), QStringLiteral("राम"), {}, QStringLiteral("/out/a"), 1024);
         const tulvex::platform::WriteStatus written =
             // A lock of a hung copy, or just written, gives way once stale: soon, for the test.
-            tulvex::store::append_history_entry(entry, history_file_, QDate::currentDate(), {300, 15000});
+            tulvex::store::append_history_entry(entry, history_file_, QDate(2026, 1, 1), {300, 15000});
         QVERIFY2(written, qPrintable(written.detail));
         const Json history = tulvex::store::load_history(history_file_);
         QCOMPARE(static_cast<int>(history.size()), 1);

@@ -10,6 +10,8 @@
 
 #include <set>
 
+#include "cli/check_letter.h"
+#include "form/date_format.h"
 #include "form/extra_fields.h"
 #include "form/names.h"
 #include "form/text.h"
@@ -692,12 +694,58 @@ private slots:
             const ExtraValues longest = tulvex::letters::longest_values(kind.fields, kDateStyle, kNow);
             QVERIFY(!tulvex::form::validate_extras(kind.fields, longest, {kDateStyle, kNow}));
             const auto values = tulvex::form::letter_values(kind.fields, longest);
-            const QString html =
-                page->render({tulvex::letters::longest_customer().normalized(), std::nullopt, values});
+            const QString html = page->render(
+                {tulvex::letters::longest_customer(kDateStyle, kNow).normalized(), std::nullopt, values});
             for (const auto& [key, text] : values)
                 QVERIFY2(html.contains(text.toHtmlEscaped()),
                          qPrintable(kind.id + QStringLiteral(": ") + key));
-            QVERIFY(html.contains(tulvex::form::bare_name(tulvex::letters::longest_customer().name)));
+            QVERIFY(html.contains(
+                tulvex::form::bare_name(tulvex::letters::longest_customer(kDateStyle, kNow).name)));
+        }
+    }
+
+    // The kind check's letter on any day: its date and its year values come from one moment, so
+    // the last day of a year, the first of the next, a leap day and years ahead all pass.
+    void size_check_request_passes_on_any_day_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("style");
+        const struct {
+            const char* name;
+            QDateTime now;
+        } moments[] = {
+            {"a day in spring", QDateTime(QDate(2026, 3, 5), QTime(10, 0))},
+            {"the last moment of a year", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))},
+            {"the first moment of a year", QDateTime(QDate(2027, 1, 1), QTime(0, 0))},
+            {"a leap day", QDateTime(QDate(2028, 2, 29), QTime(12, 0))},
+            {"years ahead", QDateTime(QDate(2031, 6, 15), QTime(10, 0))},
+            {"the last day of a year far ahead", QDateTime(QDate(2099, 12, 31), QTime(18, 0))},
+        };
+        for (const auto& moment : moments)
+            for (const char* style : {"%d-%m-%Y", "%d %B %Y", "%Y/%m/%d"})
+                QTest::addRow("%s, %s", moment.name, style) << moment.now << QString::fromLatin1(style);
+    }
+
+    void size_check_request_passes_on_any_day()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QString, style);
+        const auto kinds =
+            tulvex::letters::list_kinds({QString(), QStringLiteral("general"), shipped_folder(), QString()});
+        QCOMPARE(kinds.size(), std::size_t{4});
+        for (const LetterKind& kind : kinds) {
+            for (const auto relation : {tulvex::form::Relation::Unstated, tulvex::form::Relation::Son,
+                                        tulvex::form::Relation::Daughter, tulvex::form::Relation::Wife}) {
+                const tulvex::JobRequest request = tulvex::cli::longest_request(kind, relation, style, now);
+                const auto dated = tulvex::form::parse_date(style, request.customer.date);
+                QVERIFY2(dated, qPrintable(request.customer.date));
+                QCOMPARE(dated->date(), now.date());
+                const auto problem = tulvex::check_request(request);
+                QVERIFY2(!problem,
+                         qPrintable(kind.id + QStringLiteral(", ") + request.customer.relation +
+                                    QStringLiteral(": ") +
+                                    (problem ? tulvex::testing::told(*problem, request) : QString())));
+            }
         }
     }
 

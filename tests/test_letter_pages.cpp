@@ -107,7 +107,8 @@ private slots:
             tulvex::letters::longest_values(kind->fields, tulvex::form::kDefaultDateFormat, now_);
         QVERIFY(
             !tulvex::form::validate_extras(kind->fields, longest, {tulvex::form::kDefaultDateFormat, now_}));
-        tulvex::form::Customer customer = tulvex::letters::longest_customer();
+        tulvex::form::Customer customer =
+            tulvex::letters::longest_customer(tulvex::form::kDefaultDateFormat, now_);
         customer.relation = relation;
         const auto outcome =
             make(customer, kind, longest, QDir(home_.path()).filePath(QStringLiteral("out-") + id));

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include "app/tulvex_app.h"
 #include "control/live_letter.h"
 #include "gui/letter_view.h"
+#include "gui/main_window.h"
 #include "gui/settings_window.h"
 #include "gui/wrapping_label.h"
 #include "store/history_store.h"
@@ -190,7 +192,6 @@ private slots:
         start_live();
         fill(QStringLiteral("general"), QString(), false);
         QVERIFY(letter_made(0));
-        const int wide = master_->width();
         for (const bool on : {false, true}) {
             tulvex::gui::SettingsWindow* settings = app_->open_settings_window(false);
             auto* check = settings->findChild<QCheckBox*>(QStringLiteral("live_letter_check"));
@@ -204,7 +205,21 @@ private slots:
                      dialogs_.shown.isEmpty() ? "" : qPrintable(dialogs_.shown[0].text));
             QCOMPARE(app_->settings().get(tulvex::store::keys::live_letter), on);
             QCOMPARE(view()->isVisibleTo(master_.get()), on);
-            QCOMPARE(master_->width() == wide, on);
+            // Laid out as it now is, whatever the machine's pace.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QWidget* form = app_->main_window();
+            const int form_right = form->mapTo(master_.get(), QPoint(form->width(), 0)).x();
+            if (on) {
+                // Beside the form and whole within the window.
+                const int view_left = view()->mapTo(master_.get(), QPoint(0, 0)).x();
+                QVERIFY2(view_left >= form_right,
+                         qPrintable(QStringLiteral("%1 < %2").arg(view_left).arg(form_right)));
+                QVERIFY(view_left + view()->width() <= master_->width());
+            } else {
+                // No wider than the form it now holds alone.
+                QVERIFY2(master_->width() <= form_right,
+                         qPrintable(QStringLiteral("%1 > %2").arg(master_->width()).arg(form_right)));
+            }
             if (!on) {
                 const int made = live().made();
                 set_field(Field::Age, QStringLiteral("43"));

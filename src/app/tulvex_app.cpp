@@ -133,6 +133,7 @@ void TulvexApp::create_widgets()
     letter_column->addStretch(1);
     layout->addLayout(letter_column);
     letter_view_ = letter;
+    letter_column_ = letter_column;
     letters_->attach(window);
     live_->attach(letter);
     fit_window();
@@ -186,7 +187,11 @@ void TulvexApp::fit_window()
     if (!main_window_)
         return;
     QSize wanted(960, main_window_->sizeHint().height());
-    if (letter_view_ && letter_view_->isVisibleTo(master_)) {
+    const bool letter_shown = letter_view_ && letter_view_->isVisibleTo(master_);
+    // An empty column keeps its margins: with the letter hidden the form has the whole width.
+    if (letter_column_)
+        letter_column_->setContentsMargins(0, kLetterTop, letter_shown ? kLetterRight : 0, kLetterRight);
+    if (letter_shown) {
         const QSize letter = letter_view_->sizeHint();
         wanted = {wanted.width() + letter.width() + kLetterRight,
                   std::max(wanted.height(), letter.height() + kLetterTop + kLetterRight)};

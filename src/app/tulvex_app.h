@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLayout>
 #include <QPointer>
 
 #include <functional>
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<LiveLetter> live_;
     QPointer<gui::MainWindow> main_window_;
     QPointer<QWidget> letter_view_;
+    QPointer<QLayout> letter_column_;  // holds the view and its margins to the window's edge
 };
 
 }  // namespace tulvex

@@ -36,6 +36,19 @@ bool write_stand_in_signature(const QString& file)
 
 }  // namespace
 
+JobRequest longest_request(const letters::LetterKind& kind, form::Relation relation,
+                           const QString& date_format, const QDateTime& now)
+{
+    JobRequest request;
+    request.kind = &kind;
+    request.now = now;
+    request.date_format = date_format;
+    request.extras = letters::longest_values(kind.fields, date_format, now);
+    request.customer = letters::longest_customer(date_format, now);
+    request.customer.relation = form::relation_word(relation);
+    return request;
+}
+
 int check_letter(const QString& folder, AppServices services, std::FILE* out)
 {
     // "letters/income/" as tab completion types it, or "." inside the folder: the folder's name.
@@ -82,7 +95,7 @@ int check_letter(const QString& folder, AppServices services, std::FILE* out)
     // differ in length from the pairs of the wording for both.
     for (const form::Relation relation :
          {form::Relation::Unstated, form::Relation::Son, form::Relation::Daughter, form::Relation::Wife}) {
-        request.customer = letters::longest_customer();
+        request.customer = letters::longest_customer(request.date_format, request.now);
         request.customer.relation = form::relation_word(relation);
         const QString who = relation == form::Relation::Unstated ? QStringLiteral("no relation chosen")
                                                                  : form::relation_word(relation);

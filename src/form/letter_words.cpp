@@ -106,7 +106,7 @@ Customer long_customer()
             QStringLiteral("मकान संख्या 1234, मोहल्ला पुरानी बाज़ार, ग्राम क्षेत्रपाल, पोस्ट मुहम्मदाबाद गोहना, तहसील "
                            "सदर, ज़िला प्रयागराज"),
             QStringLiteral("मुहम्मदाबाद गोहना, प्रयागराज"),
-            QStringLiteral("28-12-2026")};
+            QString()};
 }
 
 }  // namespace tulvex::form::letter_words

@@ -40,7 +40,7 @@ QString late_short_mark();  // "स्व."
 QString shri();             // "श्री"
 
 // Wide, dense words, as a long village and tehsil name would be, and a customer with long
-// particulars: what a kind's size check fills its letter with.
+// particulars but no date: what a kind's size check fills its letter with, dated by the check.
 QString long_words();
 Customer long_customer();
 

@@ -177,9 +177,11 @@ form::ExtraValues longest_values(const std::vector<form::ExtraField>& fields, co
     return values;
 }
 
-form::Customer longest_customer()
+form::Customer longest_customer(const QString& date_format, const QDateTime& now)
 {
-    return form::letter_words::long_customer();
+    form::Customer customer = form::letter_words::long_customer();
+    customer.date = form::format_date(date_format, now).value_or(QString());
+    return customer;
 }
 
 }  // namespace tulvex::letters

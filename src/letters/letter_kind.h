@@ -63,7 +63,9 @@ const LetterKind* find_kind(const std::vector<LetterKind>& kinds, const QString&
 form::ExtraValues longest_values(const std::vector<form::ExtraField>& fields, const QString& date_format,
                                  const QDateTime& now);
 
-// A customer with long particulars, as the size check fills a letter with.
-form::Customer longest_customer();
+// A customer with long particulars, as the size check fills a letter with, the letter dated `now`
+// in the style in force: the same moment longest_values takes, so a year field's value can never
+// fall after the letter's own year.
+form::Customer longest_customer(const QString& date_format, const QDateTime& now);
 
 }  // namespace tulvex::letters

@@ -37,6 +37,10 @@ AppServices AppFixture::base_services()
     // Tests that count a stand-in browser's runs want only the one-shot command lines; the tests
     // of the kept-ready browser turn it on.
     services.kept_ready_browser = false;
+    // The quick loop starts no real browser: outside the browser tier a window that wants one
+    // (the live letter beside the form) gets the DevTools stand-in.
+    if (!in_browser_tier())
+        services.browsers = [] { return QStringList{QStringLiteral(DEVTOOLS_STAND_IN)}; };
     return services;
 }
 

@@ -4,6 +4,7 @@
 
 #include "generate/pipeline.h"
 #include "letters/letter_kind.h"
+#include "setup/job_builder.h"
 #include "words/explain.h"
 
 // What the operator would be told, for a test's failure message.
@@ -20,6 +21,12 @@ inline QString told(const generate::Outcome& outcome)
 inline QString told(const letters::LetterKind& kind)
 {
     return words::explain(kind);
+}
+
+inline QString told(const JobProblem& problem, const JobRequest& request)
+{
+    const words::Message message = words::explain(problem, request);
+    return message.title + QStringLiteral(": ") + message.text;
 }
 
 }  // namespace tulvex::testing

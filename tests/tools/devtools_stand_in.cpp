@@ -1,6 +1,8 @@
 // A browser for the tests: speaks the DevTools protocol on descriptors 3 and 4 when started with
 // --remote-debugging-pipe, and writes the picture for --screenshot=PATH otherwise. Its picture is
-// the PNG file named by STAND_IN_PNG. STAND_IN_FAULT makes it misbehave in one way:
+// the PNG file named by STAND_IN_PNG, or a letter-sized page of grey lines of its own when none is
+// named (the windows' tests, which need a letter but not its words). STAND_IN_FAULT makes it
+// misbehave in one way:
 //   wrong-type       a tab's id that is a number
 //   method-number    an event whose method is a number, before its first answer
 //   deep-error       an error answer nested 100,000 levels deep
@@ -15,6 +17,9 @@
 
 #include <signal.h>
 #include <unistd.h>
+
+#include <QBuffer>
+#include <QImage>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,10 +47,27 @@ void note_pid()
     }
 }
 
+// A white page of the letter's width with lines of "text" in its upper part, as a capture looks.
+std::string own_page()
+{
+    QImage page(800, 1050, QImage::Format_RGB888);
+    page.fill(Qt::white);
+    for (int line = 0; line < 24; ++line)
+        for (int y = 60 + line * 28; y < 72 + line * 28; ++y)
+            for (int x = 60; x < (line % 5 == 4 ? 420 : 740); ++x)
+                page.setPixelColor(x, y, QColor(40, 40, 40));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    page.save(&buffer, "PNG");
+    return buffer.data().toStdString();
+}
+
 std::string picture()
 {
     const char* file = std::getenv("STAND_IN_PNG");
-    std::ifstream in(file != nullptr ? file : "", std::ios::binary);
+    if (file == nullptr || *file == '\0')
+        return own_page();
+    std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

@@ -8,6 +8,7 @@
 // files are never touched.
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,6 +53,8 @@ int main(int argc, char** argv)
     services.dialogs = &dialogs;
     services.shell = &shell;
     services.paths = tulvex::AppPaths::for_home(home.path());
+    // The day its customer and files are dated, whatever the clock says.
+    services.now = [] { return QDateTime(QDate(2026, 3, 5), QTime(10, 15)); };
     services.kept_ready_browser = false;
     const QString drawn = QDir(home.path()).filePath(QStringLiteral("scan_20260305_101500.jpg"));
     tulvex::testing::write_sample_signature(drawn);

@@ -7,6 +7,7 @@
 // Uses a throw-away home folder, so the operator's real settings are never touched.
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -51,6 +52,8 @@ int main(int argc, char** argv)
     services.dialogs = &dialogs;
     services.shell = &shell;
     services.paths = tulvex::AppPaths::for_home(home.path());
+    // The day its customer and files are dated, whatever the clock says.
+    services.now = [] { return QDateTime(QDate(2026, 3, 5), QTime(18, 0)); };
 
     if (with_signature) {
         tulvex::testing::write_sample_signature(

@@ -7,6 +7,7 @@
 //                                       waits to be killed
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QThread>
 
@@ -27,7 +28,8 @@ int main(int argc, char** argv)
             const QString name = QString::fromLocal8Bit(argv[4]) + QString::number(i);
             const auto entry = tulvex::store::make_history_entry(QStringLiteral("01-01-2026 10:00"), name, {},
                                                                  QStringLiteral("/out/") + name, 1024);
-            if (!tulvex::store::append_history_entry(entry, file))
+            // Archived, past the cap, under the day the records are dated: the same on any day.
+            if (!tulvex::store::append_history_entry(entry, file, QDate(2026, 1, 1)))
                 return 1;
         }
         return 0;
