@@ -49,6 +49,7 @@
 #include "render/browser_discovery.h"
 #include "render/browser_session.h"
 #include "render/page_template.h"
+#include "render/sealed_page.h"
 
 namespace {
 
@@ -307,9 +308,10 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString html = QDir(work.path()).filePath(QStringLiteral("page.html"));
+    const tulvex::render::FilledPage filled = page->fill({kCustomer, std::nullopt, {}});
+    const tulvex::render::LetterPage letter{tulvex::render::sealed_page(filled.html).toUtf8(), filled.shown};
     QFile file(html);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(page->render({kCustomer, std::nullopt, {}}).toUtf8()) < 0)
+    if (!file.open(QIODevice::WriteOnly) || file.write(letter.html) < 0)
         return 1;
     file.close();
     QByteArray jobs = "[";
@@ -349,7 +351,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "session: %s\n", qPrintable(error));
         return 1;
     }
-    const QString uri = tulvex::render::page_file_uri(html);
     tulvex::platform::StepTimes session_times;
     // Its next tab is opened straight after each capture, as the program does after a generation,
     // so it waits as long as the program's does.
@@ -360,7 +361,7 @@ int main(int argc, char** argv)
         QElapsedTimer timer;
         timer.start();
         session_times.restart();
-        const auto shot = session.capture(uri, 60000, {}, &failure, &session_times);
+        const auto shot = session.capture(letter, 60000, {}, &failure, &session_times);
         const double ms = ms_since(timer);
         if (!session.prepare_tab(60000, {}, &failure))
             return -1;

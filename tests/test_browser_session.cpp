@@ -20,6 +20,7 @@
 #include "render/browser_capture.h"
 #include "render/browser_session.h"
 #include "render/page_template.h"
+#include "render/sealed_page.h"
 #include "store/history_store.h"
 #include "support/app_fixture.h"
 #include "support/files.h"
@@ -54,15 +55,21 @@ class TestBrowserSession : public tulvex::testing::AppFixture {
 
     QTemporaryDir work_;
 
-    QString write_page(const QString& name, const tulvex::form::Customer& values)
+    // The shipped letter filled with `values`, written as `name` for the one-shot command line; the
+    // page as the session is given it.
+    tulvex::render::LetterPage write_page(const QString& name, const tulvex::form::Customer& values,
+                                          QString* path)
     {
         const QFileInfo shipped(tulvex::resource_path(tulvex::TEMPLATE_FILE));
         QString error;
         const auto page = tulvex::render::PageTemplate::load(shipped.path(), shipped.fileName(), &error);
-        const QString path = QDir(work_.path()).filePath(name);
-        return page && tulvex::testing::write_bytes(path, page->render({values, std::nullopt, {}}).toUtf8())
-                   ? path
-                   : QString();
+        *path = QDir(work_.path()).filePath(name);
+        if (!page)
+            return {};
+        const tulvex::render::FilledPage filled = page->fill({values, std::nullopt, {}});
+        const tulvex::render::LetterPage letter{tulvex::render::sealed_page(filled.html).toUtf8(),
+                                                filled.shown};
+        return tulvex::testing::write_bytes(*path, letter.html) ? letter : tulvex::render::LetterPage{};
     }
 
     QImage one_shot(const QString& html)
@@ -105,13 +112,15 @@ private slots:
 
     void session_picture_equals_the_one_shot()
     {
-        const QString html = write_page(QStringLiteral("ordinary.html"), customer());
+        QString html;
+        const tulvex::render::LetterPage letter =
+            write_page(QStringLiteral("ordinary.html"), customer(), &html);
         tulvex::render::BrowserSession session(kChromium, work_.path(),
                                                tulvex::render::browser_environment());
         QString error;
         QVERIFY2(session.start(60000, {}, &error), qPrintable(error));
         for (int round = 0; round < 2; ++round) {  // a fresh tab each time, and the same picture
-            const auto shot = session.capture(tulvex::render::page_file_uri(html), 60000, {}, &error);
+            const auto shot = session.capture(letter, 60000, {}, &error);
             QVERIFY2(shot.has_value(), qPrintable(error));
             QCOMPARE(shot->height, 1050);
             const QImage ours = QImage::fromData(shot->png, "PNG").convertToFormat(QImage::Format_RGB888);
@@ -128,12 +137,14 @@ private slots:
     {
         // About 320 characters in each field: through the session the letter is photographed at
         // its full height, footer (place, date, signature line, name) included.
-        const QString html = write_page(QStringLiteral("long.html"), customer(24));
+        QString html;
+        const tulvex::render::LetterPage letter =
+            write_page(QStringLiteral("long.html"), customer(24), &html);
         tulvex::render::BrowserSession session(kChromium, work_.path(),
                                                tulvex::render::browser_environment());
         QString error;
         QVERIFY2(session.start(60000, {}, &error), qPrintable(error));
-        const auto shot = session.capture(tulvex::render::page_file_uri(html), 60000, {}, &error);
+        const auto shot = session.capture(letter, 60000, {}, &error);
         QVERIFY2(shot.has_value(), qPrintable(error));
         QVERIFY(!shot->cut);
         QVERIFY2(shot->height > 1100, qPrintable(QString::number(shot->height)));
@@ -152,8 +163,8 @@ private slots:
     void long_letter_through_the_window_data()
     {
         QTest::addColumn<bool>("keep_ready");
-        QTest::newRow("kept-ready browser: whole") << true;
-        QTest::newRow("one-shot fallback: refused as cut") << false;
+        QTest::newRow("kept-ready browser") << true;
+        QTest::newRow("a browser for the one letter") << false;
     }
 
     void long_letter_through_the_window()
@@ -190,20 +201,14 @@ private slots:
         for (int i = 1; i <= kNotes; ++i) values.insert(QStringLiteral("note%1").arg(i), note);
         tulvex::testing::fill_extras(master_.get(), values);
         QVERIFY(generate_and_wait());
-        if (keep_ready) {
-            QVERIFY2(dialogs_.shown.isEmpty(),
-                     qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
-            QCOMPARE(outputs().size(), 1);
-            const QImage declaration(QDir(paths_.cert_dir).filePath(outputs().front()));
-            QVERIFY(declaration.height() > 1039);
-            QVERIFY(QFileInfo(QDir(paths_.cert_dir).filePath(outputs().front())).size() <= 97280);
-        } else {
-            // The fixed window cuts the letter: never called ready.
-            QCOMPARE(dialogs_.shown.size(), 1);
-            QCOMPARE(dialogs_.shown[0].title, QStringLiteral("घोषणा-पत्र अधूरा"));
-            QVERIFY(outputs().isEmpty());
-            QVERIFY(tulvex::store::load_history(paths_.history_file).empty());
-        }
+        // Both ways measure the page and photograph all of it: the whole letter, or none.
+        QVERIFY2(dialogs_.shown.isEmpty(),
+                 qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
+        QCOMPARE(outputs().size(), 1);
+        const QImage declaration(QDir(paths_.cert_dir).filePath(outputs().front()));
+        QVERIFY(declaration.height() > 1039);
+        QVERIFY(QFileInfo(QDir(paths_.cert_dir).filePath(outputs().front())).size() <= 97280);
+        QCOMPARE(app_->generation().camera().session_running(), keep_ready);
     }
 
     void killed_session_is_restarted()
@@ -352,10 +357,11 @@ private slots:
         QCOMPARE(names, QStringList({QStringLiteral("form to job"), QStringLiteral("template"),
                                      QStringLiteral("page written"), QStringLiteral("tab ready"),
                                      QStringLiteral("page loaded"), QStringLiteral("layout measured"),
-                                     QStringLiteral("captured"), QStringLiteral("decoded"),
-                                     QStringLiteral("trimmed and shrunk"), QStringLiteral("size ladder"),
-                                     QStringLiteral("file written"), QStringLiteral("history"),
-                                     QStringLiteral("preview fitted"), QStringLiteral("preview shown")}));
+                                     QStringLiteral("values checked"), QStringLiteral("captured"),
+                                     QStringLiteral("decoded"), QStringLiteral("trimmed and shrunk"),
+                                     QStringLiteral("size ladder"), QStringLiteral("file written"),
+                                     QStringLiteral("history"), QStringLiteral("preview fitted"),
+                                     QStringLiteral("preview shown")}));
     }
 
     void setting_turns_the_session_off()

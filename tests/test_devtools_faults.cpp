@@ -125,7 +125,8 @@ private slots:
         tulvex::platform::StopToken stop;
         QElapsedTimer clock;
         clock.start();
-        const tulvex::generate::PageCamera::Shot shot = camera->capture(html, png, stop);
+        const tulvex::generate::PageCamera::Shot shot =
+            camera->capture(tulvex::render::LetterPage{"<html></html>", {}}, html, png, true, stop);
         // No row tests the capture's time-out: whatever went wrong was noticed, not waited out.
         QVERIFY2(clock.elapsed() < settings.timeout_ms, qPrintable(QString::number(clock.elapsed())));
         QVERIFY2(
@@ -167,7 +168,7 @@ private slots:
         QVERIFY(tulvex::testing::write_bytes(html, "<html></html>"));
         const QString png = html + QStringLiteral(".png");
         try {
-            camera.capture(html, png, {});
+            camera.capture(tulvex::render::LetterPage{"<html></html>", {}}, html, png, true, {});
             QFAIL("photographed");
         } catch (const tulvex::render::CaptureError& refused) {
             QCOMPARE(refused.kind(), tulvex::render::CaptureError::Kind::PageRefused);

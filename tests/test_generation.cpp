@@ -201,6 +201,10 @@ private slots:
         }
         if (!browsers_.isEmpty())
             QCOMPARE(runs_of(browsers_.front()).size(), runs_of_first);
+        // Each was asked first to seal the page over DevTools, once.
+        for (int i = 0; i < behaviours.size(); ++i)
+            QCOMPARE(tulvex::testing::pipe_attempts_of(browsers_[i]),
+                     behaviours[i] == QStringLiteral("NOT-EXECUTABLE") ? 0 : 1);
         if (runs_of_first == 2) {
             // The fallback run uses the same private profile folder as the first.
             const QStringList first = runs_of(browsers_.front())[0].split(QChar(u'\n'));

@@ -263,6 +263,60 @@ private slots:
         QTest::newRow("tag left open")
             << kCustomerPart + fields + "{{note" << QStringLiteral("a tag is not closed");
         QTest::newRow("not UTF-8") << kCustomerPart + fields + "\xff" << QStringLiteral("not UTF-8");
+
+        // Read as the browser reads the filled page: a tag that vanishes or a value that lands inside
+        // markup would make another page than the one checked.
+        QTest::newRow("a comment splitting a tag's name")
+            << kCustomerPart + fields + "<scr{{!x}}ipt>alert(1)</script>"
+            << QStringLiteral("inside the tag <scr>");
+        QTest::newRow("comments splitting a frame and its address")
+            << kCustomerPart + fields + "<ifr{{!x}}ame s{{!x}}rc=\"../../history.json\">"
+            << QStringLiteral("inside the tag");
+        QTest::newRow("a comment splitting a handler's name")
+            << kCustomerPart + fields + "<img src=\"data:,\" on{{!x}}error=\"x()\">"
+            << QStringLiteral("inside the tag <img>");
+        QTest::newRow("a comment right after <")
+            << kCustomerPart + fields + "<{{!x}}script>x</script>" << QStringLiteral("right after \"<\"");
+        QTest::newRow("a closed section joining < and a name")
+            << kCustomerPart + fields + "<{{#note}}{{/note}}script>x</script>"
+            << QStringLiteral("right after");
+        QTest::newRow("a value after </")
+            << kCustomerPart + fields + "</{{note}}>" << QStringLiteral("inside the tag </>");
+        QTest::newRow("a section opening a comment")
+            << kCustomerPart + fields + "{{#note}}<!--{{/note}}<script>x</script>-->"
+            << QStringLiteral("{{/note}} inside an HTML comment");
+        QTest::newRow("a section around half a tag")
+            << kCustomerPart + fields + "<b{{#note}} onclick=\"x()\"{{/note}}>b</b>"
+            << QStringLiteral("inside the tag <b>");
+        QTest::newRow("a value in a style attribute")
+            << kCustomerPart + fields + "<p style=\"color:{{note}}\">x</p>"
+            << QStringLiteral("inside the attribute style of <p>");
+        QTest::newRow("a value in a title attribute")
+            << kCustomerPart + fields + "<p title=\"{{note}}\">x</p>"
+            << QStringLiteral("inside the attribute title");
+        QTest::newRow("a value in a style element")
+            << kCustomerPart + fields + "<style>p { color: {{note}} }</style>"
+            << QStringLiteral("inside a style");
+        QTest::newRow("a value in the page's title")
+            << kCustomerPart + fields + "<title>{{note}}</title>" << QStringLiteral("inside a style, title");
+        QTest::newRow("the signature in another attribute")
+            << kCustomerPart + fields + "<p style=\"background:url({{{sign_base64}}})\">x</p>"
+            << QStringLiteral("the signature goes only into <img src");
+        QTest::newRow("the signature beside other text in src")
+            << kCustomerPart + fields + "<img src=\"x{{{sign_base64}}}\">"
+            << QStringLiteral("the signature goes only");
+        QTest::newRow("the program's own element")
+            << kCustomerPart + fields + "<tulvex-value data-field=\"name\">राम</tulvex-value>"
+            << QStringLiteral("the program's own element");
+        QTest::newRow("script the filled page makes")
+            << kCustomerPart + fields + "{{#note}}<script>x</script>{{/note}}"
+            << QStringLiteral("script is not allowed");
+        QTest::newRow("a comment ended early by <!-->")
+            << kCustomerPart + fields + "<!--><script>x</script>-->"
+            << QStringLiteral("script is not allowed");
+        QTest::newRow("values and sections between elements")
+            << kCustomerPart + fields + "<p>{{#note}}<b>{{note}}</b>{{/note}}{{^note}}<i>-</i>{{/note}}</p>"
+            << QString();
     }
 
     void template_checks()
@@ -352,6 +406,26 @@ private slots:
             << QStringLiteral("outside addresses are not allowed");
         QTest::newRow("typed value as an address") << QStringLiteral("<img src=\"{{place}}\">")
                                                    << QStringLiteral("a typed value used as an address");
+        QTest::newRow("<!--> ends the comment at once")
+            << QStringLiteral("<!--><script>x</script>") << QStringLiteral("script is not allowed");
+        QTest::newRow("<!---> ends it too") << QStringLiteral("<!---><img src=\"x.png\">")
+                                            << QStringLiteral("outside addresses are not allowed");
+        QTest::newRow("--!> ends a comment")
+            << QStringLiteral("<!-- a --!><iframe></iframe>") << QStringLiteral("frames are not allowed");
+        QTest::newRow("markup in a style element")
+            << QStringLiteral("<style>p{}</style><svg><style><img src=x></style></svg>")
+            << QStringLiteral("markup inside <style> is not allowed");
+        QTest::newRow("a tag in the title")
+            << QStringLiteral("<title><script>x</script></title>") << QStringLiteral("script is not allowed");
+        QTest::newRow("blanks the browser takes for text before a script")
+            << QStringLiteral("\u00a0\u3000<script>x</script>") << QStringLiteral("script is not allowed");
+        QTest::newRow("an attribute value that looks like a tag")
+            << QStringLiteral("<p title=\"<script>\">x</p>") << QString();
+        QTest::newRow("plaintext") << QStringLiteral("<plaintext><script>")
+                                   << QStringLiteral("plaintext is not allowed");
+        QTest::newRow("noscript is markup with script off")
+            << QStringLiteral("<noscript><img src=\"x.png\"></noscript>")
+            << QStringLiteral("outside addresses are not allowed");
     }
 
     void page_rules()

@@ -19,6 +19,7 @@
 #include "gui/look.h"
 #include "gui/preview_window.h"
 #include "gui/wrapping_label.h"
+#include "platform/conventions.h"
 #include "platform/environment.h"
 #include "render/browser_capture.h"
 #include "render/browser_discovery.h"
@@ -296,7 +297,17 @@ private slots:
         QVERIFY(page.has_value());
         render::RenderContext context = sample_context();
         context.customer.place = QStringLiteral("{{>place}}{{name}}");
-        QCOMPARE(page->render(context), QStringLiteral("<p>{{&gt;place}}{{name}}||{{>place}}{{name}}</p>"));
+        const render::FilledPage filled = page->fill(context);
+        // Escaped in its element; a partial finds nothing; written unescaped, the value is not there
+        // as page text at all.
+        QVERIFY2(filled.html.startsWith(QStringLiteral(
+                     "<p><tulvex-value data-field=\"place\">{{&gt;place}}{{name}}</tulvex-value>||")),
+                 qPrintable(filled.html));
+        QCOMPARE(filled.html.count(QStringLiteral("{{")), 2);
+        QCOMPARE(filled.html.count(QStringLiteral("{{>place}}")), 0);
+        QCOMPARE(filled.shown.size(), std::size_t{1});
+        QCOMPARE(filled.shown[0].key, QStringLiteral("place"));
+        QCOMPARE(filled.shown[0].text, context.customer.place);
     }
 
     void template_failures_data()
@@ -398,16 +409,29 @@ private slots:
              true},
             {"fallback", render::fallback_capture_arguments(profile, png, uri), QStringLiteral("--headless"),
              true},
-            {"session", render::session_arguments(profile), QStringLiteral("--headless=new"), false},
+            {"session", render::session_arguments(QStringLiteral("/usr/bin/chromium"), profile),
+             QStringLiteral("--headless=new"), false},
+            // A headless shell is headless already and knows no --headless=new.
+            {"session of a headless shell",
+             render::session_arguments(QStringLiteral("/usr/bin/chromium-headless-shell"), profile),
+             QString(), false},
         };
+        const bool sandboxed = platform::browser_sandbox_off() == platform::SandboxOff::None;
         for (const auto& line : lines) {
             const QStringList& args = line.arguments;
-            QVERIFY2(args.contains(line.headless), line.name);
+            if (line.headless.isEmpty())
+                QVERIFY2(!args.join(u' ').contains(QStringLiteral("--headless")), line.name);
+            else
+                QVERIFY2(args.contains(line.headless), line.name);
             QVERIFY2(args.contains(QStringLiteral("--user-data-dir=") + profile), line.name);
             QVERIFY2(args.contains(QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND")), line.name);
             QVERIFY2(args.contains(QStringLiteral("--no-first-run")), line.name);
-            if (!line.one_shot)
+            // The renderer keeps its sandbox wherever it can have one.
+            QVERIFY2(args.contains(QStringLiteral("--no-sandbox")) != sandboxed, line.name);
+            if (!line.one_shot) {
+                QVERIFY2(args.contains(QStringLiteral("--remote-debugging-pipe")), line.name);
                 continue;
+            }
             QVERIFY2(args.contains(QStringLiteral("--window-size=800,1050")), line.name);
             QVERIFY2(args.contains(QStringLiteral("--screenshot=") + png), line.name);
             QCOMPARE(args.back(), uri);

@@ -108,8 +108,8 @@ int run_jobs(const std::vector<store::Json>& jobs, const QString& output_dir, co
             continue;
         }
         if (!temp.valid()) {
-            fail(message_line(words::explain(generate::Failure{
-                generate::Stage::Page, generate::Cause::NoTemporaryFolder, temp.error(), {}, {}})));
+            fail(message_line(words::explain(generate::failure_of(
+                generate::Stage::Page, generate::Cause::NoTemporaryFolder, temp.error()))));
             continue;
         }
         auto built = build_job(request);

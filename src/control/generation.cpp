@@ -291,8 +291,7 @@ void GenerationControl::start()
         },
         [](const QString& what) {
             generate::Outcome outcome;
-            outcome.failure =
-                generate::Failure{generate::Stage::Other, generate::Cause::Unexpected, what, {}, {}};
+            outcome.failure = generate::failure_of(generate::Stage::Other, generate::Cause::Unexpected, what);
             return outcome;
         });
 }
@@ -321,8 +320,8 @@ std::optional<generate::Job> GenerationControl::prepare(QString& stopped_because
     generate::Job job = std::move(std::get<generate::Job>(built));
 
     if (!temp_.valid()) {
-        const words::Message message = words::explain(generate::Failure{
-            generate::Stage::Page, generate::Cause::NoTemporaryFolder, temp_.error(), {}, {}});
+        const words::Message message = words::explain(
+            generate::failure_of(generate::Stage::Page, generate::Cause::NoTemporaryFolder, temp_.error()));
         services_.dialogs->show_error(owner_, message.title, message.text);
         stopped_because = words::not_made_because(words::not_made_temp());
         return std::nullopt;

@@ -167,7 +167,7 @@ void LiveLetter::make()
         [](const QString& what) {
             Made made;
             made.outcome.failure =
-                generate::Failure{generate::Stage::Other, generate::Cause::Unexpected, what, {}, {}};
+                generate::failure_of(generate::Stage::Other, generate::Cause::Unexpected, what);
             return made;
         });
 }

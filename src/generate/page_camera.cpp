@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/action_guard.h"
+#include "platform/conventions.h"
 #include "platform/step_times.h"
 #include "render/browser_capture.h"
 #include "render/browser_session.h"
@@ -22,6 +24,41 @@ void PageCamera::prepare_next_soon()
     preparer_.start([this](const platform::StopToken& stop) { prepare_next(stop); });
 }
 
+namespace {
+
+// The browser runs without its sandbox only where it cannot have it, and the log says so once.
+void note_sandbox()
+{
+    switch (platform::browser_sandbox_off()) {
+        case platform::SandboxOff::None: return;
+        case platform::SandboxOff::Root:
+            platform::log_once(
+                "sandbox", QStringLiteral("The browser runs without its sandbox: the program runs as root."));
+            return;
+        case platform::SandboxOff::NoUserNamespaces:
+            platform::log_once("sandbox", QStringLiteral("The browser runs without its sandbox: this system "
+                                                         "allows no user namespaces."));
+            return;
+    }
+}
+
+// What a page did that another browser would do again: refused at once.
+[[noreturn]] void refuse_page(render::SessionFailure failure, const QString& error,
+                              const render::BrowserSession& session)
+{
+    if (failure == render::SessionFailure::ValueHidden)
+        throw render::CaptureError(render::CaptureError::Kind::ValueHidden, session.hidden_why(), {},
+                                   session.hidden_key());
+    throw render::CaptureError(render::CaptureError::Kind::PageRefused, error);
+}
+
+bool page_did_it(render::SessionFailure failure)
+{
+    return failure == render::SessionFailure::Page || failure == render::SessionFailure::ValueHidden;
+}
+
+}  // namespace
+
 render::BrowserSession* PageCamera::session_for(const QString& browser, const platform::StopToken& stop)
 {
     if (!settings_.keep_ready || browser.isEmpty() || refused_.contains(browser))
@@ -29,6 +66,7 @@ render::BrowserSession* PageCamera::session_for(const QString& browser, const pl
     if (session_ && (session_->browser() != browser || !session_->ready()))
         session_.reset();  // another browser now comes first, or it died: a fresh one
     if (!session_) {
+        note_sandbox();
         auto session = std::make_unique<render::BrowserSession>(browser, settings_.profile_parent,
                                                                 render::browser_environment());
         if (!session->start(settings_.timeout_ms, stop.as_function(), &session_error_,
@@ -53,28 +91,70 @@ void PageCamera::warm_up(const platform::StopToken& stop)
     }
 }
 
-PageCamera::Shot PageCamera::capture(const QString& html_path, const QString& png_path,
-                                     const platform::StopToken& stop, platform::StepTimes* times)
+std::optional<PageCamera::Shot> PageCamera::capture_once(const QStringList& browsers,
+                                                         const render::LetterPage& page,
+                                                         const platform::StopToken& stop,
+                                                         platform::StepTimes* times)
+{
+    for (const QString& browser : browsers) {
+        if (refused_.contains(browser) || stop.stop_requested())
+            continue;
+        note_sandbox();
+        render::BrowserSession once(browser, settings_.profile_parent, render::browser_environment());
+        QString error;
+        if (!once.start(settings_.timeout_ms, stop.as_function(), &error, settings_.first_answer_ms)) {
+            if (!stop.stop_requested())
+                refused_ << browser;
+            if (session_error_.isEmpty())
+                session_error_ = error;
+            continue;
+        }
+        auto shot = once.capture(page, settings_.timeout_ms, stop.as_function(), &error, times);
+        if (shot) {
+            platform::mark_step(times, "captured by a one-shot browser");
+            return Shot{std::move(shot->png), !shot->cut, false, true, session_error_};
+        }
+        if (page_did_it(once.failure()) && !stop.stop_requested())
+            refuse_page(once.failure(), error, once);
+        if (session_error_.isEmpty())
+            session_error_ = error;
+    }
+    return std::nullopt;
+}
+
+PageCamera::Shot PageCamera::capture(const render::LetterPage& page, const QString& html_path,
+                                     const QString& png_path, bool trusted, const platform::StopToken& stop,
+                                     platform::StepTimes* times)
 {
     const std::lock_guard lock(mutex_);
     last_used_ = QDateTime::currentDateTimeUtc();
     const QStringList browsers = settings_.browsers();
     session_error_.clear();
+    if (browsers.isEmpty())
+        throw render::CaptureError(render::CaptureError::Kind::NoBrowser, {});
     if (render::BrowserSession* session = session_for(browsers.value(0), stop)) {
-        if (auto shot = session->capture(render::page_file_uri(html_path), settings_.timeout_ms,
-                                         stop.as_function(), &session_error_, times)) {
-            return {std::move(shot->png), !shot->cut, true, {}};
-        }
+        if (auto shot =
+                session->capture(page, settings_.timeout_ms, stop.as_function(), &session_error_, times))
+            return {std::move(shot->png), !shot->cut, true, true, {}};
         const render::SessionFailure failure = session->failure();
-        // The next generation starts a fresh session.
-        session_.reset();
         // The page itself went wrong: another browser would only do it again, after as long.
-        if (failure == render::SessionFailure::Page && !stop.stop_requested())
-            throw render::CaptureError(render::CaptureError::Kind::PageRefused, session_error_);
-        // Otherwise this generation falls back to the command lines at once.
+        if (page_did_it(failure) && !stop.stop_requested()) {
+            const std::unique_ptr<render::BrowserSession> ended = std::move(session_);
+            refuse_page(failure, session_error_, *ended);
+        }
+        // Otherwise the next generation starts a fresh session, and this one goes on at once.
+        session_.reset();
     }
     if (stop.stop_requested())
         throw render::CaptureError(render::CaptureError::Kind::Stopped, QStringLiteral("stopped"));
+    if (auto shot = capture_once(browsers, page, stop, times))
+        return std::move(*shot);
+    if (stop.stop_requested())
+        throw render::CaptureError(render::CaptureError::Kind::Stopped, QStringLiteral("stopped"));
+    // No browser here can seal a page: the program's own are still made the old way, anyone else's
+    // is not photographed at all.
+    if (!trusted)
+        throw render::CaptureError(render::CaptureError::Kind::Unsealable, session_error_);
     render::CaptureOptions options;
     options.browsers = browsers;
     options.timeout_ms = settings_.timeout_ms;
@@ -85,8 +165,8 @@ PageCamera::Shot PageCamera::capture(const QString& html_path, const QString& pn
     QFile file(png_path);
     if (!file.open(QIODevice::ReadOnly))
         throw render::CaptureError(render::CaptureError::Kind::Failed, file.errorString());
-    Shot shot{file.readAll(), true, false, session_error_};
-    platform::mark_step(times, "captured by a one-shot browser");
+    Shot shot{file.readAll(), true, false, false, session_error_};
+    platform::mark_step(times, "captured by a one-shot browser's command line");
     return shot;
 }
 

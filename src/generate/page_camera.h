@@ -17,11 +17,13 @@ class StepTimes;
 
 namespace tulvex::generate {
 
-// How a generation photographs its page: through a browser kept ready between declarations when
-// it can, and through the one-shot command lines (a browser started per page) when it cannot:
-// when the setting is off, the session cannot start (a browser without pipe support), or fails
-// during a capture (a protocol error, a time-out). Safe to use from any thread; captures are
-// made one at a time.
+// How a generation photographs its page. Always sealed the same way (render::BrowserSession: script
+// off, every request but the page's refused, the typed values checked as drawn): by a browser kept
+// ready between declarations when it can, else by a browser started for this page alone (the
+// setting is off, or the kept-ready one failed during a capture). Only where no browser can be
+// driven so (one that does not speak the DevTools pipe) are the one-shot command lines used, and
+// only for the program's own pages; any other is refused rather than photographed unsealed. Safe
+// to use from any thread; captures are made one at a time.
 class PageCamera {
 public:
     struct Settings {
@@ -36,8 +38,9 @@ public:
     // The picture the page became.
     struct Shot {
         QByteArray png;
-        bool whole = true;          // the whole page is in it (always so through the session)
+        bool whole = true;          // the whole page is in it (always so when sealed)
         bool from_session = false;  // taken by the kept-ready browser
+        bool sealed = true;         // drawn over DevTools, measured to its full height
         QString session_error;      // why the kept-ready browser did not take it, when it failed
     };
 
@@ -49,11 +52,12 @@ public:
     // Starts the kept-ready browser if it is not running (blocking, meant for the background).
     void warm_up(const platform::StopToken& stop);
 
-    // Photographs the page at `html_path` (the one-shot command lines write it to `png_path`).
-    // Throws render::CaptureError when no browser managed.
+    // Photographs `page`. The one-shot command lines, where they are used for a `trusted` page,
+    // read it from `html_path` (written there already) and write the picture to `png_path`.
+    // Throws render::CaptureError when no browser managed, or refused the page.
     // `times`, when given, gets the capture's steps marked.
-    Shot capture(const QString& html_path, const QString& png_path, const platform::StopToken& stop,
-                 platform::StepTimes* times = nullptr);
+    Shot capture(const render::LetterPage& page, const QString& html_path, const QString& png_path,
+                 bool trusted, const platform::StopToken& stop, platform::StepTimes* times = nullptr);
 
     // Closes the last capture's tab and opens the next one (blocking).
     void prepare_next(const platform::StopToken& stop);
@@ -74,13 +78,17 @@ public:
 private:
     // The session for the first browser, started when needed; null when there is none to have.
     render::BrowserSession* session_for(const QString& browser, const platform::StopToken& stop);
+    // A browser started for `page` alone, sealed as the kept-ready one; nullopt when none could be
+    // driven (each that could not is remembered). Throws for what the page itself did.
+    std::optional<Shot> capture_once(const QStringList& browsers, const render::LetterPage& page,
+                                     const platform::StopToken& stop, platform::StepTimes* times);
 
     Settings settings_;
     std::mutex mutex_;
     // One thread: tabs are opened one after the other.
     platform::Background preparer_{1};
     std::unique_ptr<render::BrowserSession> session_;
-    QStringList refused_;    // browsers whose session could not start: one-shot only from then on
+    QStringList refused_;  // browsers that could not be driven over DevTools: command lines only from then on
     QString session_error_;  // the last session failure, for the shot that fell back
     QDateTime last_used_ = QDateTime::currentDateTimeUtc();
 };

@@ -33,7 +33,8 @@ Outcome failed(Stage stage, Cause cause, const QString& detail = {}, const QStri
                const platform::WriteStatus& write = {})
 {
     Outcome outcome;
-    outcome.failure = Failure{stage, cause, detail, path, write};
+    outcome.failure = failure_of(stage, cause, detail, path);
+    outcome.failure->write = write;
     return outcome;
 }
 
@@ -153,14 +154,25 @@ private:
 
     std::optional<Outcome> compose_page()
     {
-        const QFileInfo template_file(job_.kind.template_path);
+        // The very bytes that were checked: a template changed on disk since is checked again first.
+        const letters::CheckedTemplate checked = letters::checked_template(job_.kind);
+        if (checked.problem) {
+            if (checked.problem->fault == letters::KindFault::Unreadable)
+                return failed(Stage::Template, Cause::TemplateMissing, checked.problem->detail,
+                              job_.kind.template_path);
+            Outcome refused = failed(Stage::Template, Cause::TemplateRefused, checked.problem->detail,
+                                     job_.kind.template_path);
+            refused.failure->kind_problem = checked.problem;
+            return refused;
+        }
         QString template_error;
-        const auto page_template =
-            render::PageTemplate::load(template_file.path(), template_file.fileName(), &template_error);
+        const auto page_template = render::PageTemplate::parse(checked.bytes, &template_error);
         if (!page_template)
             return failed(Stage::Template, Cause::TemplateMissing, template_error, job_.kind.template_path);
+        render::FilledPage filled = page_template->fill(data_);
+        shown_ = std::move(filled.shown);
         // Whatever the template says, the page written is a document only.
-        page_ = render::sealed_page(page_template->render(data_)).toUtf8();
+        page_ = render::sealed_page(filled.html).toUtf8();
         platform::mark_step(context_.times, "template");
         return std::nullopt;
     }
@@ -192,7 +204,9 @@ private:
     {
         progress_(Step::Rendering, {});
         try {
-            shot_ = context_.camera->capture(temp_html_path, temp_raw_file, context_.stop, context_.times);
+            // The program's own kinds may still be photographed where no browser can seal a page.
+            shot_ = context_.camera->capture(render::LetterPage{page_, shown_}, temp_html_path, temp_raw_file,
+                                             !job_.kind.from_operator, context_.stop, context_.times);
         } catch (const render::CaptureError& e) {
             if (context_.stop.stop_requested() || e.kind() == render::CaptureError::Kind::Stopped)
                 return stopped();
@@ -200,12 +214,30 @@ private:
                 case render::CaptureError::Kind::NoBrowser: return failed(Stage::Capture, Cause::NoBrowser);
                 case render::CaptureError::Kind::PageRefused:
                     return failed(Stage::Capture, Cause::PageRefused, e.detail());
+                case render::CaptureError::Kind::ValueHidden: {
+                    Outcome hidden = failed(Stage::Page, Cause::ValueHidden, e.detail());
+                    hidden.failure->field = e.field();
+                    hidden.failure->field_label = field_label(e.field());
+                    return hidden;
+                }
+                case render::CaptureError::Kind::Unsealable:
+                    return failed(Stage::Capture, Cause::Unsealable, e.detail());
                 case render::CaptureError::Kind::Failed:
                 case render::CaptureError::Kind::Stopped: break;
             }
             return failed(Stage::Capture, Cause::BrowserFailed, e.detail(), e.log_file());
         }
         return std::nullopt;
+    }
+
+    // A kind's own field's label for its key (an amount's words are its amount's); empty for the
+    // customer's fields, which the operator's words name.
+    QString field_label(const QString& key) const
+    {
+        for (const form::ExtraField& field : job_.kind.fields)
+            if (key == field.key || key == field.key + form::kWordsSuffix)
+                return field.label;
+        return {};
     }
 
     // The photograph decoded, trimmed and shrunk, and its JPEG under the ceiling.
@@ -222,7 +254,7 @@ private:
             return failed(Stage::Picture, Cause::PictureUnreadable, error, {}, write);
         }
         platform::mark_step(context_.times, "decoded");
-        if (!shot_.whole || (!shot_.from_session && cut_at_the_bottom(raw_img)))
+        if (!shot_.whole || (!shot_.sealed && cut_at_the_bottom(raw_img)))
             return failed(Stage::Picture, Cause::LetterCut);
         const imaging::Image resized_img = imaging::trim_and_shrink(raw_img);
         platform::mark_step(context_.times, "trimmed and shrunk");
@@ -291,6 +323,7 @@ private:
     const form::Customer customer_;
     render::RenderContext data_;
     QByteArray page_;
+    std::vector<render::ShownValue> shown_;
     PageCamera::Shot shot_;
     std::optional<Letter> letter_;
 };
@@ -324,11 +357,21 @@ Outcome unexpected(const QString& detail)
 LetterOutcome unexpected_letter(const QString& detail)
 {
     LetterOutcome outcome;
-    outcome.failure = Failure{Stage::Other, Cause::Unexpected, detail, {}, {}};
+    outcome.failure = failure_of(Stage::Other, Cause::Unexpected, detail);
     return outcome;
 }
 
 }  // namespace
+
+Failure failure_of(Stage stage, Cause cause, const QString& detail, const QString& path)
+{
+    Failure failure;
+    failure.stage = stage;
+    failure.cause = cause;
+    failure.detail = detail;
+    failure.path = path;
+    return failure;
+}
 
 std::optional<std::int64_t> write_jpeg_file(const QByteArray& jpeg, QString& output_path,
                                             platform::WriteStatus* status, platform::StepTimes* times)

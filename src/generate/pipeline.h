@@ -48,11 +48,15 @@ enum class Stage { Signature, Template, Page, Capture, Picture, File, Other };
 enum class Cause {
     SignatureUnreadable,  // `detail`: the reader's words
     TemplateMissing,      // `path`: the template; `detail`: why it cannot be read
+    TemplateRefused,      // `kind_problem`: why the template as it is now on disk cannot be used
     NoTemporaryFolder,
     PageNotWritten,     // `write`
     NoBrowser,          // no browser is installed
     BrowserFailed,      // `detail`: what the browsers said, short; `path`: where all of it went
     PageRefused,        // `detail`: what the kept-ready browser saw the page do
+    ValueHidden,        // `field` (its key), `field_label` (a kind's field's label): the page does not
+                        // show that typed value as typed; `detail`: how, as the browser laid it out
+    Unsealable,         // an operator's kind, and no browser here can seal its page; `detail`
     PictureUnreadable,  // `detail`; `write` when the disk is full
     LetterCut,          // the letter went on below the photograph
     FileNotWritten,     // `write`: why the declaration could not be written
@@ -65,7 +69,13 @@ struct Failure {
     QString detail;
     QString path;
     platform::WriteStatus write;
+    std::optional<letters::Problem> kind_problem;
+    QString field;
+    QString field_label;
 };
+
+// A failure of `cause` at `stage`, with what said so and the file it is about.
+Failure failure_of(Stage stage, Cause cause, const QString& detail = {}, const QString& path = {});
 
 // A declaration made.
 struct Result {

@@ -1,12 +1,15 @@
 #include "letters/letter_kind.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <mutex>
 
 #include "form/date_format.h"
 #include "form/letter_words.h"
@@ -43,6 +46,72 @@ std::optional<QByteArray> read_limited(const QString& path, qint64 limit, std::o
     return bytes;
 }
 
+// What a check found, kept by what it checked: a template's bytes and what its kind's description
+// asks of it. Shared by every thread; a handful of kinds, so it is only ever emptied when full.
+class CheckedCache {
+public:
+    std::optional<std::optional<Problem>> find(const QByteArray& key)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = results_.constFind(key);
+        if (found == results_.constEnd())
+            return std::nullopt;
+        return *found;
+    }
+    void keep(const QByteArray& key, const std::optional<Problem>& result)
+    {
+        const std::lock_guard lock(mutex_);
+        if (results_.size() >= kKept)
+            results_.clear();
+        results_.insert(key, result);
+    }
+
+private:
+    static constexpr qsizetype kKept = 64;
+    std::mutex mutex_;
+    QHash<QByteArray, std::optional<Problem>> results_;
+};
+
+CheckedCache& checked_cache()
+{
+    static CheckedCache cache;
+    return cache;
+}
+
+QByteArray digest_of(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// What a template is checked against: a kind's fields (their keys, kinds and whether required),
+// or the general letter's page rules alone.
+QByteArray rules_of(const LetterKind& kind)
+{
+    // The general letter's is the shipped page file, not a kind folder's template.
+    if (kind.id == kGeneralKind && QFileInfo(kind.template_path).fileName() != kTemplateFile)
+        return QByteArrayLiteral("general");
+    QByteArray rules = "kind";
+    for (const form::ExtraField& field : kind.fields)
+        rules += '|' + field.key.toUtf8() + ':' + QByteArray::number(static_cast<int>(field.kind)) +
+                 (field.required ? ":r" : "");
+    return rules;
+}
+
+std::optional<Problem> check_bytes(const LetterKind& kind, const QByteArray& bytes, const QByteArray& digest)
+{
+    const QByteArray rules = rules_of(kind);
+    const QByteArray key = digest + rules;
+    if (auto kept = checked_cache().find(key))
+        return *kept;
+    std::optional<Problem> found;
+    if (rules == QByteArrayLiteral("general"))
+        found = page_reading_problem(bytes, QFileInfo(kind.template_path).fileName());
+    else
+        found = template_problem(bytes, Description{kind.title, kind.fields});
+    checked_cache().keep(key, found);
+    return found;
+}
+
 }  // namespace
 
 bool is_kind_id(const QString& id)
@@ -51,7 +120,7 @@ bool is_kind_id(const QString& id)
     return form.match(id).hasMatch();
 }
 
-LetterKind read_kind(const QString& id, const QString& folder)
+LetterKind read_kind(const QString& id, const QString& folder, TemplateCheck when)
 {
     LetterKind kind;
     kind.id = id;
@@ -77,14 +146,10 @@ LetterKind read_kind(const QString& id, const QString& folder)
     }
     kind.title = description->title;
     kind.fields = description->fields;
-    const auto page = read_limited(kind.template_path, kMaxTemplateBytes, &kind.problem);
-    if (!page)
-        return kind;
-    kind.problem = template_problem(*page, *description);
-    return kind;
+    return when == TemplateCheck::Now ? with_checked_template(kind) : kind;
 }
 
-LetterKind general_kind(const QString& template_path, const QString& title)
+LetterKind general_kind(const QString& template_path, const QString& title, TemplateCheck when)
 {
     LetterKind kind;
     kind.id = kGeneralKind;
@@ -92,24 +157,46 @@ LetterKind general_kind(const QString& template_path, const QString& title)
     kind.template_path = template_path;
     // An operator may edit this template too: its page obeys the same rules. A missing one is told
     // when a letter is made, as "Template missing".
-    std::optional<Problem> unreadable;
-    if (const auto page = read_limited(template_path, kMaxTemplateBytes, &unreadable)) {
-        if (auto problem = page_problem(QString::fromUtf8(*page)))
-            kind.problem = Problem{KindFault::Page,
-                                   QFileInfo(template_path).fileName() + QStringLiteral(": ") + *problem};
-    }
+    if (when == TemplateCheck::Now && QFileInfo(template_path).isFile())
+        kind = with_checked_template(kind);
     return kind;
 }
 
-std::vector<LetterKind> list_kinds(const KindFolders& folders)
+LetterKind with_checked_template(const LetterKind& kind)
 {
-    std::vector<LetterKind> kinds{general_kind(folders.general_template, folders.general_title)};
-    const auto add_from = [&kinds](const QString& folder, bool from_operator) {
+    LetterKind checked = kind;
+    const CheckedTemplate now = checked_template(kind);
+    checked.problem = now.problem;
+    checked.template_digest = now.problem ? QByteArray() : digest_of(now.bytes);
+    return checked;
+}
+
+CheckedTemplate checked_template(const LetterKind& kind)
+{
+    CheckedTemplate out;
+    std::optional<Problem> unreadable;
+    const auto bytes = read_limited(kind.template_path, kMaxTemplateBytes, &unreadable);
+    if (!bytes) {
+        out.problem = unreadable;
+        return out;
+    }
+    const QByteArray digest = digest_of(*bytes);
+    if (digest != kind.template_digest || kind.template_digest.isEmpty())
+        out.problem = check_bytes(kind, *bytes, digest);
+    if (!out.problem)
+        out.bytes = *bytes;
+    return out;
+}
+
+std::vector<LetterKind> list_kinds(const KindFolders& folders, TemplateCheck when)
+{
+    std::vector<LetterKind> kinds{general_kind(folders.general_template, folders.general_title, when)};
+    const auto add_from = [&kinds, when](const QString& folder, bool from_operator) {
         if (folder.isEmpty())
             return;
         const QDir dir(folder);
         for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-            LetterKind kind = read_kind(name, dir.filePath(name));
+            LetterKind kind = read_kind(name, dir.filePath(name), when);
             kind.from_operator = from_operator;
             const auto same = std::find_if(kinds.begin(), kinds.end(),
                                            [&](const LetterKind& k) { return k.id == kind.id; });

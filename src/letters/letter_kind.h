@@ -30,6 +30,8 @@ struct LetterKind {
     std::vector<form::ExtraField> fields;
     std::optional<Problem> problem;  // why it cannot be used; none when it can
     bool from_operator = false;
+    // The SHA-256 of the template's bytes as they were checked; empty while not checked yet.
+    QByteArray template_digest;
 
     bool usable() const { return !problem; }
 };
@@ -37,11 +39,29 @@ struct LetterKind {
 // Whether `id` can name a kind: lower-case letters, digits, "_" and "-", starting with a letter.
 bool is_kind_id(const QString& id);
 
-// The kind in `folder`, named `id`, checked whole.
-LetterKind read_kind(const QString& id, const QString& folder);
+// Whether a kind's template is checked as the kinds are read, or only once a letter of it is made
+// (the command line, where a kind no job uses must cost nothing).
+enum class TemplateCheck { Now, WhenUsed };
+
+// The kind in `folder`, named `id`, checked whole (its template only later, if so asked).
+LetterKind read_kind(const QString& id, const QString& folder, TemplateCheck when = TemplateCheck::Now);
 
 // The general declaration over the template file at `template_path`, called `title`.
-LetterKind general_kind(const QString& template_path, const QString& title);
+LetterKind general_kind(const QString& template_path, const QString& title,
+                        TemplateCheck when = TemplateCheck::Now);
+
+// `kind` with its template checked as it is on disk now (problem and digest set).
+LetterKind with_checked_template(const LetterKind& kind);
+
+// The template a letter of `kind` is made from: its bytes as they are on disk now, read once, and
+// checked (a kind's rules, or the general letter's page rules) unless they are the very bytes the
+// kind was checked with. Results are kept by the bytes' content, so an unchanged template is
+// never checked twice and one swapped on disk is checked before it is used.
+struct CheckedTemplate {
+    QByteArray bytes;
+    std::optional<Problem> problem;  // set: the bytes must not be used
+};
+CheckedTemplate checked_template(const LetterKind& kind);
 
 struct KindFolders {
     QString general_template;  // the shipped general template file
@@ -52,7 +72,7 @@ struct KindFolders {
 
 // Every kind: the general one first, then by id. An operator's kind replaces a shipped one of the
 // same id, even when it is broken, so the operator's wording is never silently swapped for ours.
-std::vector<LetterKind> list_kinds(const KindFolders& folders);
+std::vector<LetterKind> list_kinds(const KindFolders& folders, TemplateCheck when = TemplateCheck::Now);
 
 // The kind named `id` in `kinds`; nullptr when there is none.
 const LetterKind* find_kind(const std::vector<LetterKind>& kinds, const QString& id);

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "letters/html_scan.h"
+
 namespace tulvex::letters {
 
 namespace {
@@ -39,62 +41,6 @@ QString quoted(const QString& text)
     return one_line.size() > kQuoted ? one_line.left(kQuoted) + QStringLiteral("…") : one_line;
 }
 
-// An attribute value with its character references decoded, as the browser reads it. `unsure`
-// is set when a named reference this does not know is in it.
-QString decode_references(const QString& value, bool* unsure)
-{
-    static const QHash<QString, QString> named{
-        {QStringLiteral("amp"), QStringLiteral("&")},       {QStringLiteral("lt"), QStringLiteral("<")},
-        {QStringLiteral("gt"), QStringLiteral(">")},        {QStringLiteral("quot"), QStringLiteral("\"")},
-        {QStringLiteral("apos"), QStringLiteral("'")},      {QStringLiteral("colon"), QStringLiteral(":")},
-        {QStringLiteral("tab"), QStringLiteral("\t")},      {QStringLiteral("newline"), QStringLiteral("\n")},
-        {QStringLiteral("sol"), QStringLiteral("/")},       {QStringLiteral("period"), QStringLiteral(".")},
-        {QStringLiteral("nbsp"), QStringLiteral("\u00a0")},
-    };
-    QString out;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] != u'&') {
-            out += value[i];
-            continue;
-        }
-        qsizetype j = i + 1;
-        if (j < value.size() && value[j] == u'#') {
-            const bool hex = j + 1 < value.size() && (value[j + 1] == u'x' || value[j + 1] == u'X');
-            qsizetype k = j + (hex ? 2 : 1);
-            const qsizetype digits = k;
-            while (k < value.size() && (hex ? is_hex_digit(value[k]) : is_ascii_digit(value[k]))) ++k;
-            if (k == digits) {
-                out += value[i];
-                continue;
-            }
-            bool ok = false;
-            const uint code =
-                value.mid(digits, std::min<qsizetype>(k - digits, 8)).toUInt(&ok, hex ? 16 : 10);
-            const char32_t point = ok && code > 0 && code <= 0x10FFFF ? code : 0xFFFD;
-            out += QString::fromUcs4(&point, 1);
-            i = (k < value.size() && value[k] == u';') ? k : k - 1;
-            continue;
-        }
-        qsizetype k = j;
-        while (k < value.size() && value[k].isLetterOrNumber() && value[k].unicode() < 128) ++k;
-        if (k == j) {
-            out += value[i];
-            continue;
-        }
-        const QString name = value.mid(j, k - j);
-        const auto known = named.constFind(name.toLower());
-        if (known != named.constEnd() && k < value.size() && value[k] == u';') {
-            out += *known;
-            i = k;
-            continue;
-        }
-        // The browser knows some two thousand names, some without the closing ";".
-        *unsure = true;
-        out += value[i];
-    }
-    return out;
-}
-
 // What a browser makes of an address: tabs and line breaks dropped, blanks and controls at
 // either end trimmed, lower case for the comparisons here.
 QString address_form(const QString& value)
@@ -108,60 +54,6 @@ QString address_form(const QString& value)
     while (start < end && out[start].unicode() <= 0x20) ++start;
     while (end > start && out[end - 1].unicode() <= 0x20) --end;
     return out.mid(start, end - start).toLower();
-}
-
-struct Attribute {
-    QString name;
-    QString raw;  // as written, references and all
-    QString value;
-    bool unsure = false;
-};
-
-struct Tag {
-    QString name;
-    std::vector<Attribute> attributes;
-    qsizetype end = 0;  // just after the tag
-};
-
-// The tag that starts at `at` ("<" and a letter), read as the browser's tokenizer reads it.
-Tag read_tag(const QString& page, qsizetype at)
-{
-    Tag tag;
-    const qsizetype n = page.size();
-    qsizetype i = at + 1;
-    while (i < n && !is_html_space(page[i]) && page[i] != u'/' && page[i] != u'>')
-        tag.name += page[i++].toLower();
-    for (;;) {
-        while (i < n && (is_html_space(page[i]) || page[i] == u'/')) ++i;
-        if (i >= n || page[i] == u'>')
-            break;
-        Attribute attribute;
-        // An "=" where a name starts belongs to the name.
-        if (page[i] == u'=')
-            attribute.name += page[i++];
-        while (i < n && !is_html_space(page[i]) && page[i] != u'/' && page[i] != u'>' && page[i] != u'=')
-            attribute.name += page[i++].toLower();
-        while (i < n && is_html_space(page[i])) ++i;
-        if (i < n && page[i] == u'=') {
-            ++i;
-            while (i < n && is_html_space(page[i])) ++i;
-            const qsizetype start = i;
-            if (i < n && (page[i] == u'"' || page[i] == u'\'')) {
-                const QChar quote = page[i++];
-                while (i < n && page[i] != quote) ++i;
-                attribute.raw = page.mid(start + 1, i - start - 1);
-                if (i < n)
-                    ++i;
-            } else {
-                while (i < n && !is_html_space(page[i]) && page[i] != u'>') ++i;
-                attribute.raw = page.mid(start, i - start);
-            }
-            attribute.value = decode_references(attribute.raw, &attribute.unsure);
-        }
-        tag.attributes.push_back(std::move(attribute));
-    }
-    tag.end = std::min(i + 1, n);
-    return tag;
 }
 
 // A style's text with its escapes decoded and comments dropped, in lower case.
@@ -209,7 +101,7 @@ std::optional<QString> css_problem(const QString& css)
                        "[\"']?\\s*"));
     for (auto it = fetching.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch found = it.next();
-        if (!text.mid(found.capturedEnd()).startsWith(QStringLiteral("data:")))
+        if (!QStringView(text).mid(found.capturedEnd()).startsWith(QStringLiteral("data:")))
             return QStringLiteral("outside addresses are not allowed: %1")
                 .arg(quoted(css.mid(std::max<qsizetype>(0, found.capturedStart() - 10))));
     }
@@ -246,7 +138,7 @@ const QSet<QString>& address_attributes()
     return names;
 }
 
-std::optional<QString> tag_problem(const Tag& tag, const QString& written)
+std::optional<QString> tag_problem(const html::Token& tag, const QString& written)
 {
     if (tag.name == QStringLiteral("script"))
         return QStringLiteral("script is not allowed: %1").arg(quoted(written));
@@ -254,7 +146,9 @@ std::optional<QString> tag_problem(const Tag& tag, const QString& written)
         return QStringLiteral("frames are not allowed: %1").arg(quoted(written));
     if (tag.name == QStringLiteral("base"))
         return QStringLiteral("base is not allowed: %1").arg(quoted(written));
-    for (const Attribute& attribute : tag.attributes) {
+    if (tag.name == QStringLiteral("plaintext"))
+        return QStringLiteral("plaintext is not allowed: %1").arg(quoted(written));
+    for (const html::Attribute& attribute : tag.attributes) {
         if (attribute.name.startsWith(QStringLiteral("on")))
             return QStringLiteral("script is not allowed (an event handler): %1").arg(quoted(written));
         if (tag.name == QStringLiteral("meta") && attribute.name == QStringLiteral("http-equiv")) {
@@ -287,26 +181,61 @@ std::optional<QString> tag_problem(const Tag& tag, const QString& written)
     return std::nullopt;
 }
 
+// Why text the browser reads as text here (a comment, a style's content) holds what would be a
+// tag elsewhere: a reader that is wrong about where such text ends must never miss a tag.
+std::optional<QString> hidden_markup(QStringView text, const QString& where)
+{
+    for (qsizetype at = text.indexOf(u'<'); at >= 0 && at + 1 < text.size();
+         at = text.indexOf(u'<', at + 1)) {
+        qsizetype k = at + 1;
+        if (text[k] == u'/')
+            ++k;
+        qsizetype end = k;
+        while (end < text.size() && is_ascii_letter(text[end])) ++end;
+        if (end == k)
+            continue;
+        const QString name = text.mid(k, end - k).toString().toLower();
+        const QString shown = quoted(text.mid(at, 40).toString());
+        if (name == QStringLiteral("script"))
+            return QStringLiteral("script is not allowed (inside %1): %2").arg(where, shown);
+        return QStringLiteral("markup inside %1 is not allowed: %2").arg(where, shown);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<QString> page_problem(const QString& page)
+std::optional<QString> tokens_problem(const QString& page, const std::vector<html::Token>& tokens)
 {
-    // Every "<" with a letter after it is read as a tag, inside comments and attribute values too:
-    // what the browser takes for text is at worst reported, never the other way round.
-    for (qsizetype at = page.indexOf(u'<'); at >= 0 && at + 1 < page.size();
-         at = page.indexOf(u'<', at + 1)) {
-        if (!is_ascii_letter(page[at + 1]))
-            continue;
-        const Tag tag = read_tag(page, at);
-        if (auto problem = tag_problem(tag, page.mid(at, tag.end - at)))
-            return problem;
-        if (tag.name == QStringLiteral("style")) {
-            const qsizetype close = page.indexOf(QStringLiteral("</style"), tag.end, Qt::CaseInsensitive);
-            if (auto problem = css_problem(page.mid(tag.end, close < 0 ? -1 : close - tag.end)))
-                return problem;
+    for (const html::Token& token : tokens) {
+        const QStringView written = QStringView(page).mid(token.begin, token.end - token.begin);
+        switch (token.kind) {
+            case html::Token::Kind::StartTag:
+                if (auto problem = tag_problem(token, written.toString()))
+                    return problem;
+                break;
+            case html::Token::Kind::Comment:
+                if (auto problem = hidden_markup(written.mid(std::min<qsizetype>(written.size(), 2)),
+                                                 QStringLiteral("a comment")))
+                    return problem;
+                break;
+            case html::Token::Kind::RawText:
+                if (auto problem = hidden_markup(written, QStringLiteral("<%1>").arg(token.name)))
+                    return problem;
+                if (token.name == QStringLiteral("style"))
+                    if (auto problem = css_problem(written.toString()))
+                        return problem;
+                break;
+            case html::Token::Kind::EndTag:
+            case html::Token::Kind::Text: break;
         }
     }
     return std::nullopt;
+}
+
+std::optional<QString> page_problem(const QString& page)
+{
+    return tokens_problem(page, html::scan(page).tokens);
 }
 
 }  // namespace tulvex::letters

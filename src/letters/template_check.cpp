@@ -3,24 +3,30 @@
 #include <QSet>
 #include <QString>
 
+#include <exception>
 #include <vector>
 
 #include "form/customer.h"
 #include "form/relation.h"
+#include "letters/html_scan.h"
 #include "letters/page_rules.h"
+#include "render/page_template.h"
 
 namespace tulvex::letters {
 
 namespace {
 
 const QString kSignature = QStringLiteral("sign_base64");
+const QString kTemplateName = QStringLiteral("template.html");
 using form::kWordsSuffix;
 
 // One tag of a template: its sigil ('#', '^', '/', '!', '>', '=', '&', '{' or 0 for a plain
-// variable) and its name.
+// variable), its name and where it is written.
 struct Tag {
     QChar sigil;
     QString name;
+    qsizetype begin = 0;
+    qsizetype end = 0;
 };
 
 // The template's tags with the standard delimiters; nullopt when one is not closed.
@@ -47,9 +53,104 @@ std::optional<std::vector<Tag>> template_tags(const QString& page)
             inner = inner.mid(1).trimmed();
         }
         tag.name = inner;
+        tag.begin = open;
+        tag.end = close + closing.size();
         tags.push_back(tag);
-        at = close + closing.size();
+        at = tag.end;
     }
+}
+
+QString shown_tag(const Tag& tag)
+{
+    return QStringLiteral("{{") + (tag.sigil.isNull() ? QString() : QString(tag.sigil)) + tag.name +
+           QStringLiteral("}}");
+}
+
+// Why a tag stands where the filled page would be other markup than the template's: anywhere but
+// between elements, a value could become part of a tag, an attribute or a style, and a tag that
+// disappears when filled (a comment, a section left closed) could join two halves of one. The
+// signature alone goes into a picture's address, as all of it.
+std::optional<QString> placement_problem(const Tag& tag, const html::Placement& placed)
+{
+    using State = html::Placement::State;
+    const QString shown = shown_tag(tag);
+    if (tag.name == kSignature && (tag.sigil == u'{' || tag.sigil == u'&') &&
+        placed.state == State::AttributeValue) {
+        if (placed.tag == QStringLiteral("img") && placed.attribute == QStringLiteral("src") &&
+            placed.whole_value)
+            return std::nullopt;
+        return QStringLiteral("%1: the signature goes only into <img src=\"{{{sign_base64}}}\">").arg(shown);
+    }
+    switch (placed.state) {
+        case State::Text:
+            if (placed.after_lt)
+                return QStringLiteral("%1 right after \"<\": filled, it could make a tag").arg(shown);
+            return std::nullopt;
+        case State::Markup:
+            return QStringLiteral(
+                       "%1 inside the tag <%2>: a tag of the page may not be split or made by the "
+                       "template's tags")
+                .arg(shown, placed.tag);
+        case State::AttributeValue:
+            return QStringLiteral(
+                       "%1 inside the attribute %2 of <%3>: typed values go in the letter's text, "
+                       "never into a tag")
+                .arg(shown, placed.attribute, placed.tag);
+        case State::Comment: return QStringLiteral("%1 inside an HTML comment or doctype").arg(shown);
+        case State::RawText:
+            return QStringLiteral("%1 inside a style, title or other text the browser reads as it is")
+                .arg(shown);
+    }
+    return std::nullopt;
+}
+
+// Why the page the browser reads from this template, filled in any way, is other than a document
+// of the template's own markup with the values as text (page_rules.h).
+std::optional<Problem> reading_problem(const QString& page, const QByteArray& page_bytes,
+                                       const std::vector<Tag>& tags, const QString& file_name)
+{
+    const QString where = file_name + QStringLiteral(": ");
+    const auto wrong = [&where](const QString& why) {
+        return std::optional<Problem>(Problem{KindFault::Template, where + why});
+    };
+    // The page as the browser reads it, the template's tags taken out: each must stand where
+    // whatever fills it stays text.
+    std::vector<html::Opaque> opaque;
+    opaque.reserve(tags.size());
+    for (const Tag& tag : tags) opaque.push_back({tag.begin, tag.end});
+    const html::Scan read = html::scan(page, opaque);
+    for (std::size_t i = 0; i < tags.size() && i < read.placements.size(); ++i)
+        if (auto problem = placement_problem(tags[i], read.placements[i]))
+            return Problem{KindFault::Page, where + *problem};
+    for (const html::Token& token : read.tokens) {
+        if ((token.kind == html::Token::Kind::StartTag || token.kind == html::Token::Kind::EndTag) &&
+            token.name == render::kValueElement)
+            return Problem{KindFault::Page,
+                           where + QStringLiteral("<%1> is the program's own element").arg(token.name)};
+    }
+    if (auto problem = tokens_problem(page, read.tokens))
+        return Problem{KindFault::Page, where + *problem};
+    // And filled: every name set, and none, so every section is read open and closed.
+    QString parse_error;
+    const auto engine = render::PageTemplate::parse(page_bytes, &parse_error);
+    if (!engine)
+        return wrong(parse_error);
+    QSet<QString> used;
+    for (const Tag& tag : tags)
+        if (tag.sigil != u'!')
+            used.insert(tag.name);
+    const QStringList names(used.begin(), used.end());
+    for (const bool set : {true, false}) {
+        QString filled;
+        try {
+            filled = engine->fill_sample(names, QStringLiteral("x"), set);
+        } catch (const std::exception& e) {
+            return wrong(QString::fromUtf8(e.what()));
+        }
+        if (auto problem = page_problem(filled))
+            return Problem{KindFault::Page, file_name + QStringLiteral(", filled: ") + *problem};
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -80,8 +181,7 @@ std::optional<Problem> template_problem(const QByteArray& page_bytes, const Desc
     QSet<QString> written;  // names put on the page as values
     std::vector<QString> open_sections;
     for (const Tag& tag : *tags) {
-        const QString shown = QStringLiteral("{{") + (tag.sigil.isNull() ? QString() : QString(tag.sigil)) +
-                              tag.name + QStringLiteral("}}");
+        const QString shown = shown_tag(tag);
         if (tag.sigil == u'!')
             continue;
         if (tag.sigil == u'>')
@@ -116,8 +216,9 @@ std::optional<Problem> template_problem(const QByteArray& page_bytes, const Desc
     }
     if (!open_sections.empty())
         return wrong(QStringLiteral("{{#%1}}: section not closed").arg(open_sections.back()));
-    if (auto problem = page_problem(page))
-        return Problem{KindFault::Page, QStringLiteral("template.html: ") + *problem};
+
+    if (auto problem = reading_problem(page, page_bytes, *tags, kTemplateName))
+        return problem;
     QStringList missing;
     // In the form's order, then the fields', so the message is the same every time.
     for (const form::CustomerField& f : form::kCustomerFields)
@@ -131,6 +232,17 @@ std::optional<Problem> template_problem(const QByteArray& page_bytes, const Desc
     if (!missing.isEmpty())
         return wrong(QStringLiteral("required values not used: ") + missing.join(QStringLiteral(", ")));
     return std::nullopt;
+}
+
+std::optional<Problem> page_reading_problem(const QByteArray& page_bytes, const QString& file_name)
+{
+    const QString page = QString::fromUtf8(page_bytes);
+    if (page.toUtf8() != page_bytes)
+        return Problem{KindFault::Template, file_name + QStringLiteral(": not UTF-8")};
+    const auto tags = template_tags(page);
+    if (!tags)
+        return Problem{KindFault::Template, file_name + QStringLiteral(": a tag is not closed")};
+    return reading_problem(page, page_bytes, *tags, file_name);
 }
 
 }  // namespace tulvex::letters

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <set>
 #include <typeinfo>
 
 #if defined(__GNUC__) || defined(__clang__)
@@ -68,6 +69,21 @@ void set_exception_log(const QString& path)
     log_path = path;
 }
 
+namespace {
+
+void append_to_log(const std::string& text)
+{
+    const std::lock_guard lock(log_mutex);
+    if (log_path.isEmpty())
+        return;
+    QFile log(log_path);
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        log.write(QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + ' ' +
+                  QByteArray::fromStdString(text));
+}
+
+}  // namespace
+
 void report_escaped_exception(const char* action)
 {
     try {
@@ -75,15 +91,24 @@ void report_escaped_exception(const char* action)
                                  "': " + current_exception_kind() + ": " + current_exception_message() + "\n";
         std::fputs(text.c_str(), stderr);
         std::fflush(stderr);
-        const std::lock_guard lock(log_mutex);
-        if (log_path.isEmpty())
-            return;
-        QFile log(log_path);
-        if (log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-            log.write(QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + ' ' +
-                      QByteArray::fromStdString(text));
+        append_to_log(text);
     } catch (...) {
         // Reporting must never take the program down with it.
+    }
+}
+
+void log_once(const char* what, const QString& text)
+{
+    static std::mutex told_mutex;
+    static std::set<std::string> told;
+    {
+        const std::lock_guard lock(told_mutex);
+        if (!told.insert(what).second)
+            return;
+    }
+    try {
+        append_to_log(text.toStdString() + "\n");
+    } catch (...) {
     }
 }
 

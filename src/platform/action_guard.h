@@ -25,6 +25,9 @@ void set_exception_log(const QString& path);
 // Reports an exception that escaped an action to standard error and the exception log.
 void report_escaped_exception(const char* action);
 
+// Writes `text` to that log, the first time only that `what` is told in this run.
+void log_once(const char* what, const QString& text);
+
 // Runs one user action. An exception that its own handlers let through ends this action only:
 // it is reported on standard error and the windows stay usable.
 template <typename Fn>

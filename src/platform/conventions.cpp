@@ -1,7 +1,12 @@
 #include "platform/conventions.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace tulvex::platform {
 
@@ -23,6 +28,25 @@ qsizetype longest_browser_temp_folder()
     // gives up when that path is longer than a socket's address (107 bytes) allows. Windows has
     // no such socket, and its temporary folders are long anyway.
     return 107 - 46;
+#endif
+}
+
+SandboxOff browser_sandbox_off()
+{
+#ifdef Q_OS_WIN
+    return SandboxOff::None;
+#else
+    if (::geteuid() == 0)
+        return SandboxOff::Root;
+    // Debian's switch for unprivileged user namespaces, and the kernel's limit on them.
+    const auto reads_zero = [](const char* path) {
+        QFile file(QString::fromLatin1(path));
+        return file.open(QIODevice::ReadOnly) && file.readAll().trimmed() == "0";
+    };
+    if (reads_zero("/proc/sys/kernel/unprivileged_userns_clone") ||
+        reads_zero("/proc/sys/user/max_user_namespaces"))
+        return SandboxOff::NoUserNamespaces;
+    return SandboxOff::None;
 #endif
 }
 

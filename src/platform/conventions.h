@@ -14,6 +14,15 @@ bool file_names_ignore_case();
 // work in, or -1 when any will do.
 qsizetype longest_browser_temp_folder();
 
+// Whether a Chromium-family browser started by this program can have its sandbox, which keeps the
+// renderer (the part that reads a letter's page) from the rest of the system; and why not.
+enum class SandboxOff {
+    None,
+    Root,              // the program runs as root, where the browser will not start sandboxed
+    NoUserNamespaces,  // the system forbids the user namespaces the sandbox is made of
+};
+SandboxOff browser_sandbox_off();
+
 // The file name of the application module the launcher loads.
 QString core_library_file_name();
 

@@ -33,8 +33,12 @@ constexpr int kShownLineLength = 160;
 
 }  // namespace
 
-CaptureError::CaptureError(Kind kind, const QString& detail, const QString& log_file)
-    : std::runtime_error(detail.toStdString()), kind_(kind), detail_(detail), log_file_(log_file)
+CaptureError::CaptureError(Kind kind, const QString& detail, const QString& log_file, const QString& field)
+    : std::runtime_error(detail.toStdString()),
+      kind_(kind),
+      detail_(detail),
+      log_file_(log_file),
+      field_(field)
 {
 }
 
@@ -46,19 +50,27 @@ QString page_file_uri(const QString& html_path)
     return QString::fromLatin1(QUrl::fromLocalFile(absolute).toEncoded(QUrl::FullyEncoded));
 }
 
+bool is_headless_shell(const QString& browser)
+{
+    const QString name = QFileInfo(browser).fileName().toLower();
+    return name.contains(QStringLiteral("headless-shell")) || name.contains(QStringLiteral("headless_shell"));
+}
+
 QStringList page_switches()
 {
-    return {QStringLiteral("--no-first-run"),
-            QStringLiteral("--no-default-browser-check"),
-            QStringLiteral("--disable-background-networking"),
-            QStringLiteral("--disable-sync"),
-            QStringLiteral("--disable-extensions"),
-            QStringLiteral("--disable-gpu"),
-            QStringLiteral("--no-sandbox"),
-            QStringLiteral("--disable-dev-shm-usage"),
-            QStringLiteral("--hide-scrollbars"),
-            QStringLiteral("--run-all-compositor-stages-before-draw"),
-            kNoNetwork};
+    QStringList switches{QStringLiteral("--no-first-run"), QStringLiteral("--no-default-browser-check"),
+                         QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-sync"),
+                         QStringLiteral("--disable-extensions"), QStringLiteral("--disable-gpu"),
+                         QStringLiteral("--disable-dev-shm-usage"), QStringLiteral("--hide-scrollbars"),
+                         QStringLiteral("--run-all-compositor-stages-before-draw"),
+                         // Script is off in every letter's tab; were it ever on, no UDP would leave.
+                         QStringLiteral("--force-webrtc-ip-handling-policy=disable_non_proxied_udp"),
+                         kNoNetwork};
+    // The renderer reads the page, which may be anyone's: it keeps its sandbox wherever the
+    // browser can start with it.
+    if (platform::browser_sandbox_off() != platform::SandboxOff::None)
+        switches << QStringLiteral("--no-sandbox");
+    return switches;
 }
 
 QStringList main_capture_arguments(const QString& profile_dir, const QString& png_path, const QString& uri)
@@ -72,17 +84,19 @@ QStringList main_capture_arguments(const QString& profile_dir, const QString& pn
 QStringList fallback_capture_arguments(const QString& profile_dir, const QString& png_path,
                                        const QString& uri)
 {
-    return {QStringLiteral("--headless"),
-            QStringLiteral("--user-data-dir=") + profile_dir,
-            QStringLiteral("--no-first-run"),
-            QStringLiteral("--no-default-browser-check"),
-            QStringLiteral("--disable-gpu"),
-            QStringLiteral("--no-sandbox"),
-            QStringLiteral("--hide-scrollbars"),
-            kNoNetwork,
-            QStringLiteral("--window-size=800,1050"),
-            QStringLiteral("--screenshot=") + png_path,
-            uri};
+    QStringList arguments{QStringLiteral("--headless"),
+                          QStringLiteral("--user-data-dir=") + profile_dir,
+                          QStringLiteral("--no-first-run"),
+                          QStringLiteral("--no-default-browser-check"),
+                          QStringLiteral("--disable-gpu"),
+                          QStringLiteral("--hide-scrollbars"),
+                          kNoNetwork,
+                          QStringLiteral("--window-size=800,1050"),
+                          QStringLiteral("--screenshot=") + png_path,
+                          uri};
+    if (platform::browser_sandbox_off() != platform::SandboxOff::None)
+        arguments.insert(5, QStringLiteral("--no-sandbox"));
+    return arguments;
 }
 
 QProcessEnvironment browser_environment()

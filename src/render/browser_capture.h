@@ -17,12 +17,16 @@ public:
         Failed,       // every browser tried; `detail` is what the last one said, shortened
         PageRefused,  // the kept-ready browser saw the page go elsewhere, open a dialog or never
                       // finish: the one-shot command lines are not tried after it
+        ValueHidden,  // the page does not show the typed value `field` as typed; `detail` says how
+        Unsealable,   // no browser could be driven to seal the page, and the page is not the
+                      // program's own: it is not photographed unsealed
         Stopped,      // the program is closing
     };
-    CaptureError(Kind kind, const QString& detail, const QString& log_file = {});
+    CaptureError(Kind kind, const QString& detail, const QString& log_file = {}, const QString& field = {});
 
     Kind kind() const { return kind_; }
     const QString& detail() const { return detail_; }
+    const QString& field() const { return field_; }
     // Where the whole of a browser's output went when it was too long to show; empty otherwise.
     const QString& log_file() const { return log_file_; }
 
@@ -30,14 +34,19 @@ private:
     Kind kind_;
     QString detail_;
     QString log_file_;
+    QString field_;
 };
 
 // The page's address for the browser: absolute, links resolved, percent-encoded.
 QString page_file_uri(const QString& html_path);
 
-// The switches every capture in the current headless mode shares, one-shot or kept ready: no
-// first-run prompts, no background work, no GPU or sandbox, no scroll bars, every compositor stage
-// drawn before the picture.
+// Whether `browser` is a headless shell (Chromium's program made for headless work alone), which
+// is headless without being told and knows no --headless=new.
+bool is_headless_shell(const QString& browser);
+
+// The switches every capture shares, one-shot or kept ready: no first-run prompts, no background
+// work, no GPU, no scroll bars, every compositor stage drawn before the picture, no network; the
+// sandbox off only where it cannot start (platform::browser_sandbox_off).
 QStringList page_switches();
 
 // The browser's arguments (the executable not included): the current headless mode, and the

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,8 @@
 #include "platform/piped_child.h"
 #include "platform/step_times.h"
 #include "render/browser_capture.h"
+#include "render/page_snapshot.h"
+#include "render/sealed_page.h"
 
 namespace tulvex::render {
 
@@ -54,12 +55,14 @@ struct BrowserSession::Deadline {
     std::function<bool()> should_stop;
 };
 
-QStringList session_arguments(const QString& profile_dir)
+QStringList session_arguments(const QString& browser, const QString& profile_dir)
 {
-    QStringList arguments =
-        QStringList{QStringLiteral("--headless=new"), QStringLiteral("--remote-debugging-pipe"),
-                    QStringLiteral("--user-data-dir=") + profile_dir} +
-        page_switches();
+    QStringList arguments;
+    if (!is_headless_shell(browser))
+        arguments << QStringLiteral("--headless=new");
+    arguments << QStringLiteral("--remote-debugging-pipe")
+              << QStringLiteral("--user-data-dir=") + profile_dir;
+    arguments += page_switches();
     // Only what one local page at a time needs, so less is held while the browser waits: no
     // start-up tab (the program opens its own), no omnibox pop-up pages preloaded for a window
     // that is never shown, no spare renderer beside the tab's own, the network service inside
@@ -117,7 +120,7 @@ bool BrowserSession::start(int timeout_ms, const std::function<bool()>& should_s
     use_temp_folder(environment, profile_parent_);
     child_ = std::make_unique<platform::PipedChild>();
     QString start_error;
-    if (!child_->start(browser_, session_arguments(profile_dir_), environment, &start_error)) {
+    if (!child_->start(browser_, session_arguments(browser_, profile_dir_), environment, &start_error)) {
         close();
         return fail(error, start_error);
     }
@@ -126,6 +129,13 @@ bool BrowserSession::start(int timeout_ms, const std::function<bool()>& should_s
     // closes it or stays silent, and is given up long before a capture's whole time.
     const Deadline first_answer{QDeadlineTimer(std::min(timeout_ms, first_answer_ms)), should_stop};
     if (!call("Browser.getVersion", "{}", {}, first_answer, error)) {
+        close();
+        return false;
+    }
+    // A renderer that dies is told at once by the browser itself, whatever its tab was doing; and
+    // nothing a page does becomes a download.
+    if (!call("Target.setDiscoverTargets", R"({"discover":true})", {}, deadline, error) ||
+        !call("Browser.setDownloadBehavior", R"({"behavior":"deny"})", {}, deadline, error)) {
         close();
         return false;
     }
@@ -151,15 +161,30 @@ std::optional<devtools::Message> BrowserSession::next_message(const Deadline& de
                     fail(error, why);
                     return message;
                 }
-                // What the photographed tab says of itself ends any wait at once: its renderer will
-                // answer nothing more, or its page waits for a click nobody will make.
-                if (!watched_.empty() && !message->id && message->session == watched_) {
-                    if (message->method == "Inspector.targetCrashed") {
-                        fail(error, QStringLiteral("the tab's renderer crashed"), SessionFailure::Crashed);
+                if (raw_id_ != 0 && message->id == raw_id_)
+                    message->raw = std::move(frame);
+                if (!message->id && message->method == "Fetch.requestPaused") {
+                    answer_request(*message);
+                    continue;
+                }
+                // What the tab being worked with says of itself ends any wait at once: its renderer
+                // will answer nothing more, or its page waits for a click nobody will make.
+                if (!message->id && !watched_session_.empty()) {
+                    const bool ours = message->session == watched_session_ ||
+                                      message->attached_session == watched_session_ ||
+                                      (!message->target_id.empty() && message->target_id == watched_target_);
+                    if (ours && (message->method == "Inspector.targetCrashed" ||
+                                 message->method == "Target.targetCrashed" ||
+                                 message->method == "Target.targetDestroyed" ||
+                                 message->method == "Target.detachedFromTarget")) {
+                        fail(error,
+                             QStringLiteral("the tab's renderer ended (%1)")
+                                 .arg(QString::fromStdString(message->method)),
+                             SessionFailure::Crashed);
                         return std::nullopt;
                     }
-                    if (message->method == "Page.javascriptDialogOpening") {
-                        send("Page.handleJavaScriptDialog", R"({"accept":false})", watched_);
+                    if (ours && message->method == "Page.javascriptDialogOpening") {
+                        send("Page.handleJavaScriptDialog", R"({"accept":false})", watched_session_);
                         fail(error, QStringLiteral("the page opened a dialog"), SessionFailure::Page);
                         return std::nullopt;
                     }
@@ -193,15 +218,42 @@ std::optional<devtools::Message> BrowserSession::next_message(const Deadline& de
 
 void BrowserSession::keep_event(devtools::Message&& message)
 {
-    const std::size_t size = message.method.size() + message.session.size();
+    const std::size_t size = message.method.size() + message.session.size() + message.target_id.size();
     if (message.method.empty() || size > kKeptEventBytes)
         return;
-    events_.push_back({std::move(message.method), std::move(message.session)});
+    events_.push_back({std::move(message.method), std::move(message.session), std::move(message.target_id)});
     event_bytes_ += size;
     while (events_.size() > kKeptEvents || event_bytes_ > kKeptEventBytes) {
-        event_bytes_ -= events_.front().method.size() + events_.front().session.size();
+        const Event& oldest = events_.front();
+        event_bytes_ -= oldest.method.size() + oldest.session.size() + oldest.target.size();
         events_.pop_front();
     }
+}
+
+void BrowserSession::answer_request(const devtools::Message& paused)
+{
+    if (paused.request_id.empty())
+        return;
+    // The letter's address, once, for the tab it was asked of; anything else, ever, is refused.
+    if (serving_ && !serving_->served && paused.session == serving_->session &&
+        paused.request_url == serving_->url) {
+        serving_->served = true;
+        const Json headers = Json::array({
+            {{"name", "Content-Type"}, {"value", "text/html; charset=utf-8"}},
+            {{"name", "Content-Security-Policy"}, {"value", kPagePolicy.toStdString()}},
+            {{"name", "Cache-Control"}, {"value", "no-store"}},
+        });
+        std::string params =
+            Json{{"requestId", paused.request_id}, {"responseCode", 200}, {"responseHeaders", headers}}
+                .dump();
+        params.pop_back();
+        params += ",\"body\":\"" + serving_->body + "\"}";
+        send("Fetch.fulfillRequest", params, paused.session);
+        return;
+    }
+    ++refused_requests_;
+    send("Fetch.failRequest",
+         params_text({{"requestId", paused.request_id}, {"errorReason", "BlockedByClient"}}), paused.session);
 }
 
 int BrowserSession::send(const std::string& method, const std::string& params_json,
@@ -222,7 +274,7 @@ int BrowserSession::send(const std::string& method, const std::string& params_js
 std::optional<devtools::Message> BrowserSession::call(const std::string& method,
                                                       const std::string& params_json,
                                                       const std::string& session, const Deadline& deadline,
-                                                      QString* error)
+                                                      QString* error, bool keep_raw)
 {
     if (!child_ || broken_) {
         fail(error, QStringLiteral("the browser is not running"));
@@ -233,14 +285,18 @@ std::optional<devtools::Message> BrowserSession::call(const std::string& method,
         fail(error, QStringLiteral("the browser closed its DevTools pipe"));
         return std::nullopt;
     }
+    raw_id_ = keep_raw ? id : 0;
     for (;;) {
         std::optional<devtools::Message> answer = next_message(deadline, error);
-        if (!answer)
+        if (!answer) {
+            raw_id_ = 0;
             return std::nullopt;
+        }
         if (answer->id != id) {
             keep_event(std::move(*answer));
             continue;
         }
+        raw_id_ = 0;
         if (answer->failed) {
             fail(error, QStringLiteral("%1: %2").arg(
                             QString::fromStdString(method),
@@ -256,12 +312,30 @@ bool BrowserSession::take_event(const std::string& method, const std::string& se
 {
     for (auto it = events_.begin(); it != events_.end(); ++it) {
         if (it->method == method && it->session == session) {
-            event_bytes_ -= it->method.size() + it->session.size();
+            event_bytes_ -= it->method.size() + it->session.size() + it->target.size();
             events_.erase(it);
             return true;
         }
     }
     return false;
+}
+
+bool BrowserSession::died_meanwhile(const Tab& tab)
+{
+    bool died = false;
+    for (auto it = events_.begin(); it != events_.end();) {
+        const bool ended = it->method == "Inspector.targetCrashed" || it->method == "Target.targetCrashed" ||
+                           it->method == "Target.targetDestroyed" ||
+                           it->method == "Target.detachedFromTarget";
+        if (ended && (it->session == tab.session || it->target == tab.target)) {
+            event_bytes_ -= it->method.size() + it->session.size() + it->target.size();
+            it = events_.erase(it);
+            died = true;
+        } else {
+            ++it;
+        }
+    }
+    return died;
 }
 
 bool BrowserSession::wait_for_event(const std::string& method, const std::string& session,
@@ -279,25 +353,16 @@ bool BrowserSession::wait_for_event(const std::string& method, const std::string
     }
 }
 
-bool BrowserSession::prepare_tab(int timeout_ms, const std::function<bool()>& should_stop, QString* error)
+bool BrowserSession::open_tab(const Deadline& deadline, QString* error)
 {
-    const Deadline deadline{QDeadlineTimer(timeout_ms), should_stop};
-    // The last capture's tab is closed here rather than right after its picture, so its renderer
-    // does not wind down while the program works on that picture.
-    if (used_) {
-        const std::string target = used_->target;
-        used_.reset();
-        if (!call("Target.closeTarget", params_text({{"targetId", target}}), {}, deadline, error))
-            return false;
-    }
-    if (spare_)
-        return true;
     const auto target =
         call("Target.createTarget", params_text({{"url", "about:blank"}}), {}, deadline, error);
     if (!target)
         return false;
     if (target->target_id.empty())
         return fail(error, QStringLiteral("no tab was opened"));
+    // From here on, the new tab's end ends every wait for it.
+    watched_target_ = target->target_id;
     const auto attached =
         call("Target.attachToTarget", params_text({{"targetId", target->target_id}, {"flatten", true}}), {},
              deadline, error);
@@ -306,26 +371,58 @@ bool BrowserSession::prepare_tab(int timeout_ms, const std::function<bool()>& sh
     if (attached->attached_session.empty())
         return fail(error, QStringLiteral("the tab could not be driven"));
     const std::string session = attached->attached_session;
-    // The viewport the one-shot capture has (--window-size=800,1050), scroll bars hidden.
-    // The Inspector tells of a crashed renderer, which would otherwise answer nothing until the
-    // capture's whole time had gone.
+    watched_session_ = session;
+    // Script off in the engine, whatever the page holds; every request the page makes comes to
+    // answer_request; the viewport the one-shot capture has (--window-size=800,1050), scroll bars
+    // hidden. The Inspector tells of a crashed renderer, the DOM is asked what is drawn where.
     if (!call("Page.enable", "{}", session, deadline, error) ||
         !call("Inspector.enable", "{}", session, deadline, error) ||
+        !call("Emulation.setScriptExecutionDisabled", R"({"value":true})", session, deadline, error) ||
+        !call("Fetch.enable", R"({"patterns":[{"urlPattern":"*","requestStage":"Request"}]})", session,
+              deadline, error) ||
+        !call("DOM.enable", "{}", session, deadline, error) ||
         !call("Emulation.setDeviceMetricsOverride", viewport_params(kCaptureHeight), session, deadline,
               error))
         return false;
-    spare_ = Tab{target->target_id, session};
+    spare_ = Tab{target->target_id, session, 0};
+    watched_session_.clear();
+    watched_target_.clear();
     return true;
 }
 
-std::optional<SessionShot> BrowserSession::capture(const QString& file_uri, int timeout_ms,
+bool BrowserSession::prepare_tab(int timeout_ms, const std::function<bool()>& should_stop, QString* error)
+{
+    const Deadline deadline{QDeadlineTimer(timeout_ms), should_stop};
+    // The last capture's tab draws the next letter too until it has drawn its share; then it is
+    // closed here rather than right after its picture, so its renderer does not wind down while
+    // the program works on that picture.
+    if (used_) {
+        Tab tab = *used_;
+        used_.reset();
+        if (tab.letters < kLettersPerTab && !died_meanwhile(tab) && !spare_) {
+            spare_ = tab;
+        } else if (!call("Target.closeTarget", params_text({{"targetId", tab.target}}), {}, deadline,
+                         error)) {
+            return false;
+        }
+    }
+    if (spare_)
+        return true;
+    return open_tab(deadline, error);
+}
+
+std::optional<SessionShot> BrowserSession::capture(const LetterPage& page, int timeout_ms,
                                                    const std::function<bool()>& should_stop, QString* error,
                                                    platform::StepTimes* times)
 {
     const Deadline deadline{QDeadlineTimer(timeout_ms), should_stop};
     timed_out_ = false;
-    std::optional<SessionShot> shot = photograph(file_uri, deadline, error, times);
-    watched_.clear();
+    hidden_key_.clear();
+    hidden_why_.clear();
+    std::optional<SessionShot> shot = photograph(page, deadline, error, times);
+    watched_session_.clear();
+    watched_target_.clear();
+    serving_.reset();
     // A page that never got done while its browser kept answering is the page's doing.
     if (!shot && timed_out_ && !(should_stop && should_stop()) && still_answers(kStillAnswersMs))
         fail(error, QStringLiteral("the page did not finish in time, though the browser answered"),
@@ -345,7 +442,51 @@ bool BrowserSession::still_answers(int ms)
     return answered;
 }
 
-std::optional<SessionShot> BrowserSession::photograph(const QString& file_uri, const Deadline& deadline,
+bool BrowserSession::values_shown(const LetterPage& page, const Tab& tab, int height,
+                                  const Deadline& deadline, QString* error)
+{
+    const Json asked = Json{{"computedStyles", Json::array()},
+                            {"includeTextColorOpacities", true},
+                            {"includeBlendedBackgroundColors", true}};
+    Json params = asked;
+    for (const QString& style : snapshot::asked_styles())
+        params["computedStyles"].push_back(style.toStdString());
+    const auto answer =
+        call("DOMSnapshot.captureSnapshot", params.dump(), tab.session, deadline, error, true);
+    if (!answer)
+        return false;
+    QString why;
+    const auto laid = snapshot::read(answer->raw, &why);
+    if (!laid)
+        return fail(error, why);
+    const auto hidden_as = [&](const QString& key, const QString& reason) {
+        hidden_key_ = key;
+        hidden_why_ = reason;
+        return fail(error, QStringLiteral("the page does not show %1 as typed: %2").arg(key, reason),
+                    SessionFailure::ValueHidden);
+    };
+    if (const auto hidden = snapshot::hidden_value(*laid, page.shown, kCaptureWidth, height))
+        return hidden_as(hidden->key, hidden->why);
+    // What is drawn on top at each line of a value must be that value: nothing over it, nothing
+    // clipping it away.
+    for (const snapshot::Probe& probe : snapshot::probes(*laid)) {
+        const auto hit = call("DOM.getNodeForLocation",
+                              params_text({{"x", static_cast<int>(probe.x)},
+                                           {"y", static_cast<int>(probe.y)},
+                                           {"includeUserAgentShadowDOM", false},
+                                           {"ignorePointerEventsNone", true}}),
+                              tab.session, deadline, error);
+        if (!hit)
+            return false;
+        if (hit->backend_node != probe.element && hit->backend_node != probe.text_node)
+            return hidden_as(probe.key, QStringLiteral("something else is drawn over it at %1, %2")
+                                            .arg(static_cast<int>(probe.x))
+                                            .arg(static_cast<int>(probe.y)));
+    }
+    return true;
+}
+
+std::optional<SessionShot> BrowserSession::photograph(const LetterPage& page, const Deadline& deadline,
                                                       QString* error, platform::StepTimes* times)
 {
     const auto remaining = [&deadline] {
@@ -355,26 +496,51 @@ std::optional<SessionShot> BrowserSession::photograph(const QString& file_uri, c
         return std::nullopt;
     Tab tab = *spare_;
     spare_.reset();
-    // A spare tab whose renderer died while it waited is replaced.
-    if (take_event("Inspector.targetCrashed", tab.session)) {
-        used_ = tab;
-        if (!prepare_tab(remaining(), deadline.should_stop, error))
+    watched_session_ = tab.session;
+    watched_target_ = tab.target;
+    // A tab that drew a letter before is set back to the first viewport; what it showed goes with
+    // the navigation, and what is drawn is then checked to be this letter's. One whose renderer died
+    // while it waited (told by then or told now) is replaced by a new tab.
+    if (tab.letters > 0 &&
+        (died_meanwhile(tab) || !call("Emulation.setDeviceMetricsOverride", viewport_params(kCaptureHeight),
+                                      tab.session, deadline, error))) {
+        if (broken_ && failure_ != SessionFailure::Crashed)
+            return std::nullopt;
+        broken_ = false;
+        watched_session_.clear();
+        watched_target_.clear();
+        QString ignored;
+        call("Target.closeTarget", params_text({{"targetId", tab.target}}), {}, deadline, &ignored);
+        broken_ = false;
+        if (!open_tab(deadline, error))
             return std::nullopt;
         tab = *spare_;
         spare_.reset();
+        watched_session_ = tab.session;
+        watched_target_ = tab.target;
     }
     platform::mark_step(times, "tab ready");
-    watched_ = tab.session;
-    const auto navigated =
-        call("Page.navigate", params_text({{"url", file_uri.toStdString()}}), tab.session, deadline, error);
+    const std::string url = (kLetterOrigin + QStringLiteral("/letter-%1.html").arg(++letters_)).toStdString();
+    serving_ = Serving{tab.session, url, page.html.toBase64().toStdString(), false};
+    while (take_event("Page.loadEventFired", tab.session)) {
+    }
+    const auto navigated = call("Page.navigate", params_text({{"url", url}}), tab.session, deadline, error);
     if (!navigated)
         return std::nullopt;
+    // The letter's own address, answered by the session: one that fails to load lost its renderer.
     if (!navigated->navigation_error.empty()) {
-        fail(error, QString::fromStdString(navigated->navigation_error));
+        fail(error, QString::fromStdString(navigated->navigation_error), SessionFailure::Crashed);
         return std::nullopt;
     }
     if (!wait_for_event("Page.loadEventFired", tab.session, deadline, error))
         return std::nullopt;
+    ++tab.letters;
+    used_ = tab;
+    if (!serving_->served) {
+        fail(error, QStringLiteral("the tab showed something else than the letter's page"),
+             SessionFailure::Page);
+        return std::nullopt;
+    }
     platform::mark_step(times, "page loaded");
 
     // The whole letter: as high as its content, never less than the one-shot's window.
@@ -390,6 +556,9 @@ std::optional<SessionShot> BrowserSession::photograph(const QString& file_uri, c
                                                viewport_params(shot.height), tab.session, deadline, error))
         return std::nullopt;
     platform::mark_step(times, "layout measured");
+    if (!values_shown(page, tab, shot.height, deadline, error))
+        return std::nullopt;
+    platform::mark_step(times, "values checked");
     auto picture =
         call("Page.captureScreenshot", params_text({{"format", "png"}, {"optimizeForSpeed", true}}),
              tab.session, deadline, error);
@@ -415,14 +584,12 @@ std::optional<SessionShot> BrowserSession::photograph(const QString& file_uri, c
     shot.png =
         QByteArray::fromBase64(QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size())));
     picture.reset();
-    used_ = tab;
     // The picture is the page written only if the tab still shows it now, after the picture.
     const auto shown =
         call("Target.getTargetInfo", params_text({{"targetId", tab.target}}), {}, deadline, error);
     if (!shown)
         return std::nullopt;
-    const QUrl address(QString::fromStdString(shown->target_url));
-    if (!address.isLocalFile() || address.toLocalFile() != QUrl(file_uri).toLocalFile()) {
+    if (shown->target_url != url) {
         fail(error,
              QStringLiteral("the page went to another address: %1")
                  .arg(QString::fromStdString(shown->target_url.substr(0, kShownAddress))),
@@ -459,6 +626,9 @@ void BrowserSession::close()
     event_bytes_ = 0;
     spare_.reset();
     used_.reset();
+    serving_.reset();
+    watched_session_.clear();
+    watched_target_.clear();
     if (!profile_dir_.isEmpty())
         QDir(profile_dir_).removeRecursively();
     profile_dir_.clear();

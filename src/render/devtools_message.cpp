@@ -79,7 +79,7 @@ int nesting_depth(const QByteArray& text, int limit)
     return deepest;
 }
 
-std::optional<Message> parse_message(const QByteArray& frame, QString* error)
+std::optional<Message> parse_message(const QByteArray& frame, QString* error, bool keep_raw)
 {
     auto refuse = [error](const QString& why) -> std::optional<Message> {
         if (error != nullptr)
@@ -139,6 +139,12 @@ std::optional<Message> parse_message(const QByteArray& frame, QString* error)
                 else
                     wrong = "targetInfo";
             }
+            if (const auto node = result->find("backendNodeId"); node != result->end()) {
+                if (node->is_number_integer())
+                    message.backend_node = node->get<long long>();
+                else
+                    wrong = "backendNodeId";
+            }
             if (const auto size = result->find("cssContentSize"); size != result->end()) {
                 if (!size->is_object()) {
                     wrong = "cssContentSize";
@@ -151,11 +157,26 @@ std::optional<Message> parse_message(const QByteArray& frame, QString* error)
             }
         }
     }
-    if (const auto params = document.find("params"); params != document.end() && !params->is_object())
-        wrong = "params";
+    if (const auto params = document.find("params"); params != document.end()) {
+        if (!params->is_object()) {
+            wrong = "params";
+        } else if (!message.id) {
+            take_text(*params, "targetId", message.target_id);
+            take_text(*params, "sessionId", message.attached_session);
+            take_text(*params, "requestId", message.request_id);
+            if (const auto request = params->find("request"); request != params->end()) {
+                if (request->is_object())
+                    take_text(*request, "url", message.request_url);
+                else
+                    wrong = "request";
+            }
+        }
+    }
     if (wrong != nullptr)
         return refuse(QStringLiteral("the browser sent a DevTools message whose \"%1\" is of the wrong type")
                           .arg(QLatin1String(wrong)));
+    if (keep_raw)
+        message.raw = frame;
     return message;
 }
 

@@ -52,17 +52,22 @@ struct Message {
     std::string error_text;
 
     // From "result" (or "params" for events).
-    std::string target_id;                 // Target.createTarget
-    std::string attached_session;          // Target.attachToTarget
-    std::string navigation_error;          // Page.navigate's "errorText"
-    std::optional<double> content_height;  // Page.getLayoutMetrics' cssContentSize.height
-    std::optional<std::string> data;       // Page.captureScreenshot, base64
-    std::string target_url;                // Target.getTargetInfo's targetInfo.url
+    std::string target_id;                  // Target.createTarget; Target.targetCrashed and its kin
+    std::string attached_session;           // Target.attachToTarget; Target.detachedFromTarget
+    std::string navigation_error;           // Page.navigate's "errorText"
+    std::optional<double> content_height;   // Page.getLayoutMetrics' cssContentSize.height
+    std::optional<std::string> data;        // Page.captureScreenshot, base64
+    std::string target_url;                 // Target.getTargetInfo's targetInfo.url
+    std::optional<long long> backend_node;  // DOM.getNodeForLocation's backendNodeId
+    std::string request_id;                 // Fetch.requestPaused
+    std::string request_url;                // Fetch.requestPaused's request.url
+    QByteArray raw;                         // the whole message, when it was asked to be kept
 };
 
 // Reads one message; nullopt with `error` set for anything not a well-formed DevTools message
-// (not JSON, too deep, not an object, a known field of the wrong type).
-std::optional<Message> parse_message(const QByteArray& frame, QString* error);
+// (not JSON, too deep, not an object, a known field of the wrong type). With `keep_raw` the frame
+// itself is kept in the message, for a reader of its own (a DOM snapshot).
+std::optional<Message> parse_message(const QByteArray& frame, QString* error, bool keep_raw = false);
 
 // The width and height a PNG declares in its header, from the start of its base64 text; nullopt
 // when that is no PNG header.

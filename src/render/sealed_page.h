@@ -5,9 +5,9 @@
 namespace tulvex::render {
 
 // What every letter page may load: nothing but its own inline styles and data: pictures. No
-// script, no network, no other file, no frame.
-inline const QString kPagePolicy =
-    QStringLiteral("default-src 'none'; img-src data:; style-src 'unsafe-inline'");
+// script, no network, no other file, no frame, no other base address, nowhere to send a form.
+inline const QString kPagePolicy = QStringLiteral(
+    "default-src 'none'; img-src data:; style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'");
 
 // The page as the program writes it for the browser, whatever its template says: the program's
 // character set and policy first in its head (after the doctype, so the page keeps its standards

@@ -159,6 +159,25 @@ Message explain(const generate::Failure& failure)
             return {template_missing(), template_not_found(name) + QStringLiteral("\n\n") +
                                             with_details(QString(), failure.detail).trimmed()};
         }
+        case Cause::TemplateRefused:
+            return {kind_unusable_title(),
+                    template_changed_refused() +
+                        (failure.kind_problem
+                             ? QStringLiteral("\n\n") +
+                                   with_details(QString(), explain(*failure.kind_problem)).trimmed()
+                             : QString())};
+        case Cause::ValueHidden: {
+            QString field = failure.field_label;
+            for (const form::CustomerField& known : form::kCustomerFields)
+                if (field.isEmpty() && failure.field == QLatin1String(known.key))
+                    field = caption(known.field);
+            if (field.isEmpty() && failure.field == form::kRelativeKey)
+                field = caption(form::Field::FatherOrHusbandName);
+            if (field.isEmpty())
+                field = failure.field;
+            return {value_hidden_title(), with_details(value_hidden(field), failure.detail)};
+        }
+        case Cause::Unsealable: return {render_failed_title(), with_details(unsealable(), failure.detail)};
         case Cause::NoTemporaryFolder:
             return {file_error(), with_details(page_not_written() + no_temporary_folder(), failure.detail)};
         case Cause::PageNotWritten: return {file_error(), page_not_written() + explain(failure.write)};

@@ -1277,4 +1277,58 @@ QString already_saved_question(const QString& file)
                "बदलेगा।");
 }
 
+// --- The letter's page, sealed -------------------------------------------------------------------
+
+QString template_changed_refused()
+{
+    return QStringLiteral(
+        "इस पत्र (letter kind) का टेम्पलेट (template.html) बदला गया है और अब जाँच में पास नहीं होता, इसलिए घोषणा-पत्र "
+        "नहीं "
+        "बनाया गया। पत्र ठीक कराएँ या कोई दूसरा पत्र चुनें।");
+}
+QString value_hidden_title()
+{
+    return QStringLiteral("भरा हुआ विवरण नहीं दिखता (Value hidden)");
+}
+QString value_hidden(const QString& field)
+{
+    return QStringLiteral("'") + field +
+           QStringLiteral(
+               "' में भरा हुआ विवरण घोषणा-पत्र में वैसा नहीं दिखता जैसा भरा गया है: यह पत्र (letter kind) उसे "
+               "छिपाता, छोटा करता, ढकता या बदलता है। इसलिए घोषणा-पत्र नहीं बनाया गया। पत्र ठीक कराएँ या कोई "
+               "दूसरा पत्र चुनें।");
+}
+QString unsealable()
+{
+    return QStringLiteral(
+        "इस कंप्यूटर का ब्राउज़र (Browser) अपने जोड़े गए पत्र (letter kind) का पेज सुरक्षित ढंग से नहीं खोल सकता, इसलिए यह "
+        "घोषणा-पत्र नहीं बनाया गया। प्रोग्राम के साथ आए पत्र बनते रहेंगे। Edge, Chrome या Chromium का नया संस्करण लगाएँ।");
+}
+QString browser_line(const QString& browser)
+{
+    return QStringLiteral("ब्राउज़र (Browser): ") + browser;
+}
+QString no_browser_line()
+{
+    return QStringLiteral(
+        "ब्राउज़र (Browser): कोई नहीं मिला। Edge, Chrome या Chromium लगाएँ (Linux पर "
+        "chromium-headless-shell सबसे हल्का है)।");
+}
+QString sandbox_off_root()
+{
+    return QStringLiteral("ब्राउज़र अपने सुरक्षा घेरे (Sandbox) के बिना चलता है: प्रोग्राम root खाते से चल रहा है।");
+}
+QString sandbox_off_no_namespaces()
+{
+    return QStringLiteral(
+        "ब्राउज़र अपने सुरक्षा घेरे (Sandbox) के बिना चलता है: यह सिस्टम user namespaces की अनुमति नहीं देता।");
+}
+QString settings_set_aside(const QString& file)
+{
+    return QStringLiteral(
+               "सेटिंग्स फ़ाइल (settings.json) खराब थी, इसलिए उसे अलग रखकर नई सेटिंग्स से शुरू किया गया है। पुरानी "
+               "फ़ाइल यहाँ है:\n") +
+           file;
+}
+
 }  // namespace tulvex::words

@@ -348,4 +348,15 @@ QString already_saved_title();
 QString already_saved_status();
 QString already_saved_question(const QString& file);
 
+// --- The letter's page, sealed -------------------------------------------------------------------
+QString template_changed_refused();
+QString value_hidden_title();
+QString value_hidden(const QString& field);
+QString unsealable();
+QString browser_line(const QString& browser);
+QString no_browser_line();
+QString sandbox_off_root();
+QString sandbox_off_no_namespaces();
+QString settings_set_aside(const QString& file);
+
 }  // namespace tulvex::words

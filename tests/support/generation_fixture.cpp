@@ -21,6 +21,9 @@ QString write_browser(const QString& folder, const QString& name, const QString&
     const QString script =
         QStringLiteral(
             "#!/bin/bash\n"
+            // A browser of the command line only: asked to speak DevTools on a pipe, it just ends.
+            "for a in \"$@\"; do [ \"$a\" = --remote-debugging-pipe ] && { echo pipe >> \"%1.pipe\"; exit 1; "
+            "}; done\n"
             "printf '%s\\n' \"$@\" >> \"%1.args\"\n"
             "echo --- >> \"%1.args\"\n"
             "fixture='%2'\n"
@@ -38,6 +41,11 @@ QStringList runs_of(const QString& browser)
 {
     const QString text = QString::fromUtf8(read_bytes(browser + QStringLiteral(".args")));
     return text.split(QStringLiteral("---\n"), Qt::SkipEmptyParts);
+}
+
+int pipe_attempts_of(const QString& browser)
+{
+    return static_cast<int>(read_bytes(browser + QStringLiteral(".pipe")).count("pipe\n"));
 }
 
 void GenerationFixture::set_up_suite()

@@ -16,12 +16,15 @@ namespace tulvex::testing {
 inline const QString kChromium = QStringLiteral("/usr/bin/chromium");
 inline const QString kRenderFailed = QStringLiteral("रेंडरिंग विफल");
 
-// A stand-in browser: a shell script that records its arguments, then acts out `behaviour`
-// with $shot set to the --screenshot= path and $fixture to a real PNG.
+// A stand-in browser of the command line alone: a shell script that ends at once when asked to
+// speak DevTools on a pipe, and otherwise records its arguments, then acts out `behaviour` with
+// $shot set to the --screenshot= path and $fixture to a real PNG.
 QString write_browser(const QString& folder, const QString& name, const QString& behaviour,
                       const QString& fixture, bool executable = true);
-// The argument lists a stand-in browser was run with, one text per run.
+// The argument lists a stand-in browser was run with on the command line, one text per run.
 QStringList runs_of(const QString& browser);
+// How often it was started to be driven over DevTools (and ended at once).
+int pipe_attempts_of(const QString& browser);
 
 class GenerationFixture : public AppFixture {
 protected:

@@ -13,6 +13,11 @@
 //   silence          reads everything and never answers
 //   dies             ends itself when asked for the screenshot
 //   setsid-child     starts a helper in a session of its own that sleeps (on both paths)
+//   elsewhere        a tab that tells of another address than the one it was sent to
+//   renderer-crash   a tab whose renderer crashes as it is sent to its page
+// As a browser does, it asks for the page of an address it is sent to (Fetch.requestPaused) and
+// shows what it is answered; the layout it tells of (DOMSnapshot, DOM.getNodeForLocation) puts
+// each value element of that page on a line of its own, drawn plainly.
 // Every process it makes appends its pid to the file named by STAND_IN_PIDS.
 
 #include <signal.h>
@@ -27,7 +32,10 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,6 +98,115 @@ std::string base64(const std::string& bytes)
     return out;
 }
 
+std::string unbase64(const std::string& text)
+{
+    static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    unsigned value = 0;
+    int bits = 0;
+    for (const char c : text) {
+        const std::size_t at = kAlphabet.find(c);
+        if (at == std::string::npos)
+            continue;
+        value = (value << 6) | static_cast<unsigned>(at);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((value >> bits) & 0xFF);
+        }
+    }
+    return out;
+}
+
+std::string unescape(std::string text)
+{
+    const std::pair<const char*, const char*> references[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&#45;", "-"}, {"&amp;", "&"}};
+    for (const auto& [from, to] : references)
+        for (std::size_t at; (at = text.find(from)) != std::string::npos;)
+            text.replace(at, std::strlen(from), to);
+    return text;
+}
+
+// The page's value elements, each laid out plainly on a line of its own.
+struct Value {
+    std::string key;
+    std::string text;
+};
+
+std::vector<Value> values_of(const std::string& page)
+{
+    static const std::regex element("<tulvex-value data-field=\"([^\"]*)\">([^<]*)</tulvex-value>");
+    std::vector<Value> out;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), element); it != std::sregex_iterator();
+         ++it)
+        out.push_back({unescape((*it)[1]), unescape((*it)[2])});
+    return out;
+}
+
+constexpr double kLineHeight = 30;
+constexpr long long kFirstBackend = 100;
+
+Json snapshot_of(const std::vector<Value>& values)
+{
+    Json strings = Json::array({"#document", "TULVEX-VALUE", "data-field", "17px", "rgb(0, 0, 0)", "visible",
+                                "none", "normal", "#text"});
+    const auto string_index = [&strings](const std::string& text) {
+        strings.push_back(text);
+        return static_cast<long long>(strings.size() - 1);
+    };
+    const Json style = Json::array({3, 4, 4, 5, 6, 6, 6, 7});
+    Json parents = Json::array({-1}), types = Json::array({9}), names = Json::array({0}),
+         node_values = Json::array({-1}), backends = Json::array({1}),
+         attributes = Json::array({Json::array()});
+    Json layout_nodes = Json::array(), styles = Json::array(), bounds = Json::array(), texts = Json::array(),
+         opacities = Json::array(), backgrounds = Json::array();
+    Json box_layouts = Json::array(), box_bounds = Json::array(), starts = Json::array(),
+         lengths = Json::array();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double y = 60 + kLineHeight * static_cast<double>(i);
+        const long long element = static_cast<long long>(parents.size());
+        parents.push_back(0);
+        types.push_back(1);
+        names.push_back(1);
+        node_values.push_back(-1);
+        backends.push_back(kFirstBackend + 2 * static_cast<long long>(i));
+        attributes.push_back(Json::array({2, string_index(values[i].key)}));
+        const long long text = string_index(values[i].text);
+        parents.push_back(element);
+        types.push_back(3);
+        names.push_back(8);
+        node_values.push_back(text);
+        backends.push_back(kFirstBackend + 2 * static_cast<long long>(i) + 1);
+        attributes.push_back(Json::array());
+        const Json line = Json::array({60, y, 400, 22});
+        for (const long long node : {element, element + 1}) {
+            layout_nodes.push_back(node);
+            styles.push_back(style);
+            bounds.push_back(line);
+            texts.push_back(node == element ? -1 : text);
+            opacities.push_back(1);
+            backgrounds.push_back(-1);
+        }
+        box_layouts.push_back(static_cast<long long>(layout_nodes.size() - 1));
+        box_bounds.push_back(line);
+        starts.push_back(0);
+        lengths.push_back(values[i].text.size());
+    }
+    const Json nodes = {{"parentIndex", parents},   {"nodeType", types},         {"nodeName", names},
+                        {"nodeValue", node_values}, {"backendNodeId", backends}, {"attributes", attributes}};
+    const Json layout = {{"nodeIndex", layout_nodes},
+                         {"styles", styles},
+                         {"bounds", bounds},
+                         {"text", texts},
+                         {"textColorOpacities", opacities},
+                         {"blendedBackgroundColors", backgrounds}};
+    const Json boxes = {
+        {"layoutIndex", box_layouts}, {"bounds", box_bounds}, {"start", starts}, {"length", lengths}};
+    return {{"documents", Json::array({{{"nodes", nodes}, {"layout", layout}, {"textBoxes", boxes}}})},
+            {"strings", strings}};
+}
+
 void start_setsid_helper()
 {
     if (::fork() == 0) {
@@ -142,7 +259,10 @@ int session()
     std::string pending;
     char chunk[65536];
     bool first = true;
-    std::string shown;     // the address the tab was sent to
+    std::string asked;     // the address the tab was sent to
+    std::string shown;     // the address it tells of
+    std::string page;      // what it was answered there
+    Json navigation;       // the navigation waiting for its page
     bool crashed = false;  // the tab answers nothing more
     for (;;) {
         const ssize_t n = ::read(3, chunk, sizeof chunk);
@@ -182,8 +302,24 @@ int session()
             } else if (method == "Target.attachToTarget") {
                 send(answer(request, {{"sessionId", "S1"}}));
             } else if (method == "Page.navigate") {
-                shown = how == "elsewhere" ? "file:///etc/passwd" : request.at("params").value("url", "");
-                send(answer(request, {{"frameId", "F1"}}));
+                asked = request.at("params").value("url", "");
+                shown = how == "elsewhere" ? "file:///etc/passwd" : asked;
+                navigation = request;
+                // The page is asked for as a browser asks: the tab waits for the answer.
+                send({{"method", "Fetch.requestPaused"},
+                      {"sessionId", "S1"},
+                      {"params", {{"requestId", "R1"}, {"request", {{"url", asked}}}}}});
+            } else if (method == "Fetch.fulfillRequest" || method == "Fetch.failRequest") {
+                send(answer(request, Json::object()));
+                if (navigation.is_null())
+                    continue;
+                page =
+                    method == "Fetch.fulfillRequest" ? unbase64(request.at("params").value("body", "")) : "";
+                Json navigated = {{"frameId", "F1"}};
+                if (method == "Fetch.failRequest")
+                    navigated["errorText"] = "net::ERR_BLOCKED_BY_CLIENT";
+                send(answer(navigation, navigated));
+                navigation = Json();
                 if (how == "renderer-crash") {
                     crashed = true;
                     send({{"method", "Inspector.targetCrashed"},
@@ -192,6 +328,17 @@ int session()
                     continue;
                 }
                 send({{"method", "Page.loadEventFired"}, {"sessionId", "S1"}, {"params", Json::object()}});
+            } else if (method == "DOMSnapshot.captureSnapshot") {
+                send(answer(request, snapshot_of(values_of(page))));
+            } else if (method == "DOM.getNodeForLocation") {
+                const double y = request.at("params").value("y", 0.0);
+                const std::vector<Value> values = values_of(page);
+                long long hit = 1;
+                for (std::size_t i = 0; i < values.size(); ++i)
+                    if (y >= 60 + kLineHeight * static_cast<double>(i) &&
+                        y < 60 + kLineHeight * static_cast<double>(i) + 22)
+                        hit = kFirstBackend + 2 * static_cast<long long>(i);
+                send(answer(request, {{"backendNodeId", hit}}));
             } else if (method == "Target.getTargetInfo") {
                 send(answer(request, {{"targetInfo", {{"targetId", "T1"}, {"url", shown}}}}));
             } else if (method == "Page.getLayoutMetrics") {
