@@ -178,7 +178,7 @@ private slots:
         QObject context;
         QStringList results;
         auto deliver = [&results](const QString& result) { results << result; };
-        auto as_failure = [](const QString& what) { return QStringLiteral("failed: ") + what; };
+        auto as_failure = [](const QString& what) -> QString { return QStringLiteral("failed: ") + what; };
         background.run(
             &context,
             [](const tulvex::platform::StopToken&) -> QString { throw std::runtime_error("bad field"); },
