@@ -161,7 +161,7 @@ GroupMemory group_memory(qint64 group)
             } else if (const QByteArray first = line.left(line.indexOf(' '));
                        first.contains('-') && !first.endsWith(':')) {
                 // A mapping's header: "start-end perms offset dev inode path".
-                in_program = line.endsWith(' ' + program);
+                in_program = line.endsWith(QByteArray(' ' + program));
             }
         }
     }

@@ -9,7 +9,7 @@ seconds=${1:-60}
 bash scripts/deps.sh --test
 export QT_QPA_PLATFORM=offscreen
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTULVEX_FUZZ=ON -DTULVEX_BUILD_TESTS=OFF -DTULVEX_FUZZ_SECONDS="$seconds"
+    -DTULVEX_FUZZ=ON -DTULVEX_BUILD_TESTS=OFF -DTULVEX_WERROR=ON -DTULVEX_FUZZ_SECONDS="$seconds"
 targets="fuzz_stores fuzz_dates fuzz_text fuzz_template fuzz_devices fuzz_images fuzz_devtools"
 cmake --build build/fuzz --parallel "$(nproc)" --target $targets
 # One target at a time: each is meant to have the machine to itself for its time.

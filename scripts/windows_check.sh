@@ -60,7 +60,8 @@ ln -sfn /usr/include/kainjow "$extra/kainjow"
 for header in jpeglib.h jerror.h jmorecfg.h turbojpeg.h; do ln -sf "/usr/include/$header" "$extra/$header"; done
 ln -sf "$(dirname "$(find /usr/include -name jconfig.h -path '*linux-gnu*' | head -n 1)")/jconfig.h" "$extra/jconfig.h"
 
-# Definitions and generated headers come from the Linux build tree's configuration.
+# Warnings, definitions and generated headers come from the Linux build tree's configuration; the
+# headers of Qt and the other libraries are system headers, as in the Linux builds.
 flags=${1:-build/test}/windows_syntax.rsp
 [ -f "$flags" ] || cmake -S . -B "${1:-build/test}" -G Ninja >/dev/null
 flags=$(realpath "$flags")
@@ -69,8 +70,7 @@ export qt extra flags
 echo "== compiling every source file for Windows (syntax and types)"
 find src -name '*.cpp' -not -path 'src/platform/win32/*' -print0 | sort -z |
     xargs -0 -n 1 -P "$(nproc)" sh -c '
-        x86_64-w64-mingw32-g++ -std=c++20 -fsyntax-only -Wall -Wextra -Werror -Wno-attributes \
-            @"$flags" \
-            -I"$qt" -I"$qt/QtCore" -I"$qt/QtGui" -I"$qt/QtWidgets" -I"$qt/QtConcurrent" \
-            -Isrc -I"$extra" "$0" || { echo "failed: $0" >&2; exit 255; }'
+        x86_64-w64-mingw32-g++ -std=c++20 -fsyntax-only -Werror -Wno-attributes @"$flags" \
+            -isystem "$qt" -isystem "$qt/QtCore" -isystem "$qt/QtGui" -isystem "$qt/QtWidgets" \
+            -isystem "$qt/QtConcurrent" -isystem "$extra" -Isrc "$0" || { echo "failed: $0" >&2; exit 255; }'
 echo "windows check passed"

@@ -393,6 +393,33 @@ private slots:
         }
     }
 
+    // A negative size is no picture: no pixels are held for it, never a wrapped-around count.
+    void negative_sizes_hold_no_pixels_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("channels");
+        QTest::newRow("width") << -3 << 4 << 3;
+        QTest::newRow("height") << 4 << -3 << 3;
+        QTest::newRow("channels") << 4 << 4 << -1;
+        QTest::newRow("all") << -2 << -2 << -3;
+    }
+
+    void negative_sizes_hold_no_pixels()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, channels);
+        QVERIFY(Image(width, height, channels).pixels.empty());
+    }
+
+    void crop_of_a_box_turned_inside_out_is_empty()
+    {
+        const Image cropped = crop(filled(8, 8, 3, 200), Box{6, 6, 2, 3});
+        QVERIFY(cropped.empty());
+        QVERIFY(cropped.pixels.empty());
+    }
+
     void alpha_dropped_not_blended()
     {
         Image image = filled(64, 64, 4, 0);

@@ -91,7 +91,7 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("problem");  // a part of the problem; empty: accepted
 
-        const auto with_field = [](const QByteArray& field) {
+        const auto with_field = [](const QByteArray& field) -> QByteArray {
             return QByteArray(R"~({"title": "आय (Income)", "fields": [)~") + field + "]}";
         };
         QTest::newRow("title only") << QByteArray(R"~({"title": "आय (Income)"})~") << QString();

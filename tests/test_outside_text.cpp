@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(as_read(QToolTip::text()), kEndless + kBold);
 
         QComboBox* box = kinds();
-        box->setItemData(0, kBold + kEndless, Qt::ToolTipRole);
+        box->setItemData(0, QString(kBold + kEndless), Qt::ToolTipRole);
         box->showPopup();
         QAbstractItemView* list = box->view();
         QTRY_VERIFY(list->isVisible());

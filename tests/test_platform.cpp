@@ -178,7 +178,7 @@ private slots:
         QObject context;
         QStringList results;
         auto deliver = [&results](const QString& result) { results << result; };
-        auto as_failure = [](const QString& what) { return QStringLiteral("failed: ") + what; };
+        auto as_failure = [](const QString& what) -> QString { return QStringLiteral("failed: ") + what; };
         background.run(
             &context,
             [](const tulvex::platform::StopToken&) -> QString { throw std::runtime_error("bad field"); },
@@ -312,7 +312,7 @@ private slots:
         const QString blocked = dir.filePath(QStringLiteral("a_file"));
         QVERIFY(tulvex::testing::write_bytes(blocked, "x"));
         for (const QString& folder :
-             {dir.filePath(QStringLiteral("gone/out")), blocked + QStringLiteral("/out")}) {
+             {dir.filePath(QStringLiteral("gone/out")), QString(blocked + QStringLiteral("/out"))}) {
             QFile file(QDir(folder).filePath(QStringLiteral("x.jpeg")));
             QVERIFY(!file.open(QIODevice::WriteOnly));
             const auto status = tulvex::platform::status_after_write(file, folder, 1000);

@@ -156,8 +156,8 @@ bool SignatureCard::with_pictures(const QString& path,
                     break;
                 }
             }
-            for (const auto& use : waiting)
-                platform::run_guarded("signature_pictures", [&] { use(pictures); });
+            for (const auto& waiter : waiting)
+                platform::run_guarded("signature_pictures", [&] { waiter(pictures); });
         },
         [](const QString& what) {
             return signature::SignaturePictures{{}, {}, what, {}};

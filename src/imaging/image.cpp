@@ -66,14 +66,14 @@ Image to_rgb(const Image& image)
     if (image.channels == 3)
         return image;
     Image out(image.width, image.height, 3);
-    const std::size_t n = std::size_t(image.width) * image.height;
+    const std::size_t n = as_size(image.width) * as_size(image.height);
     const std::uint8_t* src = image.pixels.data();
     std::uint8_t* dst = out.pixels.data();
     for (std::size_t i = 0; i < n; ++i) {
         if (image.channels == 1) {
             dst[3 * i] = dst[3 * i + 1] = dst[3 * i + 2] = src[i];
         } else {
-            std::memcpy(dst + 3 * i, src + std::size_t(image.channels) * i, 3);
+            std::memcpy(dst + 3 * i, src + as_size(image.channels) * i, 3);
         }
     }
     return out;
@@ -84,9 +84,9 @@ Image to_grey(const Image& image)
     if (image.channels == 1)
         return image;
     Image out(image.width, image.height, 1);
-    const std::size_t n = std::size_t(image.width) * image.height;
+    const std::size_t n = as_size(image.width) * as_size(image.height);
     const std::uint8_t* src = image.pixels.data();
-    const int c = image.channels;
+    const std::size_t c = as_size(image.channels);
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t* p = src + i * c;
         // 0.299, 0.587, 0.114 in 16-bit fixed point, rounded.
@@ -100,7 +100,9 @@ Image crop(const Image& image, const Box& box)
     Image out(box.right - box.left, box.bottom - box.top, image.channels);
     const std::size_t bytes = out.stride();
     for (int y = 0; y < out.height; ++y)
-        std::memcpy(out.row(y), image.row(box.top + y) + std::size_t(box.left) * image.channels, bytes);
+        std::memcpy(out.row(y),
+                    image.row(box.top + y) + static_cast<std::size_t>(box.left) * as_size(image.channels),
+                    bytes);
     return out;
 }
 
@@ -331,7 +333,7 @@ Image oriented(Image image, QImageIOHandler::Transformations how)
     // One pass from the source, so the memory is the picture twice, never more.
     const int w = image.width;
     const int h = image.height;
-    const std::size_t c = image.channels;
+    const std::size_t c = as_size(image.channels);
     Image out(turn ? h : w, turn ? w : h, image.channels);
     if (turn) {
         switch (image.channels) {
@@ -348,7 +350,8 @@ Image oriented(Image image, QImageIOHandler::Transformations how)
             std::memcpy(dst, src, out.stride());
             continue;
         }
-        for (int x = 0; x < w; ++x) std::memcpy(dst + c * x, src + c * (w - 1 - x), c);
+        for (std::size_t x = 0; x < as_size(w); ++x)
+            std::memcpy(dst + c * x, src + c * (as_size(w) - 1 - x), c);
     }
     return out;
 }
@@ -448,11 +451,11 @@ Image flatten_on_white(Image image)
     if (image.channels != 4)
         return image;
     Image out(image.width, image.height, 3);
-    const std::size_t n = std::size_t(image.width) * image.height;
+    const std::size_t n = as_size(image.width) * as_size(image.height);
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t* p = image.pixels.data() + 4 * i;
         const int a = p[3];
-        for (int c = 0; c < 3; ++c)
+        for (std::size_t c = 0; c < 3; ++c)
             out.pixels[3 * i + c] = static_cast<std::uint8_t>((p[c] * a + 255 * (255 - a) + 127) / 255);
     }
     return out;

@@ -9,6 +9,13 @@
 
 namespace tulvex::imaging {
 
+// A picture's sizes are ints, as Qt's are; as a count of bytes a negative one is none at all, not
+// the near 2^64 a bare conversion makes of it.
+constexpr std::size_t as_size(int n)
+{
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
 // An 8-bit picture with interleaved channels: 1 (grey), 3 (RGB) or 4 (RGBA).
 struct Image {
     int width = 0;
@@ -17,10 +24,13 @@ struct Image {
     std::vector<std::uint8_t> pixels;
 
     Image() = default;
-    Image(int w, int h, int c) : width(w), height(h), channels(c), pixels(std::size_t(w) * h * c) {}
+    Image(int w, int h, int c)
+        : width(w), height(h), channels(c), pixels(as_size(w) * as_size(h) * as_size(c))
+    {
+    }
 
     bool empty() const { return width <= 0 || height <= 0; }
-    std::size_t stride() const { return std::size_t(width) * channels; }
+    std::size_t stride() const { return as_size(width) * as_size(channels); }
     std::uint8_t* row(int y) { return pixels.data() + std::size_t(y) * stride(); }
     const std::uint8_t* row(int y) const { return pixels.data() + std::size_t(y) * stride(); }
 };

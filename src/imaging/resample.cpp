@@ -52,32 +52,33 @@ Coefficients precompute(int in_size, int out_size, double extent)
     const double support = kSupport * filterscale;
     Coefficients c;
     c.ksize = std::min(static_cast<int>(std::ceil(support)) * 2 + 1, in_size);
-    c.first.resize(out_size);
-    c.lead.resize(out_size);
-    c.count.resize(out_size);
-    c.weights.assign(std::size_t(out_size) * c.ksize, 0);
+    c.first.resize(as_size(out_size));
+    c.lead.resize(as_size(out_size));
+    c.count.resize(as_size(out_size));
+    c.weights.assign(as_size(out_size) * as_size(c.ksize), 0);
     std::vector<double> k(static_cast<std::size_t>(std::ceil(support)) * 2 + 1);
     const double ss = 1.0 / filterscale;
     for (int xx = 0; xx < out_size; ++xx) {
+        const auto at = static_cast<std::size_t>(xx);
         const double center = (xx + 0.5) * scale;
         // Truncation toward zero after adding 0.5 is the rounding the reference uses.
         const int xmin = std::max(static_cast<int>(center - support + 0.5), 0);
         const int count = std::min(static_cast<int>(center + support + 0.5), in_size) - xmin;
         double total = 0.0;
-        for (int x = 0; x < count; ++x) {
-            k[x] = lanczos((x + xmin - center + 0.5) * ss);
+        for (std::size_t x = 0; x < as_size(count); ++x) {
+            k[x] = lanczos((static_cast<double>(x) + xmin - center + 0.5) * ss);
             total += k[x];
         }
         const int window = std::min(xmin, in_size - c.ksize);
-        std::int32_t* w = &c.weights[std::size_t(xx) * c.ksize] + (xmin - window);
-        for (int x = 0; x < count; ++x) {
+        std::int32_t* w = &c.weights[at * as_size(c.ksize)] + (xmin - window);
+        for (std::size_t x = 0; x < as_size(count); ++x) {
             const double v = total != 0.0 ? k[x] / total : k[x];
             w[x] = static_cast<std::int32_t>(v < 0 ? -0.5 + v * (1 << kPrecisionBits)
                                                    : 0.5 + v * (1 << kPrecisionBits));
         }
-        c.first[xx] = window;
-        c.lead[xx] = xmin - window;
-        c.count[xx] = count;
+        c.first[at] = window;
+        c.lead[at] = xmin - window;
+        c.count[at] = count;
     }
     return c;
 }
@@ -125,11 +126,12 @@ TULVEX_INLINE void horizontal_rows(const Image& in, int row_offset, const Coeffi
         const std::uint8_t* src = in.row(y + row_offset);
         std::uint8_t* dst = out.row(y);
         for (int xx = 0; xx < out.width; ++xx) {
-            const int lead = c.lead[xx];
-            const std::int32_t* w = &c.weights[std::size_t(xx) * c.ksize] + lead;
-            const std::uint8_t* s = src + std::size_t(c.first[xx] + lead) * C;
-            const int count = c.count[xx];
-            std::int32_t acc[C];
+            const auto at = static_cast<std::size_t>(xx);
+            const int lead = c.lead[at];
+            const std::int32_t* w = &c.weights[at * as_size(c.ksize)] + lead;
+            const std::uint8_t* s = src + static_cast<std::size_t>(c.first[at] + lead) * std::size_t{C};
+            const int count = c.count[at];
+            std::int32_t acc[std::size_t{C}];
             for (int ch = 0; ch < C; ++ch) acc[ch] = 1 << (kPrecisionBits - 1);
             for (int x = 0; x < count; ++x) {
                 for (int ch = 0; ch < C; ++ch) acc[ch] += s[x * C + ch] * w[x];
@@ -147,8 +149,9 @@ TULVEX_INLINE void vertical_rows(const Image& in, const Coefficients& c, int row
     std::vector<std::int32_t> acc(n);
     for (int yy = y_begin; yy < y_end; ++yy) {
         std::fill(acc.begin(), acc.end(), 1 << (kPrecisionBits - 1));
-        const std::int32_t* w = &c.weights[std::size_t(yy) * c.ksize];
-        const int first = c.first[yy] - row_shift;
+        const auto at = static_cast<std::size_t>(yy);
+        const std::int32_t* w = &c.weights[at * as_size(c.ksize)];
+        const int first = c.first[at] - row_shift;
         for (int y = 0; y < c.ksize; ++y) {
             const std::uint8_t* src = in.row(first + y);
             const std::int32_t k = w[y];
@@ -193,10 +196,11 @@ template <int C>
         const std::uint8_t* src = in.row(y + row_offset);
         std::uint8_t* dst = out.row(y);
         for (int xx = 0; xx < out.width; ++xx) {
-            const int lead = c.lead[xx];
-            const std::int32_t* w = &c.weights[std::size_t(xx) * c.ksize] + lead;
-            const std::uint8_t* s = src + std::size_t(c.first[xx] + lead) * C;
-            const int count = c.count[xx];
+            const auto at = static_cast<std::size_t>(xx);
+            const int lead = c.lead[at];
+            const std::int32_t* w = &c.weights[at * as_size(c.ksize)] + lead;
+            const std::uint8_t* s = src + static_cast<std::size_t>(c.first[at] + lead) * std::size_t{C};
+            const int count = c.count[at];
             // A four-byte load of the last RGB pixel of the picture would read past the buffer.
             if (C == 3 && s + std::size_t(count) * 3 + 1 > buffer_end) {
                 std::int32_t acc[3] = {1 << (kPrecisionBits - 1), 1 << (kPrecisionBits - 1),
@@ -290,7 +294,7 @@ Image resize_lanczos(const Image& image, int width, int height, double extent_wi
     if (need_horizontal) {
         temp = Image(width, need_vertical ? last_row - first_row : image.height, image.channels);
         const int offset = need_vertical ? first_row : 0;
-        const std::size_t work = std::size_t(temp.width) * temp.height * temp.channels * horiz.ksize;
+        const std::size_t work = temp.stride() * as_size(temp.height) * as_size(horiz.ksize);
         for_row_ranges(temp.height, work,
                        [&](int begin, int end) { horizontal(image, offset, horiz, temp, begin, end); });
         if (!need_vertical)
@@ -299,7 +303,7 @@ Image resize_lanczos(const Image& image, int width, int height, double extent_wi
         row_shift = first_row;
     }
     Image out(width, height, image.channels);
-    const std::size_t work = out.stride() * out.height * vert.ksize;
+    const std::size_t work = out.stride() * as_size(out.height) * as_size(vert.ksize);
     for_row_ranges(out.height, work,
                    [&](int begin, int end) { vertical(*source, vert, row_shift, out, begin, end); });
     return out;

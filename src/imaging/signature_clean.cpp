@@ -36,14 +36,14 @@ std::array<std::uint8_t, 256> cleaning_table()
 
 // The paper level of one channel of the cell: the level that 90 % of the sampled pixels reach or
 // stay under. Ink darkens at most a part of a cell, so this is the paper's own shade.
-int cell_level(const Image& image, int channel, int x0, int y0, int x1, int y1)
+int cell_level(const Image& image, std::size_t channel, int x0, int y0, int x1, int y1)
 {
     std::array<int, 256> histogram{};
     int count = 0;
     for (int y = y0; y < y1; y += kPaperSampleStep) {
         const std::uint8_t* row = image.row(y);
         for (int x = x0; x < x1; x += kPaperSampleStep) {
-            ++histogram[row[std::size_t(x) * image.channels + channel]];
+            ++histogram[row[std::size_t(x) * as_size(image.channels) + channel]];
             ++count;
         }
     }
@@ -66,25 +66,28 @@ PaperGrid estimate_paper(const Image& image)
     grid.columns = (image.width + grid.cell - 1) / grid.cell;
     grid.rows = (image.height + grid.cell - 1) / grid.cell;
     grid.channels = image.channels == 1 ? 1 : 3;
-    for (int c = 0; c < grid.channels; ++c) {
-        std::vector<std::uint8_t> raw(std::size_t(grid.columns) * grid.rows);
+    const auto cell = [&grid](int gx, int gy) {
+        return static_cast<std::size_t>(gy) * as_size(grid.columns) + static_cast<std::size_t>(gx);
+    };
+    for (std::size_t c = 0; c < as_size(grid.channels); ++c) {
+        std::vector<std::uint8_t> raw(as_size(grid.columns) * as_size(grid.rows));
         for (int gy = 0; gy < grid.rows; ++gy) {
             for (int gx = 0; gx < grid.columns; ++gx) {
-                raw[std::size_t(gy) * grid.columns + gx] = static_cast<std::uint8_t>(cell_level(
+                raw[cell(gx, gy)] = static_cast<std::uint8_t>(cell_level(
                     image, c, gx * grid.cell, gy * grid.cell, std::min(image.width, (gx + 1) * grid.cell),
                     std::min(image.height, (gy + 1) * grid.cell)));
             }
         }
         // A cell a thick stroke fills is not paper: take the lightest of each cell's neighbours.
-        std::vector<std::uint8_t>& level = grid.level[static_cast<std::size_t>(c)];
+        std::vector<std::uint8_t>& level = grid.level[c];
         level.resize(raw.size());
         for (int gy = 0; gy < grid.rows; ++gy) {
             for (int gx = 0; gx < grid.columns; ++gx) {
                 std::uint8_t best = 0;
                 for (int ny = std::max(0, gy - 1); ny <= std::min(grid.rows - 1, gy + 1); ++ny)
                     for (int nx = std::max(0, gx - 1); nx <= std::min(grid.columns - 1, gx + 1); ++nx)
-                        best = std::max(best, raw[std::size_t(ny) * grid.columns + nx]);
-                level[std::size_t(gy) * grid.columns + gx] = best;
+                        best = std::max(best, raw[cell(nx, ny)]);
+                level[cell(gx, gy)] = best;
             }
         }
     }
@@ -107,6 +110,7 @@ Image lift_paper_to_white(const Image& image, const PaperGrid& grid)
     // beyond the outermost cells' centres the level is only held, not followed.
     constexpr float kLift = 255.0f / 0.9f;
     Image out(image.width, image.height, grid.channels);
+    const std::size_t channels = as_size(grid.channels);
     const Image source = image.channels == 4 ? to_rgb(image) : image;
     auto axis = [&](int pos, int cells, int& i0, int& i1, float& t) {
         const float f = (static_cast<float>(pos) + 0.5f) / static_cast<float>(grid.cell) - 0.5f;
@@ -126,17 +130,17 @@ Image lift_paper_to_white(const Image& image, const PaperGrid& grid)
         axis(y, grid.rows, y0, y1, ty);
         const std::uint8_t* in = source.row(y);
         std::uint8_t* row = out.row(y);
-        for (int c = 0; c < grid.channels; ++c) {
-            const std::vector<std::uint8_t>& level = grid.level[static_cast<std::size_t>(c)];
-            const std::uint8_t* top = level.data() + std::size_t(y0) * grid.columns;
-            const std::uint8_t* bottom = level.data() + std::size_t(y1) * grid.columns;
+        for (std::size_t c = 0; c < channels; ++c) {
+            const std::vector<std::uint8_t>& level = grid.level[c];
+            const std::uint8_t* top = level.data() + std::size_t(y0) * as_size(grid.columns);
+            const std::uint8_t* bottom = level.data() + std::size_t(y1) * as_size(grid.columns);
             for (int x = 0; x < image.width; ++x) {
                 const auto i = static_cast<std::size_t>(x);
                 const float upper = top[x0[i]] + (top[x1[i]] - top[x0[i]]) * tx[i];
                 const float lower = bottom[x0[i]] + (bottom[x1[i]] - bottom[x0[i]]) * tx[i];
                 const float paper = std::max(1.0f, upper + (lower - upper) * ty);
-                const float lifted = in[i * grid.channels + c] * kLift / paper;
-                row[i * grid.channels + c] = static_cast<std::uint8_t>(std::min(255.0f, lifted + 0.5f));
+                const float lifted = in[i * channels + c] * kLift / paper;
+                row[i * channels + c] = static_cast<std::uint8_t>(std::min(255.0f, lifted + 0.5f));
             }
         }
     }

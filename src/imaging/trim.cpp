@@ -35,11 +35,11 @@ std::optional<Box> non_white_box(const Image& image)
         if (c != 4 && std::memcmp(row, blank.data(), blank.size()) == 0)
             continue;
         int first = 0;
-        while (first < image.width && white(row + std::size_t(first) * c)) ++first;
+        while (first < image.width && white(row + std::size_t(first) * as_size(c))) ++first;
         if (first == image.width)
             continue;
         int last = image.width - 1;
-        while (white(row + std::size_t(last) * c)) --last;
+        while (white(row + std::size_t(last) * as_size(c))) --last;
         found = true;
         box.left = std::min(box.left, first);
         box.right = std::max(box.right, last + 1);

@@ -32,7 +32,7 @@ std::vector<pid_t> marked_processes(const QByteArray& entry)
             continue;
         const QByteArray variables = environ.readAll();
         // Each entry ends with a NUL; the mark must be a whole entry.
-        const qsizetype at = variables.indexOf(entry + '\0');
+        const qsizetype at = variables.indexOf(QByteArray(entry + '\0'));
         if (at == 0 || (at > 0 && variables[at - 1] == '\0'))
             found.push_back(pid);
     }
