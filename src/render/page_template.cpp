@@ -134,9 +134,10 @@ FilledPage PageTemplate::fill_values(const std::vector<std::pair<QString, QStrin
         filled.shown.push_back({key, text});
         QString escaped = QString::fromStdString(kainjow::mustache::html_escape(text.toStdString()));
         escaped.replace(order, QStringLiteral("\\1&#45;\\2"));
-        return (QStringLiteral("<%1 %2=\"%3\">").arg(kValueElement, kValueKeyAttribute, key.toHtmlEscaped()) +
-                escaped + QStringLiteral("</%1>").arg(kValueElement))
-            .toStdString();
+        const QString element =
+            QStringLiteral("<%1 %2=\"%3\">").arg(kValueElement, kValueKeyAttribute, key.toHtmlEscaped()) + escaped +
+            QStringLiteral("</%1>").arg(kValueElement);
+        return element.toStdString();
     });
     DataOnlyContext context_values(&data);
     const std::string html = page.render(context_values);
