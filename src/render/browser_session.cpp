@@ -520,7 +520,8 @@ std::optional<SessionShot> BrowserSession::photograph(const LetterPage& page, co
         watched_target_ = tab.target;
     }
     platform::mark_step(times, "tab ready");
-    const std::string url = QString(kLetterOrigin + QStringLiteral("/letter-%1.html").arg(++letters_)).toStdString();
+    const std::string url =
+        QString(kLetterOrigin + QStringLiteral("/letter-%1.html").arg(++letters_)).toStdString();
     serving_ = Serving{tab.session, url, page.html.toBase64().toStdString(), false};
     while (take_event("Page.loadEventFired", tab.session)) {
     }

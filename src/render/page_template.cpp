@@ -135,8 +135,8 @@ FilledPage PageTemplate::fill_values(const std::vector<std::pair<QString, QStrin
         QString escaped = QString::fromStdString(kainjow::mustache::html_escape(text.toStdString()));
         escaped.replace(order, QStringLiteral("\\1&#45;\\2"));
         const QString element =
-            QStringLiteral("<%1 %2=\"%3\">").arg(kValueElement, kValueKeyAttribute, key.toHtmlEscaped()) + escaped +
-            QStringLiteral("</%1>").arg(kValueElement);
+            QStringLiteral("<%1 %2=\"%3\">").arg(kValueElement, kValueKeyAttribute, key.toHtmlEscaped()) +
+            escaped + QStringLiteral("</%1>").arg(kValueElement);
         return element.toStdString();
     });
     DataOnlyContext context_values(&data);
