@@ -18,7 +18,7 @@ QImage printed_page(QStringList* words = nullptr);
 struct PhotoLook {
     int width = 2560;
     int height = 3600;
-    double tilt_degrees = 1.4;  // the paper a little turned on the table
+    double tilt_degrees = 1.0;  // the paper a little turned on the table
     bool sideways = false;      // the page taken a quarter turn round (no EXIF orientation)
     double falloff = 0.30;      // how much darker the far corner is than the near one
     double noise = 5.0;         // the sensor noise's standard deviation, in levels
