@@ -19,7 +19,7 @@ if [ "${1:-}" = "--test" ]; then
         clang libclang-rt-14-dev clang-format
         g++-mingw-w64-x86-64-posix wine wine64 nsis
         dpkg-dev file desktop-file-utils xvfb xdotool ccache
-        tesseract-ocr tesseract-ocr-hin faketime
+        tesseract-ocr tesseract-ocr-hin faketime imagemagick poppler-utils
     )
 fi
 

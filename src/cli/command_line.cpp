@@ -10,11 +10,13 @@
 #include "form/date_format.h"
 #include "generate/page_camera.h"
 #include "generate/pipeline.h"
+#include "imaging/threads.h"
 #include "letters/letter_kind.h"
 #include "platform/temp_space.h"
 #include "setup/generation_setup.h"
 #include "setup/job_builder.h"
 #include "store/settings.h"
+#include "uploads/shrink.h"
 #include "words/explain.h"
 #include "words/words.h"
 
@@ -24,6 +26,8 @@ namespace {
 
 const char* const kUsage =
     "usage: tulvex --generate JOB.json [--output-dir DIR]\n"
+    "       tulvex --shrink FILE... --to document|photo|signature [--limit-kb N] [--pdf] [--name NAME]\n"
+    "              --output-dir DIR\n"
     "       tulvex --check-letter FOLDER\n";
 
 struct GenerateArguments {
@@ -167,6 +171,117 @@ int generate_from_file(const GenerateArguments& given, AppServices services, std
     return failures == 0 ? 0 : 1;
 }
 
+struct ShrinkArguments {
+    QStringList files;
+    std::optional<uploads::Purpose> purpose;
+    std::optional<qint64> limit_bytes;
+    bool pdf = false;
+    QString name;
+    QString output_dir;
+};
+
+// The arguments of --shrink; nullopt for a usage error.
+std::optional<ShrinkArguments> shrink_arguments(const QStringList& arguments)
+{
+    ShrinkArguments given;
+    bool seen_to = false;
+    bool seen_name = false;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        const bool has_value = i + 1 < arguments.size();
+        if (a == QStringLiteral("--shrink")) {
+            if (!given.files.isEmpty())
+                return std::nullopt;
+            while (i + 1 < arguments.size() && !arguments[i + 1].startsWith(QStringLiteral("--")))
+                given.files << arguments[++i];
+            if (given.files.isEmpty())
+                return std::nullopt;
+        } else if (a == QStringLiteral("--to") && has_value && !seen_to) {
+            seen_to = true;
+            given.purpose = uploads::purpose_of(arguments[++i]);
+            if (!given.purpose)
+                return std::nullopt;
+        } else if (a == QStringLiteral("--limit-kb") && has_value && !given.limit_bytes) {
+            bool whole = false;
+            const qint64 kb = arguments[++i].toLongLong(&whole);
+            if (!whole || kb < 1 || kb > store::kMaxUploadKb)
+                return std::nullopt;
+            given.limit_bytes = kb * 1024;
+        } else if (a == QStringLiteral("--pdf") && !given.pdf) {
+            given.pdf = true;
+        } else if (a == QStringLiteral("--name") && has_value && !seen_name) {
+            seen_name = true;
+            given.name = arguments[++i];
+        } else if (a == QStringLiteral("--output-dir") && has_value && given.output_dir.isEmpty()) {
+            given.output_dir = arguments[++i];
+        } else {
+            return std::nullopt;
+        }
+    }
+    // One PDF is made of document pages only.
+    if (given.files.isEmpty() || !given.purpose || given.output_dir.isEmpty() ||
+        (given.pdf && *given.purpose != uploads::Purpose::Document))
+        return std::nullopt;
+    return given;
+}
+
+// Makes the uploads, one line per file written or per failure; 0 when every file was made and
+// recorded, 1 otherwise.
+int shrink_files(const ShrinkArguments& given, const AppServices& services, std::FILE* out)
+{
+    const AppPaths& paths = services.paths;
+    // The operator's settings are only read, never written back.
+    const store::Settings settings =
+        store::Settings::read(paths.cert_dir, paths.sign_dir, paths.settings_file);
+    uploads::Request request;
+    for (const QString& file : given.files) {
+        uploads::Page page;
+        page.file = file;
+        request.pages.push_back(page);
+    }
+    request.purpose = *given.purpose;
+    request.preset = settings.upload_presets().in_use();
+    request.limit_bytes = given.limit_bytes;
+    request.one_pdf = given.pdf;
+    request.customer_name = given.name;
+    request.output_dir = given.output_dir;
+    request.signature_dir = settings.get(store::keys::signature_dir);
+    request.history_file = paths.history_file;
+    request.now = services.now();
+    request.threads = imaging::ladder_threads();
+    const uploads::Outcome outcome = uploads::shrink(request);
+
+    int failures = 0;
+    for (const uploads::Written& written : outcome.written) {
+        store::Json line = store::Json::object();
+        line["path"] = utf8(written.path);
+        line["bytes"] = written.bytes;
+        line["width"] = written.width;
+        line["height"] = written.height;
+        line["upload"] = utf8(uploads::purpose_key(request.purpose));
+        store::Json from = store::Json::array();
+        for (const std::size_t page : written.pages)
+            from.push_back(utf8(given.files[static_cast<qsizetype>(page)]));
+        line["files"] = std::move(from);
+        // The file stands, but a record that was not kept makes the run a failure.
+        if (!written.history) {
+            line["history_error"] = utf8(words::explain(written.history));
+            ++failures;
+        }
+        print_line(out, line);
+    }
+    for (const uploads::Failure& failure : outcome.failures) {
+        store::Json line = store::Json::object();
+        line["file"] = failure.page ? store::Json(utf8(given.files[static_cast<qsizetype>(*failure.page)]))
+                                    : store::Json(nullptr);
+        line["error"] = utf8(message_line(words::explain(failure)));
+        line["cause"] = utf8(uploads::cause_key(failure.cause));
+        print_line(out, line);
+        ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 bool wants_command_line(const QStringList& arguments)
@@ -182,6 +297,14 @@ int run_command_line(const QStringList& arguments, AppServices services, std::FI
             return 2;
         }
         return cli::check_letter(arguments[2], std::move(services), out);
+    }
+    if (arguments.contains(QStringLiteral("--shrink"))) {
+        const std::optional<ShrinkArguments> given = shrink_arguments(arguments);
+        if (!given) {
+            std::fputs(kUsage, err);
+            return 2;
+        }
+        return shrink_files(*given, services, out);
     }
     const std::optional<GenerateArguments> given = generate_arguments(arguments);
     if (!given) {

@@ -21,6 +21,14 @@ bool wants_command_line(const QStringList& arguments);
 // ...} or {"job": N, "error": ...}. Needs no display and only reads the settings. Returns 0 when
 // every job was made, 1 when any failed, 2 for a usage error.
 //
+// tulvex --shrink FILE... --to document|photo|signature [--limit-kb N] [--pdf] [--name NAME]
+//        --output-dir DIR
+// Makes each picture into an upload under the chosen preset's limits (or N KB), named for NAME in DIR
+// and recorded in the history; --pdf makes document pages one PDF. One JSON line per file written,
+// {"path", "bytes", "width", "height", "upload", "files"}, and per failure, {"file", "error", "cause"}
+// (file null for the whole run). Returns 0 when every file was made, 1 when any failed, 2 for a
+// usage error. Nothing is sent anywhere.
+//
 // tulvex --check-letter FOLDER: see check_letter.h.
 int run_command_line(const QStringList& arguments, AppServices services, std::FILE* out, std::FILE* err);
 

@@ -228,14 +228,26 @@ struct TjDeleter {
     void operator()(void* handle) const { tjDestroy(handle); }
 };
 
-// libjpeg-turbo, straight into the pixels the program works on; warnings (a file cut short,
-// corrupt data) are errors, as the decoder would otherwise fill the rest with grey.
-std::optional<Image> decode_jpeg(const QByteArray& bytes, qint64 max_pixels, QString* error)
+void set_fault(ReadFault* fault, ReadFault why)
 {
+    if (fault != nullptr)
+        *fault = why;
+}
+
+// libjpeg-turbo, straight into the pixels the program works on; warnings (a file cut short,
+// corrupt data) are errors, as the decoder would otherwise fill the rest with grey. With `cover`,
+// the picture is decoded at the smallest DCT scale that still covers it, either way round.
+std::optional<Image> decode_jpeg(const QByteArray& bytes, qint64 max_pixels, QString* error,
+                                 ReadFault* fault = nullptr, QSize cover = {})
+{
+    const auto failed = [fault](ReadFault why) {
+        set_fault(fault, why);
+        return Image();
+    };
     std::unique_ptr<void, TjDeleter> handle(tjInitDecompress());
     if (!handle) {
         set_error(error, QStringLiteral("cannot start the JPEG decoder"));
-        return Image();
+        return failed(ReadFault::Damaged);
     }
     auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     const auto size = static_cast<unsigned long>(bytes.size());
@@ -243,19 +255,19 @@ std::optional<Image> decode_jpeg(const QByteArray& bytes, qint64 max_pixels, QSt
     if (tjDecompressHeader3(handle.get(), data, size, &width, &height, &subsampling, &colourspace) != 0) {
         set_error(error, kDamaged + QStringLiteral(" (") +
                              QString::fromLocal8Bit(tjGetErrorStr2(handle.get())) + QChar(u')'));
-        return Image();
+        return failed(ReadFault::Damaged);
     }
     // Each scan of a progressive file is a pass over the whole picture: hundreds of them are no
     // photograph but a way to make a small file cost minutes.
     if (count_jpeg_scans(bytes, kMaxJpegScans) > kMaxJpegScans) {
         set_error(error, kDamaged + QStringLiteral(" (more than %1 scans)").arg(kMaxJpegScans));
-        return Image();
+        return failed(ReadFault::Damaged);
     }
     // Four-channel JPEGs are left to Qt's reader, which turns them into RGB.
     if (colourspace == TJCS_CMYK || colourspace == TJCS_YCCK) {
         if (qint64(width) * height > max_pixels) {
             set_error(error, too_large(width, height, max_pixels));
-            return Image();
+            return failed(ReadFault::TooLarge);
         }
         return std::nullopt;
     }
@@ -263,9 +275,15 @@ std::optional<Image> decode_jpeg(const QByteArray& bytes, qint64 max_pixels, QSt
     const auto scale = scale_within(width, height, max_pixels);
     if (!scale) {
         set_error(error, too_large(width, height, max_pixels));
-        return Image();
+        return failed(ReadFault::TooLarge);
     }
-    const tjscalingfactor factor = *scale;
+    tjscalingfactor factor = *scale;
+    if (cover.isValid()) {
+        const bool turned = (width < height) != (cover.width() < cover.height());
+        const tjscalingfactor enough = scale_covering(width, height, turned ? cover.transposed() : cover);
+        if (qint64(enough.num) * factor.denom < qint64(factor.num) * enough.denom)
+            factor = enough;
+    }
     width = TJSCALED(width, factor);
     height = TJSCALED(height, factor);
     const bool grey = colourspace == TJCS_GRAY;
@@ -274,17 +292,19 @@ std::optional<Image> decode_jpeg(const QByteArray& bytes, qint64 max_pixels, QSt
                       height, grey ? TJPF_GRAY : TJPF_RGB, TJFLAG_STOPONWARNING) != 0) {
         set_error(error, kDamaged + QStringLiteral(" (") +
                              QString::fromLocal8Bit(tjGetErrorStr2(handle.get())) + QChar(u')'));
-        return Image();
+        return failed(ReadFault::Damaged);
     }
     return out;
 }
 
-Image read_with_qt(QImageReader& reader, QString* error, qint64 max_pixels, bool apply_orientation)
+Image read_with_qt(QImageReader& reader, QString* error, qint64 max_pixels, bool apply_orientation,
+                   ReadFault* fault = nullptr)
 {
     reader.setAutoTransform(apply_orientation);
     const QSize declared = reader.size();
     if (declared.isValid() && qint64(declared.width()) * declared.height() > max_pixels) {
         set_error(error, too_large(declared.width(), declared.height(), max_pixels));
+        set_fault(fault, ReadFault::TooLarge);
         return {};
     }
     // A declared size beyond this is a decompression bomb, not a scan or a capture.
@@ -292,6 +312,8 @@ Image read_with_qt(QImageReader& reader, QString* error, qint64 max_pixels, bool
     const QImage image = reader.read();
     if (image.isNull()) {
         set_error(error, reader.errorString());
+        set_fault(fault, reader.error() == QImageReader::UnsupportedFormatError ? ReadFault::NotPicture
+                                                                                : ReadFault::Damaged);
         return {};
     }
     return from_qimage(image);
@@ -358,18 +380,20 @@ Image oriented(Image image, QImageIOHandler::Transformations how)
 
 namespace {
 
-Image load(const QString& path, QString* error, qint64 max_pixels, bool apply_orientation)
+Image load(const QString& path, QString* error, qint64 max_pixels, bool apply_orientation,
+           ReadFault* fault = nullptr, QSize cover = {})
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         set_error(error, file.errorString());
+        set_fault(fault, ReadFault::Unreadable);
         return {};
     }
     const QByteArray head = file.peek(16);
     if (is_jpeg(head)) {
         const QByteArray bytes = file.readAll();
         file.close();
-        if (auto decoded = decode_jpeg(bytes, max_pixels, error)) {
+        if (auto decoded = decode_jpeg(bytes, max_pixels, error, fault, cover)) {
             if (decoded->empty() || !apply_orientation)
                 return std::move(*decoded);
             return oriented(std::move(*decoded), QImageReader(path).transformation());
@@ -378,12 +402,22 @@ Image load(const QString& path, QString* error, qint64 max_pixels, bool apply_or
         const QByteArray bytes = file.readAll();
         if (!png_complete(bytes)) {
             set_error(error, kDamaged);
+            set_fault(fault, ReadFault::Damaged);
             return {};
         }
+    } else if (head.startsWith("%PDF-")) {
+        set_error(error, QStringLiteral("a PDF document, not a picture"));
+        set_fault(fault, ReadFault::Pdf);
+        return {};
     }
     file.close();
     QImageReader reader(path);
-    return read_with_qt(reader, error, max_pixels, apply_orientation);
+    if (reader.format().isEmpty()) {
+        set_error(error, QStringLiteral("not a picture in any known format"));
+        set_fault(fault, ReadFault::NotPicture);
+        return {};
+    }
+    return read_with_qt(reader, error, max_pixels, apply_orientation, fault);
 }
 
 }  // namespace
@@ -439,6 +473,16 @@ Image decode_fitted(const QByteArray& bytes, QSize box, QString* error)
 Image load_image(const QString& path, QString* error, qint64 max_pixels)
 {
     return load(path, error, max_pixels, false);
+}
+
+Image read_picture(const QString& path, QSize cover, ReadFault* fault, QString* detail, qint64 max_pixels)
+{
+    ReadFault why = ReadFault::None;
+    Image picture = flatten_on_white(load(path, detail, max_pixels, true, &why, cover));
+    if (picture.empty() && why == ReadFault::None)
+        why = ReadFault::Damaged;
+    set_fault(fault, why);
+    return picture;
 }
 
 Image load_signature(const QString& path, QString* error)

@@ -81,6 +81,23 @@ Image decode_image(const QByteArray& bytes, QString* error, qint64 max_pixels = 
 // letter decodes about a quarter of its pixels.
 Image decode_fitted(const QByteArray& bytes, QSize box, QString* error);
 
+// Why a file could not be read as a picture.
+enum class ReadFault {
+    None,
+    Unreadable,  // the file cannot be opened (missing, a folder, no permission)
+    NotPicture,  // no known picture format (text, an office document, empty)
+    Pdf,         // a PDF document
+    Damaged,     // a picture cut short or damaged
+    TooLarge,    // more pixels than `max_pixels`, even at the smallest DCT scale
+};
+
+// A picture given for an upload: the EXIF orientation applied, transparency laid on white, so grey
+// or RGB. A JPEG is decoded at the smallest DCT scale whose picture still covers `cover` (either way
+// round; an invalid size: the full size), within `max_pixels`. Empty on failure, with `fault` and
+// the English `detail` saying why.
+Image read_picture(const QString& path, QSize cover, ReadFault* fault, QString* detail,
+                   qint64 max_pixels = kMaxSignaturePixels);
+
 // A signature picture as the program uses it everywhere (cleaning, thumbnail, pop-up): the EXIF
 // orientation applied, and any transparency laid on white, so grey or RGB.
 Image load_signature(const QString& path, QString* error);

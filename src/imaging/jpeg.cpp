@@ -99,6 +99,10 @@ bool run(Encoder& e, const Image& image, const JpegOptions& options)
     // Limited to baseline quantisation values, as the common image libraries do; this matters
     // below quality 25.
     jpeg_set_quality(&e.cinfo, options.quality, TRUE);
+    if (options.full_chroma && image.channels != 1) {
+        e.cinfo.comp_info[0].h_samp_factor = 1;
+        e.cinfo.comp_info[0].v_samp_factor = 1;
+    }
     e.cinfo.dct_method = JDCT_ISLOW;
     e.cinfo.optimize_coding = options.optimize ? TRUE : FALSE;
     if (options.progressive)

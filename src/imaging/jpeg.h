@@ -12,11 +12,12 @@ namespace tulvex::imaging {
 struct JpegOptions {
     int quality = 75;  // IJG 1-100 scale
     bool progressive = false;
-    bool optimize = true;  // optimised Huffman tables
+    bool optimize = true;      // optimised Huffman tables
+    bool full_chroma = false;  // 4:4:4 instead of 4:2:0, for small pictures kept at their best
 };
 
-// Encodes an RGB (or grey) picture as a JFIF JPEG with 4:2:0 chroma, the accurate integer DCT and
-// no other metadata. Throws std::runtime_error with libjpeg's message on failure.
+// Encodes an RGB (or grey) picture as a JFIF JPEG with 4:2:0 chroma (unless full_chroma), the accurate
+// integer DCT and no other metadata. Throws std::runtime_error with libjpeg's message on failure.
 QByteArray encode_jpeg(const Image& image, const JpegOptions& options);
 
 // The same encoding, given up as soon as more than `max_bytes` have been written: nullopt then

@@ -85,17 +85,14 @@ std::vector<Attempt> ladder_plan(int w, int h)
     return plan;
 }
 
-LadderResult encode_under_limit(const Image& image, std::int64_t limit, int threads,
-                                const LadderEncoder& custom_encoder)
+LadderResult encode_first_fitting(const Image& image, const std::vector<Attempt>& plan, std::int64_t limit,
+                                  int threads, const LadderEncoder& custom_encoder)
 {
     const LadderEncoder encode =
         custom_encoder ? custom_encoder : [](const Image& picture, int quality, std::int64_t max_bytes) {
             return encode_jpeg_within(picture, {quality, true, true}, max_bytes);
         };
-    const Image rgb = to_rgb(image);
-    const std::vector<Attempt> plan = ladder_plan(rgb.width, rgb.height);
-    const std::size_t last_resort = plan.size() - 1;
-    SizeCache cache(rgb);
+    SizeCache cache(image);
 
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> best{std::numeric_limits<std::size_t>::max()};
@@ -109,7 +106,7 @@ LadderResult encode_under_limit(const Image& image, std::int64_t limit, int thre
             for (;;) {
                 const std::size_t i = next.fetch_add(1);
                 // Nothing at or past an attempt already known to fit can be the answer.
-                if (i >= last_resort || i >= best.load())
+                if (i >= plan.size() || i >= best.load())
                     return;
                 const Attempt& a = plan[i];
                 const auto picture = cache.get(a.width, a.height);
@@ -137,17 +134,35 @@ LadderResult encode_under_limit(const Image& image, std::int64_t limit, int thre
 
     LadderResult result;
     result.attempts = encodings.load();
-    if (best.load() < last_resort) {
+    if (best.load() < plan.size()) {
         result.chosen = plan[best.load()];
         result.jpeg = std::move(best_bytes);
         result.fits = true;
-        return result;
     }
-    const Attempt& tiny = plan[last_resort];
+    return result;
+}
+
+LadderResult encode_under_limit(const Image& image, std::int64_t limit, int threads,
+                                const LadderEncoder& custom_encoder)
+{
+    const LadderEncoder encode =
+        custom_encoder ? custom_encoder : [](const Image& picture, int quality, std::int64_t max_bytes) {
+            return encode_jpeg_within(picture, {quality, true, true}, max_bytes);
+        };
+    const Image rgb = to_rgb(image);
+    std::vector<Attempt> plan = ladder_plan(rgb.width, rgb.height);
+    const Attempt tiny = plan.back();
+    plan.pop_back();
+    LadderResult result = encode_first_fitting(rgb, plan, limit, threads, encode);
+    if (result.fits)
+        return result;
+    // The last resort is made whatever its size.
     result.chosen = tiny;
-    result.jpeg =
-        encode(*cache.get(tiny.width, tiny.height), tiny.quality, std::numeric_limits<std::int64_t>::max())
-            .value_or(QByteArray());
+    result.jpeg = encode(tiny.width == rgb.width && tiny.height == rgb.height
+                             ? rgb
+                             : resize_lanczos(rgb, tiny.width, tiny.height),
+                         tiny.quality, std::numeric_limits<std::int64_t>::max())
+                      .value_or(QByteArray());
     result.attempts += 1;
     result.fits = result.jpeg.size() <= limit;
     return result;

@@ -40,4 +40,9 @@ using LadderEncoder =
 LadderResult encode_under_limit(const Image& image, std::int64_t limit, int threads = 1,
                                 const LadderEncoder& encoder = {});
 
+// The same search over any plan, in the picture's own channels (grey stays grey), with no last
+// resort: `fits` false and no bytes when no attempt of the plan is within `limit`.
+LadderResult encode_first_fitting(const Image& image, const std::vector<Attempt>& plan, std::int64_t limit,
+                                  int threads = 1, const LadderEncoder& encoder = {});
+
 }  // namespace tulvex::imaging

@@ -127,4 +127,23 @@ QString compose_output_file_name(const QString& name_part, const QString& age_pa
     return parts[0] + QChar(u'_') + parts[1] + QChar(u'_') + parts[2] + tail;
 }
 
+QString compose_upload_file_name(const QString& name_part, const QString& what, int number,
+                                 const QString& date_part, const QString& extension)
+{
+    QString tail = QChar(u'_') + what;
+    if (number > 0)
+        tail += QChar(u'_') + QString::number(number);
+    tail += QChar(u'_') + date_part + QChar(u'.') + extension;
+    QString name = name_part;
+    const qsizetype excess = (name + tail).toUtf8().size() - kMaxNameBytes;
+    if (excess > 0) {
+        const QString cut = cut_by_bytes(name, excess);
+        name = cut.isEmpty() ? cut_by_bytes(name, 0) : cut;
+    }
+    const qsizetype still = (name + tail).toUtf8().size() - kMaxNameBytes;
+    if (still > 0)
+        name = cut_to_bytes(name, name.toUtf8().size() - still);
+    return name + tail;
+}
+
 }  // namespace tulvex

@@ -22,4 +22,10 @@ QString make_safe_filename_part(const QString& value, const QString& fallback);
 QString compose_output_file_name(const QString& name_part, const QString& age_part, const QString& date_part,
                                  int random_digits, const QString& kind_part = {});
 
+// An upload's file name: name_what_date.extension, or name_what_number_date.extension for one of
+// several pages (number from 1). The name is cut as a declaration's is, so the whole stays within
+// the same bytes; `what` and the date are never cut.
+QString compose_upload_file_name(const QString& name_part, const QString& what, int number,
+                                 const QString& date_part, const QString& extension);
+
 }  // namespace tulvex

@@ -146,6 +146,14 @@ Json make_history_entry(const QString& created_at, const QString& name, const QS
     return entry;
 }
 
+Json make_upload_entry(const QString& created_at, const QString& name, const QString& date,
+                       const QString& path, std::int64_t size_bytes, const QString& upload)
+{
+    Json entry = make_history_entry(created_at, name, date, path, size_bytes);
+    entry["upload"] = upload.toStdString();
+    return entry;
+}
+
 platform::WriteStatus append_history_entry(const Json& entry, const QString& history_file, const QDate& today,
                                            const LockTimes& lock)
 {
@@ -180,6 +188,7 @@ std::vector<HistoryRow> load_history_rows(const QString& history_file)
         row.date = text(entry, "date");
         row.path = text(entry, "path");
         row.kind = text(entry, "kind");
+        row.upload = text(entry, "upload");
         const Json size = member(entry, "size_kb");
         if (size.is_number_integer() || size.is_number_unsigned())
             row.size_kb = QString::fromStdString(size.dump());

@@ -36,6 +36,12 @@ platform::WriteStatus save_history(const Json& history, const QString& history_f
 Json make_history_entry(const QString& created_at, const QString& name, const QString& date,
                         const QString& path, std::int64_t size_bytes, const QString& kind = {});
 
+// One record of a file made for an upload: the same members as a declaration's, then "upload",
+// what the file is for ("document", "photo" or "signature"). Readers that know only declarations
+// see an ordinary record.
+Json make_upload_entry(const QString& created_at, const QString& name, const QString& date,
+                       const QString& path, std::int64_t size_bytes, const QString& upload);
+
 // A history element as a window shows it: members that are missing or of another type show as
 // empty text, whatever a hand-edited file holds. `match` identifies the element for removal.
 struct HistoryRow {
@@ -45,6 +51,7 @@ struct HistoryRow {
     QString path;
     QString size_kb;  // the whole number as text
     QString kind;     // the letter kind's id; empty for the general declaration (and older records)
+    QString upload;   // what an upload's file is for; empty for a declaration
     struct Match {
         std::string path;  // the stored members as JSON text ("null" when absent)
         std::string created_at;

@@ -1,5 +1,6 @@
 #include "store/settings.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,42 @@ std::optional<QString> as_text(const Json& value)
 constexpr const char* kLastKind = "last_kind";
 constexpr const char* kLastExtra = "last_extra";
 
+bool once_set_key(const std::string& key)
+{
+    for (const SettingEntry& entry : kSettingTable)
+        if (entry.once_set && key == entry.key)
+            return true;
+    return false;
+}
+
+// A whole number of the object within [low, high]; `fallback` for anything else.
+int whole_in(const Json& object, const char* key, int low, int high, int fallback)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || !(it->is_number_integer() || it->is_number_unsigned()))
+        return fallback;
+    const std::int64_t value = it->get<std::int64_t>();
+    return value < low || value > high ? fallback : static_cast<int>(value);
+}
+
+UploadPreset preset_of(const Json& stored)
+{
+    const UploadPreset defaults;
+    UploadPreset preset;
+    const auto name = stored.find("name");
+    if (name != stored.end() && name->is_string())
+        preset.name = QString::fromStdString(name->get<std::string>()).trimmed();
+    preset.document_kb = whole_in(stored, "document_kb", 1, kMaxUploadKb, defaults.document_kb);
+    preset.photo_width = whole_in(stored, "photo_width", kMinPhotoSide, kMaxPhotoSide, defaults.photo_width);
+    preset.photo_height =
+        whole_in(stored, "photo_height", kMinPhotoSide, kMaxPhotoSide, defaults.photo_height);
+    preset.photo_max_kb = whole_in(stored, "photo_max_kb", 1, kMaxUploadKb, defaults.photo_max_kb);
+    preset.photo_min_kb = whole_in(stored, "photo_min_kb", 0, preset.photo_max_kb,
+                                   std::min(defaults.photo_min_kb, preset.photo_max_kb));
+    preset.signature_kb = whole_in(stored, "signature_kb", 1, kMaxUploadKb, defaults.signature_kb);
+    return preset;
+}
+
 }  // namespace
 
 struct Settings::Record {
@@ -69,7 +106,9 @@ struct Settings::Record {
     void reset()
     {
         document = Json::object();
-        for (const SettingEntry& entry : kSettingTable) document[entry.key] = default_of(entry);
+        for (const SettingEntry& entry : kSettingTable)
+            if (!entry.once_set)
+                document[entry.key] = default_of(entry);
     }
 
     // Known keys are taken with whatever JSON type the file gives them; other keys are dropped.
@@ -78,7 +117,7 @@ struct Settings::Record {
         if (read.status != JsonRead::Status::Parsed || !read.value.is_object())
             return;
         for (auto& [key, value] : read.value.items()) {
-            if (document.contains(key) || key == kLastKind || key == kLastExtra)
+            if (document.contains(key) || key == kLastKind || key == kLastExtra || once_set_key(key))
                 document[key] = std::move(value);
         }
     }
@@ -217,6 +256,62 @@ void Settings::set_last_extra(const form::ExtraValues& values)
     for (auto it = values.begin(); it != values.end(); ++it)
         stored[it.key().toStdString()] = it.value().toStdString();
     record_->document[kLastExtra] = std::move(stored);
+}
+
+const UploadPreset& UploadPresets::in_use() const
+{
+    static const UploadPreset fallback;
+    for (const UploadPreset& preset : list)
+        if (preset.name == chosen)
+            return preset;
+    return list.empty() ? fallback : list.front();
+}
+
+UploadPresets Settings::upload_presets() const
+{
+    UploadPresets presets;
+    const auto it = record_->document.find(entry_of(Setting::UploadPresets).key);
+    if (it == record_->document.end() || !it->is_object())
+        return presets;
+    const auto chosen = it->find("chosen");
+    if (chosen != it->end() && chosen->is_string())
+        presets.chosen = QString::fromStdString(chosen->get<std::string>()).trimmed();
+    const auto list = it->find("presets");
+    if (list == it->end() || !list->is_array())
+        return presets;
+    std::vector<UploadPreset> read;
+    for (const Json& stored : *list) {
+        if (!stored.is_object())
+            continue;
+        UploadPreset preset = preset_of(stored);
+        // Names are unique: a second preset of a name is a copy the first one stands for.
+        if (std::none_of(read.begin(), read.end(),
+                         [&](const UploadPreset& p) { return p.name == preset.name; }))
+            read.push_back(std::move(preset));
+    }
+    if (!read.empty())
+        presets.list = std::move(read);
+    return presets;
+}
+
+void Settings::set_upload_presets(const UploadPresets& presets)
+{
+    Json list = Json::array();
+    for (const UploadPreset& preset : presets.list) {
+        Json stored = Json::object();
+        stored["name"] = preset.name.toStdString();
+        stored["document_kb"] = preset.document_kb;
+        stored["photo_width"] = preset.photo_width;
+        stored["photo_height"] = preset.photo_height;
+        stored["photo_min_kb"] = preset.photo_min_kb;
+        stored["photo_max_kb"] = preset.photo_max_kb;
+        stored["signature_kb"] = preset.signature_kb;
+        list.push_back(std::move(stored));
+    }
+    Json stored = Json::object();
+    stored["chosen"] = presets.chosen.toStdString();
+    stored["presets"] = std::move(list);
+    record_->document[entry_of(Setting::UploadPresets).key] = std::move(stored);
 }
 
 void Settings::reset()

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "form/customer.h"
 #include "form/extra_fields.h"
@@ -35,6 +36,7 @@ enum class Setting {
     MaxOutputKb,
     FirstSetupComplete,
     LastValues,
+    UploadPresets,
 };
 
 // How a setting is read from whatever the file holds.
@@ -60,10 +62,12 @@ struct SettingEntry {
     const char* text = "";
     bool flag = false;
     int number = 0;
+    // Written only once set, so a file from before the setting is written back as it was.
+    bool once_set = false;
 };
 
 // The one table of the settings, indexed by Setting, in the order settings.json stores them.
-inline constexpr std::array<SettingEntry, 18> kSettingTable{{
+inline constexpr std::array<SettingEntry, 19> kSettingTable{{
     {Setting::OutputDir, "output_dir", SettingKind::Folder, SettingDefault::CertDir},
     {Setting::LastSelectedDir, "last_selected_dir", SettingKind::Folder, SettingDefault::CertDir},
     {Setting::SignatureDir, "signature_dir", SettingKind::Folder, SettingDefault::SignDir},
@@ -88,6 +92,9 @@ inline constexpr std::array<SettingEntry, 18> kSettingTable{{
     {Setting::FirstSetupComplete, "first_setup_complete", SettingKind::Flag, SettingDefault::Fixed, "",
      false},
     {Setting::LastValues, "last_values", SettingKind::Object},
+    // The portals' limits and sizes for uploads (upload_presets()).
+    {Setting::UploadPresets, "upload_presets", SettingKind::Object, SettingDefault::Fixed, "", false, 0,
+     true},
 }};
 
 constexpr const SettingEntry& entry_of(Setting setting)
@@ -105,6 +112,33 @@ constexpr bool table_indexed_by_setting()
 }
 static_assert(table_indexed_by_setting(), "kSettingTable must list every Setting in its order");
 }  // namespace detail
+
+// A portal's limits and sizes for the uploads of an application. The preset with no name is the
+// program's own (the window names it in the operator's words).
+struct UploadPreset {
+    QString name;
+    int document_kb = 95;  // each document page, or one PDF of them
+    int photo_width = 200;
+    int photo_height = 230;
+    int photo_min_kb = 20;
+    int photo_max_kb = 50;
+    int signature_kb = 20;
+    bool operator==(const UploadPreset&) const = default;
+};
+
+// The sizes a preset's values may take; a value outside them (a hand-edited file) reads as the
+// default.
+inline constexpr int kMaxUploadKb = 10240;
+inline constexpr int kMinPhotoSide = 16;
+inline constexpr int kMaxPhotoSide = 4000;
+
+// The presets, at least one, names unique, and the one in use.
+struct UploadPresets {
+    std::vector<UploadPreset> list{UploadPreset{}};
+    QString chosen;  // a preset's name; one not in the list means the first
+    const UploadPreset& in_use() const;
+    bool operator==(const UploadPresets&) const = default;
+};
 
 // A setting as code names it, typed by the value it holds: QString for text and folder settings,
 // bool for switches. The constants in `keys` name them; every key is checked against the table
@@ -187,6 +221,10 @@ public:
     void set_last_kind(const QString& kind);
     form::ExtraValues last_extra() const;
     void set_last_extra(const form::ExtraValues& values);
+
+    // The upload presets; the defaults while none were set.
+    UploadPresets upload_presets() const;
+    void set_upload_presets(const UploadPresets& presets);
 
     // Every setting back to its default.
     void reset();

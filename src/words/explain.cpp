@@ -250,4 +250,34 @@ Message explain(const JobProblem& problem, const JobRequest& request)
     return {error_box(), {}};
 }
 
+Message explain(const uploads::Failure& failure)
+{
+    using uploads::Cause;
+    QString text;
+    switch (failure.cause) {
+        case Cause::Unreadable: text = with_details(upload_unreadable(), failure.detail); break;
+        case Cause::NotPicture: text = upload_not_a_picture(); break;
+        case Cause::PdfGiven: text = upload_pdf_given(); break;
+        case Cause::Damaged: text = with_details(upload_damaged(), failure.detail); break;
+        case Cause::TooLarge: text = upload_too_large(imaging::kMaxSignaturePixels / 1000000); break;
+        case Cause::TooSmall: text = with_details(upload_too_small(), failure.detail); break;
+        case Cause::NoInk: text = upload_no_ink(); break;
+        case Cause::OverLimit:
+            text = failure.bounds.size.isValid() ? upload_photo_out_of_bounds(failure.bounds.min_bytes / 1024,
+                                                                              failure.bounds.max_bytes / 1024)
+                                                 : upload_over_limit(failure.bounds.max_bytes / 1024);
+            break;
+        case Cause::NoPages: text = upload_no_pages(); break;
+        case Cause::OutputIsSignatureFolder:
+            text = upload_output_is_signature_folder(QDir::toNativeSeparators(failure.path));
+            break;
+        case Cause::OutputTakesNoFiles:
+        case Cause::FileNotWritten: text = upload_not_written() + explain(failure.write); break;
+        case Cause::Stopped: text = upload_stopped(); break;
+    }
+    if (failure.page)
+        text = upload_page(static_cast<qsizetype>(*failure.page) + 1) + text;
+    return {upload_not_made(), text};
+}
+
 }  // namespace tulvex::words

@@ -10,6 +10,7 @@
 #include "platform/shell.h"
 #include "platform/write_status.h"
 #include "setup/job_builder.h"
+#include "uploads/shrink.h"
 
 // The operator's words for what the layers below report as typed failures: each a message box's
 // title and text, or the text alone where it is shown in place.
@@ -49,5 +50,8 @@ QString explain(const platform::PrintOutcome& outcome);
 
 // A job that cannot be made; a wrong date is told with today's date written in its date format.
 Message explain(const JobProblem& problem, const JobRequest& request);
+
+// An upload that made no file: a page's picture, its limit, the folder or the write.
+Message explain(const uploads::Failure& failure);
 
 }  // namespace tulvex::words

@@ -359,4 +359,25 @@ QString sandbox_off_root();
 QString sandbox_off_no_namespaces();
 QString settings_set_aside(const QString& file);
 
+// --- Uploads: documents, the applicant's photograph and signature --------------------------------
+QString upload_document();   // "दस्तावेज़ (Document)"
+QString upload_photo();      // "फ़ोटो (Photo)"
+QString upload_signature();  // "हस्ताक्षर (Signature)"
+QString standard_preset();   // the program's own preset's name
+QString upload_not_made();   // the title of an upload's failure
+QString upload_unreadable();
+QString upload_not_a_picture();
+QString upload_pdf_given();
+QString upload_damaged();
+QString upload_too_large(qint64 megapixels);
+QString upload_too_small();
+QString upload_no_ink();
+QString upload_over_limit(qint64 kb);
+QString upload_photo_out_of_bounds(qint64 min_kb, qint64 max_kb);
+QString upload_no_pages();
+QString upload_output_is_signature_folder(const QString& folder);
+QString upload_not_written();
+QString upload_stopped();
+QString upload_page(qsizetype number);  // "पन्ना 3: ", before a page's message
+
 }  // namespace tulvex::words

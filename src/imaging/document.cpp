@@ -1,0 +1,596 @@
+#include "imaging/document.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "imaging/resample.h"
+#include "imaging/signature_clean.h"
+
+namespace tulvex::imaging {
+
+namespace {
+
+// The survey of a page (paper, turn, skew) is made on a picture of about this longer side.
+constexpr int kSurveyLongest = 1000;
+// Grey below this, on paper lifted to white, is ink for the survey.
+constexpr int kSurveyInk = 150;
+constexpr int kMinPaperPercent = 20;
+
+std::size_t at(int x, int y, int width)
+{
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+}
+
+// The picture in grey, each side shrunk by a whole factor (the mean of each block), so its longer
+// side is at most `longest`.
+Image survey_grey(const Image& image, int longest, int* factor)
+{
+    const int k = std::max(1, (std::max(image.width, image.height) + longest - 1) / longest);
+    *factor = k;
+    Image out(std::max(1, image.width / k), std::max(1, image.height / k), 1);
+    const int c = image.channels;
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(out.width));
+    for (int oy = 0; oy < out.height; ++oy) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int y = oy * k; y < (oy + 1) * k; ++y) {
+            const std::uint8_t* row = image.row(y);
+            for (int ox = 0; ox < out.width; ++ox) {
+                std::uint32_t sum = 0;
+                for (int x = ox * k; x < (ox + 1) * k; ++x) {
+                    const std::uint8_t* p = row + static_cast<std::size_t>(x) * static_cast<std::size_t>(c);
+                    sum +=
+                        c == 1 ? 256u * p[0] : static_cast<std::uint32_t>(p[0] * 77 + p[1] * 150 + p[2] * 29);
+                }
+                sums[static_cast<std::size_t>(ox)] += sum;
+            }
+        }
+        const std::uint32_t count = static_cast<std::uint32_t>(k * k) * 256u;
+        std::uint8_t* row = out.row(oy);
+        for (int ox = 0; ox < out.width; ++ox)
+            row[ox] = static_cast<std::uint8_t>((sums[static_cast<std::size_t>(ox)] + count / 2) / count);
+    }
+    return out;
+}
+
+// Otsu's threshold of a grey picture: the level that best splits its histogram in two.
+int otsu_level(const Image& grey)
+{
+    std::array<double, 256> histogram{};
+    for (const std::uint8_t v : grey.pixels) histogram[v] += 1.0;
+    const double total = static_cast<double>(grey.pixels.size());
+    double sum_all = 0;
+    for (int v = 0; v < 256; ++v) sum_all += v * histogram[static_cast<std::size_t>(v)];
+    double weight = 0;
+    double sum = 0;
+    double best = -1;
+    int level = 127;
+    for (int v = 0; v < 256; ++v) {
+        weight += histogram[static_cast<std::size_t>(v)];
+        if (weight == 0 || weight == total)
+            continue;
+        sum += v * histogram[static_cast<std::size_t>(v)];
+        const double mean_low = sum / weight;
+        const double mean_high = (sum_all - sum) / (total - weight);
+        const double between = weight * (total - weight) * (mean_low - mean_high) * (mean_low - mean_high);
+        if (between > best) {
+            best = between;
+            level = v;
+        }
+    }
+    return level;
+}
+
+// Marks with `label` every pixel connected (4-neighbours) to (x, y) whose flag is `from`.
+std::size_t flood(std::vector<std::uint8_t>& flags, int width, int height, int x0, int y0, std::uint8_t from,
+                  std::uint8_t label)
+{
+    std::vector<std::size_t> stack{at(x0, y0, width)};
+    flags[stack.back()] = label;
+    std::size_t count = 0;
+    while (!stack.empty()) {
+        const std::size_t i = stack.back();
+        stack.pop_back();
+        ++count;
+        const int x = static_cast<int>(i % static_cast<std::size_t>(width));
+        const int y = static_cast<int>(i / static_cast<std::size_t>(width));
+        const auto visit = [&](int nx, int ny) {
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+                return;
+            const std::size_t n = at(nx, ny, width);
+            if (flags[n] == from) {
+                flags[n] = label;
+                stack.push_back(n);
+            }
+        };
+        visit(x - 1, y);
+        visit(x + 1, y);
+        visit(x, y - 1);
+        visit(x, y + 1);
+    }
+    return count;
+}
+
+// The ink of a small grey page: 1 where ink, after the paper is lifted to white.
+std::vector<std::uint8_t> ink_of(const Image& grey)
+{
+    const Image lifted = lift_paper_to_white(grey, estimate_paper(grey));
+    std::vector<std::uint8_t> ink(lifted.pixels.size());
+    for (std::size_t i = 0; i < ink.size(); ++i) ink[i] = lifted.pixels[i] < kSurveyInk ? 1 : 0;
+    return ink;
+}
+
+// Runs of ink longer than `longest` along the rows and the columns cleared: the rules of a table and
+// a page's edge say nothing about which way the print runs.
+void clear_long_runs(std::vector<std::uint8_t>& ink, int width, int height, int longest)
+{
+    const std::vector<std::uint8_t> source = ink;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width;) {
+            if (!source[at(x, y, width)]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < width && source[at(end, y, width)]) ++end;
+            if (end - x > longest)
+                for (int k = x; k < end; ++k) ink[at(k, y, width)] = 0;
+            x = end;
+        }
+    }
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height;) {
+            if (!source[at(x, y, width)]) {
+                ++y;
+                continue;
+            }
+            int end = y;
+            while (end < height && source[at(x, end, width)]) ++end;
+            if (end - y > longest)
+                for (int k = y; k < end; ++k) ink[at(x, k, width)] = 0;
+            y = end;
+        }
+    }
+}
+
+// How strongly a profile rises and falls at the scale of lines of print: its departures from its
+// own moving mean, against that mean.
+double line_structure(const std::vector<double>& profile)
+{
+    const int n = static_cast<int>(profile.size());
+    if (n < 8)
+        return 0;
+    const int half = std::max(4, n / 20);
+    std::vector<double> prefix(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 0; i < n; ++i)
+        prefix[static_cast<std::size_t>(i) + 1] =
+            prefix[static_cast<std::size_t>(i)] + profile[static_cast<std::size_t>(i)];
+    double departure = 0;
+    double level = 0;
+    for (int i = 0; i < n; ++i) {
+        const int lo = std::max(0, i - half);
+        const int hi = std::min(n, i + half + 1);
+        const double mean =
+            (prefix[static_cast<std::size_t>(hi)] - prefix[static_cast<std::size_t>(lo)]) / (hi - lo);
+        const double d = profile[static_cast<std::size_t>(i)] - mean;
+        departure += d * d;
+        level += mean * mean;
+    }
+    return level > 0 ? departure / level : 0;
+}
+
+// Of the lines of print along the rows, how many have their heaviest row in their upper half, less
+// how many have it in the lower half.
+int heavy_tops(const std::vector<std::uint8_t>& ink, int width, int height)
+{
+    std::vector<double> rows(static_cast<std::size_t>(height), 0.0);
+    double total = 0;
+    int inked = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) rows[static_cast<std::size_t>(y)] += ink[at(x, y, width)];
+        total += rows[static_cast<std::size_t>(y)];
+        if (rows[static_cast<std::size_t>(y)] > 0)
+            ++inked;
+    }
+    if (inked == 0)
+        return 0;
+    const double floor = 0.15 * total / inked;
+    int score = 0;
+    for (int y = 0; y < height;) {
+        if (rows[static_cast<std::size_t>(y)] <= floor) {
+            ++y;
+            continue;
+        }
+        int end = y;
+        int heaviest = y;
+        while (end < height && rows[static_cast<std::size_t>(end)] > floor) {
+            if (rows[static_cast<std::size_t>(end)] > rows[static_cast<std::size_t>(heaviest)])
+                heaviest = end;
+            ++end;
+        }
+        if (end - y >= 4) {
+            const double place = (heaviest - y + 0.5) / (end - y);
+            score += place < 0.45 ? 1 : place > 0.55 ? -1 : 0;
+        }
+        y = end;
+    }
+    return score;
+}
+
+// The ink turned a quarter clockwise.
+std::vector<std::uint8_t> turned_clockwise(const std::vector<std::uint8_t>& ink, int width, int height)
+{
+    // The turned picture is height wide: its row y is the column y read bottom up.
+    std::vector<std::uint8_t> out(ink.size());
+    for (int y = 0; y < width; ++y)
+        for (int x = 0; x < height; ++x) out[at(x, y, height)] = ink[at(y, height - 1 - x, width)];
+    return out;
+}
+
+// The sum of squares of the ink's row histogram when sheared by `slope` (rows move by slope * x).
+double sheared_sharpness(const std::vector<std::pair<int, int>>& points, int height, int width, double slope)
+{
+    const int margin = static_cast<int>(std::ceil(std::abs(slope) * width)) + 1;
+    std::vector<int> bins(static_cast<std::size_t>(height + 2 * margin), 0);
+    for (const auto& [x, y] : points) {
+        const int bin = static_cast<int>(std::lround(y - slope * x)) + margin;
+        if (bin >= 0 && bin < static_cast<int>(bins.size()))
+            ++bins[static_cast<std::size_t>(bin)];
+    }
+    double sum = 0;
+    for (const int b : bins) sum += static_cast<double>(b) * b;
+    return sum;
+}
+
+std::uint8_t level_of(double v)
+{
+    return static_cast<std::uint8_t>(std::clamp(static_cast<int>(v + 0.5), 0, 255));
+}
+
+// The print's tone: paper white, ink near black, the edges of strokes between. Colour keeps the
+// photo's own contrast against its paper, so a stamp is not made heavier than it was pressed.
+constexpr double kBlack = 40;
+constexpr double kWhite = 235;
+// Chroma below the first is grey print, above the second colour; between, the two are blended.
+constexpr int kGreyChroma = 28;
+constexpr int kColourChroma = 56;
+
+// The mask shrunk by `by` pixels (4-neighbour steps): the paper's rim is its shadow.
+void erode(std::vector<std::uint8_t>& mask, int width, int height, int by)
+{
+    std::vector<int> distance(mask.size(), 0);
+    const int far = width + height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int& d = distance[at(x, y, width)];
+            if (mask[at(x, y, width)] == 0 || x == 0 || y == 0) {
+                d = mask[at(x, y, width)] == 0 ? 0 : 1;
+                continue;
+            }
+            d = std::min(far, std::min(distance[at(x - 1, y, width)], distance[at(x, y - 1, width)]) + 1);
+        }
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = width - 1; x >= 0; --x) {
+            int& d = distance[at(x, y, width)];
+            if (x + 1 < width)
+                d = std::min(d, distance[at(x + 1, y, width)] + 1);
+            else
+                d = std::min(d, 1);
+            if (y + 1 < height)
+                d = std::min(d, distance[at(x, y + 1, width)] + 1);
+            else
+                d = std::min(d, 1);
+        }
+    for (std::size_t i = 0; i < mask.size(); ++i)
+        if (distance[i] <= by)
+            mask[i] = 0;
+}
+
+Image rotated(const Image& image, double degrees)
+{
+    const QImage source = to_qimage(image);
+    QImage out(source.size(), source.format());
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(source.width() / 2.0, source.height() / 2.0);
+    painter.rotate(degrees);
+    painter.translate(-source.width() / 2.0, -source.height() / 2.0);
+    painter.drawImage(QPointF(0, 0), source);
+    painter.end();
+    return from_qimage(out);
+}
+
+}  // namespace
+
+PaperArea find_paper(const Image& grey)
+{
+    PaperArea area;
+    const int w = grey.width;
+    const int h = grey.height;
+    area.box = Box{0, 0, w, h};
+    area.mask.assign(grey.pixels.size(), 255);
+    if (w < 8 || h < 8)
+        return area;
+    const int level = otsu_level(grey);
+    // 1: brighter than the split; the largest such area becomes 2.
+    std::vector<std::uint8_t> flags(grey.pixels.size());
+    for (std::size_t i = 0; i < flags.size(); ++i) flags[i] = grey.pixels[i] > level ? 1 : 0;
+    std::size_t largest = 0;
+    std::size_t largest_at = 0;
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        if (flags[i] != 1)
+            continue;
+        const std::size_t count = flood(flags, w, h, static_cast<int>(i % static_cast<std::size_t>(w)),
+                                        static_cast<int>(i / static_cast<std::size_t>(w)), 1, 3);
+        if (count > largest) {
+            largest = count;
+            largest_at = i;
+        }
+    }
+    if (largest * 100 < flags.size() * kMinPaperPercent)
+        return area;
+    flood(flags, w, h, static_cast<int>(largest_at % static_cast<std::size_t>(w)),
+          static_cast<int>(largest_at / static_cast<std::size_t>(w)), 3, 2);
+    // What lies around the paper is what can be reached from the picture's edge without crossing
+    // it; the print on the paper, enclosed by it, is paper.
+    for (std::size_t i = 0; i < flags.size(); ++i)
+        if (flags[i] != 2)
+            flags[i] = 0;
+    for (int x = 0; x < w; ++x) {
+        if (flags[at(x, 0, w)] == 0)
+            flood(flags, w, h, x, 0, 0, 4);
+        if (flags[at(x, h - 1, w)] == 0)
+            flood(flags, w, h, x, h - 1, 0, 4);
+    }
+    for (int y = 0; y < h; ++y) {
+        if (flags[at(0, y, w)] == 0)
+            flood(flags, w, h, 0, y, 0, 4);
+        if (flags[at(w - 1, y, w)] == 0)
+            flood(flags, w, h, w - 1, y, 0, 4);
+    }
+    Box box{w, h, 0, 0};
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool paper = flags[at(x, y, w)] != 4;
+            area.mask[at(x, y, w)] = paper ? 255 : 0;
+            if (paper) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x + 1);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+        }
+    }
+    // A border of a few pixels is the edge of a scan, not a table around a page.
+    const int edge_x = std::max(2, w / 50);
+    const int edge_y = std::max(2, h / 50);
+    area.found = box.left > edge_x || box.top > edge_y || w - box.right > edge_x || h - box.bottom > edge_y;
+    if (!area.found) {
+        std::fill(area.mask.begin(), area.mask.end(), 255);
+        return area;
+    }
+    area.box = box;
+    return area;
+}
+
+int upright_turns(const Image& grey)
+{
+    const int w = grey.width;
+    const int h = grey.height;
+    if (w < 16 || h < 16)
+        return 0;
+    std::vector<std::uint8_t> ink = ink_of(grey);
+    clear_long_runs(ink, w, h, std::max(24, std::min(w, h) / 12));
+    std::vector<double> rows(static_cast<std::size_t>(h), 0.0);
+    std::vector<double> columns(static_cast<std::size_t>(w), 0.0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double v = ink[at(x, y, w)];
+            rows[static_cast<std::size_t>(y)] += v;
+            columns[static_cast<std::size_t>(x)] += v;
+        }
+    // Lines of print along the rows make the rows' profile rise and fall line by line; across
+    // them, every column meets every line and its profile stays even.
+    if (line_structure(columns) <= 1.5 * line_structure(rows))
+        return 0;
+    const std::vector<std::uint8_t> turned = turned_clockwise(ink, w, h);
+    return heavy_tops(turned, h, w) >= 0 ? 1 : 3;
+}
+
+double skew_degrees(const Image& grey)
+{
+    const int w = grey.width;
+    const int h = grey.height;
+    if (w < 16 || h < 16)
+        return 0;
+    const std::vector<std::uint8_t> ink = ink_of(grey);
+    std::vector<std::pair<int, int>> points;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (ink[at(x, y, w)])
+                points.emplace_back(x, y);
+    if (points.size() < 200)
+        return 0;
+    const auto sharpness = [&](double degrees) {
+        return sheared_sharpness(points, h, w, std::tan(degrees * std::numbers::pi / 180.0));
+    };
+    double best = 0;
+    double best_value = sharpness(0);
+    const double level = best_value;
+    for (double a = -kMaxSkew; a <= kMaxSkew + 1e-9; a += 0.2) {
+        const double v = sharpness(a);
+        if (v > best_value) {
+            best_value = v;
+            best = a;
+        }
+    }
+    const double coarse = best;
+    for (double a = coarse - 0.2; a <= coarse + 0.2 + 1e-9; a += 0.05) {
+        const double v = sharpness(a);
+        if (v > best_value) {
+            best_value = v;
+            best = a;
+        }
+    }
+    // Lines sloping down to the right are levelled by turning the page back.
+    return best_value > level * 1.05 ? -best : 0.0;
+}
+
+Image make_legible(const Image& page)
+{
+    const Image lifted = lift_paper_to_white(page, estimate_paper(page));
+    Image out(lifted.width, lifted.height, lifted.channels);
+    std::array<std::uint8_t, 256> tone{};
+    std::array<std::uint8_t, 256> colour_tone{};
+    for (int v = 0; v < 256; ++v) {
+        tone[static_cast<std::size_t>(v)] = level_of((v - kBlack) * 255.0 / (kWhite - kBlack));
+        colour_tone[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(v);
+    }
+    const std::size_t n = static_cast<std::size_t>(lifted.width) * static_cast<std::size_t>(lifted.height);
+    if (lifted.channels == 1) {
+        for (std::size_t i = 0; i < n; ++i) out.pixels[i] = tone[lifted.pixels[i]];
+        return out;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t* p = lifted.pixels.data() + 3 * i;
+        std::uint8_t* q = out.pixels.data() + 3 * i;
+        const int high = std::max({p[0], p[1], p[2]});
+        const int low = std::min({p[0], p[1], p[2]});
+        const int chroma = high - low;
+        const std::uint8_t grey =
+            tone[static_cast<std::size_t>((p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8)];
+        if (chroma <= kGreyChroma) {
+            q[0] = q[1] = q[2] = grey;
+            continue;
+        }
+        if (chroma >= kColourChroma) {
+            for (int c = 0; c < 3; ++c) q[c] = colour_tone[p[c]];
+            continue;
+        }
+        const int weight = chroma - kGreyChroma;
+        const int span = kColourChroma - kGreyChroma;
+        for (int c = 0; c < 3; ++c)
+            q[c] = static_cast<std::uint8_t>(
+                (grey * (span - weight) + colour_tone[p[c]] * weight + span / 2) / span);
+    }
+    return out;
+}
+
+bool carries_colour(const Image& page)
+{
+    if (page.channels < 3)
+        return false;
+    const std::size_t n = static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height);
+    std::size_t coloured = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t* p = page.pixels.data() + i * static_cast<std::size_t>(page.channels);
+        if (std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) >= kColourChroma)
+            ++coloured;
+    }
+    // A stamp or a signature covers far more than one pixel in two thousand; noise never reaches it.
+    return coloured >= std::max<std::size_t>(64, n / 2000);
+}
+
+DocumentPage prepare_document(const Image& photo, int longest)
+{
+    DocumentPage result;
+    int k = 1;
+    const Image small = survey_grey(photo, kSurveyLongest, &k);
+    const PaperArea paper = find_paper(small);
+    const Box full{
+        std::min(paper.box.left * k, photo.width), std::min(paper.box.top * k, photo.height),
+        paper.box.right == small.width ? photo.width : std::min(paper.box.right * k, photo.width),
+        paper.box.bottom == small.height ? photo.height : std::min(paper.box.bottom * k, photo.height)};
+    result.paper = full;
+    const Image cropped = paper.found ? crop(photo, full) : Image();
+    const Image& source = paper.found ? cropped : photo;
+    const QSize size = fit_within(QSize(source.width, source.height), QSize(longest, longest));
+    Image page = size == QSize(source.width, source.height)
+                     ? source
+                     : resize_lanczos(source, size.width(), size.height());
+    // Made legible with the table still around it, so the paper's level near its edge is measured on
+    // paper; then what lies around the paper (and the shadowed rim of the paper itself) becomes white,
+    // in the page and in its survey.
+    page = make_legible(page);
+    Image survey = crop(small, paper.box);
+    if (paper.found) {
+        std::vector<std::uint8_t> mask = paper.mask;
+        erode(mask, small.width, small.height, std::max(2, std::min(small.width, small.height) / 150));
+        const int c = page.channels;
+        std::vector<int> columns(static_cast<std::size_t>(page.width));
+        for (int x = 0; x < page.width; ++x)
+            columns[static_cast<std::size_t>(x)] = std::min(
+                small.width - 1,
+                (full.left + static_cast<int>(static_cast<qint64>(x) * source.width / page.width)) / k);
+        for (int y = 0; y < page.height; ++y) {
+            const int my = std::min(
+                small.height - 1,
+                (full.top + static_cast<int>(static_cast<qint64>(y) * source.height / page.height)) / k);
+            std::uint8_t* row = page.row(y);
+            const std::uint8_t* inside = mask.data() + at(0, my, small.width);
+            for (int x = 0; x < page.width; ++x)
+                if (inside[columns[static_cast<std::size_t>(x)]] == 0)
+                    std::fill_n(row + static_cast<std::size_t>(x) * static_cast<std::size_t>(c), c,
+                                std::uint8_t{255});
+        }
+        for (int y = 0; y < survey.height; ++y)
+            for (int x = 0; x < survey.width; ++x)
+                if (mask[at(paper.box.left + x, paper.box.top + y, small.width)] == 0)
+                    survey.row(y)[x] = 255;
+    }
+    result.turns = upright_turns(survey);
+    if (result.turns != 0) {
+        const auto how = result.turns == 1 ? QImageIOHandler::TransformationRotate90
+                                           : QImageIOHandler::TransformationRotate270;
+        page = oriented(std::move(page), how);
+        survey = oriented(std::move(survey), how);
+    }
+    result.skew = skew_degrees(survey);
+    if (std::abs(result.skew) >= 0.15)
+        page = rotated(page, result.skew);
+    result.picture = carries_colour(page) ? std::move(page) : to_grey(page);
+    return result;
+}
+
+std::vector<Attempt> document_plan(int width, int height)
+{
+    constexpr int kHigher[] = {82, 72, 62, 52};
+    constexpr int kLower[] = {45, 38};
+    const int shorter = std::min(width, height);
+    const double floor = std::min(shorter, kLegibleShortSide);
+    std::vector<QSize> sizes;
+    for (double scale = 1.0;; scale *= 0.92) {
+        if (shorter * scale < floor) {
+            scale = floor / shorter;
+            sizes.emplace_back(std::max(1, static_cast<int>(std::lround(width * scale))),
+                               std::max(1, static_cast<int>(std::lround(height * scale))));
+            break;
+        }
+        sizes.emplace_back(std::max(1, static_cast<int>(std::lround(width * scale))),
+                           std::max(1, static_cast<int>(std::lround(height * scale))));
+        if (shorter * scale <= floor)
+            break;
+    }
+    std::vector<Attempt> plan;
+    for (const QSize& s : sizes)
+        for (const int q : kHigher) plan.push_back({1, s.width(), s.height(), q});
+    for (const QSize& s : sizes)
+        for (const int q : kLower) plan.push_back({2, s.width(), s.height(), q});
+    return plan;
+}
+
+std::optional<LadderResult> encode_document(const Image& page, std::int64_t limit, int threads)
+{
+    LadderResult result = encode_first_fitting(page, document_plan(page.width, page.height), limit, threads);
+    if (!result.fits)
+        return std::nullopt;
+    return result;
+}
+
+}  // namespace tulvex::imaging
