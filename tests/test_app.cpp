@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -78,6 +79,30 @@ private slots:
         QVERIFY(!app->settings().first_run());
         TULVEX_COMPARE_JSON(
             tulvex::testing::settings_json(app->settings().values()).at("first_setup_complete"), Json(true));
+    }
+
+    // A damaged settings file is set aside, and the operator is told so before the first-run
+    // window asks for everything again.
+    void a_damaged_settings_file_is_told_of()
+    {
+        write_settings("{\"first_setup_complete\": true, \"scanner_dpi\": ");
+        make_app();
+        const QString broken = paths_.settings_file + QStringLiteral(".broken");
+        QVERIFY(QFileInfo::exists(broken));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogs_.shown.isEmpty(), 30000);
+        QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("warning"));
+        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("सेटिंग्स फ़ाइल खराब थी (Settings)"));
+        QVERIFY2(dialogs_.shown[0].text.contains(QDir::toNativeSeparators(broken)),
+                 qPrintable(dialogs_.shown[0].text));
+        // And a file that reads is not.
+        close_app();
+        QVERIFY(fresh_home());
+        write_settings(R"({"first_setup_complete": true})");
+        make_app();
+        bool later_timer_fired = false;
+        QTimer::singleShot(100, master_.get(), [&] { later_timer_fired = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(later_timer_fired, 30000);
+        QVERIFY(dialogs_.shown.isEmpty());
     }
 
     void form_restored_from_last_values_data()

@@ -332,6 +332,35 @@ private slots:
         QVERIFY(camera.session_running());
     }
 
+    // The browser's own temporary files (a killed one leaves its socket folder) stay in the
+    // program's run folders, even when the profiles' folder is too long a path for them.
+    void a_killed_browser_leaves_nothing_in_the_temporary_folder()
+    {
+        QTemporaryDir system_temp;
+        const QByteArray before = qgetenv("TMPDIR");
+        qputenv("TMPDIR", system_temp.path().toLocal8Bit());
+        const QString parent = QDir(work_.path())
+                                   .filePath(QStringLiteral("a folder for profiles whose path is "
+                                                            "too long for a browser's socket"));
+        QVERIFY(QDir().mkpath(parent));
+        {
+            tulvex::generate::PageCamera::Settings settings;
+            settings.browsers = [] { return QStringList{kChromium}; };
+            settings.timeout_ms = 60000;
+            settings.profile_parent = parent;
+            tulvex::generate::PageCamera camera(settings);
+            camera.warm_up({});
+            QVERIFY(camera.session_running());
+            const qint64 browser = camera.session_pid();
+            ::kill(-static_cast<pid_t>(browser), SIGKILL);
+            QTRY_VERIFY_WITH_TIMEOUT(tulvex::testing::has_ended(browser), 60000);
+        }
+        qputenv("TMPDIR", before);
+        const QStringList left =
+            QDir(system_temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+    }
+
     void generation_steps_are_timed_in_order()
     {
         // What the benchmark's per-step table is made of: every step of a warm generation, once,

@@ -11,20 +11,24 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <memory>
 
 #include "cli/command_line.h"
 #include "cli/job_file.h"
+#include "platform/conventions.h"
 #include "store/history_store.h"
 #include "support/files.h"
 #include "support/job_cases.h"
+#include "support/processes.h"
 
 namespace {
 
@@ -586,6 +590,80 @@ private slots:
         // Nothing recorded, nothing kept in the working folder.
         QVERIFY(!QFileInfo::exists(home(QStringLiteral("Desktop/certificates/history.json"))));
         QVERIFY(!QFileInfo::exists(home(QStringLiteral("Desktop/certificates/settings.json"))));
+    }
+
+    // An ordinary user's letters are drawn by a renderer in its sandbox: no browser process is
+    // started with --no-sandbox, and every renderer seen runs under a seccomp filter. As root the
+    // program is run as nobody; a system without user namespaces cannot sandbox it at all.
+    void an_ordinary_users_renderer_keeps_its_sandbox()
+    {
+        if (tulvex::platform::browser_sandbox_off() == tulvex::platform::SandboxOff::NoUserNamespaces)
+            QSKIP("this system allows no user namespaces: the browser cannot have its sandbox");
+        const bool root = ::geteuid() == 0;
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (root && setpriv.isEmpty())
+            QSKIP("running as root without setpriv to become an ordinary user");
+        // A home the ordinary user may write in.
+        QVERIFY(::chmod(QFile::encodeName(home_->path()).constData(), 0777) == 0);
+        QString jobs = QStringLiteral("[");
+        for (int i = 0; i < 6; ++i)
+            jobs += QStringLiteral(R"(%1{"name": "सुनीता देवी", "father_or_husband_name": "रामकृष्ण प्रसाद",
+                "age": "4%2", "occupation": "गृहिणी", "residence": "प्रयागराज", "place": "प्रयागराज",
+                "date": "05-03-2026"})")
+                        .arg(i ? QStringLiteral(",") : QString())
+                        .arg(i);
+        jobs += u']';
+        const QString job_file = write_jobs(jobs);
+        QVERIFY(!job_file.isEmpty());
+        for (const QString& made : {home(QString()), QFileInfo(job_file).path()})
+            QVERIFY(::chmod(QFile::encodeName(made).constData(), 0777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(job_file).constData(), 0666) == 0);
+
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home_->path());
+        environment.remove(QStringLiteral("TMPDIR"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        program.setProcessEnvironment(environment);
+        const QStringList arguments{QStringLiteral("--generate"), job_file, QStringLiteral("--output-dir"),
+                                    home(QStringLiteral("out"))};
+        if (root)
+            program.start(setpriv,
+                          QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                                      QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                                      QStringLiteral(TULVEX_LAUNCHER_PATH)} +
+                              arguments);
+        else
+            program.start(QStringLiteral(TULVEX_LAUNCHER_PATH), arguments);
+        QVERIFY(program.waitForStarted());
+        // What the browser's processes are, sampled for as long as the program runs.
+        int renderers = 0;
+        QSet<qint64> unsandboxed;
+        QSet<qint64> without_filter;
+        while (program.state() != QProcess::NotRunning) {
+            for (const qint64 pid : tulvex::testing::descendants_with(program.processId(), QByteArray())) {
+                const QByteArray command_line =
+                    tulvex::testing::read_bytes(QStringLiteral("/proc/%1/cmdline").arg(pid));
+                if (command_line.contains("--no-sandbox"))
+                    unsandboxed << pid;
+                if (!command_line.contains("--type=renderer"))
+                    continue;
+                const QByteArray status =
+                    tulvex::testing::read_bytes(QStringLiteral("/proc/%1/status").arg(pid));
+                const qsizetype at = status.indexOf("\nSeccomp:");
+                if (at < 0)
+                    continue;  // gone meanwhile
+                ++renderers;
+                if (status.mid(at + 9, 3).trimmed() != "2")
+                    without_filter << pid;
+            }
+            program.waitForFinished(20);
+        }
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(QDir(home(QStringLiteral("out"))).entryList({QStringLiteral("*.jpeg")}).size(), 6);
+        QVERIFY2(renderers > 0, "no renderer was seen while the letters were made");
+        QVERIFY2(unsandboxed.isEmpty(), "a browser process was started with --no-sandbox");
+        QVERIFY2(without_filter.isEmpty(), "a renderer ran without its seccomp filter");
     }
 
     void usage_errors_data()

@@ -206,6 +206,32 @@ private slots:
         QCOMPARE(QDir(base).entryList({QStringLiteral("run-*")}, QDir::Dirs).size(), 1);
     }
 
+    // A TMPDIR that names no folder: the private folder goes into the system's own temporary
+    // folder, never into the folder the program was started from.
+    void missing_system_temporary_folder_falls_back()
+    {
+        QTemporaryDir started_in;
+        const QString before_folder = QDir::currentPath();
+        const QByteArray before = qgetenv("TMPDIR");
+        QVERIFY(QDir::setCurrent(started_in.path()));
+        qputenv("TMPDIR", QDir(started_in.path()).filePath(QStringLiteral("gone/tmp")).toLocal8Bit());
+        const QString base = TempSpace::default_base();
+        QString folder;
+        {
+            TempSpace space;
+            QVERIFY2(space.valid(), qPrintable(space.error()));
+            folder = space.path();
+        }
+        QDir::setCurrent(before_folder);
+        qputenv("TMPDIR", before);
+        QVERIFY2(QDir::isAbsolutePath(base), qPrintable(base));
+        QVERIFY2(QDir::isAbsolutePath(folder), qPrintable(folder));
+        QVERIFY2(!folder.startsWith(started_in.path()), qPrintable(folder));
+        QVERIFY(QDir(started_in.path())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
+    }
+
     void unusable_base_is_reported()
     {
         // Nothing can be made below a plain file.

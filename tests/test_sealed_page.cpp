@@ -473,48 +473,54 @@ private slots:
     {
         QTest::addColumn<QString>("hostile");  // a style for the page, or markup at its end
         QTest::addColumn<QString>("field");    // the value it hides
+        QTest::addColumn<QString>("told");     // what the kind check says of it
         QTest::newRow("transparent") << QStringLiteral("<style>.value{color:transparent}</style>")
-                                     << QStringLiteral("name");
+                                     << QStringLiteral("name") << QStringLiteral("(Value hidden)");
         QTest::newRow("text fill transparent")
             << QStringLiteral("<style>.value{-webkit-text-fill-color:rgba(0,0,0,0)}</style>")
-            << QStringLiteral("name");
-        QTest::newRow("white on white")
-            << QStringLiteral("<style>.value{color:#fff}</style>") << QStringLiteral("name");
+            << QStringLiteral("name") << QStringLiteral("(Value hidden)");
+        QTest::newRow("white on white") << QStringLiteral("<style>.value{color:#fff}</style>")
+                                        << QStringLiteral("name") << QStringLiteral("(Value hidden)");
         QTest::newRow("zero-sized") << QStringLiteral("<style>.value{font-size:0}</style>")
-                                    << QStringLiteral("name");
+                                    << QStringLiteral("name") << QStringLiteral("(Value hidden)");
         QTest::newRow("tiny") << QStringLiteral("<style>.value{font-size:3px}</style>")
-                              << QStringLiteral("name");
+                              << QStringLiteral("name") << QStringLiteral("(Value hidden)");
         QTest::newRow("squeezed by a transform")
             << QStringLiteral("<style>.value{display:inline-block;transform:scale(0.05)}</style>")
-            << QStringLiteral("name");
+            << QStringLiteral("name") << QStringLiteral("(Value hidden)");
         QTest::newRow("hidden") << QStringLiteral("<style>.value{visibility:hidden}</style>")
-                                << QStringLiteral("name");
+                                << QStringLiteral("name") << QStringLiteral("(Value hidden)");
         QTest::newRow("not drawn") << QStringLiteral("<style>.value{display:none}</style>")
-                                   << QStringLiteral("name");
-        QTest::newRow("opacity of a parent")
-            << QStringLiteral("<style>.statement{opacity:0.1}</style>") << QStringLiteral("name");
+                                   << QStringLiteral("name") << QStringLiteral("(Value hidden)");
+        QTest::newRow("opacity of a parent") << QStringLiteral("<style>.statement{opacity:0.1}</style>")
+                                             << QStringLiteral("name") << QStringLiteral("(Value hidden)");
         QTest::newRow("blurred") << QStringLiteral("<style>.statement{filter:blur(6px)}</style>")
-                                 << QStringLiteral("name");
+                                 << QStringLiteral("name") << QStringLiteral("(Value hidden)");
         QTest::newRow("replaced by generated content")
             << QStringLiteral(
                    "<style>.value{font-size:0}.value::before{content:'रमेश कुमार';font-size:17px}</style>")
-            << QStringLiteral("name");
+            << QStringLiteral("name") << QStringLiteral("(Value hidden)");
         QTest::newRow("covered by an overlay")
             << QStringLiteral(
                    "<div style=\"position:absolute;left:0;top:0;width:800px;height:1050px;background:#fff;"
                    "pointer-events:none\"></div>")
-            << QStringLiteral("name");
+            << QStringLiteral("name") << QStringLiteral("(Value hidden)");
         QTest::newRow("clipped away") << QStringLiteral("<style>.statement{height:0;overflow:hidden}</style>")
-                                      << QStringLiteral("name");
+                                      << QStringLiteral("name") << QStringLiteral("(Value hidden)");
+        QTest::newRow("a value element of the page's own")
+            << QStringLiteral("<p><tulvex-value data-field=\"name\">रमेश कुमार</tulvex-value></p>")
+            << QStringLiteral("name") << QStringLiteral("the program's own element");
         QTest::newRow("pushed off the page")
             << QStringLiteral("<style>.value{position:relative;left:-3000px}</style>")
-            << QStringLiteral("name");
+            << QStringLiteral("name") << QStringLiteral("(Value hidden)");
     }
 
     void pages_that_hide_a_value()
     {
         QFETCH(QString, hostile);
         QFETCH(QString, field);
+        QFETCH(QString, told);
+        const QString told_by_check = told;
         const QString page = letter_with(hostile);
         for (const QString& browser : {kChromium, kHeadlessShell}) {
             for (const bool keep_ready : {true, false}) {
@@ -538,8 +544,7 @@ private slots:
         QVERIFY(check.waitForFinished(kCaptureLimitMs));
         const QString said = QString::fromUtf8(check.readAllStandardOutput());
         QCOMPARE(check.exitCode(), 1);
-        QVERIFY2(said.contains(QStringLiteral("FAILED")) && said.contains(QStringLiteral("(Value hidden)")),
-                 qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("FAILED")) && said.contains(told_by_check), qPrintable(said));
     }
 
     // The letter of the shipped kinds passes the same reading, on both browsers: values shown as

@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,6 +23,7 @@
 #include "gui/option_menu.h"
 #include "gui/settings_window.h"
 #include "gui/wrapping_label.h"
+#include "platform/conventions.h"
 #include "store/settings.h"
 #include "support/app_fixture.h"
 #include "support/fake_dialogs.h"
@@ -160,6 +163,28 @@ private slots:
                  QStringList{QStringLiteral("TWAIN | Canon LiDE 300")});
         QCOMPARE(menu(window, "device_menu")->text(), QStringLiteral("Canon LiDE 300"));
         QCOMPARE(menu(window, "driver_menu")->text(), QStringLiteral("twain"));
+    }
+
+    // The browser the letters are drawn by is named, and a renderer without its sandbox is told.
+    void the_browser_and_its_sandbox_are_named()
+    {
+        start();
+        auto* line = app_->open_settings_window()->findChild<QLabel*>(QStringLiteral("browser_line"));
+        QVERIFY(line != nullptr);
+        QVERIFY2(line->text().startsWith(QStringLiteral("ब्राउज़र (Browser): ") +
+                                         QDir::toNativeSeparators(QStringLiteral(DEVTOOLS_STAND_IN))),
+                 qPrintable(line->text()));
+        QCOMPARE(line->text().contains(QStringLiteral("(Sandbox)")),
+                 tulvex::platform::browser_sandbox_off() != tulvex::platform::SandboxOff::None);
+        if (::geteuid() == 0)
+            QVERIFY2(line->text().contains(tulvex::words::sandbox_off_root()), qPrintable(line->text()));
+        close_app();
+        QVERIFY(fresh_home());
+        tulvex::AppServices services = base_services();
+        services.browsers = [] { return QStringList(); };
+        create_app(std::move(services));
+        line = app_->open_settings_window()->findChild<QLabel*>(QStringLiteral("browser_line"));
+        QVERIFY2(line->text().startsWith(tulvex::words::no_browser_line()), qPrintable(line->text()));
     }
 
     void empty_values_saved_as_defaults()

@@ -25,6 +25,7 @@
 #include "gui/widget_kit.h"
 #include "platform/action_guard.h"
 #include "platform/background.h"
+#include "platform/conventions.h"
 #include "platform/temp_space.h"
 #include "store/settings.h"
 
@@ -72,6 +73,13 @@ TulvexApp::TulvexApp(QWidget* master, AppServices services) : services_(std::mov
                                          *background_, *temp_);
 
     create_widgets();
+    if (!settings_->set_aside_as().isEmpty()) {
+        // Before the first-run window opens over it: the operator learns why the settings are new.
+        QTimer::singleShot(0, master_, [this] {
+            platform::run_guarded("report_settings_set_aside",
+                                  [this] { settings_->report_set_aside(master_); });
+        });
+    }
     if (const platform::WriteStatus loaded = settings_->load_status(); !loaded) {
         // Told once the window is up; the file on disk still holds what it held.
         QTimer::singleShot(0, master_, [this, loaded] {
@@ -217,6 +225,8 @@ gui::SettingsWindow* TulvexApp::open_settings_window(bool first_run)
     context.dialogs = services_.dialogs;
     context.defaults = store::Settings(paths.cert_dir, paths.sign_dir);
     context.now = services_.now;
+    context.browser = services_.browsers ? services_.browsers().value(0) : QString();
+    context.sandbox = platform::browser_sandbox_off();
     auto* window = new gui::SettingsWindow(master_, first_run, settings_->values(), std::move(context));
 
     using gui::SettingsWindow;

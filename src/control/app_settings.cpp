@@ -44,7 +44,14 @@ AppSettings::AppSettings(const AppServices& services, FormState& form, QWidget* 
     const AppPaths& paths = services_.paths;
     // Decided before loading, which creates the file.
     first_run_ = !QFileInfo::exists(paths.settings_file);
-    settings_ = store::Settings::load(paths.cert_dir, paths.sign_dir, paths.settings_file, &load_status_);
+    settings_ = store::Settings::load(paths.cert_dir, paths.sign_dir, paths.settings_file, &load_status_,
+                                      &set_aside_as_);
+}
+
+void AppSettings::report_set_aside(QWidget* owner)
+{
+    services_.dialogs->show_warning(owner != nullptr ? owner : owner_, words::settings_set_aside_title(),
+                                    words::settings_set_aside(QDir::toNativeSeparators(set_aside_as_)));
 }
 
 bool AppSettings::ensure_folders()

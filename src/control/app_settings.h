@@ -34,6 +34,10 @@ public:
     bool needs_setup() const { return first_run_ || !settings_.get(store::keys::first_setup_complete); }
     // Whether the file could be written at start; told once the window is up.
     const platform::WriteStatus& load_status() const { return load_status_; }
+    // Where a damaged settings file was set aside at start; empty when it was not.
+    const QString& set_aside_as() const { return set_aside_as_; }
+    // Tells the operator so.
+    void report_set_aside(QWidget* owner);
 
     const store::Settings& values() const { return settings_; }
     QString get(store::Key<QString> key) const { return settings_.get(key); }
@@ -76,6 +80,7 @@ private:
     QWidget* owner_;
     bool first_run_ = false;
     platform::WriteStatus load_status_;
+    QString set_aside_as_;
     store::Settings settings_{QString(), QString()};
     QPointer<gui::MainWindow> window_;
 };

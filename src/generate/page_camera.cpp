@@ -11,7 +11,17 @@
 
 namespace tulvex::generate {
 
-PageCamera::PageCamera(Settings settings) : settings_(std::move(settings)) {}
+PageCamera::PageCamera(Settings settings)
+    : settings_(std::move(settings)), environment_(render::browser_environment())
+{
+    QString browser_temp = settings_.profile_parent;
+    const qsizetype longest = platform::longest_browser_temp_folder();
+    if (!browser_temp.isEmpty() && longest >= 0 && QFile::encodeName(browser_temp).size() > longest) {
+        short_temp_ = std::make_unique<platform::TempSpace>(platform::TempSpace::short_base());
+        browser_temp = short_temp_->path();
+    }
+    render::use_temp_folder(environment_, browser_temp);
+}
 
 PageCamera::~PageCamera()
 {
@@ -67,8 +77,8 @@ render::BrowserSession* PageCamera::session_for(const QString& browser, const pl
         session_.reset();  // another browser now comes first, or it died: a fresh one
     if (!session_) {
         note_sandbox();
-        auto session = std::make_unique<render::BrowserSession>(browser, settings_.profile_parent,
-                                                                render::browser_environment());
+        auto session =
+            std::make_unique<render::BrowserSession>(browser, settings_.profile_parent, environment_);
         if (!session->start(settings_.timeout_ms, stop.as_function(), &session_error_,
                             settings_.first_answer_ms)) {
             if (!stop.stop_requested())
@@ -100,7 +110,7 @@ std::optional<PageCamera::Shot> PageCamera::capture_once(const QStringList& brow
         if (refused_.contains(browser) || stop.stop_requested())
             continue;
         note_sandbox();
-        render::BrowserSession once(browser, settings_.profile_parent, render::browser_environment());
+        render::BrowserSession once(browser, settings_.profile_parent, environment_);
         QString error;
         if (!once.start(settings_.timeout_ms, stop.as_function(), &error, settings_.first_answer_ms)) {
             if (!stop.stop_requested())
@@ -160,6 +170,7 @@ PageCamera::Shot PageCamera::capture(const render::LetterPage& page, const QStri
     options.timeout_ms = settings_.timeout_ms;
     options.should_stop = stop.as_function();
     options.profile_parent = settings_.profile_parent;
+    options.environment = environment_;
     options.log_file = settings_.log_file;
     render::capture_page(html_path, png_path, options);
     QFile file(png_path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,7 @@
 #include <mutex>
 
 #include "platform/background.h"
+#include "platform/temp_space.h"
 #include "render/browser_session.h"
 
 namespace tulvex::platform {
@@ -84,6 +86,11 @@ private:
                                      const platform::StopToken& stop, platform::StepTimes* times);
 
     Settings settings_;
+    // Where the browsers' own temporary files go (a killed one leaves its socket folder there):
+    // the profiles' folder, or, where that path is too long for the socket, a short run folder of
+    // its own, removed with the camera and, if the program is killed, at the next start.
+    std::unique_ptr<platform::TempSpace> short_temp_;
+    QProcessEnvironment environment_;
     std::mutex mutex_;
     // One thread: tabs are opened one after the other.
     platform::Background preparer_{1};

@@ -105,6 +105,17 @@ void SettingsWindow::build(bool first_run)
     live_letter_check_->setFont(arial(10));
     live_letter_check_->setChecked(initial_.get(keys::live_letter));
     grid->addWidget(live_letter_check_, 7, 0, 1, 3, Qt::AlignLeft | Qt::AlignTop);
+    // Which browser draws the letters, and whether its renderer is sandboxed: read only.
+    QString browser = context_.browser.isEmpty()
+                          ? words::no_browser_line()
+                          : words::browser_line(QDir::toNativeSeparators(context_.browser));
+    if (context_.sandbox == platform::SandboxOff::Root)
+        browser += QStringLiteral("\n") + words::sandbox_off_root();
+    else if (context_.sandbox == platform::SandboxOff::NoUserNamespaces)
+        browser += QStringLiteral("\n") + words::sandbox_off_no_namespaces();
+    QLabel* browser_line = make_label(this, browser, arial(9), "browser_line");
+    browser_line->setWordWrap(true);
+    grid->addWidget(browser_line, 8, 0, 1, 3, Qt::AlignLeft | Qt::AlignTop);
 
     if (!initial_.get(keys::scanner_device).isEmpty()) {
         refresh_device_menu({{initial_.get(keys::scanner_driver), initial_.get(keys::scanner_device),
@@ -248,14 +259,14 @@ void SettingsWindow::build_actions(QGridLayout* grid)
     config->addWidget(open_config);
     config->addWidget(open_folder);
     config->addWidget(reset);
-    grid->addWidget(config_frame, 8, 0, 1, 3, Qt::AlignLeft);
+    grid->addWidget(config_frame, 9, 0, 1, 3, Qt::AlignLeft);
 
     QPushButton* save = button(this, words::save_settings(), 18, QStringLiteral("save_settings_button"));
     save->setFont(arial(10, true));
     save->setDefault(true);
-    grid->addWidget(save, 9, 1, Qt::AlignRight);
+    grid->addWidget(save, 10, 1, Qt::AlignRight);
     QPushButton* close = button(this, words::close(), 12, QStringLiteral("close_settings_button"));
-    grid->addWidget(close, 9, 2);
+    grid->addWidget(close, 10, 2);
     grid->setRowStretch(7, 1);
 
     on_click(open_config, this, "open_config_file", [this] { emit open_config_file_requested(); });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/activity.h"
+#include "platform/conventions.h"
 #include "platform/variables.h"
 #include "scanner/devices.h"
 #include "store/settings.h"
@@ -43,6 +44,9 @@ struct SettingsWindowContext {
     // What an emptied field stands for when saved (the folders and the settings' defaults).
     store::Settings defaults{QString(), QString()};
     std::function<QDateTime()> now;
+    // The browser the letters are drawn by (empty: none found), and whether it has its sandbox.
+    QString browser;
+    platform::SandboxOff sandbox = platform::SandboxOff::None;
 };
 
 // What the settings window can be busy with, the first the more important for its feedback line.

@@ -52,9 +52,35 @@ std::unique_ptr<QLockFile> run_lock(const QString& lock_path)
 
 }  // namespace
 
+QString TempSpace::system_folder()
+{
+    // A TMPDIR that names no folder makes Qt answer with nothing, which would put the private
+    // folder in whatever folder the program was started from.
+    const QString named = QDir::tempPath();
+    if (!named.isEmpty() && QDir::isAbsolutePath(named) && QFileInfo(named).isDir())
+        return named;
+#ifdef Q_OS_WIN
+    return QDir::homePath();
+#else
+    return QStringLiteral("/tmp");
+#endif
+}
+
 QString TempSpace::default_base()
 {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("tulvex-") + user_name());
+    return QDir(system_folder()).filePath(QStringLiteral("tulvex-") + user_name());
+}
+
+QString TempSpace::short_base()
+{
+#ifdef Q_OS_WIN
+    return default_base();
+#else
+    // /tmp itself when the named one is long: the browser's socket needs the room.
+    const QString named = system_folder();
+    return QDir(named.size() <= 20 ? named : QStringLiteral("/tmp"))
+        .filePath(QStringLiteral("tulvex-b-") + user_name());
+#endif
 }
 
 int TempSpace::remove_stale_runs(const QString& base)

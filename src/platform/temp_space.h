@@ -27,6 +27,12 @@ public:
     QString error() const { return error_; }
 
     static QString default_base();
+    // A base of as short a path as the system allows, for a browser's own temporary files, whose
+    // socket's path has a length limit ("tulvex-b-<user>" in the system's temporary folder).
+    static QString short_base();
+    // The system's temporary folder: the one the environment names when it is a folder, else the
+    // system's usual one, never the working folder.
+    static QString system_folder();
     // Removes the run folders under `base` whose lock is not held by a running program. Returns
     // how many were removed.
     static int remove_stale_runs(const QString& base);

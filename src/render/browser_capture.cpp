@@ -151,7 +151,8 @@ void capture_page(const QString& html_path, const QString& png_path, const Captu
     const QString uri = page_file_uri(html_path);
     const QString png = QDir::toNativeSeparators(QFileInfo(png_path).absoluteFilePath());
     QFile::remove(png);
-    QProcessEnvironment environment = browser_environment();
+    QProcessEnvironment environment =
+        options.environment.inheritsFromParent() ? browser_environment() : options.environment;
     use_temp_folder(environment, options.profile_parent);
 
     QString last_error;

@@ -72,6 +72,9 @@ struct CaptureOptions {
     QString profile_parent;               // where the private profile folders are made; the system's
                                           // temporary folder when empty
     QString log_file;                     // where a browser's output too long for a message box goes
+    // The browsers' environment; empty: browser_environment(), its temporary files beside the
+    // profiles where their path allows.
+    QProcessEnvironment environment{QProcessEnvironment::InheritFromParent};
 };
 
 // A browser's output as the operator is shown it: at most a few short lines. When the output is

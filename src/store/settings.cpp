@@ -150,12 +150,15 @@ Settings Settings::read(const QString& cert_dir, const QString& sign_dir, const 
 }
 
 Settings Settings::load(const QString& cert_dir, const QString& sign_dir, const QString& file,
-                        platform::WriteStatus* written)
+                        platform::WriteStatus* written, QString* set_aside_as)
 {
     Settings settings(cert_dir, sign_dir);
     JsonRead read = read_json_file(file);
-    if (read.status == JsonRead::Status::Damaged)
+    if (read.status == JsonRead::Status::Damaged) {
         set_aside_broken(file);
+        if (set_aside_as != nullptr)
+            *set_aside_as = file + QStringLiteral(".broken");
+    }
     settings.record_->merge(read);
     const platform::WriteStatus status = settings.save(file);
     if (written != nullptr)

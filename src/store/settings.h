@@ -193,10 +193,11 @@ public:
     Settings& operator=(const Settings& other);
 
     // Reads `file` over the defaults: known keys are taken, others dropped; a file that cannot be
-    // read or parsed is set aside as ".broken"; a parsed non-object is ignored. The result is
-    // written back at once; how that went is left in `written` when given.
+    // read or parsed is set aside as ".broken" (its new name left in `set_aside_as` when given);
+    // a parsed non-object is ignored. The result is written back at once; how that went is left in
+    // `written` when given.
     static Settings load(const QString& cert_dir, const QString& sign_dir, const QString& file,
-                         platform::WriteStatus* written = nullptr);
+                         platform::WriteStatus* written = nullptr, QString* set_aside_as = nullptr);
     // The same without writing anything back, for readers that must not touch the file.
     static Settings read(const QString& cert_dir, const QString& sign_dir, const QString& file);
 

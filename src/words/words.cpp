@@ -1323,6 +1323,10 @@ QString sandbox_off_no_namespaces()
     return QStringLiteral(
         "ब्राउज़र अपने सुरक्षा घेरे (Sandbox) के बिना चलता है: यह सिस्टम user namespaces की अनुमति नहीं देता।");
 }
+QString settings_set_aside_title()
+{
+    return QStringLiteral("सेटिंग्स फ़ाइल खराब थी (Settings)");
+}
 QString settings_set_aside(const QString& file)
 {
     return QStringLiteral(

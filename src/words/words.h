@@ -357,6 +357,7 @@ QString browser_line(const QString& browser);
 QString no_browser_line();
 QString sandbox_off_root();
 QString sandbox_off_no_namespaces();
+QString settings_set_aside_title();
 QString settings_set_aside(const QString& file);
 
 // --- Uploads: documents, the applicant's photograph and signature --------------------------------
