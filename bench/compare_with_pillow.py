@@ -315,6 +315,30 @@ def compare_signature(tool, folder, name, work, runs):
     }
 
 
+def pillow_peak_mb(capture, letters):
+    """Pillow's peak memory making `letters` letters of `capture` in one fresh process."""
+    script = ("import resource, sys\n"
+              f"sys.path.insert(0, {HERE!r})\n"
+              "import compare_with_pillow as c\n"
+              "for _ in range(int(sys.argv[2])):\n"
+              "    c.pillow_save_under_limit(c.pillow_trim_and_shrink(sys.argv[1]), '/dev/null', 97280)\n"
+              "print(resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024)\n")
+    proc = subprocess.run([sys.executable, "-c", script, capture, str(letters)], capture_output=True, check=True)
+    return float(proc.stdout.decode().strip().splitlines()[-1])
+
+
+def memory(tool, capture):
+    """The image stage's peak memory after one letter and after seven, the program's and Pillow's."""
+    print("| | after one letter, MB | after seven, MB | the seventh letter alone, MB |")
+    print("|---|---|---|---|")
+    out = os.path.join(tempfile.gettempdir(), "tulvex_memory.jpeg")
+    one = run_tool([tool, "page", capture, out, "--repeat", "1"])
+    seven = run_tool([tool, "page", capture, out, "--repeat", "7"])
+    print(f"| program | {one['peak_mb']:.0f} | {seven['peak_mb']:.0f} | {seven['last_peak_mb']:.0f} |")
+    print(f"| Pillow | {pillow_peak_mb(capture, 1):.0f} | {pillow_peak_mb(capture, 7):.0f} | |")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", required=True, help="path of the image_stage program")
@@ -323,7 +347,11 @@ def main():
     parser.add_argument("--threads", type=int, default=0,
                         help="encodings at once; by default as many as the program runs")
     parser.add_argument("--check", action="store_true", help="exit 1 unless decisions and pixels agree")
+    parser.add_argument("--memory", metavar="CAPTURE",
+                        help="instead: the peak memory of the image stage on CAPTURE, after one and seven letters")
     args = parser.parse_args()
+    if args.memory:
+        return memory(args.tool, args.memory)
 
     with tempfile.TemporaryDirectory(prefix="tulvex_compare_") as work:
         folder = args.inputs

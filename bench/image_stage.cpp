@@ -20,6 +20,7 @@
 #include "imaging/signature_clean.h"
 #include "imaging/threads.h"
 #include "imaging/trim.h"
+#include "platform/freed_memory.h"
 
 using namespace tulvex::imaging;
 
@@ -51,6 +52,14 @@ double peak_mb()
     return -1;
 }
 
+// Sets the high-water mark back to what is resident now (Linux: "5" to clear_refs).
+void reset_peak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
 // Best of `repeat` runs of each step, so the numbers are for a warm process as in the program,
 // where image decoders are loaded once.
 int repeat_count(const QStringList& args)
@@ -72,7 +81,12 @@ int page(const QStringList& args)
     double decode = -1, trim = -1, ladder = -1, write = -1;
     Image shrunk;
     LadderResult result;
+    double overall_peak = 0;
+    double last_peak = 0;
     for (int run = 0; run < repeat_count(args); ++run) {
+        // Each letter's own peak: the high-water mark set back to what is resident now.
+        overall_peak = std::max(overall_peak, peak_mb());
+        reset_peak();
         QElapsedTimer timer;
         timer.start();
         QString error;
@@ -92,17 +106,21 @@ int page(const QStringList& args)
             return 1;
         out.close();
         keep_best(write, ms(timer));
+        // As the program does once a letter's pictures are done with.
+        tulvex::platform::return_freed_memory();
+        last_peak = peak_mb();
     }
+    overall_peak = std::max(overall_peak, last_peak);
     const QString dump = option(args, QStringLiteral("--dump-shrunk"));
     if (!dump.isEmpty())
         to_qimage(to_rgb(shrunk)).save(dump, "PNG");
     std::printf(
         "{\"kind\": \"page\", \"phase\": %d, \"width\": %d, \"height\": %d, \"quality\": %d, "
         "\"attempts\": %d, \"bytes\": %lld, \"threads\": %d, \"ms\": {\"decode\": %.2f, \"trim\": %.2f, "
-        "\"ladder\": %.2f, \"write\": %.2f, \"total\": %.2f}, \"peak_mb\": %.1f}\n",
+        "\"ladder\": %.2f, \"write\": %.2f, \"total\": %.2f}, \"peak_mb\": %.1f, \"last_peak_mb\": %.1f}\n",
         result.chosen.phase, result.chosen.width, result.chosen.height, result.chosen.quality,
         result.attempts, static_cast<long long>(result.jpeg.size()), threads, decode, trim, ladder, write,
-        decode + trim + ladder + write, peak_mb());
+        decode + trim + ladder + write, overall_peak, last_peak);
     return 0;
 }
 
@@ -140,6 +158,8 @@ int signature(const QStringList& args)
 
 int main(int argc, char** argv)
 {
+    // The program's own memory settings, as its entry sets them.
+    tulvex::platform::keep_freed_memory_for_reuse();
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     try {

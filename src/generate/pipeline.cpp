@@ -18,6 +18,7 @@
 #include "imaging/signature_clean.h"
 #include "imaging/threads.h"
 #include "imaging/trim.h"
+#include "platform/freed_memory.h"
 #include "platform/step_times.h"
 #include "render/browser_capture.h"
 #include "render/output_naming.h"
@@ -86,6 +87,7 @@ public:
         }
         if ((stop = write_page()) || (stop = photograph()) || (stop = make_picture()))
             return *stop;
+        platform::return_freed_memory();
         Outcome saved = save();
         // The browser gets its next tab ready once the file and its record are written.
         if (shot_.from_session)
@@ -110,6 +112,7 @@ public:
             failed_letter.page = page_;
             return failed_letter;
         }
+        platform::return_freed_memory();
         if (!context_.preview_fit.isEmpty()) {
             letter_->preview = imaging::decode_fitted(letter_->jpeg, context_.preview_fit, nullptr);
             letter_->preview_fit = context_.preview_fit;
@@ -254,6 +257,7 @@ private:
             return failed(Stage::Picture, Cause::PictureUnreadable, error, {}, write);
         }
         platform::mark_step(context_.times, "decoded");
+        shot_.png.clear();
         if (!shot_.whole || (!shot_.sealed && cut_at_the_bottom(raw_img)))
             return failed(Stage::Picture, Cause::LetterCut);
         const imaging::Image resized_img = imaging::trim_and_shrink(raw_img);

@@ -9,7 +9,8 @@ namespace tulvex::platform {
 // (nothing is changed then).
 bool keep_freed_memory_for_reuse();
 
-// Gives the kept memory back to the system: when the program goes idle and no letter is expected.
+// Gives the kept memory back to the system: once a letter's pictures are done with, so what one
+// letter left behind never adds to the next one's peak, and when the program goes idle.
 void return_freed_memory();
 
 }  // namespace tulvex::platform
