@@ -65,7 +65,7 @@ QString PageTemplate::render(const RenderContext& context) const
     const form::Relation relation = form::relation_from(customer.relation).value_or(form::Relation::Unstated);
     if (relation != form::Relation::Unstated)
         values.set("relation", form::relation_word(relation).toStdString());
-    for (const QString& section : form::grammar_sections(relation)) values.set(section.toStdString(), true);
+    for (const QString& section : form::grammar_sections(customer)) values.set(section.toStdString(), true);
     // The kind's check keeps these names apart from the customer's and the signature's. An empty
     // one is left out, so a section over an optional field stays closed.
     for (const auto& [key, text] : context.extra) {

@@ -82,6 +82,10 @@ QString relative_incomplete()
 {
     return QStringLiteral("कृपया पिता/पति का पूरा नाम भरें।");
 }
+QString relative_is_woman()
+{
+    return kind_value_with_label(caption_relative(), value_mans_name());
+}
 QString age_missing()
 {
     return QStringLiteral("कृपया उम्र भरें।");
@@ -148,6 +152,14 @@ QString value_not_choice(const QStringList& choices)
 {
     return QStringLiteral("सूची में से एक चुनें: ") + choices.join(QStringLiteral(", "));
 }
+QString value_name_incomplete()
+{
+    return QStringLiteral("पूरा नाम भरें, केवल संबोधन (श्री, स्व.) नहीं।");
+}
+QString value_mans_name()
+{
+    return QStringLiteral("पिता या पति का नाम भरें: श्रीमती, सुश्री या कु. महिला के नाम के आगे लगते हैं, यहाँ नहीं।");
+}
 QString kind_value_with_label(const QString& label, const QString& wrong)
 {
     return quoted(label) + QStringLiteral(" में ") + wrong;
@@ -163,6 +175,11 @@ QString kind_choice_with_label(const QString& label, const QString& wrong)
 QString kind_number_with_label(const QString& label, const QString& wrong)
 {
     return quoted(label) + u' ' + wrong;
+}
+
+QString kind_name_incomplete(const QString& label)
+{
+    return QStringLiteral("कृपया ") + quoted(label) + QStringLiteral(" में पूरा नाम भरें।");
 }
 
 QString date_style_unknown_code()

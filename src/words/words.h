@@ -28,6 +28,7 @@ QString field_required(const QString& caption);
 QString field_too_long(const QString& caption, int letters);
 QString name_incomplete();
 QString relative_incomplete();
+QString relative_is_woman();  // a woman's honorific before the father's or husband's name
 QString age_missing();
 QString age_not_number();
 QString age_out_of_range();
@@ -46,12 +47,15 @@ QString value_after_letter_year(int year);
 QString value_year_range(qint64 low, qint64 high);
 QString value_not_date(const QString& example);
 QString value_not_choice(const QStringList& choices);
+QString value_name_incomplete();  // a name field holding nothing but honorifics
+QString value_mans_name();        // a name field (a man's) typed with a woman's honorific
 // The whole message of a kind's field: `label` quoted, then what is wrong, in the fixed fields'
 // sentence shapes.
 QString kind_value_with_label(const QString& label, const QString& wrong);
 QString kind_date_with_label(const QString& label, const QString& wrong);
 QString kind_choice_with_label(const QString& label, const QString& wrong);
 QString kind_number_with_label(const QString& label, const QString& wrong);
+QString kind_name_incomplete(const QString& label);  // "कृपया '…' में पूरा नाम भरें।"
 
 // The date style.
 QString date_style_unknown_code();
