@@ -200,10 +200,10 @@ private slots:
         QTest::addColumn<QStringList>("present");  // in the page's text
         QTest::addColumn<QStringList>("absent");
         QTest::addColumn<QString>("named");  // the name the file and the record start with
-        const auto row = [](const char* name, const char* kind, const char* relation, QStringList typed,
+        const auto row = [](const QByteArray& name, const char* kind, const char* relation, QStringList typed,
                             QStringList present, QStringList absent, const char* named = "सुनीता देवी") {
-            QTest::newRow(name) << QString::fromLatin1(kind) << QString::fromUtf8(relation) << typed
-                                << present << absent << QString::fromUtf8(named);
+            QTest::newRow(name.constData()) << QString::fromLatin1(kind) << QString::fromUtf8(relation)
+                                            << typed << present << absent << QString::fromUtf8(named);
         };
         const QString her_penalty = QStringLiteral("दंड की भागी होऊँगी");
         const QString his_penalty = QStringLiteral("दंड का भागी होऊँगा");

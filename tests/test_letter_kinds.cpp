@@ -51,7 +51,11 @@ Description income_description()
     ExtraField note;
     note.key = QStringLiteral("note");
     note.label = QStringLiteral("टिप्पणी");
-    d.fields = {income, note};
+    ExtraField father;
+    father.key = QStringLiteral("father");
+    father.label = QStringLiteral("पिता");
+    father.kind = ExtraKind::Name;
+    d.fields = {income, note, father};
     return d;
 }
 
@@ -131,6 +135,9 @@ private slots:
             << QStringLiteral("reserved name");
         QTest::newRow("key like an amount's words")
             << with_field(R"({"key": "x_words", "label": "A", "kind": "text"})")
+            << QStringLiteral("reserved name");
+        QTest::newRow("key like a name's late mark")
+            << with_field(R"({"key": "father_late", "label": "A", "kind": "text"})")
             << QStringLiteral("reserved name");
         QTest::newRow("missing label")
             << with_field(R"({"key": "a", "kind": "text"})") << QStringLiteral("label missing");
@@ -226,6 +233,21 @@ private slots:
         QTest::newRow("optional field in a section")
             << kCustomerPart + "{{income}}{{#note}}({{note}}){{/note}}{{^note}}-{{/note}}" << QString();
         QTest::newRow("comment") << kCustomerPart + "{{income}}{{! {{salary}} }}" << QString();
+        // One who has died is spoken of in the past: the relative, and a kind's name field.
+        QTest::newRow("a late relative") << kCustomerPart +
+                                                "{{income}} के {{#relative_late}}थे{{/relative_late}}"
+                                                "{{^relative_late}}हैं{{/relative_late}}"
+                                         << QString();
+        QTest::newRow("a late name field")
+            << kCustomerPart +
+                   "{{income}}{{#father}}{{father}} के {{#father_late}}थे{{/father_late}}"
+                   "{{^father_late}}हैं{{/father_late}}{{/father}}"
+            << QString();
+        QTest::newRow("a late relative as a value")
+            << kCustomerPart + fields + "{{relative_late}}" << QStringLiteral("a section, not a value");
+        QTest::newRow("a text that cannot be late")
+            << kCustomerPart + fields + "{{#note_late}}x{{/note_late}}"
+            << QStringLiteral("unknown variable \"note_late\"");
         QTest::newRow("undeclared variable")
             << kCustomerPart + fields + " {{salary}}" << QStringLiteral("unknown variable \"salary\"");
         QTest::newRow("undeclared section") << kCustomerPart + fields + "{{#salary}}x{{/salary}}"
