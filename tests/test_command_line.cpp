@@ -422,7 +422,7 @@ private slots:
 
         const QString daughter = read_back(0);
         QVERIFY2(daughter.contains(QStringLiteral("पुत्री श्री रामकृष्ण प्रसाद")), qPrintable(daughter));
-        for (const char* form : {"घोषणा करती हूँ", "भागी होऊँगी", "प्रस्तुत कर रही हूँ"})
+        for (const char* form : {"घोषणा करती हूँ", "दंड की भागी होऊँगी", "प्रस्तुत कर रही हूँ"})
             QVERIFY2(daughter.contains(QString::fromUtf8(form)), form);
         QVERIFY2(!daughter.contains(slashed_pair), qPrintable(daughter));
 
@@ -433,10 +433,16 @@ private slots:
         QVERIFY(wife.contains(QStringLiteral("अन्य पिछड़ा वर्ग सूची में सम्मिलित है")));
         QVERIFY(!wife.contains(QStringLiteral("श्रीमती")));
         QVERIFY2(!wife.contains(slashed_pair), qPrintable(wife));
-        // The file says which letter it is.
+        // The file says which letter it is, and the file and the record name her as the letter
+        // does, without the "श्रीमती" typed by habit.
         QVERIFY(QFileInfo(result.lines[1].value(QStringLiteral("path")).toString())
                     .fileName()
-                    .contains(QStringLiteral("_caste_")));
+                    .startsWith(QStringLiteral("कमला_देवी_52_05-03-2026_caste_")));
+        const auto history =
+            tulvex::store::load_history(home(QStringLiteral("Desktop/certificates/history.json")));
+        QCOMPARE(history.size(), std::size_t(3));
+        QCOMPARE(QString::fromStdString(history[1].at("name").get<std::string>()),
+                 QStringLiteral("कमला देवी"));
 
         // No relation: the wording for both, which the reader does see.
         const QString both = read_back(2);

@@ -28,8 +28,9 @@ public:
     // The page text. The customer's fields are HTML-escaped, so typed "&" or "<" show as typed;
     // the signature's data URI goes in as it is. The names go without their honorifics, the
     // relative also as "relative" with one in the right order, and the relation's word and
-    // grammar sections (form::kGrammarSections) come from the customer's relation. Throws
-    // std::runtime_error on a rendering error.
+    // grammar sections (form::kGrammarSections) come from the customer's relation and relative
+    // (form::grammar_sections). The customer is expected as the letter writes it
+    // (form::letter_customer). Throws std::runtime_error on a rendering error.
     QString render(const RenderContext& context) const;
 
 private:
