@@ -15,7 +15,7 @@ DEVANAGARI = re.compile("[\u0900-\u097f]")
 
 
 def retired_terms(glossary):
-    """(term, hindi_only) pairs from the table under the "Retired words" heading."""
+    """(term, hindi_only, whole_word) from the table under the "Retired words" heading."""
     terms = []
     in_section = False
     for line in glossary.read_text(encoding="utf-8").splitlines():
@@ -27,7 +27,10 @@ def retired_terms(glossary):
         cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
         if len(cells) != 3 or cells[0] in ("Retired", "") or set(cells[0]) <= set("-"):
             continue
-        terms.append((cells[0], cells[2] == "Hindi texts"))
+        where = [part.strip() for part in cells[2].split(",")]
+        if where[0] not in ("all texts", "Hindi texts") or not set(where[1:]) <= {"whole word"}:
+            sys.exit(f"{glossary}: \"{cells[2]}\" is not where a retired word is checked")
+        terms.append((cells[0], where[0] == "Hindi texts", "whole word" in where[1:]))
     if not terms:
         sys.exit(f"{glossary}: no table of retired words found")
     return terms
@@ -73,9 +76,13 @@ def cpp_literals(text):
             i += 1
 
 
-def contains(text, term):
+def contains(text, term, whole_word=False):
     if re.fullmatch(r"[A-Za-z]+", term):
         return re.search(r"\b" + term + r"\b", text) is not None
+    if whole_word:
+        # Not inside a longer word: no letter, vowel sign or virama of either script beside it.
+        edge = "[\u0900-\u097fA-Za-z0-9_]"
+        return re.search("(?<!" + edge + ")" + re.escape(term) + "(?!" + edge + ")", text) is not None
     return term in text
 
 
@@ -89,10 +96,10 @@ def findings(path, terms):
         hindi = DEVANAGARI.search(content) is not None
         # English in brackets beside the Hindi is the glossary's own pattern.
         outside_brackets = re.sub(r"\([^()]*\)", "", content)
-        for term, hindi_only in terms:
-            if hindi_only and hindi and contains(outside_brackets, term):
+        for term, hindi_only, whole_word in terms:
+            if hindi_only and hindi and contains(outside_brackets, term, whole_word):
                 yield f"{path}:{number}: {term}"
-            elif not hindi_only and contains(content, term):
+            elif not hindi_only and contains(content, term, whole_word):
                 yield f"{path}:{number}: {term}"
 
 

@@ -91,7 +91,7 @@ private slots:
         QVERIFY(QFileInfo::exists(broken));
         QTRY_VERIFY_WITH_TIMEOUT(!dialogs_.shown.isEmpty(), 30000);
         QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("warning"));
-        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("सेटिंग्स फ़ाइल खराब थी (Settings)"));
+        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("सेटिंग्स फ़ाइल ख़राब थी (Settings)"));
         QVERIFY2(dialogs_.shown[0].text.contains(QDir::toNativeSeparators(broken)),
                  qPrintable(dialogs_.shown[0].text));
         // And a file that reads is not.

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -309,6 +310,10 @@ private slots:
                                 QStringLiteral("--output-dir"), output});
         QCOMPARE(result.status, 1);
         QCOMPARE(result.lines.size(), static_cast<qsizetype>(cases.size()));
+        // A refused job leaves no file: only the jobs made are in the folder.
+        const auto made = std::count_if(cases.begin(), cases.end(), [](const auto& c) { return !c.fault; });
+        QCOMPARE(QDir(output).entryList({QStringLiteral("*.jpeg")}, QDir::Files).size(),
+                 static_cast<qsizetype>(made));
         for (std::size_t i = 0; i < cases.size(); ++i) {
             const QJsonObject& line = result.lines[static_cast<qsizetype>(i)];
             if (!cases[i].fault) {
@@ -337,7 +342,7 @@ private slots:
                 .replace(QStringLiteral("EXTRA"), extra);
         };
         QTest::newRow("a name of two million letters")
-            << job(QString(2000000, u'क')) << QStringLiteral("'नाम (मैं,)' में अधिकतम 60 अक्षर हो सकते हैं।")
+            << job(QString(2000000, u'क')) << QStringLiteral("'नाम (Name)' में अधिकतम 60 अक्षर हो सकते हैं।")
             << false;
         QTest::newRow("a name of one letter under 500 marks")
             << job(QStringLiteral("र") + QString(500, QChar(0x093C))) << QStringLiteral("अधिकतम 60 अक्षर")
@@ -421,7 +426,7 @@ private slots:
 
         const QString daughter = read_back(0);
         QVERIFY2(daughter.contains(QStringLiteral("पुत्री श्री रामकृष्ण प्रसाद")), qPrintable(daughter));
-        for (const char* form : {"घोषणा करती हूँ", "भागी होऊँगी", "प्रस्तुत कर रही हूँ"})
+        for (const char* form : {"घोषणा करती हूँ", "दंड की भागी होऊँगी", "प्रस्तुत कर रही हूँ"})
             QVERIFY2(daughter.contains(QString::fromUtf8(form)), form);
         QVERIFY2(!daughter.contains(slashed_pair), qPrintable(daughter));
 
@@ -429,13 +434,19 @@ private slots:
         QVERIFY2(wife.contains(QStringLiteral("मैं, कमला देवी, पत्नी स्व. श्री रामशंकर सिंह")), qPrintable(wife));
         QVERIFY2(wife.contains(QStringLiteral("मेरे पिता श्री रामदेव वर्मा भी इसी जाति के हैं")), qPrintable(wife));
         QVERIFY(wife.contains(QStringLiteral("की सदस्य हूँ")));
-        QVERIFY(wife.contains(QStringLiteral("अन्य पिछड़ा वर्ग में सम्मिलित है")));
+        QVERIFY(wife.contains(QStringLiteral("अन्य पिछड़ा वर्ग सूची में सम्मिलित है")));
         QVERIFY(!wife.contains(QStringLiteral("श्रीमती")));
         QVERIFY2(!wife.contains(slashed_pair), qPrintable(wife));
-        // The file says which letter it is.
+        // The file says which letter it is, and the file and the record name her as the letter
+        // does, without the "श्रीमती" typed by habit.
         QVERIFY(QFileInfo(result.lines[1].value(QStringLiteral("path")).toString())
                     .fileName()
-                    .contains(QStringLiteral("_caste_")));
+                    .startsWith(QStringLiteral("कमला_देवी_52_05-03-2026_caste_")));
+        const auto history =
+            tulvex::store::load_history(home(QStringLiteral("Desktop/certificates/history.json")));
+        QCOMPARE(history.size(), std::size_t(3));
+        QCOMPARE(QString::fromStdString(history[1].at("name").get<std::string>()),
+                 QStringLiteral("कमला देवी"));
 
         // No relation: the wording for both, which the reader does see.
         const QString both = read_back(2);
@@ -443,9 +454,9 @@ private slots:
 
         QCOMPARE(result.lines[3].value(QStringLiteral("error")).toString(),
                  QStringLiteral(
-                     "वर्ष गलत है: 'कब से (वर्ष) (Living since)' में पत्र के वर्ष (2025) के बाद का वर्ष नहीं हो सकता।"));
+                     "वर्ष ग़लत है: 'किस वर्ष से (Living since)' में पत्र के वर्ष (2025) के बाद का वर्ष नहीं हो सकता।"));
         QCOMPARE(result.lines[4].value(QStringLiteral("error")).toString(),
-                 QStringLiteral("त्रुटि: 'संबंध (Relation)' इनमें से एक हो: पुत्र, पुत्री, पत्नी।"));
+                 QStringLiteral("त्रुटि: 'संबंध (Relation)' के लिए इनमें से एक चुनें: पुत्र, पुत्री, पत्नी।"));
     }
 
     void two_letter_kinds_and_refused_jobs_in_one_run()
@@ -488,7 +499,7 @@ private slots:
             QStringLiteral("त्रुटि: कृपया अनिवार्य फ़ील्ड भरें: 'वार्षिक पारिवारिक आय (Annual income)'"),
             QStringLiteral("\"annual_income\" is a number too large to be read exactly; give it as text"),
             QStringLiteral("त्रुटि: 'वर्ग (Category)' के लिए सूची में से एक चुनें: अनुसूचित जाति (SC), "
-                           "अनुसूचित जनजाति (ST), अन्य पिछड़ा वर्ग (OBC)"),
+                           "अनुसूचित जनजाति (ST), अन्य पिछड़ा वर्ग (OBC)।"),
             QStringLiteral("\"kind\" must be a letter kind's name"),
         };
         for (int i = 0; i < 6; ++i)

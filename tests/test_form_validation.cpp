@@ -20,9 +20,9 @@ Customer valid()
 }
 
 const QString kRequired = QStringLiteral("कृपया अनिवार्य फ़ील्ड भरें: '%1'");
-const QString kNumeric = QStringLiteral("उम्र केवल संख्यात्मक (Numbers) होनी चाहिए।");
+const QString kNumeric = QStringLiteral("उम्र केवल अंकों (Numbers) में भरें।");
 const QString kRange = QStringLiteral("उम्र 1 से 150 के बीच होनी चाहिए।");
-const QString kDate = QStringLiteral("कृपया दिनांक इस format में भरें: 05-03-2026");
+const QString kDate = QStringLiteral("कृपया दिनांक इस प्रारूप (format) में भरें: 05-03-2026");
 
 }  // namespace
 
@@ -45,20 +45,20 @@ private slots:
         };
         const QString err = QStringLiteral("त्रुटि");
         const QString incomplete = QStringLiteral("नाम अधूरा है");
-        const QString bad_date = QStringLiteral("दिनांक गलत है");
+        const QString bad_date = QStringLiteral("दिनांक ग़लत है");
 
         row(
             "valid", [](Customer&) {}, QString(), QString());
         row(
             "name of spaces is missing", [](Customer& v) { v.name = QStringLiteral("   "); }, err,
-            kRequired.arg(QStringLiteral("नाम (मैं,)")));
+            kRequired.arg(QStringLiteral("नाम (Name)")));
         row(
             "name and occupation empty: name first",
             [](Customer& v) {
                 v.name.clear();
                 v.occupation.clear();
             },
-            err, kRequired.arg(QStringLiteral("नाम (मैं,)")));
+            err, kRequired.arg(QStringLiteral("नाम (Name)")));
         row(
             "father missing", [](Customer& v) { v.father_or_husband_name.clear(); }, err,
             kRequired.arg(QStringLiteral("पिता/पति का नाम")));
@@ -157,14 +157,14 @@ private slots:
             QString(), QString());
         row(
             "a name of 61 letters", [](Customer& v) { v.name = QStringLiteral("सी").repeated(61); }, too_long,
-            long_text.arg(QStringLiteral("नाम (मैं,)")).arg(60));
+            long_text.arg(QStringLiteral("नाम (Name)")).arg(60));
         row(
             "a letter under 500 marks",
             [](Customer& v) { v.name = QStringLiteral("र") + QString(500, QChar(0x093C)); }, too_long,
-            long_text.arg(QStringLiteral("नाम (मैं,)")).arg(60));
+            long_text.arg(QStringLiteral("नाम (Name)")).arg(60));
         row(
             "a name of two million letters", [](Customer& v) { v.name = QString(2000000, QChar(u'क')); },
-            too_long, long_text.arg(QStringLiteral("नाम (मैं,)")).arg(60));
+            too_long, long_text.arg(QStringLiteral("नाम (Name)")).arg(60));
         row(
             "an address of 150 letters, each with two marks",
             [](Customer& v) { v.residence = QStringLiteral("गाँ").repeated(150); }, QString(), QString());
@@ -201,7 +201,7 @@ private slots:
         const auto problem = tulvex::form::validate_form(v, QStringLiteral("%d/%m/%Y"));
         QVERIFY(problem.has_value());
         QCOMPARE(tulvex::words::explain(*problem, QStringLiteral("%d/%m/%Y"), kNow).text,
-                 QStringLiteral("कृपया दिनांक इस format में भरें: 05/03/2026"));
+                 QStringLiteral("कृपया दिनांक इस प्रारूप (format) में भरें: 05/03/2026"));
     }
 
     void parse_data()

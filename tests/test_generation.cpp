@@ -159,12 +159,13 @@ private slots:
             << QString() << 2;
         QTest::newRow("empty PNG then all silent")
             << QStringList{QStringLiteral(": > \"$shot\""), QStringLiteral("exit 0")}
-            << QStringLiteral("Browser screenshot लेने में असमर्थ रहा (ब्राउज़र रेंडरिंग टाइमआउट या फ़ाइल लॉक)") << 2;
+            << QStringLiteral(
+                   "ब्राउज़र घोषणा-पत्र का चित्र (screenshot) नहीं ले पाया (ब्राउज़र रेंडरिंग टाइमआउट या फ़ाइल लॉक)")
+            << 2;
         // What the browser said is the detail of a sentence that says what to do.
         const QString advice = QStringLiteral(
-            "Browser screenshot लेने में असमर्थ रहा। ब्राउज़र घोषणा-पत्र का चित्र नहीं बना पाया। दोबारा जनरेट करें; फिर "
-            "भी न "
-            "बने तो कंप्यूटर दोबारा चालू करके देखें।\nविवरण (Details): ");
+            "ब्राउज़र घोषणा-पत्र का चित्र (screenshot) नहीं ले पाया। दोबारा जनरेट करें; फिर भी न बने तो कंप्यूटर "
+            "दोबारा चालू करके देखें।\nविवरण (Details): ");
         QTest::newRow("error text reported")
             << QStringList{QStringLiteral("echo 'GPU process crashed' >&2; exit 1")}
             << advice + QStringLiteral("GPU process crashed") << 2;

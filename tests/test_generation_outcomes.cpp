@@ -311,7 +311,8 @@ private slots:
         QVERIFY(generate_and_wait());
         const auto* box = shown(QStringLiteral("फ़ाइल नहीं बनी (File error)"));
         QVERIFY(box != nullptr);
-        QVERIFY2(box->text.startsWith(QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n")),
+        QVERIFY2(box->text.startsWith(
+                     QStringLiteral("घोषणा-पत्र की अस्थायी पेज फ़ाइल (Temporary HTML) नहीं बन पाई:\n")),
                  qPrintable(box->text));
         QVERIFY(box->text.contains(QStringLiteral("/proc/tulvex-test")));
         QVERIFY(runs_of(browsers_.front()).isEmpty());

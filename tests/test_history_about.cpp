@@ -16,6 +16,7 @@
 
 #include "app/tulvex_app.h"
 #include "common/build_info.h"
+#include "common/constants.h"
 #include "gui/about_window.h"
 #include "gui/history_window.h"
 #include "store/history_store.h"
@@ -177,7 +178,7 @@ private slots:
         // Nothing selected: every action does nothing.
         table->clearSelection();
         button(window, QStringLiteral("फ़ाइल खोलें"))->click();
-        button(window, QStringLiteral("रिकॉर्ड हटाएं"))->click();
+        button(window, QStringLiteral("रिकॉर्ड हटाएँ"))->click();
         QTest::keyClick(table, Qt::Key_Return);
         QVERIFY(dialogs_.shown.isEmpty());
         QVERIFY(shell_.opened.isEmpty());
@@ -366,8 +367,8 @@ private slots:
 
         table->selectRow(1);  // Ram, the older one
         dialogs_.yes_no_answers.enqueue(false);
-        button(window, QStringLiteral("रिकॉर्ड हटाएं"))->click();
-        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("रिकॉर्ड हटाएं"));
+        button(window, QStringLiteral("रिकॉर्ड हटाएँ"))->click();
+        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("रिकॉर्ड हटाएँ"));
         QCOMPARE(dialogs_.shown[0].text,
                  QStringLiteral("क्या आप 'Ram' का रिकॉर्ड इतिहास (History) से हटाना चाहते हैं?"));
         QCOMPARE(table->rowCount(), 2);
@@ -390,7 +391,7 @@ private slots:
         QCOMPARE(table->rowCount(), 3);
         table->selectRow(1);
         dialogs_.yes_no_answers.enqueue(true);
-        button(window, QStringLiteral("रिकॉर्ड हटाएं"))->click();
+        button(window, QStringLiteral("रिकॉर्ड हटाएँ"))->click();
         TULVEX_COMPARE_JSON(tulvex::store::load_history(paths_.history_file), Json::array({Json(5)}));
         QCOMPARE(table->rowCount(), 2);
     }
@@ -401,7 +402,7 @@ private slots:
         app_->open_about_window();
         QWidget* window = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->windowTitle().startsWith(QStringLiteral("सॉफ्टवेयर परिचय")) && w->isVisible())
+            if (w->windowTitle().startsWith(QStringLiteral("सॉफ़्टवेयर परिचय")) && w->isVisible())
                 window = w;
         QVERIFY(window != nullptr);
         QCOMPARE(window->size(), QSize(560, 520));
@@ -425,6 +426,9 @@ private slots:
                                 QStringLiteral(" (")));
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("fact_value_2"))->text(),
                  QStringLiteral("Morvane / Quorlith Automations"));
+        // The title names the brand the build was given, as the facts do.
+        QCOMPARE(window->windowTitle(), QStringLiteral("सॉफ़्टवेयर परिचय एवं आधिकारिक पोर्टल (About ") +
+                                            tulvex::BRAND_NAME + QStringLiteral(")"));
 
         window->findChild<QPushButton*>(QStringLiteral("chat_button"))->click();
         QCOMPARE(shell_.urls.size(), 1);

@@ -116,7 +116,7 @@ private slots:
         QWidget* settings_window = app_->open_settings_window();
         QVERIFY(settings_window != nullptr);
         for (auto* b : settings_window->findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("सेटिंग सेव करें"))
+            if (b->text() == QStringLiteral("सेटिंग्स सेव करें"))
                 b->click();
         app_->card().preview_latest();
         app_->card().choose_file();
@@ -181,10 +181,10 @@ private slots:
         set_checked("embed_sign_check", true);
         QVERIFY(generate_and_wait());
         // Named as damaged, not reported as missing.
-        QCOMPARE(titles(), QStringList{QStringLiteral("हस्ताक्षर फ़ाइल खराब है (Damaged file)")});
+        QCOMPARE(titles(), QStringList{QStringLiteral("हस्ताक्षर फ़ाइल ख़राब है (Damaged file)")});
         QVERIFY(
             dialogs_.shown[0].text.contains(QDir::toNativeSeparators(QDir(paths_.sign_dir).filePath(name))));
-        QCOMPARE(app_->form().activity().status(), QStringLiteral("हस्ताक्षर फ़ाइल खराब है"));
+        QCOMPARE(app_->form().activity().status(), QStringLiteral("हस्ताक्षर फ़ाइल ख़राब है"));
 
         dialogs_.shown.clear();
         app_->card().preview_latest();

@@ -51,7 +51,11 @@ Description income_description()
     ExtraField note;
     note.key = QStringLiteral("note");
     note.label = QStringLiteral("टिप्पणी");
-    d.fields = {income, note};
+    ExtraField father;
+    father.key = QStringLiteral("father");
+    father.label = QStringLiteral("पिता");
+    father.kind = ExtraKind::Name;
+    d.fields = {income, note, father};
     return d;
 }
 
@@ -131,6 +135,9 @@ private slots:
             << QStringLiteral("reserved name");
         QTest::newRow("key like an amount's words")
             << with_field(R"({"key": "x_words", "label": "A", "kind": "text"})")
+            << QStringLiteral("reserved name");
+        QTest::newRow("key like a name's late mark")
+            << with_field(R"({"key": "father_late", "label": "A", "kind": "text"})")
             << QStringLiteral("reserved name");
         QTest::newRow("missing label")
             << with_field(R"({"key": "a", "kind": "text"})") << QStringLiteral("label missing");
@@ -226,6 +233,21 @@ private slots:
         QTest::newRow("optional field in a section")
             << kCustomerPart + "{{income}}{{#note}}({{note}}){{/note}}{{^note}}-{{/note}}" << QString();
         QTest::newRow("comment") << kCustomerPart + "{{income}}{{! {{salary}} }}" << QString();
+        // One who has died is spoken of in the past: the relative, and a kind's name field.
+        QTest::newRow("a late relative") << kCustomerPart +
+                                                "{{income}} के {{#relative_late}}थे{{/relative_late}}"
+                                                "{{^relative_late}}हैं{{/relative_late}}"
+                                         << QString();
+        QTest::newRow("a late name field")
+            << kCustomerPart +
+                   "{{income}}{{#father}}{{father}} के {{#father_late}}थे{{/father_late}}"
+                   "{{^father_late}}हैं{{/father_late}}{{/father}}"
+            << QString();
+        QTest::newRow("a late relative as a value")
+            << kCustomerPart + fields + "{{relative_late}}" << QStringLiteral("a section, not a value");
+        QTest::newRow("a text that cannot be late")
+            << kCustomerPart + fields + "{{#note_late}}x{{/note_late}}"
+            << QStringLiteral("unknown variable \"note_late\"");
         QTest::newRow("undeclared variable")
             << kCustomerPart + fields + " {{salary}}" << QStringLiteral("unknown variable \"salary\"");
         QTest::newRow("undeclared section") << kCustomerPart + fields + "{{#salary}}x{{/salary}}"
@@ -582,15 +604,15 @@ private slots:
             << QStringLiteral("'income' ₹1 से ₹99,99,999 के बीच होनी चाहिए।");
         QTest::newRow("number with letters")
             << with("members", QStringLiteral("4a")) << QStringLiteral("members")
-            << QStringLiteral("'members' केवल संख्यात्मक (Numbers) होना चाहिए।");
+            << QStringLiteral("'members' केवल अंकों (Numbers) में भरें।");
         QTest::newRow("number out of range")
             << with("members", QStringLiteral("31")) << QStringLiteral("members")
             << QStringLiteral("'members' 1 से 30 के बीच होना चाहिए।");
         QTest::newRow("no date") << with("since", QStringLiteral("2000")) << QStringLiteral("since")
-                                 << QStringLiteral("कृपया 'since' इस format में भरें: 05-03-2026");
+                                 << QStringLiteral("कृपया 'since' इस प्रारूप (format) में भरें: 05-03-2026");
         QTest::newRow("not a choice")
             << with("category", QStringLiteral("कोई और")) << QStringLiteral("category")
-            << QStringLiteral("'category' के लिए सूची में से एक चुनें: सामान्य, अन्य पिछड़ा वर्ग");
+            << QStringLiteral("'category' के लिए सूची में से एक चुनें: सामान्य, अन्य पिछड़ा वर्ग।");
         QTest::newRow("text too long") << with("note", QStringLiteral("abcdef")) << QStringLiteral("note")
                                        << QStringLiteral("'note' में अधिकतम 5 अक्षर हो सकते हैं।");
         QTest::newRow("text of five letters with blanks around")
@@ -643,14 +665,16 @@ private slots:
                                              field("note", ExtraKind::Text, false),
                                              field("since", ExtraKind::Year, true),
                                              father,
-                                             category};
+                                             category,
+                                             field("from", ExtraKind::Date, false)};
         const ExtraValues typed{{QStringLiteral("income"), QStringLiteral(" ₹125000 ")},
                                 {QStringLiteral("members"), QStringLiteral("०४")},
                                 {QStringLiteral("alone"), QStringLiteral("1")},
-                                {QStringLiteral("note"), QStringLiteral("  a\u202E  b ")},
+                                {QStringLiteral("note"), QStringLiteral("  a\u202E  b २०२५-२६ ।")},
                                 {QStringLiteral("since"), QStringLiteral("१९९८")},
-                                {QStringLiteral("father"), QStringLiteral("श्री स्व. रामशंकर सिंह")},
+                                {QStringLiteral("father"), QStringLiteral("श्री स्व. रामशंकर सिंह,")},
                                 {QStringLiteral("category"), QStringLiteral("अन्य पिछड़ा वर्ग (OBC)")},
+                                {QStringLiteral("from"), QStringLiteral("२-१-2027")},
                                 {QStringLiteral("stray"), QStringLiteral("x")}};
         std::vector<std::pair<QString, QString>> expected{
             {QStringLiteral("income"), QStringLiteral("1,25,000")},
@@ -661,23 +685,29 @@ private slots:
             {QStringLiteral("members_one"), QString()},
             {QStringLiteral("alone"), QStringLiteral("1")},
             {QStringLiteral("alone_one"), QStringLiteral("1")},
-            {QStringLiteral("note"), QStringLiteral("a b")},
+            // One script of digits, and no "।" of its own before the letter's.
+            {QStringLiteral("note"), QStringLiteral("a b 2025-26")},
             {QStringLiteral("since"), QStringLiteral("1998")},
             {QStringLiteral("father"), QStringLiteral("स्व. श्री रामशंकर सिंह")},
+            {QStringLiteral("father_late"), QStringLiteral("1")},
             // The bracket is the operator's; the letter's sentence is Hindi.
             {QStringLiteral("category"), QStringLiteral("अन्य पिछड़ा वर्ग")},
+            {QStringLiteral("from"), QStringLiteral("2-1-2027")},
         };
         QCOMPARE(tulvex::form::letter_values(fields, typed, tulvex::form::Relation::Wife), expected);
         // A field asked only of a wife is not in a son's letter.
         expected[10].second.clear();
+        expected[11].second.clear();
         QCOMPARE(tulvex::form::letter_values(fields, typed, tulvex::form::Relation::Son), expected);
-        // What is kept for the next start: only the kind's keys, normalised.
-        const ExtraValues kept = tulvex::form::normalized_extras(fields, typed);
+        // What a job takes: only the kind's keys, as the letter writes them, a date in its style.
+        const ExtraValues kept = tulvex::form::letter_extras(fields, typed, QStringLiteral("%d-%m-%Y"));
         QCOMPARE(kept.keys(),
                  (QStringList{QStringLiteral("alone"), QStringLiteral("category"), QStringLiteral("father"),
-                              QStringLiteral("income"), QStringLiteral("members"), QStringLiteral("note"),
-                              QStringLiteral("since")}));
-        QCOMPARE(kept.value(QStringLiteral("note")), QStringLiteral("a b"));
+                              QStringLiteral("from"), QStringLiteral("income"), QStringLiteral("members"),
+                              QStringLiteral("note"), QStringLiteral("since")}));
+        QCOMPARE(kept.value(QStringLiteral("note")), QStringLiteral("a b 2025-26"));
+        QCOMPARE(kept.value(QStringLiteral("from")), QStringLiteral("02-01-2027"));
+        QCOMPARE(kept.value(QStringLiteral("father")), QStringLiteral("श्री स्व. रामशंकर सिंह"));
     }
 
     void kinds_from_both_folders()

@@ -79,12 +79,12 @@ private slots:
                                         QStringLiteral(" घोषणा विवरण (Declaration Details) "),
                                         QStringLiteral(" हस्ताक्षर (Signature) "),
                                         QStringLiteral(" सेव एवं जनरेट (Generate) ")}));
-        for (const char* text : {"सेटिंग (Settings)", "इतिहास (History)", "परिचय (About)", "हस्ताक्षर स्कैन करें",
+        for (const char* text : {"सेटिंग्स (Settings)", "इतिहास (History)", "परिचय (About)", "हस्ताक्षर स्कैन करें",
                                  "फ़ाइल चुनें", "बड़ा देखें", "घोषणा-पत्र जनरेट करें", "साफ़ करें"})
             QVERIFY2(tulvex::testing::child_with_text<QPushButton>(master_.get(), QString::fromUtf8(text)) !=
                          nullptr,
                      text);
-        for (const char* text : {"Tulvex", "Tulvex (UP eDistrict Compliant JPEG < 95 KB)", "नाम (मैं,)",
+        for (const char* text : {"Tulvex", "Tulvex (UP eDistrict Compliant JPEG < 95 KB)", "नाम (Name)",
                                  "संबंध (Relation)", "पिता/पति का नाम", "उम्र (वर्ष)", "व्यवसाय", "निवासी", "स्थान",
                                  "दिनांक", "उदाहरण: 05-03-2026", "तैयार (Ready)"})
             QVERIFY2(
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(named<QPushButton>("generate_button")->text(), QStringLiteral("घोषणा-पत्र जनरेट करें"));
         QCOMPARE(named<QPushButton>("scan_button")->text(), QStringLiteral("हस्ताक्षर स्कैन करें"));
         QCOMPARE(named<tulvex::gui::WrappingLabel>("path_label")->text(),
-                 QStringLiteral("Save: ") + paths_.cert_dir);
+                 QStringLiteral("सेव फ़ोल्डर (Save): ") + paths_.cert_dir);
     }
 
     void date_example_in_configured_format()
@@ -135,7 +135,7 @@ private slots:
         // The whole path is there, on as many lines as it takes within the 310 px line.
         QCOMPARE(named<tulvex::gui::WrappingLabel>("path_label")->width(), 310);
         QCOMPARE(named<tulvex::gui::WrappingLabel>("path_label")->text(),
-                 QStringLiteral("Save: ") + long_dir);
+                 QStringLiteral("सेव फ़ोल्डर (Save): ") + long_dir);
         QVERIFY(named<tulvex::gui::WrappingLabel>("path_label")->line_count() > 2);
         QCOMPARE(named<tulvex::gui::WrappingLabel>("path_label")->height(),
                  named<tulvex::gui::WrappingLabel>("path_label")->heightForWidth(310));
@@ -150,8 +150,8 @@ private slots:
         app_->settings().show_in_window();
         QApplication::processEvents();
         QCOMPARE(named<tulvex::gui::WrappingLabel>("path_label")->text(),
-                 QStringLiteral("Save: ") + elsewhere);
-        QVERIFY(named<tulvex::gui::WrappingLabel>("path_label")->height() > one_line);
+                 QStringLiteral("सेव फ़ोल्डर (Save): ") + elsewhere);
+        QTRY_VERIFY(named<tulvex::gui::WrappingLabel>("path_label")->height() > one_line);
     }
 
     void every_control_has_its_own_names()
@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(object_names.size(), controls.size());
         QCOMPARE(accessible_names.size(), controls.size());
         // A field is named by its label.
-        QCOMPARE(named("name_entry")->accessibleName(), QStringLiteral("नाम (मैं,)"));
+        QCOMPARE(named("name_entry")->accessibleName(), QStringLiteral("नाम (Name)"));
         QCOMPARE(named("father_or_husband_name_entry")->accessibleName(), QStringLiteral("पिता/पति का नाम"));
         QCOMPARE(named<QComboBox>("relation_entry")->accessibleName(), QStringLiteral("संबंध (Relation)"));
         QCOMPARE(named("date_entry")->accessibleName(), QStringLiteral("दिनांक"));
@@ -360,25 +360,90 @@ private slots:
         QVERIFY(stops.contains(QStringLiteral("about_button")));
     }
 
-    void residence_copies_on_key_release_only()
+    // The place the operator typed stays when the keyboard only passes through the residence: the
+    // key that moves the focus there is released there (its press was in the field before).
+    void passing_through_the_residence_leaves_a_typed_place_data()
+    {
+        QTest::addColumn<QString>("from");  // the field the key is pressed in
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Tab from occupation")
+            << QStringLiteral("occupation_entry") << int(Qt::Key_Tab) << int(Qt::NoModifier);
+        QTest::newRow("Enter from occupation")
+            << QStringLiteral("occupation_entry") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("Shift+Tab from place")
+            << QStringLiteral("place_entry") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier);
+    }
+
+    void passing_through_the_residence_leaves_a_typed_place()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        start();
+        QLineEdit* residence = named<QLineEdit>("residence_entry");
+        QLineEdit* place = named<QLineEdit>("place_entry");
+        residence->setFocus();
+        QTest::keyClicks(residence, QStringLiteral("Gram Tikri"));
+        QCOMPARE(field_text(Field::Place), QStringLiteral("Gram Tikri"));
+        place->setFocus();
+        place->selectAll();
+        QTest::keyClicks(place, QStringLiteral("Prayagraj"));
+
+        QWidget* pressed_in = master_->findChild<QLineEdit*>(from);
+        pressed_in->setFocus();
+        QTest::keyPress(pressed_in, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(QApplication::focusWidget(), residence);
+        QTest::keyRelease(residence, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        // Arrows and Home in it change nothing either.
+        QTest::keyClick(residence, Qt::Key_Home);
+        QTest::keyClick(residence, Qt::Key_Right);
+        QCOMPARE(field_text(Field::Place), QStringLiteral("Prayagraj"));
+        QCOMPARE(field_text(Field::Residence), QStringLiteral("Gram Tikri"));
+
+        // Typing in the residence leaves the typed place alone too.
+        residence->end(false);
+        QTest::keyClicks(residence, QStringLiteral(", Post Lalganj"));
+        QCOMPARE(field_text(Field::Place), QStringLiteral("Prayagraj"));
+    }
+
+    void residence_copies_while_the_place_is_untouched()
     {
         start();
         QLineEdit* residence = named<QLineEdit>("residence_entry");
-        set_field(Field::Place, QStringLiteral("typed earlier"));
+        residence->setFocus();
+        QTest::keyClicks(residence, QStringLiteral("Lucknow"));
+        QCOMPARE(field_text(Field::Place), QStringLiteral("Lucknow"));
+        QTest::keyClicks(residence, QStringLiteral(" x"));
+        QCOMPARE(field_text(Field::Place), QStringLiteral("Lucknow x"));
+        QTest::keyClick(residence, Qt::Key_Backspace);
+        QCOMPARE(field_text(Field::Place), QStringLiteral("Lucknow "));
+
+        // A place emptied follows again, but only once the residence is typed in: the Tab that
+        // brings the keyboard there copies nothing.
+        set_field(Field::Place, QString());
+        QLineEdit* occupation = named<QLineEdit>("occupation_entry");
+        occupation->setFocus();
+        QTest::keyPress(occupation, Qt::Key_Tab);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), residence);
+        QCOMPARE(field_text(Field::Place), QString());
+        residence->end(false);
+        QTest::keyClicks(residence, QStringLiteral("Nagar"));
+        QCOMPARE(field_text(Field::Place), QStringLiteral("Lucknow Nagar"));
 
         // Set without typing: nothing is copied.
-        set_field(Field::Residence, QStringLiteral("लखनऊ"));
-        QCOMPARE(field_text(Field::Place), QStringLiteral("typed earlier"));
+        set_field(Field::Residence, QStringLiteral("Kanpur"));
+        QCOMPARE(field_text(Field::Place), QStringLiteral("Lucknow Nagar"));
 
-        residence->setFocus();
-        residence->end(false);
-        QTest::keyClicks(residence, QStringLiteral(" x"));
-        QCOMPARE(field_text(Field::Place), QStringLiteral("लखनऊ x"));
-
+        // With the option off the place is left alone; on again, it follows the next typing.
+        set_field(Field::Residence, QStringLiteral("Lucknow Nagar"));
         set_checked("auto_copy_residence_check", false);
-        set_field(Field::Place, QStringLiteral("kept"));
         QTest::keyClicks(residence, QStringLiteral("y"));
-        QCOMPARE(field_text(Field::Place), QStringLiteral("kept"));
+        QCOMPARE(field_text(Field::Place), QStringLiteral("Lucknow Nagar"));
+        set_checked("auto_copy_residence_check", true);
+        QTest::keyClicks(residence, QStringLiteral("z"));
+        QCOMPARE(field_text(Field::Place), QStringLiteral("Lucknow Nagaryz"));
     }
 
     void clear_button_resets_for_next_customer()
@@ -403,7 +468,7 @@ private slots:
         QCOMPARE(field_text(Field::Place), QStringLiteral("pl"));
         QCOMPARE(field_text(Field::Date), QStringLiteral("05-03-2026"));
         QVERIFY(!app_->form().embeds_signature());
-        QCOMPARE(app_->form().activity().status(), QStringLiteral("नया फ़ॉर्म तैयार (फ़ील्ड्स साफ़ किए गए)"));
+        QCOMPARE(app_->form().activity().status(), QStringLiteral("नया फ़ॉर्म तैयार (फ़ील्ड साफ़ किए गए)"));
         QCOMPARE(tulvex::testing::child_with_text<QLabel>(master_.get(), app_->form().activity().status()) !=
                      nullptr,
                  true);
@@ -503,7 +568,7 @@ private slots:
                 app_->form().copies_residence());
         for (auto* box : master_->findChildren<QCheckBox*>()) QVERIFY(box->isChecked());
         QCOMPARE(named<tulvex::gui::WrappingLabel>("path_label")->text(),
-                 QStringLiteral("Save: ") + paths_.cert_dir);
+                 QStringLiteral("सेव फ़ोल्डर (Save): ") + paths_.cert_dir);
         QCOMPARE(app_->form().activity().status(), QStringLiteral("सेटिंग्स रीसेट हो गईं"));
         QCOMPARE(field_text(Field::Name), QStringLiteral("सीता"));
         QVERIFY(!settings_window.isVisible());

@@ -227,43 +227,79 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("relative");  // as the letter writes a relative (a father, a husband)
         QTest::addColumn<QString>("bare");      // as it writes the declarant's own name
-        const auto row = [](const char* name, const char* typed, const char* relative, const char* bare) {
+        QTest::addColumn<QString>("refused");   // why the checks refuse it as a relative; empty: they take it
+        const auto row = [](const char* name, const char* typed, const char* relative, const char* bare,
+                            const char* refused = "") {
             QTest::newRow(name) << QString::fromUtf8(typed) << QString::fromUtf8(relative)
-                                << QString::fromUtf8(bare);
+                                << QString::fromUtf8(bare) << QString::fromUtf8(refused);
         };
         row("श्री", "श्री राम प्रसाद", "श्री राम प्रसाद", "राम प्रसाद");
-        row("श्रीमती", "श्रीमती कमला देवी", "श्री कमला देवी", "कमला देवी");
         row("श्रीमान", "श्रीमान रामशंकर", "श्री रामशंकर", "रामशंकर");
         row("श्री with a dot", "श्री. राम प्रसाद", "श्री राम प्रसाद", "राम प्रसाद");
         row("Shri", "Shri Ram Prasad", "श्री Ram Prasad", "Ram Prasad");
         row("Sri. without a blank", "Sri.Ram", "श्री Ram", "Ram");
-        row("SMT. in capitals", "SMT.Kamla", "श्री Kamla", "Kamla");
         row("Mr.", "Mr. Ram Lal", "श्री Ram Lal", "Ram Lal");
         row("Mr without a dot", "Mr Ram Lal", "श्री Ram Lal", "Ram Lal");
+        // A woman's honorific: off her own name; before a father's or husband's, refused.
+        row("श्रीमती", "श्रीमती कमला देवी", "कमला देवी", "कमला देवी", "a woman");
+        row("श्रीमति as often misspelt", "श्रीमति सुनीता देवी", "सुनीता देवी", "सुनीता देवी", "a woman");
+        row("सुश्री", "सुश्री सुनीता देवी", "सुनीता देवी", "सुनीता देवी", "a woman");
+        row("कु.", "कु. सुनीता", "सुनीता", "सुनीता", "a woman");
+        row("कुमारी", "कुमारी सुनीता", "सुनीता", "सुनीता", "a woman");
+        row("SMT. in capitals", "SMT.Kamla", "Kamla", "Kamla", "a woman");
+        row("Smt. before a nukta", "Smt. ज़ैनब ख़ातून", "ज़ैनब ख़ातून", "ज़ैनब ख़ातून", "a woman");
         row("स्व.", "स्व. रामशंकर सिंह", "स्व. श्री रामशंकर सिंह", "स्व. रामशंकर सिंह");
         row("स्व without a dot", "स्व रामशंकर", "स्व. श्री रामशंकर", "स्व. रामशंकर");
         row("स्व० with a zero", "स्व० रामशंकर", "स्व. श्री रामशंकर", "स्व. रामशंकर");
         row("स्वर्गीय श्री", "स्वर्गीय श्री रामप्रकाश नारायण", "स्वर्गीय श्री रामप्रकाश नारायण",
             "स्वर्गीय रामप्रकाश नारायण");
         row("श्री before स्व.", "श्री स्व. रामशंकर", "स्व. श्री रामशंकर", "स्व. रामशंकर");
-        row("Late Shri", "Late Shri Ram Prasad", "Late श्री Ram Prasad", "Late Ram Prasad");
+        // "Late" is written as the letter's own mark.
+        row("Late Shri", "Late Shri Ram Prasad", "स्व. श्री Ram Prasad", "स्व. Ram Prasad");
+        row("Late before a Hindi name", "Late रामशंकर सिंह", "स्व. श्री रामशंकर सिंह", "स्व. रामशंकर सिंह");
+        row("late in lower case", "late. श्री रामशंकर", "स्व. श्री रामशंकर", "स्व. रामशंकर");
+        // A doctor's title stands where "श्री" would: one title.
+        row("डॉ.", "डॉ. अजय सिंह", "डॉ. अजय सिंह", "डॉ. अजय सिंह");
+        row("श्री डॉ.", "श्री डॉ. अजय सिंह", "डॉ. अजय सिंह", "डॉ. अजय सिंह");
+        row("डा. without the chandra", "डा. अजय सिंह", "डॉ. अजय सिंह", "डॉ. अजय सिंह");
+        row("Dr. after Late", "Late Dr. Ajay Singh", "स्व. डॉ. Ajay Singh", "स्व. डॉ. Ajay Singh");
+        // The letter's own "मैं," before the name, as the old label invited.
+        row("मैं,", "मैं, सुनीता देवी", "श्री सुनीता देवी", "सुनीता देवी");
+        row("मैं, श्रीमती", "मैं , श्रीमती सुनीता देवी", "सुनीता देवी", "सुनीता देवी", "a woman");
         row("a name that begins alike", "श्रीराम वर्मा", "श्री श्रीराम वर्मा", "श्रीराम वर्मा");
         row("स्वरूप", "स्वरूप लाल", "श्री स्वरूप लाल", "स्वरूप लाल");
+        row("कुसुम", "कुसुम लता", "श्री कुसुम लता", "कुसुम लता");
+        row("डाल चंद", "डाल चंद", "श्री डाल चंद", "डाल चंद");
         row("Srinivas", "Srinivas Rao", "श्री Srinivas Rao", "Srinivas Rao");
-        row("only the honorific", "श्री", "श्री श्री", "श्री");
+        row("Drona", "Drona Singh", "श्री Drona Singh", "Drona Singh");
+        row("Miss as a name's start", "Mishra Ji", "श्री Mishra Ji", "Mishra Ji");
+        // An honorific alone names no one: the checks ask for the whole name.
+        row("only the honorific", "श्री", "श्री", "श्री", "no name");
+        row("only the late mark and श्री", "स्व. श्री", "स्व. श्री", "स्व. श्री", "no name");
+        row("only Shri", "Shri", "Shri", "Shri", "no name");
+        row("only श्रीमती", "श्रीमती", "श्रीमती", "श्रीमती", "no name, a woman");
         row("in the middle", "राम श्री प्रसाद", "श्री राम श्री प्रसाद", "राम श्री प्रसाद");
         row("blanks around", "  श्री   राम  ", "श्री राम", "राम");
     }
 
     // One honorific in the right order: none before the declarant's own name (the letter says
-    // "मैं, …"), "श्री" before a relative's, after the mark of one who has died.
+    // "मैं, …"), "श्री" or a doctor's title before a relative's, after the mark of one who has died.
     void honorifics()
     {
         QFETCH(QString, typed);
         QFETCH(QString, relative);
         QFETCH(QString, bare);
+        QFETCH(QString, refused);
         QCOMPARE(form::relative_name(typed), relative);
         QCOMPARE(form::bare_name(typed), bare);
+        QCOMPARE(form::names_someone(typed), !refused.contains(QStringLiteral("no name")));
+        QCOMPARE(form::split_honorifics(typed).woman, refused.contains(QStringLiteral("a woman")));
+        // Written once, a name the checks take reads the same written again: the letter is made
+        // from what the job holds.
+        if (refused.isEmpty()) {
+            QCOMPARE(form::relative_name(form::bare_name(typed)), relative);
+            QCOMPARE(form::bare_name(bare), bare);
+        }
     }
 
     // The shipped letter writes both as the table says: the name in the sentence and under the

@@ -245,11 +245,10 @@ private slots:
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("status");
-        QTest::newRow("no program") << QByteArray(R"({"scanner_exe": ""})")
-                                    << QStringLiteral("Scanner नहीं मिला")
+        QTest::newRow("no program") << QByteArray(R"({"scanner_exe": ""})") << QStringLiteral("स्कैनर नहीं मिला")
                                     << QStringLiteral("स्कैनर का पाथ नहीं मिला (Scanner path missing)");
         QTest::newRow("nothing chosen")
-            << QByteArray(R"({"scanner_device": "", "scanner_profile": ""})") << QStringLiteral("Scanner चुनें")
+            << QByteArray(R"({"scanner_device": "", "scanner_profile": ""})") << QStringLiteral("स्कैनर चुनें")
             << QStringLiteral("स्कैनर नहीं चुना गया (Scanner not selected)");
     }
 
@@ -266,11 +265,11 @@ private slots:
         QCOMPARE(app_->form().activity().status(), status);
         QVERIFY(named<QPushButton>("scan_button")->isEnabled());
         QVERIFY(runs().isEmpty());
-        if (title == QStringLiteral("Scanner नहीं मिला"))
+        if (title == QStringLiteral("स्कैनर नहीं मिला"))
             // The setting is named as the settings window labels it, not by its key.
             QCOMPARE(dialogs_.shown[0].text,
-                     QStringLiteral("NAPS2 scanner app इस पाथ पर नहीं मिला:\n\n\nसेटिंग्स (Settings) "
-                                    "में 'Scanner app (NAPS2)' का सही पाथ चुनें।"));
+                     QStringLiteral("स्कैनर प्रोग्राम (NAPS2) इस पाथ पर नहीं मिला:\n\n\nसेटिंग्स (Settings) "
+                                    "में 'स्कैनर प्रोग्राम (NAPS2)' का सही पाथ चुनें।"));
     }
 
     void scan_failures_data()
@@ -295,20 +294,20 @@ private slots:
         QTest::newRow("both empty") << QStringLiteral("empty_fail") << failed;
         QTest::newRow("blank standard error") << QStringLiteral("blank_stderr") << failed;
         QTest::newRow("time-out") << QStringLiteral("hang")
-                                  << QStringLiteral("Scanner ने समय पर उत्तर नहीं दिया। कृपया स्कैनर जाँचें।");
+                                  << QStringLiteral("स्कैनर ने समय पर उत्तर नहीं दिया। कृपया स्कैनर जाँचें।");
         QTest::newRow("exit 0 without a file")
             << QStringLiteral("exit0_nofile")
-            << QStringLiteral("Scan पूरा हुआ, लेकिन नई signature फ़ाइल नहीं मिली।");
+            << QStringLiteral("स्कैन पूरा हुआ, लेकिन हस्ताक्षर की नई फ़ाइल नहीं मिली।");
         // Success reported, but the page is unusable: a failure, and the file is removed.
         QTest::newRow("exit 0 with an empty file")
             << QStringLiteral("zero_byte")
             << QStringLiteral(
-                   "Scan पूरा हुआ, लेकिन स्कैन की फ़ाइल खाली या खराब है। कृपया दोबारा स्कैन करें।\n"
+                   "स्कैन पूरा हुआ, लेकिन स्कैन की फ़ाइल खाली या ख़राब है। कृपया दोबारा स्कैन करें।\n"
                    "फ़ाइल (File): scan_*\nविवरण (Details): empty file");
         QTest::newRow("exit 0 with half a JPEG")
             << QStringLiteral("cut_short")
             << QStringLiteral(
-                   "Scan पूरा हुआ, लेकिन स्कैन की फ़ाइल खाली या खराब है। "
+                   "स्कैन पूरा हुआ, लेकिन स्कैन की फ़ाइल खाली या ख़राब है। "
                    "कृपया दोबारा स्कैन करें।\nफ़ाइल (File): scan_*\n"
                    "विवरण (Details): the image file is damaged or cut short*");
     }
@@ -476,7 +475,7 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("label");
         QTest::newRow("success") << QStringLiteral("success") << QStringLiteral("info")
-                                 << QStringLiteral("Test scan सफल") << QString();
+                                 << QStringLiteral("टेस्ट स्कैन सफल (Test scan)") << QString();
         QTest::newRow("failure") << QStringLiteral("offline") << QStringLiteral("error")
                                  << QStringLiteral("टेस्ट स्कैन नहीं हुआ (Test scan failed)") << QString();
         QTest::newRow("no image") << QStringLiteral("exit0_nofile") << QStringLiteral("warning")
@@ -545,7 +544,7 @@ private slots:
             // The page was a temporary file, gone by now: its path is not told.
             QCOMPARE(dialogs_.shown[0].text,
                      QStringLiteral("स्कैनर ठीक काम कर रहा है। स्कैन किया गया पेज अलग विंडो में दिख रहा है।"));
-            QCOMPARE(app_->form().activity().status(), QStringLiteral("Test scan सफल"));
+            QCOMPARE(app_->form().activity().status(), QStringLiteral("टेस्ट स्कैन सफल (Test scan)"));
             QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QString());
             QWidget* shown_page = nullptr;
             for (QWidget* w : window->findChildren<QWidget*>())

@@ -87,7 +87,7 @@ private slots:
         QTest::addColumn<QString>("test_text");
         const int detecting = 1 << int(SettingsTask::Detecting);
         const int testing = 1 << int(SettingsTask::TestScanning);
-        const QString find = QStringLiteral("Scanner खोजें"), check = QStringLiteral("जाँच करें");
+        const QString find = QStringLiteral("स्कैनर खोजें"), check = QStringLiteral("जाँच करें");
         const QString finding = tulvex::words::detecting(), checking = tulvex::words::testing();
         QTest::newRow("idle") << 0 << true << find << true << check;
         QTest::newRow("detecting") << detecting << false << finding << true << check;
@@ -156,9 +156,9 @@ private slots:
     {
         start(Json::object({{"scanner_driver", "twain"}, {"scanner_device", "Canon LiDE 300"}}));
         QWidget* window = app_->open_settings_window();
-        QCOMPARE(window->windowTitle(), QStringLiteral("सेटिंग"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("सेटिंग्स"));
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("settings_header"))->text(),
-                 QStringLiteral("सॉफ्टवेयर सेटिंग्स"));
+                 QStringLiteral("सॉफ़्टवेयर सेटिंग्स"));
         QCOMPARE(menu(window, "device_menu")->entry_labels(),
                  QStringList{QStringLiteral("TWAIN | Canon LiDE 300")});
         QCOMPARE(menu(window, "device_menu")->text(), QStringLiteral("Canon LiDE 300"));
@@ -198,7 +198,7 @@ private slots:
                             {"date_format", " %d/%m/%Y "},
                             {"scanner_exe", "  /opt/naps2/NAPS2.Console  "}}));
         QWidget* window = app_->open_settings_window();
-        button(window, QStringLiteral("सेटिंग सेव करें"))->click();
+        button(window, QStringLiteral("सेटिंग्स सेव करें"))->click();
         const Json s = saved();
         QCOMPARE(QString::fromStdString(s.at("scanner_driver").get<std::string>()), QStringLiteral("wia"));
         QCOMPARE(QString::fromStdString(s.at("scanner_dpi").get<std::string>()), QStringLiteral("300"));
@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(example->text(), QStringLiteral("उदाहरण: 05-03-2026"));
         QWidget* window = app_->open_settings_window();
         field(window, "date_format_entry")->setText(QStringLiteral("%d/%m/%Y"));
-        button(window, QStringLiteral("सेटिंग सेव करें"))->click();
+        button(window, QStringLiteral("सेटिंग्स सेव करें"))->click();
         QCOMPARE(example->text(), QStringLiteral("उदाहरण: 05/03/2026"));
     }
 
@@ -233,12 +233,13 @@ private slots:
         QVERIFY(menu(window, "bitdepth_menu")->choose(QStringLiteral("bw")));
         const QString out = QDir(home_->path()).filePath(QStringLiteral("declarations"));
         field(window, "output_dir_entry")->setText(out);
-        button(window, QStringLiteral("सेटिंग सेव करें"))->click();
+        button(window, QStringLiteral("सेटिंग्स सेव करें"))->click();
         QVERIFY(dialogs_.shown.isEmpty());
         QCOMPARE(QString::fromStdString(saved().at("scanner_dpi").get<std::string>()), QStringLiteral("600"));
         QCOMPARE(QString::fromStdString(saved().at("scanner_bitdepth").get<std::string>()),
                  QStringLiteral("bw"));
-        QCOMPARE(named<tulvex::gui::WrappingLabel>("path_label")->text(), QStringLiteral("Save: ") + out);
+        QCOMPARE(named<tulvex::gui::WrappingLabel>("path_label")->text(),
+                 QStringLiteral("सेव फ़ोल्डर (Save): ") + out);
         QVERIFY(QFileInfo(out).isDir());
     }
 
@@ -276,14 +277,14 @@ private slots:
         start(Json::parse(stored.toStdString()));
         const QByteArray before = file();
         QWidget* window = app_->open_settings_window();
-        button(window, QStringLiteral("सेटिंग सेव करें"))->click();
+        button(window, QStringLiteral("सेटिंग्स सेव करें"))->click();
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].title, title);
         QCOMPARE(dialogs_.shown[0].owner, window);
         if (title == QStringLiteral("दिनांक प्रारूप अमान्य")) {
             // The example, and the reason after it.
             QVERIFY(dialogs_.shown[0].text.startsWith(
-                QStringLiteral("कृपया सही दिनांक प्रारूप (date format) भरें, जैसे %d-%m-%Y\n\n")));
+                QStringLiteral("कृपया सही दिनांक प्रारूप (date format) भरें, जैसे %d-%m-%Y।\n\n")));
             QVERIFY(dialogs_.shown[0].text.size() > 70);
         }
         QCOMPARE(file(), before);
@@ -443,13 +444,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(detect->isEnabled(), 120000);
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("scan_feedback_label"))->text(),
                  QStringLiteral("कोई स्कैनर नहीं मिला"));
-        QCOMPARE(menu(window, "device_menu")->entry_labels(),
-                 QStringList{QStringLiteral("Scanner नहीं मिला")});
+        QCOMPARE(menu(window, "device_menu")->entry_labels(), QStringList{QStringLiteral("स्कैनर नहीं मिला")});
         QCOMPARE(menu(window, "device_menu")->text(), QString());
         QCOMPARE(menu(window, "driver_menu")->text(), QStringLiteral("twain"));
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("warning"));
-        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("Scanner नहीं मिला"));
+        QCOMPARE(dialogs_.shown[0].title, QStringLiteral("स्कैनर नहीं मिला"));
     }
 
     void detection_checks_the_path_and_drops_late_outcomes()

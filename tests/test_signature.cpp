@@ -333,10 +333,10 @@ private slots:
 
         QCOMPARE(dialogs_.shown.size(), 2);  // the chooser, then the box
         QCOMPARE(dialogs_.shown[1].kind, QStringLiteral("error"));
-        QCOMPARE(dialogs_.shown[1].title, QStringLiteral("हस्ताक्षर फ़ाइल खराब है (Damaged file)"));
+        QCOMPARE(dialogs_.shown[1].title, QStringLiteral("हस्ताक्षर फ़ाइल ख़राब है (Damaged file)"));
         QVERIFY2(dialogs_.shown[1].text.contains(QDir::toNativeSeparators(picked)),
                  qPrintable(dialogs_.shown[1].text));
-        QCOMPARE(app_->form().activity().status(), QStringLiteral("हस्ताक्षर फ़ाइल खराब है"));
+        QCOMPARE(app_->form().activity().status(), QStringLiteral("हस्ताक्षर फ़ाइल ख़राब है"));
         QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files), QStringList{QFileInfo(before).fileName()});
         QCOMPARE(app_->card().shown()->path, before);
     }

@@ -1,5 +1,7 @@
 #include "control/form_state.h"
 
+#include <utility>
+
 #include "gui/main_window.h"
 #include "words/words.h"
 
@@ -24,6 +26,7 @@ void FormState::set_customer(const form::Customer& customer)
 {
     for (const form::CustomerField& entry : form::kCustomerFields)
         field(entry.field).set(customer.*entry.member);
+    residence_at_release_ = followed_residence_ = customer.residence;
 }
 
 void FormState::set_kind(const QString& id, bool chosen)
@@ -78,8 +81,15 @@ void FormState::clear_for_next(const QString& today)
 
 void FormState::copy_residence_to_place()
 {
-    if (auto_copy_residence_.get())
-        field(form::Field::Place).set(field(form::Field::Residence).get());
+    const QString residence = field(form::Field::Residence).get();
+    const QString before = std::exchange(residence_at_release_, residence);
+    if (!auto_copy_residence_.get() || residence == before)
+        return;
+    const QString place = field(form::Field::Place).get();
+    if (!place.isEmpty() && place != before && place != followed_residence_)
+        return;
+    followed_residence_ = residence;
+    field(form::Field::Place).set(residence);
 }
 
 void FormState::set_options(bool embed_signature, bool save_to_default, bool auto_copy_residence)

@@ -44,7 +44,10 @@ public:
     // emptied (the kind kept), residence and place kept, the date `today`; the form is another
     // customer's from now on.
     void clear_for_next(const QString& today);
-    // While the option is on, the place follows the residence as it is typed.
+    // A key was released in the residence. While the option is on, the place follows the residence
+    // as it is typed: only when the release changed the residence's text (not the Tab or Enter
+    // that brought the keyboard there), and only while the place shows what the residence showed
+    // or nothing; a place the operator typed stays.
     void copy_residence_to_place();
 
     bool embeds_signature() const { return embed_signature_.get(); }
@@ -78,6 +81,8 @@ private:
     platform::BoolVar embed_signature_;
     platform::BoolVar save_to_default_;
     platform::BoolVar auto_copy_residence_;
+    QString residence_at_release_;  // the residence's text at its last key release
+    QString followed_residence_;    // the residence the place was last made to follow
     QString kind_;
     bool kind_chosen_ = false;
     std::map<QString, std::unique_ptr<platform::TextVar>> extras_;

@@ -30,6 +30,13 @@ struct Customer {
     bool operator==(const Customer&) const = default;
 };
 
+// The customer as the letter writes it, and the file's name and the history record name it: each
+// field as form::letter_text makes it, the names without their honorifics (form::bare_name, "मैं,"
+// off the declarant's), the age as the number it is ("+042" as 42) and the date written in
+// `date_format` ("2-1-2027" as 02-01-2027). Values that do not read as a number or a date stay as
+// typed; the checks refuse them before any letter is made.
+Customer letter_customer(const Customer& typed, const QString& date_format);
+
 // A field, the key it goes by in the page template, in settings.json's last_values and in a
 // command-line job, the most letters it takes, in the window and in a job alike, and whether it
 // may be left empty: then a template need not write it and last_values keeps it only when set, so

@@ -231,6 +231,12 @@ private:
 
 }  // namespace
 
+std::optional<QString> restyled_date(const QString& format, const QString& text)
+{
+    const auto date = parse_date(format, text);
+    return date ? format_date(format, *date) : std::nullopt;
+}
+
 bool is_valid_date_format(const QString& format)
 {
     if (format.size() > kMaxDateFormatLength)

@@ -22,6 +22,10 @@ std::optional<QString> format_date(const QString& format, const QDateTime& momen
 // any run of whitespace. Fields the format lacks default to 1900-01-01 00:00:00.
 std::optional<QDateTime> parse_date(const QString& format, const QString& text);
 
+// `text`, a date in `format`, written in it as the letter writes dates: "2-1-2027" and "२-१-२०२७"
+// as "02-01-2027" in "%d-%m-%Y"; nullopt when it is no date in that format.
+std::optional<QString> restyled_date(const QString& format, const QString& text);
+
 // Whether `format` uses only supported directives and is at most 64 characters long.
 bool is_valid_date_format(const QString& format);
 

@@ -116,9 +116,16 @@ std::optional<ValueProblem> value_problem(const ExtraField& field, const QString
     };
     switch (field.kind) {
         case ExtraKind::Text:
+            if (!within_letters(text, field.max_length))
+                return wrong(ValueFault::TooLong, 0, field.max_length);
+            break;
         case ExtraKind::Name:
             if (!within_letters(text, field.max_length))
                 return wrong(ValueFault::TooLong, 0, field.max_length);
+            if (!names_someone(letter_text(text)))
+                return wrong(ValueFault::NameIncomplete);
+            if (split_honorifics(text).woman)
+                return wrong(ValueFault::WomansName);
             break;
         case ExtraKind::Number: {
             const auto number = parse_whole_number(text);
@@ -166,7 +173,7 @@ std::optional<ExtraProblem> validate_extras(const std::vector<ExtraField>& field
         if (!applies(field, facts.relation))
             continue;
         const QString text = normalize_text(values.value(field.key));
-        if (text.isEmpty()) {
+        if (letter_text(text).isEmpty()) {
             if (field.required)
                 return ExtraProblem{field, std::nullopt};
             continue;
@@ -177,12 +184,17 @@ std::optional<ExtraProblem> validate_extras(const std::vector<ExtraField>& field
     return std::nullopt;
 }
 
-ExtraValues normalized_extras(const std::vector<ExtraField>& fields, const ExtraValues& values)
+ExtraValues letter_extras(const std::vector<ExtraField>& fields, const ExtraValues& values,
+                          const QString& date_format)
 {
     ExtraValues out;
     for (const ExtraField& field : fields) {
-        if (values.contains(field.key))
-            out.insert(field.key, normalize_text(values.value(field.key)));
+        if (!values.contains(field.key))
+            continue;
+        QString text = letter_text(values.value(field.key));
+        if (field.kind == ExtraKind::Date)
+            text = restyled_date(date_format, text).value_or(text);
+        out.insert(field.key, text);
     }
     return out;
 }
@@ -192,7 +204,7 @@ std::vector<std::pair<QString, QString>> letter_values(const std::vector<ExtraFi
 {
     std::vector<std::pair<QString, QString>> out;
     for (const ExtraField& field : fields) {
-        const QString text = applies(field, relation) ? normalize_text(values.value(field.key)) : QString();
+        const QString text = applies(field, relation) ? letter_text(values.value(field.key)) : QString();
         QString written = text;
         switch (field.kind) {
             case ExtraKind::Number: {
@@ -217,9 +229,9 @@ std::vector<std::pair<QString, QString>> letter_values(const std::vector<ExtraFi
                     written = QString::number(*year);
                 break;
             case ExtraKind::Name:
-                if (!text.isEmpty())
-                    written = relative_name(text);
-                break;
+                out.emplace_back(field.key, text.isEmpty() ? QString() : relative_name(text));
+                out.emplace_back(field.key + kLateSuffix, is_late(text) ? QStringLiteral("1") : QString());
+                continue;
             case ExtraKind::Choice: written = without_english(text); break;
             case ExtraKind::Text:
             case ExtraKind::Date: break;

@@ -80,6 +80,8 @@ enum class ValueFault {
     OutOfRange,       // not from `low` to `high`
     NotDate,          // not in the date format in force
     NotChoice,        // none of the field's choices
+    NameIncomplete,   // a name field: nothing but honorifics, or under two letters
+    WomansName,       // a name field (a man's) typed with a woman's honorific (श्रीमती …)
 };
 struct ValueProblem {
     ValueFault fault = ValueFault::TooLong;
@@ -106,18 +108,22 @@ std::optional<qint64> parse_year(const QString& text);
 // A choice as the letter writes it: without an English word in brackets at its end.
 QString without_english(const QString& choice);
 
-// What a number's "<key>_one" and an amount's "<key>_words" are called in a template.
+// What a number's "<key>_one", an amount's "<key>_words" and a name's "<key>_late" (set when the
+// name is marked as one who has died, form::kLateSuffix) are called in a template.
 inline const QString kOneSuffix = QStringLiteral("_one");
 inline const QString kWordsSuffix = QStringLiteral("_words");
 
-// The fields' values normalised (as the letter and the stored last values take them); keys the
-// fields do not name are left out.
-ExtraValues normalized_extras(const std::vector<ExtraField>& fields, const ExtraValues& values);
+// The fields' values as the letter takes them (form::letter_text, a date written in `date_format`);
+// keys the fields do not name are left out.
+ExtraValues letter_extras(const std::vector<ExtraField>& fields, const ExtraValues& values,
+                          const QString& date_format);
 
-// What the page template is filled with besides the customer: each field's value normalised (an
-// amount as Indian-grouped digits, a name with its honorific, a choice without its English word in
-// brackets), for an amount also "<key>_words" in Hindi words, for a number "<key>_one" when it is
-// 1. Every field is there, empty when not given or not asked for `relation`.
+// What the page template is filled with besides the customer: each field's value as the letter
+// writes it (form::letter_text; a number as the number, an amount as Indian-grouped digits, a name
+// with its honorific, a choice without its English word in brackets), for an amount also
+// "<key>_words" in Hindi words, for a number "<key>_one" when it is 1, for a name "<key>_late"
+// when it is marked as one who has died. Every field is there, empty when not given or not asked
+// for `relation`.
 std::vector<std::pair<QString, QString>> letter_values(const std::vector<ExtraField>& fields,
                                                        const ExtraValues& values,
                                                        Relation relation = Relation::Unstated);

@@ -73,11 +73,23 @@ QStringList rupee_signs()
 
 QString honorific_alternatives()
 {
-    return QStringLiteral("श्रीमती|श्रीमान|श्री|shrimati|shriman|shree|shri|sri|smt|mrs|mr|ms");
+    return QStringLiteral("श्रीमान|श्री|shriman|shree|shri|sri|mr");
+}
+QString woman_honorific_alternatives()
+{
+    return QStringLiteral("श्रीमती|श्रीमति|सुश्री|कुमारी|कु|shrimati|kumari|smt|mrs|miss|ms|km");
+}
+QString doctor_alternatives()
+{
+    return QStringLiteral("डॉक्टर|डाॅ|डॉ|डा|doctor|dr");
 }
 QString late_alternatives()
 {
     return QStringLiteral("स्वर्गीय|स्व|late");
+}
+QString first_person_alternatives()
+{
+    return QStringLiteral("मैं|मै");
 }
 QString late_short()
 {
@@ -87,9 +99,17 @@ QString late_short_mark()
 {
     return QStringLiteral("स्व.");
 }
+QString doctor_mark()
+{
+    return QStringLiteral("डॉ.");
+}
 QString shri()
 {
     return QStringLiteral("श्री");
+}
+QString closing_marks()
+{
+    return QStringLiteral(",।॥");
 }
 
 QString long_words()

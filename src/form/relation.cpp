@@ -1,6 +1,7 @@
 #include "form/relation.h"
 
 #include "form/letter_words.h"
+#include "form/names.h"
 #include "form/text.h"
 
 namespace tulvex::form {
@@ -34,6 +35,14 @@ QStringList grammar_sections(Relation relation)
         case Relation::Unstated: break;
     }
     return {QStringLiteral("either")};
+}
+
+QStringList grammar_sections(const Customer& customer)
+{
+    QStringList sections = grammar_sections(relation_from(customer.relation).value_or(Relation::Unstated));
+    if (is_late(customer.father_or_husband_name))
+        sections << kRelativeKey + kLateSuffix;
+    return sections;
 }
 
 QString relation_word(Relation relation)

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QTextBoundaryFinder>
 
+#include "form/letter_words.h"
+
 namespace tulvex::form {
 
 namespace {
@@ -44,6 +46,27 @@ QString normalize_text(const QString& value)
         result.append(c);
     }
     return result;
+}
+
+QString western_digits(const QString& value)
+{
+    QString result;
+    result.reserve(value.size());
+    for (const char32_t c : value.toUcs4()) {
+        if (QChar::category(c) == QChar::Number_DecimalDigit)
+            result.append(QChar(u'0' + QChar::digitValue(c)));
+        else
+            result.append(QString::fromUcs4(&c, 1));
+    }
+    return result;
+}
+
+QString letter_text(const QString& value)
+{
+    QString text = normalize_text(value);
+    const QString marks = letter_words::closing_marks();
+    while (!text.isEmpty() && (marks.contains(text.back()) || text.back() == u' ')) text.chop(1);
+    return western_digits(text);
 }
 
 qsizetype letter_count(const QString& value)

@@ -9,6 +9,14 @@ namespace tulvex::form {
 // zero-width joiner and non-joiner, which Devanagari spelling needs, stay.
 QString normalize_text(const QString& value);
 
+// A value as the letter writes it: normalised, its digits written 0-9 whatever script they were
+// typed in (the letter's own figures are 0-9), and without the "," or "।" typed at its end, which
+// the letter writes after the value itself.
+QString letter_text(const QString& value);
+
+// `value` with every decimal digit of any script (Devanagari ४२ among them) written 0-9.
+QString western_digits(const QString& value);
+
 // How many letters the operator sees in `value`: grapheme clusters, so a consonant with its vowel
 // sign and nukta counts once. Every length limit counts so.
 qsizetype letter_count(const QString& value);

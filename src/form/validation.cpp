@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "form/date_format.h"
+#include "form/names.h"
 #include "form/relation.h"
 #include "form/text.h"
 
@@ -76,12 +77,11 @@ std::optional<long long> parse_whole_number(const QString& text)
 
 std::optional<FormProblem> validate_form(const Customer& values, const QString& date_format)
 {
-    const QString name = normalize_text(values.name);
-    const QString relative = normalize_text(values.father_or_husband_name);
-    // The age is not among them: it has messages of its own.
+    // The age is not among them: it has messages of its own. A value of nothing but the marks the
+    // letter writes after it (",", "।") is empty too.
     for (const Field field : {Field::Name, Field::FatherOrHusbandName, Field::Occupation, Field::Residence,
                               Field::Place, Field::Date}) {
-        if (normalize_text(values.*customer_field(field).member).isEmpty())
+        if (letter_text(values.*customer_field(field).member).isEmpty())
             return problem(FormFault::Required, field);
     }
     if (!relation_from(values.relation))
@@ -91,16 +91,15 @@ std::optional<FormProblem> validate_form(const Customer& values, const QString& 
             return problem(FormFault::TooLong, field.field, field.max_letters);
     }
 
-    // At least two code points: a consonant with its vowel sign will do, but vowel signs or digits
-    // alone are no name.
-    const auto has_letter = [](const QString& text) {
-        const QList<uint> points = text.toUcs4();
-        return std::any_of(points.begin(), points.end(), [](uint c) { return QChar::isLetter(c); });
-    };
-    if (name.toUcs4().size() < 2 || !has_letter(name))
+    // At least two code points besides the honorifics: a consonant with its vowel sign will do,
+    // but vowel signs or digits alone, or "श्री" alone, are no name.
+    if (!names_someone(letter_text(values.name)))
         return problem(FormFault::NameIncomplete, Field::Name);
-    if (relative.toUcs4().size() < 2 || !has_letter(relative))
+    const QString relative = letter_text(values.father_or_husband_name);
+    if (!names_someone(relative))
         return problem(FormFault::NameIncomplete, Field::FatherOrHusbandName);
+    if (split_honorifics(relative).woman)
+        return problem(FormFault::RelativeIsWoman, Field::FatherOrHusbandName);
 
     const QString age_text = normalize_text(values.age);
     if (age_text.isEmpty())

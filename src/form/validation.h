@@ -11,9 +11,11 @@ namespace tulvex::form {
 
 // What is wrong with the form; the words are the application's.
 enum class FormFault {
-    Required,         // empty after normalising
-    TooLong,          // more letters than the field takes (`limit`)
-    NameIncomplete,   // the declarant's or the relative's name: under two letters, or no letter
+    Required,        // empty after normalising
+    TooLong,         // more letters than the field takes (`limit`)
+    NameIncomplete,  // the declarant's or the relative's name: under two letters, or no letter,
+                     // once its honorifics are off (an honorific alone names no one)
+    RelativeIsWoman,  // the father's or husband's name typed with a woman's honorific (श्रीमती …)
     AgeMissing,       // the age left empty
     AgeNotNumber,     // the age not a whole number
     AgeOutOfRange,    // the age not 1 to 150

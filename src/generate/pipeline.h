@@ -27,11 +27,12 @@ namespace tulvex::generate {
 
 class PageCamera;
 
-// One declaration to make: the customer as typed, the letter kind with the values typed for its
-// fields, the signature file (empty for none), where the JPEG goes (the next free name of the
-// same rule if that name is taken by then) and the size ceiling.
+// One declaration to make: the customer and the values of the letter kind's fields as the letter
+// writes them (setup's letter_job makes them so), the signature file (empty for none), where the
+// JPEG goes (the next free name of the same rule if that name is taken by then) and the size
+// ceiling.
 struct Job {
-    form::Customer customer;  // the letter and the history take it normalised
+    form::Customer customer;  // the letter, the file's name and the history record name it so
     letters::LetterKind kind;
     form::ExtraValues extras;
     QString signature_file;

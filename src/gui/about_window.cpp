@@ -48,7 +48,7 @@ bool is_link_value(const QString& value)
 
 AboutWindow::AboutWindow(QWidget* owner, platform::Shell& shell) : QDialog(owner, Qt::Tool)
 {
-    QWidget* content = set_up_window(this, "about", words::about_title(), QSize(560, 520));
+    QWidget* content = set_up_window(this, "about", words::about_title(BRAND_NAME), QSize(560, 520));
 
     auto* body = new QVBoxLayout(content);
     body->setContentsMargins(22, 18, 22, 18);

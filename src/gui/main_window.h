@@ -94,7 +94,7 @@ signals:
     void enlarge_signature_requested();
     void generate_requested();
     void clear_requested();
-    // A key was released in the residence field (the place follows it when asked to).
+    // A key was released in the residence field (the place follows its typing when asked to).
     void residence_typed();
     // The operator chose another letter kind.
     void kind_chosen(const QString& id);

@@ -137,7 +137,7 @@ QLineEdit* SettingsWindow::build_path_rows(QGridLayout* grid)
         const char* name;
         const char* browse_name;  // null: no chooser
     } rows[] = {
-        {QStringLiteral("Scanner app (NAPS2)"), &var(keys::scanner_exe), "scanner_exe_entry",
+        {words::scanner_program_label(), &var(keys::scanner_exe), "scanner_exe_entry",
          "browse_scanner_button"},
         {words::output_folder_label(), &var(keys::output_dir), "output_dir_entry", "browse_output_button"},
         {words::signature_folder_label(), &var(keys::signature_dir), "signature_dir_entry",
@@ -179,7 +179,7 @@ QWidget* SettingsWindow::build_device_frame()
     device_frame->setObjectName(QStringLiteral("device_frame"));
     auto* device_grid = spaced_grid(device_frame, {0, 8, 0, 4}, 8);
     device_grid->setColumnStretch(1, 1);
-    const QString driver_text = QStringLiteral("Scanner Type");
+    const QString driver_text = words::scanner_type_label();
     device_grid->addWidget(make_label(device_frame, driver_text, arial(10)), 0, 0, Qt::AlignLeft);
     OptionMenu* driver_menu =
         option_menu(device_frame, &var(keys::scanner_driver), "driver_menu", driver_text);
@@ -216,9 +216,9 @@ QWidget* SettingsWindow::build_device_frame()
     auto* options = new QHBoxLayout(option_frame);
     options->setContentsMargins(0, 2, 0, 4);
     options->setSpacing(6);
-    options->addWidget(make_label(option_frame, QStringLiteral("DPI:"), arial(10)));
-    OptionMenu* dpi_menu =
-        option_menu(option_frame, &var(keys::scanner_dpi), "dpi_menu", QStringLiteral("DPI"));
+    const QString dpi_text = words::dpi_label();
+    options->addWidget(make_label(option_frame, dpi_text + QStringLiteral(":"), arial(10)));
+    OptionMenu* dpi_menu = option_menu(option_frame, &var(keys::scanner_dpi), "dpi_menu", dpi_text);
     for (const char* dpi : {"150", "200", "300", "400", "600"}) dpi_menu->add_value(QString::fromLatin1(dpi));
     options->addWidget(dpi_menu);
     options->addSpacing(10);

@@ -228,7 +228,7 @@ bool is_reserved_key(const QString& key)
                        [&](const form::CustomerField& f) { return key == QLatin1String(f.key); }) ||
            key == QStringLiteral("sign_base64") || key == form::kRelativeKey ||
            form::kGrammarSections.contains(key) || key.endsWith(form::kWordsSuffix) ||
-           key.endsWith(form::kOneSuffix);
+           key.endsWith(form::kOneSuffix) || key.endsWith(form::kLateSuffix);
 }
 
 std::optional<Description> parse_description(const QByteArray& bytes, Problem* problem)

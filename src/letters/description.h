@@ -21,7 +21,8 @@ struct Description {
 };
 
 // Whether `key` is a name the template gets from the program (the customer's, the relation's,
-// the signature's, an amount's words, a number's "_one"), which no field of a kind may take.
+// the signature's, an amount's words, a number's "_one", a name's "_late"), which no field of a
+// kind may take.
 bool is_reserved_key(const QString& key);
 
 // The description in `bytes`, or nullopt with the first problem found in `problem`. Unknown

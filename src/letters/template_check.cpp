@@ -176,6 +176,8 @@ std::optional<Problem> template_problem(const QByteArray& page_bytes, const Desc
             known.insert(field.key + kWordsSuffix);
         if (field.kind == form::ExtraKind::Number)
             known.insert(field.key + form::kOneSuffix);
+        if (field.kind == form::ExtraKind::Name)
+            known.insert(field.key + form::kLateSuffix);
     }
 
     QSet<QString> written;  // names put on the page as values

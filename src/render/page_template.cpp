@@ -78,7 +78,7 @@ FilledPage PageTemplate::fill(const RenderContext& context) const
         if (!text.isEmpty())
             values.emplace_back(key, text);
     }
-    return fill_values(values, form::grammar_sections(relation), context.sign_base64);
+    return fill_values(values, form::grammar_sections(customer), context.sign_base64);
 }
 
 QString PageTemplate::fill_sample(const QStringList& names, const QString& sample, bool set) const

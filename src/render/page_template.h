@@ -51,7 +51,8 @@ public:
     // is written in its kValueElement; the signature's data URI goes in as it is. The names go
     // without their honorifics, the relative also as "relative" with one in the right order, and
     // the relation's word and grammar sections (form::kGrammarSections) come from the customer's
-    // relation. Throws std::runtime_error on a rendering error.
+    // relation and relative (form::grammar_sections). The customer is expected as the letter writes
+    // it (form::letter_customer). Throws std::runtime_error on a rendering error.
     FilledPage fill(const RenderContext& context) const;
     QString render(const RenderContext& context) const { return fill(context).html; }
 

@@ -77,9 +77,9 @@ std::optional<JobProblem> check_output_folder(const QString& output_dir, const Q
 generate::Job letter_job(const JobRequest& request)
 {
     generate::Job job;
-    job.customer = request.customer;
+    job.customer = form::letter_customer(request.customer, request.date_format);
     job.kind = *request.kind;
-    job.extras = form::normalized_extras(request.kind->fields, request.extras);
+    job.extras = form::letter_extras(request.kind->fields, request.extras, request.date_format);
     job.signature_file = request.signature_file;
     return job;
 }
@@ -92,8 +92,9 @@ std::variant<generate::Job, JobProblem> build_job(const JobRequest& request)
     if (auto wrong = check_output_folder(output_dir, request.signature_dir))
         return *wrong;
     generate::Job job = letter_job(request);
+    // Named by what the letter writes: "श्रीमती" or "+042" typed by habit are not in the letter.
     job.output_path =
-        make_unique_output_path(output_dir, file_name_for(request.customer, request.kind->id, request.now));
+        make_unique_output_path(output_dir, file_name_for(job.customer, request.kind->id, request.now));
     return job;
 }
 

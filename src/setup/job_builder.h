@@ -54,12 +54,13 @@ std::optional<JobProblem> check_request(const JobRequest& request);
 std::optional<JobProblem> check_output_folder(const QString& output_dir, const QString& signature_dir);
 
 // The job of a request that passed check_request, without its file: the letter to make, with the
-// kind's values as the letter takes them. A letter made ahead (the live letter) is made from it.
+// customer and the kind's values as the letter takes them (form::letter_customer,
+// form::letter_extras). A letter made ahead (the live letter) is made from it.
 generate::Job letter_job(const JobRequest& request);
 
-// The job: the checks, then the folder rules and the file's name (name, age, date, the kind's id
-// unless it is the general declaration, three random digits). The output folder is made when
-// missing.
+// The job: the checks, then the folder rules and the file's name (name, age, date as the letter
+// writes them, the kind's id unless it is the general declaration, three random digits). The output folder is
+// made when missing.
 std::variant<generate::Job, JobProblem> build_job(const JobRequest& request);
 
 }  // namespace tulvex

@@ -46,6 +46,7 @@ Message explain(const form::FormProblem& problem, const QString& date_format, co
         case FormFault::NameIncomplete:
             return {name_incomplete_title(),
                     problem.field == form::Field::Name ? name_incomplete() : relative_incomplete()};
+        case FormFault::RelativeIsWoman: return {error(), relative_is_woman()};
         case FormFault::AgeMissing: return {error(), age_missing()};
         case FormFault::AgeNotNumber: return {error(), age_not_number()};
         case FormFault::AgeOutOfRange: return {error(), age_out_of_range()};
@@ -67,6 +68,8 @@ QString explain(const form::ValueProblem& problem, const form::ExtraField& field
         case ValueFault::AfterLetterYear: return value_after_letter_year(static_cast<int>(problem.high));
         case ValueFault::NotDate: return value_not_date(example_date(facts.date_format, facts.now));
         case ValueFault::NotChoice: return value_not_choice(field.choices);
+        case ValueFault::NameIncomplete: return value_name_incomplete();
+        case ValueFault::WomansName: return value_mans_name();
         case ValueFault::OutOfRange:
             switch (field.kind) {
                 case form::ExtraKind::Amount:
@@ -96,6 +99,9 @@ Message explain(const form::ExtraProblem& problem, const form::LetterFacts& fact
         case form::ValueFault::NotAmount: return {error(), kind_value_with_label(field.label, wrong)};
         case form::ValueFault::NotChoice: return {error(), kind_choice_with_label(field.label, wrong)};
         case form::ValueFault::NotNumber: return {error(), kind_number_with_label(field.label, wrong)};
+        case form::ValueFault::NameIncomplete:
+            return {name_incomplete_title(), kind_name_incomplete(field.label)};
+        case form::ValueFault::WomansName: return {error(), kind_value_with_label(field.label, wrong)};
         case form::ValueFault::OutOfRange:
             if (field.kind == form::ExtraKind::Year)
                 return {year_wrong_title(), kind_value_with_label(field.label, wrong)};

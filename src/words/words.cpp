@@ -15,7 +15,7 @@ QString quoted(const QString& label)
 
 QString caption_name()
 {
-    return QStringLiteral("नाम (मैं,)");
+    return QStringLiteral("नाम (Name)");
 }
 QString caption_relation()
 {
@@ -60,11 +60,11 @@ QString name_incomplete_title()
 }
 QString date_wrong_title()
 {
-    return QStringLiteral("दिनांक गलत है");
+    return QStringLiteral("दिनांक ग़लत है");
 }
 QString year_wrong_title()
 {
-    return QStringLiteral("वर्ष गलत है");
+    return QStringLiteral("वर्ष ग़लत है");
 }
 QString field_required(const QString& caption)
 {
@@ -82,13 +82,17 @@ QString relative_incomplete()
 {
     return QStringLiteral("कृपया पिता/पति का पूरा नाम भरें।");
 }
+QString relative_is_woman()
+{
+    return kind_value_with_label(caption_relative(), value_mans_name());
+}
 QString age_missing()
 {
     return QStringLiteral("कृपया उम्र भरें।");
 }
 QString age_not_number()
 {
-    return QStringLiteral("उम्र केवल संख्यात्मक (Numbers) होनी चाहिए।");
+    return QStringLiteral("उम्र केवल अंकों (Numbers) में भरें।");
 }
 QString age_out_of_range()
 {
@@ -96,12 +100,12 @@ QString age_out_of_range()
 }
 QString date_as(const QString& example)
 {
-    return QStringLiteral("कृपया दिनांक इस format में भरें: ") + example;
+    return QStringLiteral("कृपया दिनांक इस प्रारूप (format) में भरें: ") + example;
 }
 QString relation_unknown(const QStringList& words)
 {
     return quoted(caption_relation()) +
-           QStringLiteral(" इनमें से एक हो: %1।").arg(words.join(QStringLiteral(", ")));
+           QStringLiteral(" के लिए इनमें से एक चुनें: %1।").arg(words.join(QStringLiteral(", ")));
 }
 
 QString kind_field_required(const QString& label)
@@ -114,7 +118,7 @@ QString value_too_long(int letters)
 }
 QString value_not_number()
 {
-    return QStringLiteral("केवल संख्यात्मक (Numbers) होना चाहिए।");
+    return QStringLiteral("केवल अंकों (Numbers) में भरें।");
 }
 QString value_number_range(const QString& low, const QString& high)
 {
@@ -142,11 +146,19 @@ QString value_year_range(qint64 low, qint64 high)
 }
 QString value_not_date(const QString& example)
 {
-    return QStringLiteral("इस format में भरें: ") + example;
+    return QStringLiteral("इस प्रारूप (format) में भरें: ") + example;
 }
 QString value_not_choice(const QStringList& choices)
 {
-    return QStringLiteral("सूची में से एक चुनें: ") + choices.join(QStringLiteral(", "));
+    return QStringLiteral("सूची में से एक चुनें: ") + choices.join(QStringLiteral(", ")) + QStringLiteral("।");
+}
+QString value_name_incomplete()
+{
+    return QStringLiteral("पूरा नाम भरें, केवल संबोधन (श्री, स्व.) नहीं।");
+}
+QString value_mans_name()
+{
+    return QStringLiteral("पिता या पति का नाम भरें: श्रीमती, सुश्री या कु. महिला के नाम के आगे लगते हैं, यहाँ नहीं।");
 }
 QString kind_value_with_label(const QString& label, const QString& wrong)
 {
@@ -165,10 +177,15 @@ QString kind_number_with_label(const QString& label, const QString& wrong)
     return quoted(label) + u' ' + wrong;
 }
 
+QString kind_name_incomplete(const QString& label)
+{
+    return QStringLiteral("कृपया ") + quoted(label) + QStringLiteral(" में पूरा नाम भरें।");
+}
+
 QString date_style_unknown_code()
 {
     return QStringLiteral(
-        "इस प्रारूप में ऐसा कोड है जो समझा नहीं जाता; ये कोड चलते हैं: %d %m %Y %y %b %B %a %A %j %H %I %M %S %p %%");
+        "इस प्रारूप में ऐसा कोड है जो समझा नहीं जाता; ये कोड मान्य हैं: %d %m %Y %y %b %B %a %A %j %H %I %M %S %p %%");
 }
 QString date_style_needs_day_month_year()
 {
@@ -176,7 +193,7 @@ QString date_style_needs_day_month_year()
 }
 QString date_style_no_round_trip(const QString& written)
 {
-    return QStringLiteral("इस प्रारूप में लिखी आज की तारीख (%1) वापस वही तारीख नहीं पढ़ी जाती।").arg(written);
+    return QStringLiteral("इस प्रारूप में लिखा आज का दिनांक (%1) वापस वही दिनांक नहीं पढ़ा जाता।").arg(written);
 }
 
 // --- Shared shapes and titles ------------------------------------------------------------------
@@ -303,7 +320,7 @@ QString kind_too_large()
 }
 QString kind_description()
 {
-    return QStringLiteral("letter.json में गलती है");
+    return QStringLiteral("letter.json में ग़लती है");
 }
 QString kind_template()
 {
@@ -340,7 +357,7 @@ QString template_not_found(const QString& name)
 }
 QString page_not_written()
 {
-    return QStringLiteral("Temporary HTML फ़ाइल नहीं बन पाई:\n");
+    return QStringLiteral("घोषणा-पत्र की अस्थायी पेज फ़ाइल (Temporary HTML) नहीं बन पाई:\n");
 }
 QString no_temporary_folder()
 {
@@ -358,13 +375,11 @@ QString no_browser()
 }
 QString browser_failed()
 {
-    return QStringLiteral("Browser screenshot लेने में असमर्थ रहा");
+    return QStringLiteral("ब्राउज़र घोषणा-पत्र का चित्र (screenshot) नहीं ले पाया");
 }
 QString browser_failed_advice()
 {
-    return QStringLiteral(
-        "ब्राउज़र घोषणा-पत्र का चित्र नहीं बना पाया। दोबारा जनरेट करें; फिर भी न बने तो कंप्यूटर दोबारा चालू करके "
-        "देखें।");
+    return QStringLiteral("दोबारा जनरेट करें; फिर भी न बने तो कंप्यूटर दोबारा चालू करके देखें।");
 }
 QString browser_said_nothing()
 {
@@ -382,7 +397,7 @@ QString page_refused()
 }
 QString picture_unreadable()
 {
-    return QStringLiteral("इमेज कंप्रेशन विफल रहा:\n");
+    return QStringLiteral("ब्राउज़र से मिला घोषणा-पत्र का चित्र (screenshot) पढ़ा नहीं जा सका:\n");
 }
 QString letter_cut_title()
 {
@@ -420,9 +435,9 @@ QString signature_not_a_file(const QString& path)
 
 // --- The About window ----------------------------------------------------------------------------
 
-QString about_title()
+QString about_title(const QString& brand)
 {
-    return QStringLiteral("सॉफ्टवेयर परिचय एवं आधिकारिक पोर्टल (About Morvane)");
+    return QStringLiteral("सॉफ़्टवेयर परिचय एवं आधिकारिक पोर्टल (About ") + brand + u')';
 }
 QString about_description()
 {
@@ -430,7 +445,7 @@ QString about_description()
 }
 QString about_links_heading()
 {
-    return QStringLiteral("🌐 हमारी आधिकारिक वेबसाइट एवं पोर्टल्स (Official Portals):");
+    return QStringLiteral("🌐 हमारी आधिकारिक वेबसाइट एवं पोर्टल (Official Portals):");
 }
 QString about_open_suffix()
 {
@@ -497,7 +512,7 @@ QString open_folder()
 }
 QString remove_record()
 {
-    return QStringLiteral("रिकॉर्ड हटाएं");
+    return QStringLiteral("रिकॉर्ड हटाएँ");
 }
 QString file_not_found_title()
 {
@@ -548,7 +563,7 @@ QString generate_section()
 }
 QString settings_button()
 {
-    return QStringLiteral("सेटिंग (Settings)");
+    return QStringLiteral("सेटिंग्स (Settings)");
 }
 QString about_button()
 {
@@ -630,7 +645,7 @@ QString preview_print()
 
 QString detect_scanners()
 {
-    return QStringLiteral("Scanner खोजें");
+    return QStringLiteral("स्कैनर खोजें");
 }
 QString test_scanner()
 {
@@ -642,7 +657,7 @@ QString first_setup_title()
 }
 QString settings_title()
 {
-    return QStringLiteral("सेटिंग");
+    return QStringLiteral("सेटिंग्स");
 }
 QString first_setup_heading()
 {
@@ -650,7 +665,7 @@ QString first_setup_heading()
 }
 QString settings_heading()
 {
-    return QStringLiteral("सॉफ्टवेयर सेटिंग्स");
+    return QStringLiteral("सॉफ़्टवेयर सेटिंग्स");
 }
 QString output_folder_label()
 {
@@ -663,6 +678,18 @@ QString signature_folder_label()
 QString date_style_label()
 {
     return QStringLiteral("दिनांक स्टाइल");
+}
+QString scanner_program_label()
+{
+    return QStringLiteral("स्कैनर प्रोग्राम (NAPS2)");
+}
+QString scanner_type_label()
+{
+    return QStringLiteral("स्कैनर ड्राइवर (Scanner Type)");
+}
+QString dpi_label()
+{
+    return QStringLiteral("रिज़ॉल्यूशन (DPI)");
 }
 QString scanner_program_hint()
 {
@@ -678,11 +705,11 @@ QString choose_prefix()
 }
 QString chosen_scanner()
 {
-    return QStringLiteral("चुना हुआ Scanner");
+    return QStringLiteral("चुना हुआ स्कैनर");
 }
 QString profile_label()
 {
-    return QStringLiteral("Profile Name (वैकल्पिक)");
+    return QStringLiteral("प्रोफ़ाइल का नाम, वैकल्पिक (Profile Name)");
 }
 QString colour_mode()
 {
@@ -690,7 +717,7 @@ QString colour_mode()
 }
 QString settings_hint()
 {
-    return QStringLiteral("पहले 'Scanner खोजें' दबाएँ, फिर लिस्ट से अपना प्रिंटर/स्कैनर चुनें और 'जाँच करें' से टेस्ट करें।");
+    return QStringLiteral("पहले 'स्कैनर खोजें' दबाएँ, फिर सूची से अपना प्रिंटर/स्कैनर चुनें और 'जाँच करें' दबाकर उसे जाँचें।");
 }
 QString open_config_file()
 {
@@ -706,11 +733,11 @@ QString reset_config()
 }
 QString save_settings()
 {
-    return QStringLiteral("सेटिंग सेव करें");
+    return QStringLiteral("सेटिंग्स सेव करें");
 }
 QString no_scanner_found_title()
 {
-    return QStringLiteral("Scanner नहीं मिला");
+    return QStringLiteral("स्कैनर नहीं मिला");
 }
 QString naps2_not_found_title()
 {
@@ -726,7 +753,7 @@ QString detecting()
 }
 QString detecting_wait()
 {
-    return QStringLiteral("स्कैनर्स खोजे जा रहे हैं, कृपया 5-10 सेकंड प्रतीक्षा करें...");
+    return QStringLiteral("स्कैनर खोजे जा रहे हैं, कृपया 5-10 सेकंड प्रतीक्षा करें...");
 }
 QString no_scanner_found()
 {
@@ -734,7 +761,7 @@ QString no_scanner_found()
 }
 QString no_scanner_found_advice()
 {
-    return QStringLiteral("कोई स्कैनर नहीं मिला। कृपया केबल व पावर चेक करें।");
+    return QStringLiteral("कोई स्कैनर नहीं मिला। कृपया केबल व पावर जाँचें।");
 }
 QString scanner_found_one()
 {
@@ -766,7 +793,7 @@ QString choose_folder()
 }
 QString choose_scanner_or_profile()
 {
-    return QStringLiteral("Scanner खोजकर चुनें, या पुराना profile नाम भरें।");
+    return QStringLiteral("स्कैनर खोजकर चुनें, या पुराना प्रोफ़ाइल नाम (Profile) भरें।");
 }
 QString date_style_invalid_title()
 {
@@ -774,7 +801,7 @@ QString date_style_invalid_title()
 }
 QString date_style_invalid()
 {
-    return QStringLiteral("कृपया सही दिनांक प्रारूप (date format) भरें, जैसे %d-%m-%Y\n\n");
+    return QStringLiteral("कृपया सही दिनांक प्रारूप (date format) भरें, जैसे %d-%m-%Y।\n\n");
 }
 QString folder_invalid_title()
 {
@@ -806,11 +833,11 @@ QString choose_signature_title()
 }
 QString signature_damaged()
 {
-    return QStringLiteral("हस्ताक्षर फ़ाइल खराब है");
+    return QStringLiteral("हस्ताक्षर फ़ाइल ख़राब है");
 }
 QString signature_damaged_title()
 {
-    return QStringLiteral("हस्ताक्षर फ़ाइल खराब है (Damaged file)");
+    return QStringLiteral("हस्ताक्षर फ़ाइल ख़राब है (Damaged file)");
 }
 QString reading_signature()
 {
@@ -854,7 +881,7 @@ QStringList signature_file_filters()
 }
 QString chosen_file_unreadable(const QString& file, const QString& detail)
 {
-    return with_details(QStringLiteral("यह फ़ाइल इमेज के रूप में पढ़ी नहीं जा सकी (फ़ाइल खराब या अधूरी है), इसलिए "
+    return with_details(QStringLiteral("यह फ़ाइल इमेज के रूप में पढ़ी नहीं जा सकी (फ़ाइल ख़राब या अधूरी है), इसलिए "
                                        "हस्ताक्षर नहीं बनाया गया:\n") +
                             file,
                         detail);
@@ -872,11 +899,11 @@ QString previous_signature(const QString& file)
 
 QString choose_scanner_title()
 {
-    return QStringLiteral("Scanner चुनें");
+    return QStringLiteral("स्कैनर चुनें");
 }
 QString choose_scanner_in_settings()
 {
-    return QStringLiteral("सेटिंग्स (Settings) में जाकर scanner खोजें और चुनें।");
+    return QStringLiteral("सेटिंग्स (Settings) में जाकर स्कैनर खोजें और चुनें।");
 }
 QString scanning_signature()
 {
@@ -904,7 +931,7 @@ QString scanner_not_started()
 }
 QString scanner_no_answer()
 {
-    return QStringLiteral("Scanner ने समय पर उत्तर नहीं दिया। कृपया स्कैनर जाँचें।");
+    return QStringLiteral("स्कैनर ने समय पर उत्तर नहीं दिया। कृपया स्कैनर जाँचें।");
 }
 QString scanner_failed()
 {
@@ -913,7 +940,7 @@ QString scanner_failed()
 }
 QString scan_no_new_file()
 {
-    return QStringLiteral("Scan पूरा हुआ, लेकिन नई signature फ़ाइल नहीं मिली।");
+    return QStringLiteral("स्कैन पूरा हुआ, लेकिन हस्ताक्षर की नई फ़ाइल नहीं मिली।");
 }
 QString choose_naps2_first()
 {
@@ -937,7 +964,7 @@ QString test_failed_status()
 }
 QString test_scan_succeeded()
 {
-    return QStringLiteral("Test scan सफल");
+    return QStringLiteral("टेस्ट स्कैन सफल (Test scan)");
 }
 QString scanner_works()
 {
@@ -945,7 +972,7 @@ QString scanner_works()
 }
 QString test_scan_no_image()
 {
-    return QStringLiteral("कमांड पूरा हुआ, लेकिन आउटपुट इमेज नहीं मिली।");
+    return QStringLiteral("कमांड पूरी हुई, लेकिन आउटपुट इमेज नहीं मिली।");
 }
 QString listing_failed()
 {
@@ -953,8 +980,9 @@ QString listing_failed()
 }
 QString scanner_program_not_at(const QString& path)
 {
-    return QStringLiteral("NAPS2 scanner app इस पाथ पर नहीं मिला:\n") + path +
-           QStringLiteral("\n\nसेटिंग्स (Settings) में 'Scanner app (NAPS2)' का सही पाथ चुनें।");
+    return QStringLiteral("स्कैनर प्रोग्राम (NAPS2) इस पाथ पर नहीं मिला:\n") + path +
+           QStringLiteral("\n\nसेटिंग्स (Settings) में '") + scanner_program_label() +
+           QStringLiteral("' का सही पाथ चुनें।");
 }
 QString scanner_program_missing(const QString& path)
 {
@@ -962,8 +990,7 @@ QString scanner_program_missing(const QString& path)
 }
 QString scan_unusable(const QString& file)
 {
-    return QStringLiteral(
-               "Scan पूरा हुआ, लेकिन स्कैन की फ़ाइल खाली या खराब है। कृपया दोबारा स्कैन करें।\nफ़ाइल (File): ") +
+    return QStringLiteral("स्कैन पूरा हुआ, लेकिन स्कैन की फ़ाइल खाली या ख़राब है। कृपया दोबारा स्कैन करें।\nफ़ाइल (File): ") +
            file;
 }
 QString scan_for_earlier_form(const QString& file)
@@ -1017,7 +1044,7 @@ QString folder_not_made(const QString& folder, const QString& detail)
 }
 QString save_path(const QString& folder)
 {
-    return QStringLiteral("Save: ") + folder;
+    return QStringLiteral("सेव फ़ोल्डर (Save): ") + folder;
 }
 QString example(const QString& date)
 {
@@ -1163,7 +1190,7 @@ QString print_refused(int code)
 }
 QString signature_file_damaged(const QString& file)
 {
-    return QStringLiteral("हस्ताक्षर जोड़ना चालू है, लेकिन हस्ताक्षर की फ़ाइल पढ़ी नहीं जा सकी (खराब या अधूरी है):\n") +
+    return QStringLiteral("हस्ताक्षर जोड़ना चालू है, लेकिन हस्ताक्षर की फ़ाइल पढ़ी नहीं जा सकी (ख़राब या अधूरी है):\n") +
            file + QStringLiteral("\n\nनया हस्ताक्षर स्कैन करें या दूसरी फ़ाइल चुनें।");
 }
 QString previous_signature_question(const QString& file)
@@ -1193,7 +1220,7 @@ QString ready()
 }
 QString form_cleared()
 {
-    return QStringLiteral("नया फ़ॉर्म तैयार (फ़ील्ड्स साफ़ किए गए)");
+    return QStringLiteral("नया फ़ॉर्म तैयार (फ़ील्ड साफ़ किए गए)");
 }
 
 // --- Generation progress -------------------------------------------------------------------------
@@ -1243,7 +1270,7 @@ QString live_letter()
 }
 QString show_live_letter()
 {
-    return QStringLiteral("लिखते समय घोषणा-पत्र की झलक दिखाएं (Live letter)");
+    return QStringLiteral("लिखते समय घोषणा-पत्र की झलक दिखाएँ (Live letter)");
 }
 QString open_letter_large()
 {
@@ -1325,12 +1352,12 @@ QString sandbox_off_no_namespaces()
 }
 QString settings_set_aside_title()
 {
-    return QStringLiteral("सेटिंग्स फ़ाइल खराब थी (Settings)");
+    return QStringLiteral("सेटिंग्स फ़ाइल ख़राब थी (Settings)");
 }
 QString settings_set_aside(const QString& file)
 {
     return QStringLiteral(
-               "सेटिंग्स फ़ाइल (settings.json) खराब थी, इसलिए उसे अलग रखकर नई सेटिंग्स से शुरू किया गया है। पुरानी "
+               "सेटिंग्स फ़ाइल (settings.json) ख़राब थी, इसलिए उसे अलग रखकर नई सेटिंग्स से शुरू किया गया है। पुरानी "
                "फ़ाइल यहाँ है:\n") +
            file;
 }
@@ -1374,7 +1401,7 @@ QString upload_damaged()
 }
 QString upload_too_large(qint64 megapixels)
 {
-    return QStringLiteral("तस्वीर बहुत बड़ी है (%1 मेगापिक्सेल से ज़्यादा)। कैमरे की सामान्य सेटिंग में फ़ोटो लें।")
+    return QStringLiteral("तस्वीर बहुत बड़ी है (%1 मेगापिक्सेल से ज़्यादा)। कैमरे की सामान्य सेटिंग्स में फ़ोटो लें।")
         .arg(megapixels);
 }
 QString upload_too_small()

@@ -10,7 +10,7 @@
 namespace tulvex::words {
 
 // --- The form's fields and their checks ------------------------------------------------------
-QString caption_name();        // "नाम (मैं,)"
+QString caption_name();        // "नाम (Name)"
 QString caption_relation();    // "संबंध (Relation)"
 QString caption_relative();    // "पिता/पति का नाम"
 QString caption_age();         // "उम्र"
@@ -28,10 +28,11 @@ QString field_required(const QString& caption);
 QString field_too_long(const QString& caption, int letters);
 QString name_incomplete();
 QString relative_incomplete();
+QString relative_is_woman();  // a woman's honorific before the father's or husband's name
 QString age_missing();
 QString age_not_number();
 QString age_out_of_range();
-QString date_as(const QString& example);  // "कृपया दिनांक इस format में भरें: " + example
+QString date_as(const QString& example);  // "कृपया दिनांक इस प्रारूप (format) में भरें: " + example
 QString relation_unknown(const QStringList& words);
 
 // A kind's field, its label quoted; `rest` is what is wrong with it.
@@ -46,12 +47,15 @@ QString value_after_letter_year(int year);
 QString value_year_range(qint64 low, qint64 high);
 QString value_not_date(const QString& example);
 QString value_not_choice(const QStringList& choices);
+QString value_name_incomplete();  // a name field holding nothing but honorifics
+QString value_mans_name();        // a name field (a man's) typed with a woman's honorific
 // The whole message of a kind's field: `label` quoted, then what is wrong, in the fixed fields'
 // sentence shapes.
 QString kind_value_with_label(const QString& label, const QString& wrong);
 QString kind_date_with_label(const QString& label, const QString& wrong);
 QString kind_choice_with_label(const QString& label, const QString& wrong);
 QString kind_number_with_label(const QString& label, const QString& wrong);
+QString kind_name_incomplete(const QString& label);  // "कृपया '…' में पूरा नाम भरें।"
 
 // The date style.
 QString date_style_unknown_code();
@@ -102,16 +106,16 @@ QString kind_unusable(const QString& title, const QString& why);
 // --- Making a declaration ----------------------------------------------------------------------
 QString signature_unreadable();
 QString template_not_found(const QString& name);
-QString page_not_written();  // "Temporary HTML फ़ाइल नहीं बन पाई:", kept as operators know it
+QString page_not_written();
 QString no_temporary_folder();
 QString render_failed_title();  // "रेंडरिंग विफल"
 QString no_browser();
-QString browser_failed();  // "Browser screenshot लेने में असमर्थ रहा", kept as operators know it
+QString browser_failed();
 QString browser_failed_advice();
 QString browser_said_nothing();
 QString whole_output_in(const QString& file);
 QString page_refused();
-QString picture_unreadable();  // "इमेज कंप्रेशन विफल रहा:"
+QString picture_unreadable();  // the browser's picture of the letter could not be read
 QString letter_cut_title();
 QString letter_cut();
 QString file_not_written();
@@ -121,7 +125,7 @@ QString output_takes_no_files();
 QString signature_not_a_file(const QString& path);
 
 // --- The About window ----------------------------------------------------------------------------
-QString about_title();
+QString about_title(const QString& brand);  // brand: the build's vendor brand
 QString about_description();
 QString about_links_heading();
 QString about_open_suffix();
@@ -187,6 +191,9 @@ QString settings_heading();
 QString output_folder_label();
 QString signature_folder_label();
 QString date_style_label();
+QString scanner_program_label();  // the NAPS2 console program's path
+QString scanner_type_label();     // the driver: wia, twain, escl
+QString dpi_label();
 QString scanner_program_hint();
 QString choose();
 QString choose_prefix();
@@ -278,7 +285,7 @@ QString reset_settings_title();
 QString reset_settings_question();
 QString settings_were_reset();
 QString folder_not_made(const QString& folder, const QString& detail);
-QString save_path(const QString& folder);  // "Save: " + the output folder
+QString save_path(const QString& folder);  // the output folder, named as such
 QString example(const QString& date);      // "उदाहरण: " + a date
 
 // --- Generation and printing ---------------------------------------------------------------------

@@ -1,11 +1,13 @@
 // Generates one real declaration through the installed browser, headless, and copies it to the
 // given path:
 //   QT_QPA_PLATFORM=offscreen sample_declaration OUT.jpeg [SIGNATURE] [--kind ID] [--relation WORD]
+//                                               [--late-father]
 // with a drawn signature, or the given signature picture chosen as an operator would (a phone
 // photo, a cut-out PNG); with --kind, a letter of that shipped kind with sample values; with
 // --relation (पुत्र, पुत्री or पत्नी), in that person's grammar (a wife's relative her late husband,
-// her father given where the kind asks). Uses a throw-away home folder, so the operator's real
-// files are never touched.
+// her father given where the kind asks); with --late-father, the father named is marked स्व.
+// (hers where the kind asks for it, else the relative). Uses a throw-away home folder, so the
+// operator's real files are never touched.
 
 #include <QApplication>
 #include <QDateTime>
@@ -42,8 +44,11 @@ int main(int argc, char** argv)
     };
     const QString kind = option("--kind");
     const QString relation = option("--relation");
+    const bool late_father = arguments.removeAll(QStringLiteral("--late-father")) > 0;
     if (arguments.size() != 2 && arguments.size() != 3) {
-        std::fputs("usage: sample_declaration OUT.jpeg [SIGNATURE] [--kind ID] [--relation WORD]\n", stderr);
+        std::fputs(
+            "usage: sample_declaration OUT.jpeg [SIGNATURE] [--kind ID] [--relation WORD] [--late-father]\n",
+            stderr);
         return 2;
     }
     QTemporaryDir home;
@@ -67,15 +72,19 @@ int main(int argc, char** argv)
     dialogs.shown.clear();
     tulvex::form::Customer customer = tulvex::testing::sample_customer();
     customer.residence = QStringLiteral("ग्राम क्षेत्रपाल, तहसील सदर, ज़िला प्रयागराज");
-    if (relation == QStringLiteral("पत्नी"))
+    const bool wife = relation == QStringLiteral("पत्नी");
+    if (wife)
         customer.father_or_husband_name = QStringLiteral("स्व. रामशंकर सिंह");
+    else if (late_father)
+        customer.father_or_husband_name = QStringLiteral("स्व. ") + customer.father_or_husband_name;
     tulvex::testing::fill_form(&root, customer);
     app.form().variable(tulvex::form::Field::Relation).set(relation);
     if (!kind.isEmpty()) {
         if (!tulvex::testing::choose_kind(&root, kind))
             return 2;
         tulvex::form::ExtraValues extras = tulvex::testing::sample_extras(kind);
-        extras.insert(QStringLiteral("father_name"), QStringLiteral("रामदेव वर्मा"));
+        extras.insert(QStringLiteral("father_name"),
+                      wife && late_father ? QStringLiteral("स्व. रामदेव वर्मा") : QStringLiteral("रामदेव वर्मा"));
         tulvex::testing::fill_extras(&root, extras);
     }
     app.form().set_embed_signature(true);
