@@ -561,6 +561,47 @@ private slots:
         }
     }
 
+    // The letter made tells where each typed value is drawn on it, in its own pixels: what a view
+    // needs to show the part of the letter a field is in.
+    void the_letter_tells_where_each_value_is()
+    {
+        tulvex::generate::Job job;
+        job.customer = tulvex::testing::sample_customer();
+        job.kind = tulvex::letters::general_kind(tulvex::resource_path(tulvex::TEMPLATE_FILE),
+                                                 QStringLiteral("test"));
+        tulvex::generate::Context context;
+        context.work_dir = temp_->path();
+        context.now = [] { return QDateTime(QDate(2026, 3, 5), QTime(10, 0)); };
+        context.camera = &camera(kHeadlessShell, true);
+        const tulvex::generate::LetterOutcome made = tulvex::generate::make_letter(job, context, {});
+        QVERIFY2(made.letter, qPrintable(made.failure ? made.failure->detail : QString()));
+        const QImage letter = QImage::fromData(made.letter->jpeg, "JPEG");
+        QStringList keys;
+        for (const tulvex::render::ValueBox& box : made.letter->values) {
+            keys << box.key;
+            QVERIFY(box.x >= 0 && box.y >= 0 && box.width > 0 && box.height > 0);
+            QVERIFY2(box.x + box.width <= letter.width() + 1 && box.y + box.height <= letter.height() + 1,
+                     qPrintable(box.key));
+        }
+        for (const char* key : {"name", "relative", "age", "occupation", "residence", "place", "date"})
+            QVERIFY2(keys.contains(QLatin1String(key)), key);
+        // The name opens the letter's statement; the place is in its footer, below it.
+        const auto first = [&](const char* key) {
+            for (const tulvex::render::ValueBox& box : made.letter->values)
+                if (box.key == QLatin1String(key))
+                    return box;
+            return tulvex::render::ValueBox{};
+        };
+        QVERIFY(first("name").y < first("place").y);
+        // What the box holds is ink: the value is drawn there.
+        const tulvex::render::ValueBox name = first("name");
+        int dark = 0;
+        for (int y = static_cast<int>(name.y); y < static_cast<int>(name.y + name.height); ++y)
+            for (int x = static_cast<int>(name.x); x < static_cast<int>(name.x + name.width); ++x)
+                dark += qGray(letter.pixel(x, y)) < 110;
+        QVERIFY2(dark > 20, qPrintable(QString::number(dark)));
+    }
+
     // A page that goes on far below any letter: refused whole, never its top saved; one with a wide
     // gap before its end: whole, on both paths.
     void long_pages_whole_or_not_at_all()

@@ -122,7 +122,8 @@ std::optional<PageCamera::Shot> PageCamera::capture_once(const QStringList& brow
         auto shot = once.capture(page, settings_.timeout_ms, stop.as_function(), &error, times);
         if (shot) {
             platform::mark_step(times, "captured by a one-shot browser");
-            return Shot{std::move(shot->png), !shot->cut, false, true, session_error_};
+            return Shot{std::move(shot->png),   !shot->cut, false, true, session_error_,
+                        std::move(shot->values)};
         }
         if (page_did_it(once.failure()) && !stop.stop_requested())
             refuse_page(once.failure(), error, once);
@@ -145,7 +146,7 @@ PageCamera::Shot PageCamera::capture(const render::LetterPage& page, const QStri
     if (render::BrowserSession* session = session_for(browsers.value(0), stop)) {
         if (auto shot =
                 session->capture(page, settings_.timeout_ms, stop.as_function(), &session_error_, times))
-            return {std::move(shot->png), !shot->cut, true, true, {}};
+            return {std::move(shot->png), !shot->cut, true, true, {}, std::move(shot->values)};
         const render::SessionFailure failure = session->failure();
         // The page itself went wrong: another browser would only do it again, after as long.
         if (page_did_it(failure) && !stop.stop_requested()) {
@@ -176,7 +177,7 @@ PageCamera::Shot PageCamera::capture(const render::LetterPage& page, const QStri
     QFile file(png_path);
     if (!file.open(QIODevice::ReadOnly))
         throw render::CaptureError(render::CaptureError::Kind::Failed, file.errorString());
-    Shot shot{file.readAll(), true, false, false, session_error_};
+    Shot shot{file.readAll(), true, false, false, session_error_, {}};
     platform::mark_step(times, "captured by a one-shot browser's command line");
     return shot;
 }

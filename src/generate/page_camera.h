@@ -40,10 +40,11 @@ public:
     // The picture the page became.
     struct Shot {
         QByteArray png;
-        bool whole = true;          // the whole page is in it (always so when sealed)
-        bool from_session = false;  // taken by the kept-ready browser
-        bool sealed = true;         // drawn over DevTools, measured to its full height
-        QString session_error;      // why the kept-ready browser did not take it, when it failed
+        bool whole = true;                     // the whole page is in it (always so when sealed)
+        bool from_session = false;             // taken by the kept-ready browser
+        bool sealed = true;                    // drawn over DevTools, measured to its full height
+        QString session_error;                 // why the kept-ready browser did not take it, when it failed
+        std::vector<render::ValueBox> values;  // where the typed values are drawn (when sealed)
     };
 
     explicit PageCamera(Settings settings);

@@ -261,6 +261,7 @@ private:
         if (!shot_.whole || (!shot_.sealed && cut_at_the_bottom(raw_img)))
             return failed(Stage::Picture, Cause::LetterCut);
         const imaging::Image resized_img = imaging::trim_and_shrink(raw_img);
+        const int raw_width = std::max(1, raw_img.width);
         platform::mark_step(context_.times, "trimmed and shrunk");
         if (context_.stop.stop_requested())
             return stopped();
@@ -271,6 +272,15 @@ private:
         letter.chosen = ladder.chosen;
         letter.encodings = ladder.attempts;
         letter.from_session = shot_.from_session;
+        // Trimming only cuts below the letter, so one scale takes the capture's pixels to the JPEG's.
+        const double scale = static_cast<double>(letter.chosen.width) / raw_width;
+        for (render::ValueBox box : shot_.values) {
+            box.x *= scale;
+            box.y *= scale;
+            box.width *= scale;
+            box.height *= scale;
+            letter.values.push_back(std::move(box));
+        }
         letter_ = std::move(letter);
         return std::nullopt;
     }

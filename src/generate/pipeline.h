@@ -18,6 +18,7 @@
 #include "letters/letter_kind.h"
 #include "platform/stop_token.h"
 #include "platform/write_status.h"
+#include "render/browser_session.h"
 
 namespace tulvex::platform {
 class StepTimes;
@@ -107,6 +108,9 @@ struct Letter {
     bool from_session = false;
     imaging::Image preview;
     QSize preview_fit;  // what `preview` was fitted within
+    // Where each typed value is drawn, in the JPEG's own pixels (none when the page could not be
+    // laid out over DevTools): a view can show the part of the letter a field is in.
+    std::vector<render::ValueBox> values;
 };
 
 // The letter made for a page ahead of a click, by the live letter, for the generation of that

@@ -443,7 +443,7 @@ bool BrowserSession::still_answers(int ms)
 }
 
 bool BrowserSession::values_shown(const LetterPage& page, const Tab& tab, int height,
-                                  const Deadline& deadline, QString* error)
+                                  const Deadline& deadline, QString* error, std::vector<ValueBox>* drawn)
 {
     const Json asked = Json{{"computedStyles", Json::array()},
                             {"includeTextColorOpacities", true},
@@ -483,6 +483,9 @@ bool BrowserSession::values_shown(const LetterPage& page, const Tab& tab, int he
                                             .arg(static_cast<int>(probe.x))
                                             .arg(static_cast<int>(probe.y)));
     }
+    for (const snapshot::Laid& value : laid->values)
+        for (const snapshot::Box& box : value.boxes)
+            drawn->push_back({value.key, box.x, box.y, box.width, box.height});
     return true;
 }
 
@@ -557,7 +560,7 @@ std::optional<SessionShot> BrowserSession::photograph(const LetterPage& page, co
                                                viewport_params(shot.height), tab.session, deadline, error))
         return std::nullopt;
     platform::mark_step(times, "layout measured");
-    if (!values_shown(page, tab, shot.height, deadline, error))
+    if (!values_shown(page, tab, shot.height, deadline, error, &shot.values))
         return std::nullopt;
     platform::mark_step(times, "values checked");
     auto picture =

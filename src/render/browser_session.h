@@ -27,12 +27,23 @@ namespace tulvex::render {
 // first tab.
 QStringList session_arguments(const QString& browser, const QString& profile_dir);
 
+// Where a typed value is drawn on the letter: one box for each line it is drawn on, in the
+// capture's pixels (800 wide).
+struct ValueBox {
+    QString key;
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
 // A page photographed by the session: PNG bytes, 800 pixels wide and as high as the page (at
 // least 1050). `cut` when the page was taller than a capture can be.
 struct SessionShot {
     QByteArray png;
     int height = 0;
     bool cut = false;
+    std::vector<ValueBox> values;  // where each typed value was found drawn
 };
 
 // A letter's page as the session is given it: its bytes, served as the one document of an origin
@@ -157,7 +168,7 @@ private:
     bool open_tab(const Deadline& deadline, QString* error);
     // Whether every typed value is drawn as it was typed; fails the session as ValueHidden if not.
     bool values_shown(const LetterPage& page, const Tab& tab, int height, const Deadline& deadline,
-                      QString* error);
+                      QString* error, std::vector<ValueBox>* drawn);
 
     QString browser_;
     QString profile_parent_;
