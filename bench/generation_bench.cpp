@@ -1,6 +1,8 @@
 // A generation against the bare one-shot browser capture of the same page, in one run:
 //   QT_QPA_PLATFORM=offscreen generation_bench [RUNS] [BROWSER]
-// (a) today's one-shot capture (the browser started with the capture's command line),
+// (a) the one-shot capture: a browser started for the one page, the page sealed and photographed
+//     over DevTools as the program does when no browser is kept ready, and closed; (a0) the same
+//     through Debian's full Chromium, for comparison with the headless shell;
 // (b) a whole generation through the window's path (click to preview) with the browser kept ready,
 // (c) a batch of 10 jobs through the command-line front end (a fresh program each time, so its
 //     browser's start is included), per job;
@@ -11,9 +13,9 @@
 // (a), (b), (d) and (e)/(f) alternate, RUNS times each, (b) and (d) taking turns straight after (a);
 // (b) has the form changed just before its click, so the live letter cannot serve it. Then the
 // first generation right after start-up while the kept-ready browser is still starting, and the
-// memory of the program and of the browser while warm, after 200 live letters and after the
-// browser's idle close. Prints the load, and Markdown tables, with the median time of each step of
-// (b) and (d).
+// memory of the program and of the browser while warm, after 200 live letters, after 1000, and
+// after the browser's idle close. Prints the browser used, the load, and Markdown tables, with the
+// median time of each step of (b) and (d).
 
 #include <QApplication>
 #include <QDateTime>
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "app/tulvex_app.h"
@@ -42,7 +45,6 @@
 #include "imaging/threads.h"
 #include "platform/dialogs.h"
 #include "platform/freed_memory.h"
-#include "platform/process_runner.h"
 #include "platform/shell.h"
 #include "platform/step_times.h"
 #include "render/browser_capture.h"
@@ -331,18 +333,28 @@ int main(int argc, char** argv)
         return 1;
     job_out.close();
 
-    auto bare_capture = [&]() -> double {
-        QTemporaryDir profile(QDir(work.path()).filePath(QStringLiteral("bench_prof_XXXXXX")));
+    // (a) and (a0): the program's one-shot path, a camera that keeps no browser ready.
+    const auto one_shot = [&](const QString& with) {
+        tulvex::generate::PageCamera::Settings settings;
+        settings.browsers = [with] { return QStringList{with}; };
+        settings.timeout_ms = 60000;
+        settings.profile_parent = work.path();
+        settings.keep_ready = false;
+        return std::make_unique<tulvex::generate::PageCamera>(settings);
+    };
+    const QString full_chromium = QStringLiteral("/usr/bin/chromium");
+    const auto cameras = std::make_pair(one_shot(browser), one_shot(full_chromium));
+    const auto bare_capture = [&](tulvex::generate::PageCamera& camera) -> double {
         const QString png = QDir(work.path()).filePath(QStringLiteral("bare.png"));
-        QFile::remove(png);
         QElapsedTimer timer;
         timer.start();
-        const auto result = tulvex::platform::run_process(
-            browser,
-            tulvex::render::main_capture_arguments(profile.path(), png, tulvex::render::page_file_uri(html)),
-            tulvex::render::browser_environment(), 60000);
-        const double ms = ms_since(timer);
-        return result.started && QFileInfo(png).size() > 0 ? ms : -1;
+        try {
+            const auto shot = camera.capture(letter, html, png, true, {});
+            return shot.sealed && !shot.png.isEmpty() ? ms_since(timer) : -1;
+        } catch (const tulvex::render::CaptureError& e) {
+            std::fprintf(stderr, "one-shot: %s\n", e.what());
+            return -1;
+        }
     };
 
     // (d): the page photographed by a kept-ready browser alone, its tab opened beforehand.
@@ -372,6 +384,7 @@ int main(int argc, char** argv)
 
     // (a), (b) and (d), alternated, with one window whose browser is kept warm.
     std::vector<double> bare;
+    std::vector<double> bare_full;
     std::vector<double> warm;
     std::vector<double> bare_warm;
     std::vector<double> saved_ahead;
@@ -381,13 +394,15 @@ int main(int argc, char** argv)
     double warm_program_mb = 0;
     GroupMemory warm_browser;
     GroupMemory live_browser;
+    GroupMemory thousand_browser;
     {
         Window window(browser);
         window.wait_until([&] { return window.app->generation().camera().session_running(); });
         if (window.generate() < 0)  // the first tab of the session, not measured
             return 1;
         for (int run = 0; run < runs; ++run) {
-            const double a = bare_capture();
+            const double a = bare_capture(*cameras.first);
+            const double a0 = QFileInfo(full_chromium).isExecutable() ? bare_capture(*cameras.second) : 0;
             // (b) and (d) take turns straight after (a), whose browser is still being torn down.
             double b = 0;
             double d = 0;
@@ -420,6 +435,7 @@ int main(int argc, char** argv)
             if (a < 0 || b < 0 || d < 0 || e_run < 0 || f_run < 0)
                 return 1;
             bare.push_back(a);
+            bare_full.push_back(a0);
             warm.push_back(b);
             bare_warm.push_back(d);
             saved_ahead.push_back(e_run);
@@ -438,6 +454,11 @@ int main(int argc, char** argv)
                 return 1;
         }
         live_browser = group_memory(window.app->generation().camera().session_pid());
+        for (int i = 200; i < 1000; ++i) {
+            if (window.live_letter(18 + i % 80) < 0)
+                return 1;
+        }
+        thousand_browser = group_memory(window.app->generation().camera().session_pid());
     }
 
     // (c) ten jobs through the command line, a fresh program each time.
@@ -483,6 +504,7 @@ int main(int argc, char** argv)
     }
 
     const double a = median(bare);
+    const double a0 = median(bare_full);
     const double b = median(warm);
     const double c = median(batch);
     const double f = median(first);
@@ -495,10 +517,14 @@ int main(int argc, char** argv)
             load[0] = load[1] = load[2] = -1;
         std::fclose(averages);
     }
+    std::printf("browser: %s\n", qPrintable(browser));
     std::printf("load average %.2f %.2f %.2f, %d cores\n\n", load[0], load[1], load[2],
                 tulvex::imaging::available_cores(1024));
     std::printf("| measure | median ms | against (a) | goal |\n|---|---|---|---|\n");
     std::printf("| (a) one-shot capture, %d runs | %.0f | 1.00 | |\n", runs, a);
+    std::printf(
+        "| (a0) one-shot capture through Debian's chromium, %d runs | %.0f | %.3f | (a) at most 0.6 (a0) |\n",
+        runs, a0, a0 > 0 ? a0 / a : 0.0);
     std::printf(
         "| (b) whole generation, window's path, browser kept warm, %d runs | %.0f | %.3f | at most 0.15 |\n",
         runs, b, b / a);
@@ -510,6 +536,7 @@ int main(int argc, char** argv)
         first.size(), f, f / a);
     std::printf("| (d) bare capture by a kept-ready browser, %d runs | %.0f | %.3f | |\n", runs, d, d / a);
     std::printf("| (b) against (d) | | %.3f | at most 1.5 |\n", b / d);
+    std::printf("| (c) against (d) | | %.3f | at most 1.3 |\n", c / d);
     std::printf("| (e) click to file and preview, live letter current, %d runs | %.0f | %.3f | |\n", runs, e,
                 e / a);
     std::printf("| (e) against (d) | | %.3f | at most 0.25 |\n", e / d);
@@ -532,7 +559,11 @@ int main(int argc, char** argv)
                 live_browser.anonymous, live_browser.program_file);
     std::printf("| after the idle close (program: resident) | %.0f | %.0f | %.0f | %.0f |\n", idle_program_mb,
                 idle_browser.pss, idle_browser.anonymous, idle_browser.program_file);
+    std::printf("| browser kept warm, after 1000 letters | | %.0f | %.0f | %.0f |\n", thousand_browser.pss,
+                thousand_browser.anonymous, thousand_browser.program_file);
     std::printf("\nbrowser's own memory after a generation: %.0f MB\n", warm_browser.anonymous);
     std::printf("browser's own memory after 200 live renders: %.0f MB\n", live_browser.anonymous);
+    std::printf("browser's own memory after 1000 letters: %.0f MB\n", thousand_browser.anonymous);
+    std::printf("(a) against (a0): %.2f\n", a0 > 0 ? a / a0 : 0.0);
     return 0;
 }

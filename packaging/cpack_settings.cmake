@@ -22,7 +22,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The page is drawn by a browser found at run time; Noto draws its Devanagari, Liberation stands
 # in for Arial. Printing goes through the CUPS client.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "chromium | google-chrome-stable | microsoft-edge-stable | brave-browser, fonts-noto-core, fonts-liberation2")
+    "chromium-headless-shell | chromium | google-chrome-stable | microsoft-edge-stable | brave-browser, fonts-noto-core, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client")
 
 # NSIS, with our own per-user script (packaging/windows/NSIS.template.in).

@@ -9,7 +9,7 @@ PACKAGES=(
     qt6-base-dev
     nlohmann-json3-dev libkainjow-mustache-dev
     libjpeg62-turbo-dev libturbojpeg0-dev
-    chromium
+    chromium-headless-shell chromium
     fonts-noto-core fonts-liberation2 fonts-noto-color-emoji
 )
 if [ "${1:-}" = "--test" ]; then

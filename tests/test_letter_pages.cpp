@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <map>
+
 #include <memory>
 
 #include "form/validation.h"
@@ -26,13 +28,21 @@
 
 using tulvex::letters::LetterKind;
 
+namespace {
+
+const QString kChromium = QStringLiteral("/usr/bin/chromium");
+const QString kHeadlessShell = QStringLiteral("/usr/bin/chromium-headless-shell");
+
+}  // namespace
+
 class TestLetterPages : public QObject {
     Q_OBJECT
 
     QTemporaryDir home_;
     tulvex::AppServices services_;
     std::unique_ptr<tulvex::platform::TempSpace> temp_;
-    std::unique_ptr<tulvex::generate::PageCamera> camera_;
+    // One browser of each binary kept ready for all its letters, as the window has it.
+    std::map<QString, std::unique_ptr<tulvex::generate::PageCamera>> cameras_;
     std::vector<LetterKind> kinds_;
     QString signature_;
     const QDateTime now_{QDate(2026, 3, 5), QTime(10, 0)};
@@ -40,7 +50,8 @@ class TestLetterPages : public QObject {
     QString history() const { return services_.paths.history_file; }
 
     tulvex::generate::Outcome make(const tulvex::form::Customer& customer, const LetterKind* kind,
-                                   const tulvex::form::ExtraValues& extras, const QString& folder)
+                                   const tulvex::form::ExtraValues& extras, const QString& folder,
+                                   const QString& browser = kChromium)
     {
         QDir().mkpath(folder);
         tulvex::JobRequest request;
@@ -58,8 +69,16 @@ class TestLetterPages : public QObject {
             qWarning("refused: %s: %s", qPrintable(message.title), qPrintable(message.text));
             return {};
         }
+        auto& camera = cameras_[browser];
+        if (!camera) {
+            const tulvex::store::Settings settings(services_.paths.cert_dir, services_.paths.sign_dir);
+            tulvex::generate::PageCamera::Settings kept =
+                tulvex::camera_settings(services_, settings, temp_->path());
+            kept.browsers = [browser] { return QStringList{browser}; };
+            camera = std::make_unique<tulvex::generate::PageCamera>(kept);
+        }
         return tulvex::generate::run(std::get<tulvex::generate::Job>(built),
-                                     tulvex::pipeline_context(services_, temp_->path(), camera_.get()), {});
+                                     tulvex::pipeline_context(services_, temp_->path(), camera.get()), {});
     }
 
 private slots:
@@ -72,34 +91,38 @@ private slots:
         services_.fill_defaults();
         temp_ = std::make_unique<tulvex::platform::TempSpace>(QString());
         QVERIFY(temp_->valid());
-        const tulvex::store::Settings settings(services_.paths.cert_dir, services_.paths.sign_dir);
-        // One browser kept ready for all the letters, as the window has it.
-        camera_ = std::make_unique<tulvex::generate::PageCamera>(
-            tulvex::camera_settings(services_, settings, temp_->path()));
+        for (const QString& browser : {kChromium, kHeadlessShell})
+            QVERIFY2(QFileInfo(browser).isExecutable(),
+                     qPrintable(browser + QStringLiteral(" is needed (scripts/deps.sh installs it)")));
         kinds_ = tulvex::letters::list_kinds(tulvex::kind_folders(services_, tulvex::words::general_title()));
         signature_ = QDir(home_.path()).filePath(QStringLiteral("scan_20260305_101500.jpg"));
         QVERIFY(tulvex::testing::write_sample_signature(signature_));
     }
 
-    void cleanupTestCase() { camera_.reset(); }
+    void cleanupTestCase() { cameras_.clear(); }
 
     void shipped_kinds_with_their_longest_values_data()
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("relation");
+        QTest::addColumn<QString>("browser");
         // In each person's grammar: a chosen relation's words are not the pairs' length, and a wife's
-        // caste letter names her father besides.
-        for (const char* id : {"general", "income", "residence", "caste"})
-            for (const QString& relation :
-                 {QString(), QStringLiteral("पुत्र"), QStringLiteral("पुत्री"), QStringLiteral("पत्नी")})
-                QTest::addRow("%s, %s", id, relation.isEmpty() ? "no relation" : qPrintable(relation))
-                    << QString::fromLatin1(id) << relation;
+        // caste letter names her father besides. Through Chromium and its headless shell, whose
+        // Latin letters are drawn in another font.
+        for (const QString& browser : {kChromium, kHeadlessShell})
+            for (const char* id : {"general", "income", "residence", "caste"})
+                for (const QString& relation :
+                     {QString(), QStringLiteral("पुत्र"), QStringLiteral("पुत्री"), QStringLiteral("पत्नी")})
+                    QTest::addRow("%s, %s, %s", qPrintable(QFileInfo(browser).fileName()), id,
+                                  relation.isEmpty() ? "no relation" : qPrintable(relation))
+                        << QString::fromLatin1(id) << relation << browser;
     }
 
     void shipped_kinds_with_their_longest_values()
     {
         QFETCH(QString, id);
         QFETCH(QString, relation);
+        QFETCH(QString, browser);
         const LetterKind* kind = tulvex::letters::find_kind(kinds_, id);
         QVERIFY(kind != nullptr);
         QVERIFY2(kind->usable(), qPrintable(tulvex::testing::told(*kind)));
@@ -111,11 +134,12 @@ private slots:
             tulvex::letters::longest_customer(tulvex::form::kDefaultDateFormat, now_);
         customer.relation = relation;
         const auto outcome =
-            make(customer, kind, longest, QDir(home_.path()).filePath(QStringLiteral("out-") + id));
+            make(customer, kind, longest, QDir(home_.path()).filePath(QStringLiteral("out-") + id), browser);
         QVERIFY2(outcome.result, qPrintable(tulvex::testing::told(outcome)));
         const auto& made = *outcome.result;
-        qInfo("%s, %s: %lld bytes, phase %d, %d px, quality %d", qPrintable(id), qPrintable(relation),
-              static_cast<long long>(made.bytes), made.chosen.phase, made.chosen.width, made.chosen.quality);
+        qInfo("%s, %s, %s: %lld bytes, phase %d, %d px, quality %d", qPrintable(browser), qPrintable(id),
+              qPrintable(relation), static_cast<long long>(made.bytes), made.chosen.phase, made.chosen.width,
+              made.chosen.quality);
         QVERIFY(made.fits);
         QVERIFY(made.bytes <= 97280);
         QCOMPARE(made.chosen.phase, 1);

@@ -416,6 +416,8 @@ private slots:
     {
         const QStringList candidates = render::browser_candidates();
 #ifndef Q_OS_WIN
+        // The headless shell first, where it is installed; then as before.
+        QCOMPARE(candidates.indexOf(QStringLiteral("/usr/bin/chromium-headless-shell")), 0);
         QVERIFY(candidates.indexOf(QStringLiteral("/usr/bin/microsoft-edge")) <
                 candidates.indexOf(QStringLiteral("/usr/bin/google-chrome")));
         QVERIFY(candidates.indexOf(QStringLiteral("/usr/bin/google-chrome-stable")) <

@@ -551,13 +551,20 @@ private slots:
     // typed, the picture the same whichever way it was taken.
     void shipped_letter_is_the_same_on_every_path()
     {
-        const tulvex::render::LetterPage page = filled(letter_with({}));
+        // Several letters through one kept tab, whose later letters replace its document's content:
+        // each the picture a browser started for it alone makes.
+        const QStringList kinds{letter_with({}),
+                                letter_with(QStringLiteral("<p class=\"statement\">{{place}}</p>")),
+                                letter_with(QStringLiteral("<div style=\"height:900px\"></div><p>end</p>"))};
         for (const QString& browser : {kChromium, kHeadlessShell}) {
-            const Taken kept = take(browser, true, page);
-            const Taken once = take(browser, false, page);
-            QVERIFY2(!kept.refused && !once.refused, qPrintable(kept.detail + once.detail));
-            QVERIFY(kept.picture == once.picture);
-            QCOMPARE(kept.picture.width(), 800);
+            for (int round = 0; round < 2 * tulvex::render::kLettersPerTab; ++round) {
+                const tulvex::render::LetterPage page = filled(kinds[round % kinds.size()]);
+                const Taken kept = take(browser, true, page);
+                const Taken once = take(browser, false, page);
+                QVERIFY2(!kept.refused && !once.refused, qPrintable(kept.detail + once.detail));
+                QVERIFY2(kept.picture == once.picture, qPrintable(QStringLiteral("letter %1").arg(round)));
+                QCOMPARE(kept.picture.width(), 800);
+            }
         }
     }
 

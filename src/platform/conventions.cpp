@@ -77,10 +77,13 @@ QStringList usual_browser_paths()
         QStringLiteral("%USERPROFILE%\\AppData\\Local\\Programs\\Opera\\launcher.exe"),
     };
 #else
-    // The same families in the same order of preference: Edge, Chrome, Chromium, Brave.
+    // Chromium's headless shell first where it is installed: made for exactly this work, it holds
+    // half the memory and starts in half the time. Then the same families in the same order of
+    // preference: Edge, Chrome, Chromium, Brave.
     QStringList candidates;
-    for (const char* name : {"microsoft-edge", "microsoft-edge-stable", "google-chrome",
-                             "google-chrome-stable", "chromium", "chromium-browser", "brave-browser"}) {
+    for (const char* name :
+         {"chromium-headless-shell", "microsoft-edge", "microsoft-edge-stable", "google-chrome",
+          "google-chrome-stable", "chromium", "chromium-browser", "brave-browser"}) {
         for (const char* folder : {"/usr/bin/", "/snap/bin/"})
             candidates << QString::fromLatin1(folder) + QString::fromLatin1(name);
     }

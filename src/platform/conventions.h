@@ -26,8 +26,9 @@ SandboxOff browser_sandbox_off();
 // The file name of the application module the launcher loads.
 QString core_library_file_name();
 
-// Where the installed Chromium-family browsers usually are, in order of preference (Edge,
-// Chrome, Chromium, Brave, Opera); Windows entries may hold %VARIABLES%.
+// Where the installed Chromium-family browsers usually are, in order of preference (on Linux
+// Chromium's headless shell first; then Edge, Chrome, Chromium, Brave, Opera); Windows entries may
+// hold %VARIABLES%.
 QStringList usual_browser_paths();
 
 // The scanner console program's usual place: its install path on Windows; elsewhere the program

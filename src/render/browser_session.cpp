@@ -384,7 +384,7 @@ bool BrowserSession::open_tab(const Deadline& deadline, QString* error)
         !call("Emulation.setDeviceMetricsOverride", viewport_params(kCaptureHeight), session, deadline,
               error))
         return false;
-    spare_ = Tab{target->target_id, session, 0};
+    spare_ = Tab{target->target_id, session, 0, {}, {}};
     watched_session_.clear();
     watched_target_.clear();
     return true;
@@ -523,28 +523,42 @@ std::optional<SessionShot> BrowserSession::photograph(const LetterPage& page, co
         watched_target_ = tab.target;
     }
     platform::mark_step(times, "tab ready");
-    const std::string url =
-        QString(kLetterOrigin + QStringLiteral("/letter-%1.html").arg(++letters_)).toStdString();
-    serving_ = Serving{tab.session, url, page.html.toBase64().toStdString(), false};
     while (take_event("Page.loadEventFired", tab.session)) {
     }
-    const auto navigated = call("Page.navigate", params_text({{"url", url}}), tab.session, deadline, error);
-    if (!navigated)
-        return std::nullopt;
-    // The letter's own address, answered by the session: one that fails to load lost its renderer.
-    if (!navigated->navigation_error.empty()) {
-        fail(error, QString::fromStdString(navigated->navigation_error), SessionFailure::Crashed);
-        return std::nullopt;
+    if (tab.letters == 0) {
+        // A tab's first letter is navigated to: the address of its own, answered by the session.
+        tab.url = QString(kLetterOrigin + QStringLiteral("/letter-%1.html").arg(++letters_)).toStdString();
+        serving_ = Serving{tab.session, tab.url, page.html.toBase64().toStdString(), false};
+        const auto navigated =
+            call("Page.navigate", params_text({{"url", tab.url}}), tab.session, deadline, error);
+        if (!navigated)
+            return std::nullopt;
+        // The letter's own address, answered by the session: one that fails to load lost its renderer.
+        if (!navigated->navigation_error.empty()) {
+            fail(error, QString::fromStdString(navigated->navigation_error), SessionFailure::Crashed);
+            return std::nullopt;
+        }
+        tab.frame = navigated->frame_id;
+    } else {
+        // The next letters of the tab replace its document's content whole, in the same document
+        // of that address and its policy: a navigation would leave each letter's picture with the
+        // compositor until the tab closed.
+        std::string params = Json{{"frameId", tab.frame}}.dump();
+        params.pop_back();
+        params += ",\"html\":" + Json(page.html.toStdString()).dump() + "}";
+        if (!call("Page.setDocumentContent", params, tab.session, deadline, error))
+            return std::nullopt;
     }
     if (!wait_for_event("Page.loadEventFired", tab.session, deadline, error))
         return std::nullopt;
     ++tab.letters;
     used_ = tab;
-    if (!serving_->served) {
+    if (serving_ && !serving_->served) {
         fail(error, QStringLiteral("the tab showed something else than the letter's page"),
              SessionFailure::Page);
         return std::nullopt;
     }
+    serving_.reset();
     platform::mark_step(times, "page loaded");
 
     // The whole letter: as high as its content, never less than the one-shot's window.
@@ -593,7 +607,7 @@ std::optional<SessionShot> BrowserSession::photograph(const LetterPage& page, co
         call("Target.getTargetInfo", params_text({{"targetId", tab.target}}), {}, deadline, error);
     if (!shown)
         return std::nullopt;
-    if (shown->target_url != url) {
+    if (shown->target_url != tab.url) {
         fail(error,
              QStringLiteral("the page went to another address: %1")
                  .arg(QString::fromStdString(shown->target_url.substr(0, kShownAddress))),

@@ -79,11 +79,11 @@ enum class SessionFailure {
 // messages ended by a NUL byte). Each letter is drawn in a tab with script switched off in the
 // engine and every request intercepted: the letter's own address is answered with its page (and
 // the program's content policy as a header, which no markup of the page can push aside), anything
-// else is refused. After layout, the typed values are read from the browser's own layout (a DOM
-// snapshot and hit tests) and must be drawn as visible text of the letter's size; then the page is
-// photographed at 800 pixels wide and its full height, and must still be the letter's. A tab draws
-// kLettersPerTab letters; prepare_tab, which the caller runs once it has done with the picture,
-// then closes it and opens the next.
+// else is refused; a tab's later letters replace that document's content whole. After layout, the typed
+// values are read from the browser's own layout (a DOM snapshot and hit tests) and must be drawn as visible
+// text of the letter's size; then the page is photographed at 800 pixels wide and its full height, and must
+// still be the letter's. A tab draws kLettersPerTab letters; prepare_tab, which the caller runs once it has
+// done with the picture, then closes it and opens the next.
 //
 // Every message is outside input: read with a size and depth limit and its fields' types checked.
 // Any failure (a protocol error, a time-out, an oversized picture) breaks the session; close()
@@ -128,7 +128,9 @@ private:
     struct Tab {
         std::string target;
         std::string session;
-        int letters = 0;  // drawn in it so far
+        int letters = 0;    // drawn in it so far
+        std::string url;    // its letters' address, from its first
+        std::string frame;  // its document's frame
     };
     // An event nobody was waiting for when it came: only what a later wait looks at.
     struct Event {

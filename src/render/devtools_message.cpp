@@ -131,6 +131,7 @@ std::optional<Message> parse_message(const QByteArray& frame, QString* error, bo
             take_text(*result, "targetId", message.target_id);
             take_text(*result, "sessionId", message.attached_session);
             take_text(*result, "errorText", message.navigation_error);
+            take_text(*result, "frameId", message.frame_id);
             if (result->contains("data"))
                 take_text(*result, "data", message.data.emplace());
             if (const auto info = result->find("targetInfo"); info != result->end()) {

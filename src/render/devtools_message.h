@@ -55,6 +55,7 @@ struct Message {
     std::string target_id;                  // Target.createTarget; Target.targetCrashed and its kin
     std::string attached_session;           // Target.attachToTarget; Target.detachedFromTarget
     std::string navigation_error;           // Page.navigate's "errorText"
+    std::string frame_id;                   // Page.navigate's "frameId"
     std::optional<double> content_height;   // Page.getLayoutMetrics' cssContentSize.height
     std::optional<std::string> data;        // Page.captureScreenshot, base64
     std::string target_url;                 // Target.getTargetInfo's targetInfo.url

@@ -328,6 +328,10 @@ int session()
                     continue;
                 }
                 send({{"method", "Page.loadEventFired"}, {"sessionId", "S1"}, {"params", Json::object()}});
+            } else if (method == "Page.setDocumentContent") {
+                page = request.at("params").value("html", "");
+                send(answer(request, Json::object()));
+                send({{"method", "Page.loadEventFired"}, {"sessionId", "S1"}, {"params", Json::object()}});
             } else if (method == "DOMSnapshot.captureSnapshot") {
                 send(answer(request, snapshot_of(values_of(page))));
             } else if (method == "DOM.getNodeForLocation") {
