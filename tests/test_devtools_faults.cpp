@@ -4,6 +4,7 @@
 // process of the browser's is left once the camera is closed. And the message reader's own rules:
 // framing, depth, and fields of the wrong type.
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,11 +15,18 @@
 
 #include <memory>
 
+#include "common/constants.h"
+#include "common/resource_path.h"
 #include "generate/page_camera.h"
+#include "generate/pipeline.h"
+#include "letters/letter_kind.h"
 #include "render/browser_capture.h"
 #include "render/devtools_message.h"
 #include "support/files.h"
+#include "support/form_entries.h"
 #include "support/processes.h"
+#include "words/explain.h"
+#include "words/words.h"
 
 using tulvex::render::devtools::FrameReader;
 
@@ -154,6 +162,48 @@ private slots:
 
     // A tab that shows another address than the page's: refused as the page's doing, without the
     // one-shot command line, which would only photograph the other address.
+    // A picture the browser answers with that holds (next to) nothing: the generation fails with
+    // the picture's own cause, in the operator's words, never as an unexpected error.
+    void a_picture_of_nothing_is_told_as_such_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("a line") << QSize(800, 1);
+        QTest::newRow("a column") << QSize(1, 1050);
+    }
+
+    void a_picture_of_nothing_is_told_as_such()
+    {
+        QFETCH(QSize, size);
+        QImage empty(size, QImage::Format_RGB888);
+        empty.fill(Qt::white);
+        const QString png = QDir(dir_.path()).filePath(QStringLiteral("nothing.png"));
+        QVERIFY(empty.save(png, "PNG"));
+        qputenv("STAND_IN_FAULT", "");
+        qputenv("STAND_IN_PNG", png.toUtf8());
+        qputenv("STAND_IN_PIDS", QDir(dir_.path()).filePath(QStringLiteral("pids-nothing")).toUtf8());
+        tulvex::generate::PageCamera::Settings settings;
+        settings.browsers = [] { return QStringList{QStringLiteral(DEVTOOLS_STAND_IN)}; };
+        settings.timeout_ms = 180000;
+        settings.profile_parent = dir_.path();
+        tulvex::generate::PageCamera camera(settings);
+        tulvex::generate::Job job;
+        job.customer = tulvex::testing::sample_customer();
+        job.kind = tulvex::letters::general_kind(tulvex::resource_path(tulvex::TEMPLATE_FILE),
+                                                 QStringLiteral("test"));
+        job.output_path = QDir(dir_.path()).filePath(QStringLiteral("nothing.jpeg"));
+        tulvex::generate::Context context;
+        context.work_dir = dir_.path();
+        context.history_file = QDir(dir_.path()).filePath(QStringLiteral("history.json"));
+        context.now = [] { return QDateTime(QDate(2026, 3, 5), QTime(10, 0)); };
+        context.camera = &camera;
+        const tulvex::generate::Outcome outcome = tulvex::generate::run(job, context, {});
+        QVERIFY(!outcome.result);
+        QVERIFY(outcome.failure);
+        QCOMPARE(outcome.failure->cause, tulvex::generate::Cause::PictureUnusable);
+        QVERIFY(tulvex::words::explain(*outcome.failure).text.startsWith(tulvex::words::picture_unusable()));
+        QVERIFY(!QFileInfo::exists(job.output_path));
+    }
+
     void tab_that_went_elsewhere_is_refused()
     {
         qputenv("STAND_IN_FAULT", "elsewhere");

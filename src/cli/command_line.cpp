@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <future>
+#include <map>
+#include <optional>
 #include <variant>
 
 #include "cli/check_letter.h"
@@ -72,7 +75,9 @@ QString message_line(const words::Message& message)
     return message.title + QStringLiteral(": ") + message.text;
 }
 
-// Makes every job, one line each; returns how many failed.
+// Makes every job, one line each, in order; returns how many failed. A job's page is photographed
+// while the one before it is finished (its picture made smaller and saved), so the browser and the
+// program each work while the other does.
 int run_jobs(const std::vector<store::Json>& jobs, const QString& output_dir, const store::Settings& settings,
              AppServices services, std::FILE* out)
 {
@@ -80,27 +85,76 @@ int run_jobs(const std::vector<store::Json>& jobs, const QString& output_dir, co
     services.fill_defaults();
     generate::PageCamera camera(camera_settings(services, settings, temp.path()));
     const generate::Context context = pipeline_context(services, temp.path(), &camera);
+    // A kind's template is checked only when a job uses it.
     const std::vector<letters::LetterKind> kinds =
-        letters::list_kinds(kind_folders(services, words::general_title()));
+        letters::list_kinds(kind_folders(services, words::general_title()), letters::TemplateCheck::WhenUsed);
+    std::map<QString, letters::LetterKind> checked;
 
     int failures = 0;
-    for (std::size_t n = 0; n < jobs.size(); ++n) {
+    const auto print = [&](std::size_t n, const QString& error, const generate::Outcome* made) {
         store::Json line{{"job", n + 1}};
-        const auto fail = [&](const QString& text) {
-            line["error"] = utf8(text);
-            print_line(out, line);
+        if (made == nullptr) {
+            line["error"] = utf8(error);
             ++failures;
+        } else {
+            line["path"] = utf8(made->result->path);
+            line["bytes"] = made->result->bytes;
+            // The declaration stands, but a record that was not kept makes the run a failure.
+            if (!made->result->history) {
+                line["history_error"] = utf8(words::explain(made->result->history));
+                ++failures;
+            }
+        }
+        print_line(out, line);
+    };
+    // The job whose letter is being made, and its file still to be written.
+    struct Making {
+        std::size_t n = 0;
+        generate::Job job;
+        std::future<generate::LetterOutcome> letter;
+    };
+    std::optional<Making> making;
+    const auto finish = [&] {
+        if (!making)
+            return;
+        generate::LetterOutcome made = making->letter.get();
+        if (made.letter) {
+            const generate::Outcome saved =
+                generate::save_letter(making->job, std::move(*made.letter), context);
+            if (saved.result)
+                print(making->n, {}, &saved);
+            else
+                print(
+                    making->n,
+                    saved.failure ? message_line(words::explain(*saved.failure)) : QStringLiteral("stopped"),
+                    nullptr);
+        } else {
+            print(making->n,
+                  made.failure ? message_line(words::explain(*made.failure)) : QStringLiteral("stopped"),
+                  nullptr);
+        }
+        making.reset();
+    };
+
+    for (std::size_t n = 0; n < jobs.size(); ++n) {
+        // What a job is refused for is told in its place: after the job before it.
+        const auto refuse = [&](const QString& text) {
+            finish();
+            print(n, text, nullptr);
         };
         auto read = cli::read_job(jobs[n], kinds);
         if (const QString* wrong = std::get_if<QString>(&read)) {
-            fail(*wrong);
+            refuse(*wrong);
             continue;
         }
         const cli::JobEntry& entry = std::get<cli::JobEntry>(read);
+        auto kind = checked.find(entry.kind->id);
+        if (kind == checked.end())
+            kind = checked.emplace(entry.kind->id, letters::with_checked_template(*entry.kind)).first;
         JobRequest request;
         request.customer = entry.customer;
         request.extras = entry.extras;
-        request.kind = entry.kind;
+        request.kind = &kind->second;
         request.output_dir = output_dir;
         request.signature_dir = settings.get(store::keys::signature_dir);
         request.signature_file = entry.signature;
@@ -108,37 +162,28 @@ int run_jobs(const std::vector<store::Json>& jobs, const QString& output_dir, co
         request.date_format =
             form::date_format_in_force(settings.get(store::keys::date_format), request.now.date());
         if (const auto problem = check_request(request)) {
-            fail(message_line(words::explain(*problem, request)));
+            refuse(message_line(words::explain(*problem, request)));
             continue;
         }
         if (!temp.valid()) {
-            fail(message_line(words::explain(generate::failure_of(
+            refuse(message_line(words::explain(generate::failure_of(
                 generate::Stage::Page, generate::Cause::NoTemporaryFolder, temp.error()))));
             continue;
         }
         auto built = build_job(request);
         if (const auto* problem = std::get_if<JobProblem>(&built)) {
-            fail(message_line(words::explain(*problem, request)));
+            refuse(message_line(words::explain(*problem, request)));
             continue;
         }
-        const generate::Outcome outcome = generate::run(std::get<generate::Job>(built), context, {});
-        if (outcome.failure) {
-            fail(message_line(words::explain(*outcome.failure)));
-            continue;
-        }
-        if (!outcome.result) {
-            fail(QStringLiteral("stopped"));
-            continue;
-        }
-        line["path"] = utf8(outcome.result->path);
-        line["bytes"] = outcome.result->bytes;
-        // The declaration stands, but a record that was not kept makes the run a failure.
-        if (!outcome.result->history) {
-            line["history_error"] = utf8(words::explain(outcome.result->history));
-            ++failures;
-        }
-        print_line(out, line);
+        Making next;
+        next.n = n;
+        next.job = std::get<generate::Job>(std::move(built));
+        next.letter = imaging::start_beside(
+            [job = next.job, &context] { return generate::make_letter(job, context, {}); });
+        finish();
+        making = std::move(next);
     }
+    finish();
     return failures;
 }
 

@@ -14,6 +14,7 @@
 #include "form/date_format.h"
 #include "form/relation.h"
 #include "generate/page_camera.h"
+#include "imaging/imaging_error.h"
 #include "imaging/new_file.h"
 #include "imaging/signature_clean.h"
 #include "imaging/threads.h"
@@ -124,6 +125,13 @@ public:
             context_.camera->prepare_next_soon();
         outcome.letter = std::move(letter_);
         return outcome;
+    }
+
+    // A letter made by make_letter for this job, saved as one made here would be.
+    Outcome save_made(Letter letter)
+    {
+        letter_ = std::move(letter);
+        return save();
     }
 
 private:
@@ -260,6 +268,18 @@ private:
         shot_.png.clear();
         if (!shot_.whole || (!shot_.sealed && cut_at_the_bottom(raw_img)))
             return failed(Stage::Picture, Cause::LetterCut);
+        try {
+            return shrink_and_encode(raw_img);
+        } catch (const imaging::ImagingError& e) {
+            return failed(Stage::Picture,
+                          e.fault() == imaging::ImagingError::Fault::CaptureTooSmall ? Cause::PictureUnusable
+                                                                                     : Cause::NotEncoded,
+                          QString::fromUtf8(e.what()));
+        }
+    }
+
+    std::optional<Outcome> shrink_and_encode(const imaging::Image& raw_img)
+    {
         const imaging::Image resized_img = imaging::trim_and_shrink(raw_img);
         const int raw_width = std::max(1, raw_img.width);
         platform::mark_step(context_.times, "trimmed and shrunk");
@@ -431,6 +451,12 @@ LetterOutcome make_letter(const Job& job, const Context& context, const Progress
 {
     return guarded(
         job, context, progress, [](Run& run) { return run.letter_steps(); }, &unexpected_letter);
+}
+
+Outcome save_letter(const Job& job, Letter letter, const Context& context)
+{
+    return guarded(
+        job, context, {}, [&letter](Run& run) { return run.save_made(std::move(letter)); }, &unexpected);
 }
 
 void LetterShelf::begin(const QByteArray& page)

@@ -60,6 +60,8 @@ enum class Cause {
                         // show that typed value as typed; `detail`: how, as the browser laid it out
     Unsealable,         // an operator's kind, and no browser here can seal its page; `detail`
     PictureUnreadable,  // `detail`; `write` when the disk is full
+    PictureUnusable,    // `detail`: the browser's picture has next to no pixels to make a letter of
+    NotEncoded,         // `detail`: the JPEG encoder gave up
     LetterCut,          // the letter went on below the photograph
     FileNotWritten,     // `write`: why the declaration could not be written
     Unexpected,         // `detail`
@@ -179,6 +181,11 @@ struct LetterOutcome {
 // and writes nothing but temporary files (removed): no declaration, no history record. The letter
 // is also put on the context's shelf for the generation of the same page. Never throws.
 LetterOutcome make_letter(const Job& job, const Context& context, const Progress& progress);
+
+// Saves `letter`, made by make_letter for `job`, as run saves a letter it made itself: the file
+// (the next free name of the rule if that one is taken by then) and its history record. Never
+// throws.
+Outcome save_letter(const Job& job, Letter letter, const Context& context);
 
 // Writes `jpeg` to a new file at `output_path` (the next free name of the same rule if that one is
 // taken meanwhile) and returns the file's size; on failure, nullopt with why in `status`.

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "imaging/imaging_error.h"
+
 namespace tulvex::imaging {
 
 namespace {
@@ -122,13 +124,14 @@ std::optional<QByteArray> encode_jpeg_within(const Image& image, const JpegOptio
                                              std::int64_t max_bytes)
 {
     if (image.empty() || (image.channels != 1 && image.channels != 3))
-        throw std::runtime_error("JPEG encoding needs a grey or RGB picture");
+        throw ImagingError(ImagingError::Fault::NotEncodable, "JPEG encoding needs a grey or RGB picture");
     Encoder encoder;
     encoder.dest.max_bytes = max_bytes;
     if (!run(encoder, image, options)) {
         if (encoder.dest.over_limit)
             return std::nullopt;
-        throw std::runtime_error(std::string("JPEG encoding failed: ") + encoder.err.message);
+        throw ImagingError(ImagingError::Fault::EncoderFailed,
+                           std::string("JPEG encoding failed: ") + encoder.err.message);
     }
     if (static_cast<std::int64_t>(encoder.dest.bytes.size()) > max_bytes)
         return std::nullopt;

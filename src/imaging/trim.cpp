@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/imaging_error.h"
 #include "imaging/resample.h"
 
 namespace tulvex::imaging {
@@ -65,8 +66,9 @@ Image trim_and_shrink(const Image& capture)
     const int width = static_cast<int>(source->width * kShrink);
     const int height = static_cast<int>(source->height * kShrink);
     if (width < 1 || height < 1) {
-        throw std::runtime_error("the capture is too small to use (" + std::to_string(capture.width) + " x " +
-                                 std::to_string(capture.height) + " pixels)");
+        throw ImagingError(ImagingError::Fault::CaptureTooSmall,
+                           "the capture is too small to use (" + std::to_string(capture.width) + " x " +
+                               std::to_string(capture.height) + " pixels)");
     }
     return resize_lanczos(*source, width, height);
 }

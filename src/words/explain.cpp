@@ -201,6 +201,9 @@ Message explain(const generate::Failure& failure)
             return {jpeg_save_failed(),
                     picture_unreadable() + (failure.write.ok ? failure.detail : explain(failure.write))};
         case Cause::LetterCut: return {letter_cut_title(), letter_cut()};
+        case Cause::PictureUnusable:
+            return {render_failed_title(), with_details(picture_unusable(), failure.detail)};
+        case Cause::NotEncoded: return {jpeg_save_failed(), with_details(not_encoded(), failure.detail)};
         case Cause::FileNotWritten: return {jpeg_save_failed(), file_not_written() + explain(failure.write)};
         case Cause::Unexpected: break;
     }

@@ -1313,6 +1313,16 @@ QString template_changed_refused()
         "नहीं "
         "बनाया गया। पत्र ठीक कराएँ या कोई दूसरा पत्र चुनें।");
 }
+QString picture_unusable()
+{
+    return QStringLiteral(
+        "ब्राउज़र से मिले घोषणा-पत्र के चित्र (screenshot) में कुछ नहीं है, इसलिए घोषणा-पत्र नहीं बना। दोबारा "
+        "जनरेट करें; फिर भी न बने तो कंप्यूटर दोबारा चालू करके देखें।");
+}
+QString not_encoded()
+{
+    return QStringLiteral("घोषणा-पत्र का चित्र JPEG में नहीं बदला जा सका। दोबारा जनरेट करें।");
+}
 QString value_hidden_title()
 {
     return QStringLiteral("भरा हुआ विवरण नहीं दिखता (Value hidden)");

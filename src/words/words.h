@@ -357,6 +357,8 @@ QString already_saved_question(const QString& file);
 
 // --- The letter's page, sealed -------------------------------------------------------------------
 QString template_changed_refused();
+QString picture_unusable();
+QString not_encoded();
 QString value_hidden_title();
 QString value_hidden(const QString& field);
 QString unsealable();
