@@ -16,9 +16,11 @@ import unicodedata
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from source_files import is_source  # noqa: E402
 
-# The catalogue of the program's texts, the letters' own words (numbers in words, relations,
-# honorifics), and the launcher, a separate small program that starts before any library.
-CATALOGUES = {"src/words/words.cpp", "src/form/letter_words.cpp", "src/launcher/main.cpp"}
+# The catalogue of the program's texts (src/words/words_*.cpp, a file for the windows and tasks
+# each speaks for), the letters' own words (numbers in words, relations, honorifics), and the
+# launcher, a separate small program that starts before any library.
+CATALOGUE_FILES = re.compile(r"src/words/words_[a-z_]+\.cpp")
+CATALOGUES = {"src/form/letter_words.cpp", "src/launcher/main.cpp"}
 
 DEVANAGARI = re.compile("[\u0900-\u097F]")
 # Comments, literals, and the numbers and names among which they stand, in the order C++ reads
@@ -132,7 +134,7 @@ def main():
         if not path.is_file() or not is_source(path):
             continue
         name = path.relative_to(root).as_posix()
-        if name in CATALOGUES:
+        if name in CATALOGUES or CATALOGUE_FILES.fullmatch(name):
             continue
         for line, text in literals(path.read_text(encoding="utf-8")):
             if DEVANAGARI.search(text):

@@ -6,7 +6,11 @@
 // Every text the operator sees, by name: Hindi, with the English word in brackets as
 // docs/glossary.md sets out. Texts operators have long known are kept here as they have always read.
 // Functions taking values put them where the sentence wants them; nothing here knows the types of
-// the layers below (explain.h turns those into these words).
+// the layers below (explain.h turns those into these words). Each section below is written in the
+// words_*.cpp file of its window or task: words_form (the form and its checks), words_shared
+// (shapes, titles, a failed write, the start), words_kinds (letter kinds and the sealed page),
+// words_generation (making, printing, the live letter), words_windows (About, History, main,
+// preview, signature), words_settings, words_scanner, words_uploads.
 namespace tulvex::words {
 
 // --- The form's fields and their checks ------------------------------------------------------
