@@ -82,21 +82,16 @@ int check_letter(const QString& folder, AppServices services, std::FILE* out)
         return 1;
     }
 
-    JobRequest request;
-    request.kind = &kind;
-    request.output_dir = scratch.filePath(QStringLiteral("check"));
-    request.signature_dir = settings.get(store::keys::signature_dir);
-    request.signature_file = signature_file;
-    request.now = services.now();
-    request.date_format =
-        form::date_format_in_force(settings.get(store::keys::date_format), request.now.date());
-    request.extras = letters::longest_values(kind.fields, request.date_format, request.now);
+    const QDateTime now = services.now();
+    const QString date_format = settings.date_format_in_force(now.date());
     // Once in each person's grammar: a kind asks a wife for more, and a chosen relation's words
     // differ in length from the pairs of the wording for both.
     for (const form::Relation relation :
          {form::Relation::Unstated, form::Relation::Son, form::Relation::Daughter, form::Relation::Wife}) {
-        request.customer = letters::longest_customer(request.date_format, request.now);
-        request.customer.relation = form::relation_word(relation);
+        JobRequest request = longest_request(kind, relation, date_format, now);
+        request.output_dir = scratch.filePath(QStringLiteral("check"));
+        request.signature_dir = settings.get(store::keys::signature_dir);
+        request.signature_file = signature_file;
         const QString who = relation == form::Relation::Unstated ? QStringLiteral("no relation chosen")
                                                                  : form::relation_word(relation);
         auto built = build_job(request);

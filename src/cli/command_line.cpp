@@ -159,8 +159,7 @@ int run_jobs(const std::vector<store::Json>& jobs, const QString& output_dir, co
         request.signature_dir = settings.get(store::keys::signature_dir);
         request.signature_file = entry.signature;
         request.now = services.now();
-        request.date_format =
-            form::date_format_in_force(settings.get(store::keys::date_format), request.now.date());
+        request.date_format = settings.date_format_in_force(request.now.date());
         if (const auto problem = check_request(request)) {
             refuse(message_line(words::explain(*problem, request)));
             continue;

@@ -29,8 +29,7 @@ QString too_large(const QString& key)
 std::variant<std::vector<store::Json>, QString> read_job_file(const QString& path)
 {
     // A pipe or a device would be waited on for ever.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(platform::to_fs_path(path), ec))
+    if (!platform::is_regular_file(path))
         return QStringLiteral("cannot read %1: not a file").arg(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

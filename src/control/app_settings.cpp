@@ -131,7 +131,7 @@ bool AppSettings::reset(QWidget* owner)
 
 QString AppSettings::date_format() const
 {
-    return form::date_format_in_force(settings_.get(store::keys::date_format), services_.now().date());
+    return settings_.date_format_in_force(services_.now().date());
 }
 
 QString AppSettings::today_text() const

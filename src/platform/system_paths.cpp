@@ -48,6 +48,12 @@ QString module_dir_of(const void* address)
 #endif
 }
 
+bool is_regular_file(const QString& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(to_fs_path(path), ec);
+}
+
 std::filesystem::path to_fs_path(const QString& path)
 {
 #ifdef Q_OS_WIN

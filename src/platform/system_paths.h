@@ -21,6 +21,10 @@ std::filesystem::path to_fs_path(const QString& path);
 // And back, with the platform's separators.
 QString from_fs_path(const std::filesystem::path& path);
 
+// Whether `path` is a plain file (not a folder, a pipe or a device, which a read would wait on
+// for ever); links are followed. False on any error.
+bool is_regular_file(const QString& path);
+
 // Whether two paths name the same folder, as the file system compares names (without regard to
 // case on Windows); links are followed where the paths exist.
 bool is_same_folder(const QString& a, const QString& b);

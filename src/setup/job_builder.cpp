@@ -24,12 +24,6 @@ JobProblem problem(JobFault fault, const QString& path = {}, const platform::Wri
     return found;
 }
 
-bool is_regular_file(const QString& path)
-{
-    std::error_code ec;
-    return std::filesystem::is_regular_file(platform::to_fs_path(path), ec);
-}
-
 QString file_name_for(const form::Customer& customer, const QString& kind, const QDateTime& now)
 {
     return compose_output_file_name(
@@ -60,7 +54,7 @@ std::optional<JobProblem> check_request(const JobRequest& request)
         return wrong;
     }
     if (!request.signature_file.isEmpty() && QFileInfo::exists(request.signature_file) &&
-        !is_regular_file(request.signature_file))
+        !platform::is_regular_file(request.signature_file))
         return problem(JobFault::SignatureNotFile, request.signature_file);
     return std::nullopt;
 }

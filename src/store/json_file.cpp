@@ -102,12 +102,6 @@ private:
     Json* pending_ = nullptr;
 };
 
-bool is_regular_file(const QString& path)
-{
-    std::error_code ec;
-    return std::filesystem::is_regular_file(platform::to_fs_path(path), ec);
-}
-
 }  // namespace
 
 std::optional<Json> parse_json(const QByteArray& bytes)
@@ -128,7 +122,7 @@ JsonRead read_json_file(const QString& path)
         return result;
 
     result.status = JsonRead::Status::Damaged;
-    if (!is_regular_file(path))
+    if (!platform::is_regular_file(path))
         return result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -1,5 +1,7 @@
 #include "store/settings.h"
 
+#include "form/validation.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -164,6 +166,11 @@ Settings Settings::load(const QString& cert_dir, const QString& sign_dir, const 
     if (written != nullptr)
         *written = status;
     return settings;
+}
+
+QString Settings::date_format_in_force(const QDate& today) const
+{
+    return form::date_format_in_force(get(keys::date_format), today);
 }
 
 platform::WriteStatus Settings::save(const QString& file) const

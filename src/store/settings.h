@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 #include <array>
@@ -205,6 +206,10 @@ public:
     platform::WriteStatus save(const QString& file) const;
     // The bytes save() writes.
     QByteArray file_bytes() const;
+
+    // The date style a letter is written in on `today`: the stored one, or the default where the
+    // stored one cannot write and read back a date (form::date_format_in_force).
+    QString date_format_in_force(const QDate& today) const;
 
     // Text settings (folders, the scanner's, the date style).
     QString get(Key<QString> key) const;
