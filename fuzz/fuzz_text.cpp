@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "form/text.h"
-#include "render/output_naming.h"
+#include "generate/output_naming.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -18,9 +18,9 @@
 
 #include "app/tulvex_app.h"
 #include "common/build_info.h"
+#include "generate/output_naming.h"
 #include "gui/history_window.h"
 #include "gui/settings_window.h"
-#include "render/output_naming.h"
 #include "scanner/devices.h"
 #include "store/history_store.h"
 #include "store/settings.h"

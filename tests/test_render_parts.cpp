@@ -16,6 +16,7 @@
 
 #include "common/resource_path.h"
 #include "form/names.h"
+#include "generate/output_naming.h"
 #include "gui/look.h"
 #include "gui/preview_window.h"
 #include "gui/wrapping_label.h"
@@ -24,7 +25,6 @@
 #include "render/browser_capture.h"
 #include "render/browser_discovery.h"
 #include "render/browser_session.h"
-#include "render/output_naming.h"
 #include "render/page_template.h"
 #include "render/sealed_page.h"
 #include "support/files.h"

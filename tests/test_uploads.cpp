@@ -21,10 +21,10 @@
 #include <memory>
 
 #include "cli/command_line.h"
+#include "generate/output_naming.h"
 #include "imaging/document.h"
 #include "imaging/image.h"
 #include "imaging/upload_picture.h"
-#include "render/output_naming.h"
 #include "store/history_store.h"
 #include "store/settings.h"
 #include "support/document_photo.h"

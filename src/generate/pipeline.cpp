@@ -13,6 +13,7 @@
 
 #include "form/date_format.h"
 #include "form/relation.h"
+#include "generate/output_naming.h"
 #include "generate/page_camera.h"
 #include "imaging/imaging_error.h"
 #include "imaging/new_file.h"
@@ -22,7 +23,6 @@
 #include "platform/freed_memory.h"
 #include "platform/step_times.h"
 #include "render/browser_capture.h"
-#include "render/output_naming.h"
 #include "render/page_template.h"
 #include "render/sealed_page.h"
 #include "store/history_store.h"

@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "form/date_format.h"
+#include "generate/output_naming.h"
 #include "platform/system_paths.h"
-#include "render/output_naming.h"
 
 namespace tulvex {
 

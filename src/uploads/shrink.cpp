@@ -7,12 +7,12 @@
 
 #include "form/date_format.h"
 #include "form/validation.h"
+#include "generate/output_naming.h"
 #include "imaging/document.h"
 #include "imaging/new_file.h"
 #include "imaging/resample.h"
 #include "imaging/upload_picture.h"
 #include "platform/system_paths.h"
-#include "render/output_naming.h"
 #include "store/history_store.h"
 
 namespace tulvex::uploads {

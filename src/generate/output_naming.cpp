@@ -1,4 +1,4 @@
-#include "render/output_naming.h"
+#include "generate/output_naming.h"
 
 #include <QDir>
 #include <QFileInfo>
