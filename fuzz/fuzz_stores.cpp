@@ -1,5 +1,6 @@
 // Any bytes as settings.json and history.json: loading never crashes, the settings written back
-// read back as a record of every key, and the history stays a list that takes a new record.
+// read back as a record of every key (but those written only once set),
+// and the history stays a list that takes a new record.
 
 #include <QDir>
 #include <QFile>
@@ -30,9 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     // The file written back is a whole record again (numbers too large for a double come back as null).
     const auto reread = tulvex::store::read_json_file(settings_file);
-    if (reread.status != tulvex::store::JsonRead::Status::Parsed || !reread.value.is_object() ||
-        reread.value.size() != tulvex::store::kSettingTable.size())
+    if (reread.status != tulvex::store::JsonRead::Status::Parsed || !reread.value.is_object())
         std::abort();
+    // Keys written only once the operator sets them may be absent; every other key is there.
+    for (const auto& entry : tulvex::store::kSettingTable)
+        if (!entry.once_set && !reread.value.contains(entry.key))
+            std::abort();
     const auto history = tulvex::store::load_history(history_file);
     if (!history.is_array())
         std::abort();
