@@ -128,8 +128,6 @@ GroupMemory group_memory(qint64 group)
     GroupMemory total;
     if (group <= 0)
         return total;
-    const QByteArray program =
-        QFileInfo(QStringLiteral("/proc/%1/exe").arg(group)).symLinkTarget().toLocal8Bit();
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
         if (!stat.open(QIODevice::ReadOnly))
@@ -152,6 +150,10 @@ GroupMemory group_memory(qint64 group)
             else if (line.startsWith("Pss_Shmem:"))
                 total.anonymous += mb(line, 10);
         }
+        // Each process's own program: the group's leader may be a wrapper script's shell (the
+        // headless shell's is) that starts the browser without exec.
+        const QByteArray program =
+            QFileInfo(QStringLiteral("/proc/%1/exe").arg(entry)).symLinkTarget().toLocal8Bit();
         QFile maps(QStringLiteral("/proc/%1/smaps").arg(entry));
         if (program.isEmpty() || !maps.open(QIODevice::ReadOnly))
             continue;
