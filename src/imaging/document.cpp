@@ -260,6 +260,19 @@ constexpr double kWhite = 235;
 constexpr int kGreyChroma = 28;
 constexpr int kColourChroma = 56;
 
+// Colour ink that runs into print (a stamp's ring over a name, a signature through a line) would
+// join the print's strokes for any reader, eye or machine, that sees the page in black and white.
+// Within reach of print (a page's longer side / kInkReach, and a feather as long again as half of
+// that) it is lightened: its darkest channel raised to at least kInkFloor, its hue kept. Where it is
+// markedly darker than that ink is elsewhere on the page (below kOverPrint of its usual grey, fully
+// from kOnPaper down) it lies over print, and the print shows through it: that becomes print.
+constexpr int kPrintLevel = 128;
+constexpr int kInkReach = 250;
+constexpr int kInkFloor = 185;
+constexpr double kOverPrint = 0.70;
+constexpr double kOnPaper = 0.85;
+constexpr int kHueBins = 36;
+
 // The mask shrunk by `by` pixels (4-neighbour steps): the paper's rim is its shadow.
 void erode(std::vector<std::uint8_t>& mask, int width, int height, int by)
 {
@@ -289,6 +302,89 @@ void erode(std::vector<std::uint8_t>& mask, int width, int height, int by)
     for (std::size_t i = 0; i < mask.size(); ++i)
         if (distance[i] <= by)
             mask[i] = 0;
+}
+
+// The hue of a colour (max - min = chroma > 0) as one of kHueBins equal sectors of the circle.
+int hue_bin(const std::uint8_t* p, int high, int chroma)
+{
+    double h = 0;
+    if (high == p[0])
+        h = static_cast<double>(p[1] - p[2]) / chroma;
+    else if (high == p[1])
+        h = 2.0 + static_cast<double>(p[2] - p[0]) / chroma;
+    else
+        h = 4.0 + static_cast<double>(p[0] - p[1]) / chroma;
+    const int bin = static_cast<int>(std::floor(h * kHueBins / 6.0));
+    return ((bin % kHueBins) + kHueBins) % kHueBins;
+}
+
+// The chessboard distance of every pixel to the nearest marked one, counted up to `cap`, within the
+// rows [top, bottom) (the rest is left at `cap`).
+std::vector<std::uint8_t> distance_to_marked(const std::vector<std::uint8_t>& marked, int width, int height,
+                                             int top, int bottom, int cap)
+{
+    const auto limit = static_cast<std::uint8_t>(cap);
+    std::vector<std::uint8_t> d(marked.size(), limit);
+    top = std::max(0, top);
+    bottom = std::min(height, bottom);
+    const auto step = [&](std::uint8_t& v, std::uint8_t from) {
+        if (from + 1 < v)
+            v = static_cast<std::uint8_t>(from + 1);
+    };
+    for (int y = top; y < bottom; ++y) {
+        std::uint8_t* row = d.data() + at(0, y, width);
+        const std::uint8_t* above = y > top ? row - width : nullptr;
+        const std::uint8_t* mark = marked.data() + at(0, y, width);
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t& v = row[x];
+            if (mark[x]) {
+                v = 0;
+                continue;
+            }
+            if (x > 0)
+                step(v, row[x - 1]);
+            if (above != nullptr) {
+                step(v, above[x]);
+                if (x > 0)
+                    step(v, above[x - 1]);
+                if (x + 1 < width)
+                    step(v, above[x + 1]);
+            }
+        }
+    }
+    for (int y = bottom - 1; y >= top; --y) {
+        std::uint8_t* row = d.data() + at(0, y, width);
+        const std::uint8_t* below = y + 1 < bottom ? row + width : nullptr;
+        for (int x = width - 1; x >= 0; --x) {
+            std::uint8_t& v = row[x];
+            if (x + 1 < width)
+                step(v, row[x + 1]);
+            if (below != nullptr) {
+                step(v, below[x]);
+                if (x > 0)
+                    step(v, below[x - 1]);
+                if (x + 1 < width)
+                    step(v, below[x + 1]);
+            }
+        }
+    }
+    return d;
+}
+
+// The median of a histogram, or -1 when it is empty.
+int median_of(const std::array<std::uint32_t, 256>& histogram)
+{
+    std::uint64_t total = 0;
+    for (const std::uint32_t n : histogram) total += n;
+    if (total == 0)
+        return -1;
+    std::uint64_t seen = 0;
+    for (int v = 0; v < 256; ++v) {
+        seen += histogram[static_cast<std::size_t>(v)];
+        if (2 * seen >= total)
+            return v;
+    }
+    return 255;
 }
 
 Image rotated(const Image& image, double degrees)
@@ -447,37 +543,86 @@ Image make_legible(const Image& page)
     const Image lifted = lift_paper_to_white(page, estimate_paper(page));
     Image out(lifted.width, lifted.height, lifted.channels);
     std::array<std::uint8_t, 256> tone{};
-    std::array<std::uint8_t, 256> colour_tone{};
-    for (int v = 0; v < 256; ++v) {
+    for (int v = 0; v < 256; ++v)
         tone[static_cast<std::size_t>(v)] = level_of((v - kBlack) * 255.0 / (kWhite - kBlack));
-        colour_tone[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(v);
-    }
-    const std::size_t n = static_cast<std::size_t>(lifted.width) * static_cast<std::size_t>(lifted.height);
+    const int w = lifted.width;
+    const int h = lifted.height;
+    const std::size_t n = as_size(w) * as_size(h);
     if (lifted.channels == 1) {
         for (std::size_t i = 0; i < n; ++i) out.pixels[i] = tone[lifted.pixels[i]];
         return out;
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t* p = lifted.pixels.data() + 3 * i;
-        std::uint8_t* q = out.pixels.data() + 3 * i;
-        const int high = std::max({p[0], p[1], p[2]});
-        const int low = std::min({p[0], p[1], p[2]});
-        const int chroma = high - low;
-        const std::uint8_t grey =
-            tone[static_cast<std::size_t>((p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8)];
-        if (chroma <= kGreyChroma) {
-            q[0] = q[1] = q[2] = grey;
-            continue;
+    // Grey print first, with where it is and how dark each hue of colour ink usually is.
+    std::vector<std::uint8_t> print(n, 0);
+    std::vector<std::array<std::uint32_t, 256>> greys(kHueBins);
+    int first_colour = h;
+    int last_colour = -1;
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* p = lifted.row(y);
+        std::uint8_t* q = out.row(y);
+        for (int x = 0; x < w; ++x, p += 3, q += 3) {
+            const int high = std::max({p[0], p[1], p[2]});
+            const int chroma = high - std::min({p[0], p[1], p[2]});
+            const int luma = (p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8;
+            const std::uint8_t grey = tone[static_cast<std::size_t>(luma)];
+            if (chroma <= kGreyChroma) {
+                q[0] = q[1] = q[2] = grey;
+                print[at(x, y, w)] = grey < kPrintLevel ? 1 : 0;
+                continue;
+            }
+            first_colour = std::min(first_colour, y);
+            last_colour = y;
+            if (chroma >= kColourChroma)
+                ++greys[static_cast<std::size_t>(hue_bin(p, high, chroma))][static_cast<std::size_t>(luma)];
         }
-        if (chroma >= kColourChroma) {
-            for (int c = 0; c < 3; ++c) q[c] = colour_tone[p[c]];
-            continue;
+    }
+    if (last_colour < 0)
+        return out;
+    // A hue's usual grey is taken with its neighbours', so one ink split between two sectors is one.
+    std::array<int, kHueBins> usual{};
+    for (int b = 0; b < kHueBins; ++b) {
+        std::array<std::uint32_t, 256> joined{};
+        for (const int k : {b + kHueBins - 1, b, b + 1})
+            for (std::size_t v = 0; v < 256; ++v)
+                joined[v] += greys[static_cast<std::size_t>(k % kHueBins)][v];
+        usual[static_cast<std::size_t>(b)] = median_of(joined);
+    }
+    const int reach = std::max(2, std::max(w, h) / kInkReach);
+    const int feather = std::max(1, reach / 2);
+    const std::vector<std::uint8_t> distance = distance_to_marked(
+        print, w, h, first_colour - reach - feather, last_colour + reach + feather + 1, reach + feather);
+    const double ceiling = 255 - kInkFloor;
+    for (int y = first_colour; y <= last_colour; ++y) {
+        const std::uint8_t* p = lifted.row(y);
+        std::uint8_t* q = out.row(y);
+        for (int x = 0; x < w; ++x, p += 3, q += 3) {
+            const int high = std::max({p[0], p[1], p[2]});
+            const int chroma = high - std::min({p[0], p[1], p[2]});
+            if (chroma <= kGreyChroma)
+                continue;
+            const int luma = (p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8;
+            const double grey = tone[static_cast<std::size_t>(luma)];
+            std::array<double, 3> ink{double(p[0]), double(p[1]), double(p[2])};
+            const int d = distance[at(x, y, w)];
+            if (d < reach + feather) {
+                const double near = d <= reach ? 1.0 : static_cast<double>(reach + feather - d) / feather;
+                const int usual_grey = usual[static_cast<std::size_t>(hue_bin(p, high, chroma))];
+                const double over = usual_grey <= 0
+                                        ? 0.0
+                                        : std::clamp((kOnPaper - static_cast<double>(luma) / usual_grey) /
+                                                         (kOnPaper - kOverPrint),
+                                                     0.0, 1.0);
+                const double scale = std::min(1.0, ceiling / chroma);
+                for (std::size_t c = 0; c < 3; ++c) {
+                    const double light = 255.0 - (high - p[c]) * scale;
+                    const double beside = light + (grey - light) * over;
+                    ink[c] += (beside - ink[c]) * near;
+                }
+            }
+            const double weight =
+                std::min(1.0, static_cast<double>(chroma - kGreyChroma) / (kColourChroma - kGreyChroma));
+            for (std::size_t c = 0; c < 3; ++c) q[c] = level_of(grey + (ink[c] - grey) * weight);
         }
-        const int weight = chroma - kGreyChroma;
-        const int span = kColourChroma - kGreyChroma;
-        for (int c = 0; c < 3; ++c)
-            q[c] = static_cast<std::uint8_t>(
-                (grey * (span - weight) + colour_tone[p[c]] * weight + span / 2) / span);
     }
     return out;
 }
