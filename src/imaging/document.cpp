@@ -1,16 +1,17 @@
 #include "imaging/document.h"
 
 #include <QImage>
-#include <QPainter>
-#include <QTransform>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "imaging/resample.h"
 #include "imaging/signature_clean.h"
+#include "imaging/threads.h"
 
 namespace tulvex::imaging {
 
@@ -318,8 +319,8 @@ int hue_bin(const std::uint8_t* p, int high, int chroma)
     return ((bin % kHueBins) + kHueBins) % kHueBins;
 }
 
-// The chessboard distance of every pixel to the nearest marked one, counted up to `cap`, within the
-// rows [top, bottom) (the rest is left at `cap`).
+// The city-block distance of every pixel to the nearest marked one, counted up to `cap` (at most
+// 255), within the rows [top, bottom); the rest is left at `cap`.
 std::vector<std::uint8_t> distance_to_marked(const std::vector<std::uint8_t>& marked, int width, int height,
                                              int top, int bottom, int cap)
 {
@@ -327,47 +328,33 @@ std::vector<std::uint8_t> distance_to_marked(const std::vector<std::uint8_t>& ma
     std::vector<std::uint8_t> d(marked.size(), limit);
     top = std::max(0, top);
     bottom = std::min(height, bottom);
-    const auto step = [&](std::uint8_t& v, std::uint8_t from) {
-        if (from + 1 < v)
-            v = static_cast<std::uint8_t>(from + 1);
-    };
-    for (int y = top; y < bottom; ++y) {
-        std::uint8_t* row = d.data() + at(0, y, width);
-        const std::uint8_t* above = y > top ? row - width : nullptr;
-        const std::uint8_t* mark = marked.data() + at(0, y, width);
+    if (top >= bottom)
+        return d;
+    // Along each row, then down and up the columns, a row at a time, which the compiler vectorises.
+    for_row_ranges(bottom - top, as_size(width) * as_size(bottom - top) * 4, [&](int first, int end) {
+        for (int y = top + first; y < top + end; ++y) {
+            const std::uint8_t* mark = marked.data() + at(0, y, width);
+            std::uint8_t* row = d.data() + at(0, y, width);
+            int run = cap;
+            for (int x = 0; x < width; ++x) {
+                run = mark[x] ? 0 : std::min(cap, run + 1);
+                row[x] = static_cast<std::uint8_t>(run);
+            }
+            run = cap;
+            for (int x = width - 1; x >= 0; --x) {
+                run = mark[x] ? 0 : std::min(cap, run + 1);
+                row[x] = std::min(row[x], static_cast<std::uint8_t>(run));
+            }
+        }
+    });
+    const auto from = [&](std::uint8_t* row, const std::uint8_t* next) {
         for (int x = 0; x < width; ++x) {
-            std::uint8_t& v = row[x];
-            if (mark[x]) {
-                v = 0;
-                continue;
-            }
-            if (x > 0)
-                step(v, row[x - 1]);
-            if (above != nullptr) {
-                step(v, above[x]);
-                if (x > 0)
-                    step(v, above[x - 1]);
-                if (x + 1 < width)
-                    step(v, above[x + 1]);
-            }
+            const int v = std::min(cap, next[x] + 1);
+            row[x] = static_cast<std::uint8_t>(std::min<int>(row[x], v));
         }
-    }
-    for (int y = bottom - 1; y >= top; --y) {
-        std::uint8_t* row = d.data() + at(0, y, width);
-        const std::uint8_t* below = y + 1 < bottom ? row + width : nullptr;
-        for (int x = width - 1; x >= 0; --x) {
-            std::uint8_t& v = row[x];
-            if (x + 1 < width)
-                step(v, row[x + 1]);
-            if (below != nullptr) {
-                step(v, below[x]);
-                if (x > 0)
-                    step(v, below[x - 1]);
-                if (x + 1 < width)
-                    step(v, below[x + 1]);
-            }
-        }
-    }
+    };
+    for (int y = top + 1; y < bottom; ++y) from(d.data() + at(0, y, width), d.data() + at(0, y - 1, width));
+    for (int y = bottom - 2; y >= top; --y) from(d.data() + at(0, y, width), d.data() + at(0, y + 1, width));
     return d;
 }
 
@@ -387,19 +374,62 @@ int median_of(const std::array<std::uint32_t, 256>& histogram)
     return 255;
 }
 
+// The picture turned by `degrees` (clockwise) about its centre, the same size, sampled bilinearly,
+// white where nothing of it falls.
 Image rotated(const Image& image, double degrees)
 {
-    const QImage source = to_qimage(image);
-    QImage out(source.size(), source.format());
-    out.fill(Qt::white);
-    QPainter painter(&out);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.translate(source.width() / 2.0, source.height() / 2.0);
-    painter.rotate(degrees);
-    painter.translate(-source.width() / 2.0, -source.height() / 2.0);
-    painter.drawImage(QPointF(0, 0), source);
-    painter.end();
-    return from_qimage(out);
+    Image out(image.width, image.height, image.channels);
+    const double angle = degrees * std::numbers::pi / 180.0;
+    const double cosine = std::cos(angle);
+    const double sine = std::sin(angle);
+    const double cx = image.width / 2.0;
+    const double cy = image.height / 2.0;
+    const int c = image.channels;
+    const auto sample = [&](int x, int y, int channel) -> double {
+        if (x < 0 || y < 0 || x >= image.width || y >= image.height)
+            return 255.0;
+        return image.row(y)[as_size(x) * as_size(c) + as_size(channel)];
+    };
+    for_row_ranges(out.height, out.stride() * as_size(out.height) * 8, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            std::uint8_t* row = out.row(y);
+            const double oy = y + 0.5 - cy;
+            for (int x = 0; x < out.width; ++x) {
+                // Where this pixel's centre was before the turn, in the source's pixel centres.
+                const double ox = x + 0.5 - cx;
+                const double sx = cx + ox * cosine + oy * sine - 0.5;
+                const double sy = cy - ox * sine + oy * cosine - 0.5;
+                const double fx = std::floor(sx);
+                const double fy = std::floor(sy);
+                const int x0 = static_cast<int>(fx);
+                const int y0 = static_cast<int>(fy);
+                const double tx = sx - fx;
+                const double ty = sy - fy;
+                std::uint8_t* q = row + as_size(x) * as_size(c);
+                const bool inside = x0 >= 0 && y0 >= 0 && x0 + 1 < image.width && y0 + 1 < image.height;
+                for (int k = 0; k < c; ++k) {
+                    double a = 0, b = 0, d = 0, e = 0;
+                    if (inside) {
+                        const std::uint8_t* top = image.row(y0) + as_size(x0) * as_size(c) + as_size(k);
+                        const std::uint8_t* bottom = top + image.stride();
+                        a = top[0];
+                        b = top[c];
+                        d = bottom[0];
+                        e = bottom[c];
+                    } else {
+                        a = sample(x0, y0, k);
+                        b = sample(x0 + 1, y0, k);
+                        d = sample(x0, y0 + 1, k);
+                        e = sample(x0 + 1, y0 + 1, k);
+                    }
+                    const double upper = a + (b - a) * tx;
+                    const double lower = d + (e - d) * tx;
+                    q[k] = level_of(upper + (lower - upper) * ty);
+                }
+            }
+        }
+    });
+    return out;
 }
 
 }  // namespace
@@ -553,30 +583,47 @@ Image make_legible(const Image& page)
         return out;
     }
     // Grey print first, with where it is and how dark each hue of colour ink usually is.
+    struct Survey {
+        std::vector<std::array<std::uint32_t, 256>> greys =
+            std::vector<std::array<std::uint32_t, 256>>(kHueBins);
+        int first_colour = std::numeric_limits<int>::max();
+        int last_colour = -1;
+    };
     std::vector<std::uint8_t> print(n, 0);
-    std::vector<std::array<std::uint32_t, 256>> greys(kHueBins);
-    int first_colour = h;
-    int last_colour = -1;
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* p = lifted.row(y);
-        std::uint8_t* q = out.row(y);
-        for (int x = 0; x < w; ++x, p += 3, q += 3) {
-            const int high = std::max({p[0], p[1], p[2]});
-            const int chroma = high - std::min({p[0], p[1], p[2]});
-            const int luma = (p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8;
-            const std::uint8_t grey = tone[static_cast<std::size_t>(luma)];
-            if (chroma <= kGreyChroma) {
-                q[0] = q[1] = q[2] = grey;
-                print[at(x, y, w)] = grey < kPrintLevel ? 1 : 0;
-                continue;
+    std::vector<Survey> surveys(static_cast<std::size_t>(available_cores(8)));
+    std::atomic<std::size_t> next_survey{0};
+    for_row_ranges(h, n * 8, [&](int first, int end) {
+        Survey& survey = surveys[next_survey.fetch_add(1)];
+        for (int y = first; y < end; ++y) {
+            const std::uint8_t* p = lifted.row(y);
+            std::uint8_t* q = out.row(y);
+            std::uint8_t* inked = print.data() + at(0, y, w);
+            for (int x = 0; x < w; ++x, p += 3, q += 3) {
+                const int high = std::max({p[0], p[1], p[2]});
+                const int chroma = high - std::min({p[0], p[1], p[2]});
+                const int luma = (p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8;
+                const std::uint8_t grey = tone[static_cast<std::size_t>(luma)];
+                if (chroma <= kGreyChroma) {
+                    q[0] = q[1] = q[2] = grey;
+                    inked[x] = grey < kPrintLevel ? 1 : 0;
+                    continue;
+                }
+                survey.first_colour = std::min(survey.first_colour, y);
+                survey.last_colour = y;
+                if (chroma >= kColourChroma)
+                    ++survey.greys[static_cast<std::size_t>(hue_bin(p, high, chroma))]
+                                  [static_cast<std::size_t>(luma)];
             }
-            first_colour = std::min(first_colour, y);
-            last_colour = y;
-            if (chroma >= kColourChroma)
-                ++greys[static_cast<std::size_t>(hue_bin(p, high, chroma))][static_cast<std::size_t>(luma)];
         }
+    });
+    Survey all;
+    for (const Survey& survey : surveys) {
+        all.first_colour = std::min(all.first_colour, survey.first_colour);
+        all.last_colour = std::max(all.last_colour, survey.last_colour);
+        for (std::size_t b = 0; b < all.greys.size(); ++b)
+            for (std::size_t v = 0; v < 256; ++v) all.greys[b][v] += survey.greys[b][v];
     }
-    if (last_colour < 0)
+    if (all.last_colour < 0)
         return out;
     // A hue's usual grey is taken with its neighbours', so one ink split between two sectors is one.
     std::array<int, kHueBins> usual{};
@@ -584,46 +631,50 @@ Image make_legible(const Image& page)
         std::array<std::uint32_t, 256> joined{};
         for (const int k : {b + kHueBins - 1, b, b + 1})
             for (std::size_t v = 0; v < 256; ++v)
-                joined[v] += greys[static_cast<std::size_t>(k % kHueBins)][v];
+                joined[v] += all.greys[static_cast<std::size_t>(k % kHueBins)][v];
         usual[static_cast<std::size_t>(b)] = median_of(joined);
     }
     const int reach = std::max(2, std::max(w, h) / kInkReach);
     const int feather = std::max(1, reach / 2);
-    const std::vector<std::uint8_t> distance = distance_to_marked(
-        print, w, h, first_colour - reach - feather, last_colour + reach + feather + 1, reach + feather);
+    const std::vector<std::uint8_t> distance =
+        distance_to_marked(print, w, h, all.first_colour - reach - feather,
+                           all.last_colour + reach + feather + 1, reach + feather);
     const double ceiling = 255 - kInkFloor;
-    for (int y = first_colour; y <= last_colour; ++y) {
-        const std::uint8_t* p = lifted.row(y);
-        std::uint8_t* q = out.row(y);
-        for (int x = 0; x < w; ++x, p += 3, q += 3) {
-            const int high = std::max({p[0], p[1], p[2]});
-            const int chroma = high - std::min({p[0], p[1], p[2]});
-            if (chroma <= kGreyChroma)
-                continue;
-            const int luma = (p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8;
-            const double grey = tone[static_cast<std::size_t>(luma)];
-            std::array<double, 3> ink{double(p[0]), double(p[1]), double(p[2])};
-            const int d = distance[at(x, y, w)];
-            if (d < reach + feather) {
-                const double near = d <= reach ? 1.0 : static_cast<double>(reach + feather - d) / feather;
-                const int usual_grey = usual[static_cast<std::size_t>(hue_bin(p, high, chroma))];
-                const double over = usual_grey <= 0
-                                        ? 0.0
-                                        : std::clamp((kOnPaper - static_cast<double>(luma) / usual_grey) /
-                                                         (kOnPaper - kOverPrint),
-                                                     0.0, 1.0);
-                const double scale = std::min(1.0, ceiling / chroma);
-                for (std::size_t c = 0; c < 3; ++c) {
-                    const double light = 255.0 - (high - p[c]) * scale;
-                    const double beside = light + (grey - light) * over;
-                    ink[c] += (beside - ink[c]) * near;
+    const int rows = all.last_colour + 1 - all.first_colour;
+    for_row_ranges(rows, as_size(w) * as_size(rows) * 8, [&](int first, int end) {
+        for (int y = all.first_colour + first; y < all.first_colour + end; ++y) {
+            const std::uint8_t* p = lifted.row(y);
+            std::uint8_t* q = out.row(y);
+            for (int x = 0; x < w; ++x, p += 3, q += 3) {
+                const int high = std::max({p[0], p[1], p[2]});
+                const int chroma = high - std::min({p[0], p[1], p[2]});
+                if (chroma <= kGreyChroma)
+                    continue;
+                const int luma = (p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8;
+                const double grey = tone[static_cast<std::size_t>(luma)];
+                std::array<double, 3> ink{double(p[0]), double(p[1]), double(p[2])};
+                const int d = distance[at(x, y, w)];
+                if (d < reach + feather) {
+                    const double near = d <= reach ? 1.0 : static_cast<double>(reach + feather - d) / feather;
+                    const int usual_grey = usual[static_cast<std::size_t>(hue_bin(p, high, chroma))];
+                    const double over = usual_grey <= 0
+                                            ? 0.0
+                                            : std::clamp((kOnPaper - static_cast<double>(luma) / usual_grey) /
+                                                             (kOnPaper - kOverPrint),
+                                                         0.0, 1.0);
+                    const double scale = std::min(1.0, ceiling / chroma);
+                    for (std::size_t c = 0; c < 3; ++c) {
+                        const double light = 255.0 - (high - p[c]) * scale;
+                        const double beside = light + (grey - light) * over;
+                        ink[c] += (beside - ink[c]) * near;
+                    }
                 }
+                const double weight =
+                    std::min(1.0, static_cast<double>(chroma - kGreyChroma) / (kColourChroma - kGreyChroma));
+                for (std::size_t c = 0; c < 3; ++c) q[c] = level_of(grey + (ink[c] - grey) * weight);
             }
-            const double weight =
-                std::min(1.0, static_cast<double>(chroma - kGreyChroma) / (kColourChroma - kGreyChroma));
-            for (std::size_t c = 0; c < 3; ++c) q[c] = level_of(grey + (ink[c] - grey) * weight);
         }
-    }
+    });
     return out;
 }
 
