@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 #include "imaging/resample.h"
@@ -261,18 +259,26 @@ constexpr double kWhite = 235;
 constexpr int kGreyChroma = 28;
 constexpr int kColourChroma = 56;
 
-// Colour ink that runs into print (a stamp's ring over a name, a signature through a line) would
-// join the print's strokes for any reader, eye or machine, that sees the page in black and white.
-// Within reach of print (a page's longer side / kInkReach, and a feather as long again as half of
-// that) it is lightened: its darkest channel raised to at least kInkFloor, its hue kept. Where it is
-// markedly darker than that ink is elsewhere on the page (below kOverPrint of its usual grey, fully
-// from kOnPaper down) it lies over print, and the print shows through it: that becomes print.
+// Colour ink next to print (a stamp's ring over a name, a signature through a line) joins the
+// print's strokes for any reader, eye or machine, that sees the page in black and white, and a page
+// read so loses the words beside a stamp. So colour ink is lightened, its darkest channel raised to
+// at least kInkFloor and its hue kept: stamp-pad ink (an ink whose usual grey on the page is at least
+// kStampGrey, lighter than any pen's) wherever it is, pen ink only within reach of print (a page's
+// longer side / kInkReach, and a feather half as long again), so a signature or a hand-written entry
+// stays dark. Within that reach, colour ink markedly darker than the same ink elsewhere (below
+// kOverPrint of its usual grey, fully from kOnPaper down) lies over print, the print showing
+// through it: that becomes print. Colour in blocks kPictureBlock reaches square that are mostly
+// coloured, wider than any stroke of ink, and in the blocks around them, is a picture (a photograph
+// on an identity card) and is kept as it is.
 constexpr int kPrintLevel = 128;
 constexpr int kInkReach = 250;
 constexpr int kInkFloor = 185;
+constexpr int kStampGrey = 85;
 constexpr double kOverPrint = 0.70;
 constexpr double kOnPaper = 0.85;
 constexpr int kHueBins = 36;
+constexpr int kPictureBlock = 4;
+constexpr int kPictureShare = 3;  // of 4 pixels of a block coloured
 
 // The mask shrunk by `by` pixels (4-neighbour steps): the paper's rim is its shadow.
 void erode(std::vector<std::uint8_t>& mask, int width, int height, int by)
@@ -582,91 +588,135 @@ Image make_legible(const Image& page)
         for (std::size_t i = 0; i < n; ++i) out.pixels[i] = tone[lifted.pixels[i]];
         return out;
     }
-    // Grey print first, with where it is and how dark each hue of colour ink usually is.
-    struct Survey {
-        std::vector<std::array<std::uint32_t, 256>> greys =
-            std::vector<std::array<std::uint32_t, 256>>(kHueBins);
-        int first_colour = std::numeric_limits<int>::max();
-        int last_colour = -1;
-    };
-    std::vector<std::uint8_t> print(n, 0);
-    std::vector<Survey> surveys(static_cast<std::size_t>(available_cores(8)));
-    std::atomic<std::size_t> next_survey{0};
+    // Grey print is made and marked (1), colour is marked (2) and left for later.
+    constexpr std::uint8_t kPrint = 1;
+    constexpr std::uint8_t kColour = 2;
+    std::vector<std::uint8_t> kind(n, 0);
+    std::vector<int> colour_rows(as_size(h), 0);
     for_row_ranges(h, n * 8, [&](int first, int end) {
-        Survey& survey = surveys[next_survey.fetch_add(1)];
         for (int y = first; y < end; ++y) {
             const std::uint8_t* p = lifted.row(y);
             std::uint8_t* q = out.row(y);
-            std::uint8_t* inked = print.data() + at(0, y, w);
+            std::uint8_t* marks = kind.data() + at(0, y, w);
+            int coloured = 0;
             for (int x = 0; x < w; ++x, p += 3, q += 3) {
-                const int high = std::max({p[0], p[1], p[2]});
-                const int chroma = high - std::min({p[0], p[1], p[2]});
-                const int luma = (p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8;
-                const std::uint8_t grey = tone[static_cast<std::size_t>(luma)];
-                if (chroma <= kGreyChroma) {
-                    q[0] = q[1] = q[2] = grey;
-                    inked[x] = grey < kPrintLevel ? 1 : 0;
+                const int chroma = std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+                if (chroma > kGreyChroma) {
+                    marks[x] = kColour;
+                    ++coloured;
                     continue;
                 }
-                survey.first_colour = std::min(survey.first_colour, y);
-                survey.last_colour = y;
-                if (chroma >= kColourChroma)
-                    ++survey.greys[static_cast<std::size_t>(hue_bin(p, high, chroma))]
-                                  [static_cast<std::size_t>(luma)];
+                const std::uint8_t grey =
+                    tone[static_cast<std::size_t>((p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8)];
+                q[0] = q[1] = q[2] = grey;
+                marks[x] = grey < kPrintLevel ? kPrint : 0;
+            }
+            colour_rows[as_size(y)] = coloured;
+        }
+    });
+    const auto first_row = std::find_if(colour_rows.begin(), colour_rows.end(), [](int c) { return c > 0; });
+    if (first_row == colour_rows.end())
+        return out;
+    const int top = static_cast<int>(first_row - colour_rows.begin());
+    const int bottom = h - static_cast<int>(std::find_if(colour_rows.rbegin(), colour_rows.rend(),
+                                                         [](int c) { return c > 0; }) -
+                                            colour_rows.rbegin());
+    const int reach = std::max(2, std::max(w, h) / kInkReach);
+    const int feather = std::max(1, reach / 2);
+
+    // Pictures: blocks mostly coloured, and the blocks around them.
+    const int block = kPictureBlock * reach;
+    const int bw = (w + block - 1) / block;
+    const int bh = (h + block - 1) / block;
+    std::vector<std::uint8_t> picture(as_size(bw) * as_size(bh), 0);
+    for_row_ranges(bh, n, [&](int first, int end) {
+        for (int by = first; by < end; ++by) {
+            if (by * block >= bottom || (by + 1) * block <= top)
+                continue;
+            for (int bx = 0; bx < bw; ++bx) {
+                int coloured = 0;
+                int all = 0;
+                for (int y = by * block; y < std::min(h, (by + 1) * block); ++y)
+                    for (int x = bx * block; x < std::min(w, (bx + 1) * block); ++x, ++all)
+                        coloured += kind[at(x, y, w)] == kColour ? 1 : 0;
+                picture[at(bx, by, bw)] = 4 * coloured >= kPictureShare * all ? 1 : 0;
             }
         }
     });
-    Survey all;
-    for (const Survey& survey : surveys) {
-        all.first_colour = std::min(all.first_colour, survey.first_colour);
-        all.last_colour = std::max(all.last_colour, survey.last_colour);
-        for (std::size_t b = 0; b < all.greys.size(); ++b)
-            for (std::size_t v = 0; v < 256; ++v) all.greys[b][v] += survey.greys[b][v];
+    std::vector<std::uint8_t> kept(picture.size(), 0);
+    for (int by = 0; by < bh; ++by)
+        for (int bx = 0; bx < bw; ++bx)
+            if (picture[at(bx, by, bw)])
+                for (int y = std::max(0, by - 1); y <= std::min(bh - 1, by + 1); ++y)
+                    for (int x = std::max(0, bx - 1); x <= std::min(bw - 1, bx + 1); ++x)
+                        kept[at(x, y, bw)] = 1;
+    const auto in_picture = [&](int x, int y) { return kept[at(x / block, y / block, bw)] != 0; };
+
+    // How dark each hue of ink usually is, taken with its neighbours' so one ink split between two
+    // sectors is one.
+    std::vector<std::array<std::uint32_t, 256>> greys(kHueBins);
+    for (int y = top; y < bottom; ++y) {
+        if (colour_rows[as_size(y)] == 0)
+            continue;
+        const std::uint8_t* p = lifted.row(y);
+        for (int x = 0; x < w; ++x, p += 3) {
+            if (kind[at(x, y, w)] != kColour || in_picture(x, y))
+                continue;
+            const int high = std::max({p[0], p[1], p[2]});
+            const int chroma = high - std::min({p[0], p[1], p[2]});
+            if (chroma >= kColourChroma)
+                ++greys[static_cast<std::size_t>(hue_bin(p, high, chroma))]
+                       [static_cast<std::size_t>((p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8)];
+        }
     }
-    if (all.last_colour < 0)
-        return out;
-    // A hue's usual grey is taken with its neighbours', so one ink split between two sectors is one.
     std::array<int, kHueBins> usual{};
     for (int b = 0; b < kHueBins; ++b) {
         std::array<std::uint32_t, 256> joined{};
         for (const int k : {b + kHueBins - 1, b, b + 1})
             for (std::size_t v = 0; v < 256; ++v)
-                joined[v] += all.greys[static_cast<std::size_t>(k % kHueBins)][v];
+                joined[v] += greys[static_cast<std::size_t>(k % kHueBins)][v];
         usual[static_cast<std::size_t>(b)] = median_of(joined);
     }
-    const int reach = std::max(2, std::max(w, h) / kInkReach);
-    const int feather = std::max(1, reach / 2);
+
+    std::vector<std::uint8_t> print(n, 0);
+    for (int y = std::max(0, top - reach - feather); y < std::min(h, bottom + reach + feather); ++y)
+        for (int x = 0; x < w; ++x) print[at(x, y, w)] = kind[at(x, y, w)] == kPrint ? 1 : 0;
     const std::vector<std::uint8_t> distance =
-        distance_to_marked(print, w, h, all.first_colour - reach - feather,
-                           all.last_colour + reach + feather + 1, reach + feather);
+        distance_to_marked(print, w, h, top - reach - feather, bottom + reach + feather, reach + feather);
     const double ceiling = 255 - kInkFloor;
-    const int rows = all.last_colour + 1 - all.first_colour;
-    for_row_ranges(rows, as_size(w) * as_size(rows) * 8, [&](int first, int end) {
-        for (int y = all.first_colour + first; y < all.first_colour + end; ++y) {
+    for_row_ranges(bottom - top, as_size(w) * as_size(bottom - top) * 8, [&](int first, int end) {
+        for (int y = top + first; y < top + end; ++y) {
+            if (colour_rows[as_size(y)] == 0)
+                continue;
             const std::uint8_t* p = lifted.row(y);
             std::uint8_t* q = out.row(y);
             for (int x = 0; x < w; ++x, p += 3, q += 3) {
+                if (kind[at(x, y, w)] != kColour)
+                    continue;
                 const int high = std::max({p[0], p[1], p[2]});
                 const int chroma = high - std::min({p[0], p[1], p[2]});
-                if (chroma <= kGreyChroma)
-                    continue;
                 const int luma = (p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8;
                 const double grey = tone[static_cast<std::size_t>(luma)];
                 std::array<double, 3> ink{double(p[0]), double(p[1]), double(p[2])};
-                const int d = distance[at(x, y, w)];
-                if (d < reach + feather) {
-                    const double near = d <= reach ? 1.0 : static_cast<double>(reach + feather - d) / feather;
-                    const int usual_grey = usual[static_cast<std::size_t>(hue_bin(p, high, chroma))];
-                    const double over = usual_grey <= 0
+                if (!in_picture(x, y)) {
+                    const int d = distance[at(x, y, w)];
+                    const double near = d <= reach ? 1.0
+                                        : d >= reach + feather
                                             ? 0.0
-                                            : std::clamp((kOnPaper - static_cast<double>(luma) / usual_grey) /
-                                                             (kOnPaper - kOverPrint),
-                                                         0.0, 1.0);
+                                            : static_cast<double>(reach + feather - d) / feather;
+                    const int usual_grey = usual[static_cast<std::size_t>(hue_bin(p, high, chroma))];
+                    const double lightened = usual_grey >= kStampGrey ? 1.0 : near;
+                    const double over =
+                        usual_grey <= 0
+                            ? 0.0
+                            : near * std::clamp((kOnPaper - static_cast<double>(luma) / usual_grey) /
+                                                    (kOnPaper - kOverPrint),
+                                                0.0, 1.0);
                     const double scale = std::min(1.0, ceiling / chroma);
                     for (std::size_t c = 0; c < 3; ++c) {
                         const double light = 255.0 - (high - p[c]) * scale;
                         const double beside = light + (grey - light) * over;
-                        ink[c] += (beside - ink[c]) * near;
+                        ink[c] += (beside - ink[c]) * lightened;
                     }
                 }
                 const double weight =
