@@ -116,6 +116,12 @@ std::vector<Variant> variants()
     list.push_back({"stamp_on_the_name", StampPress{QPoint(330, 90), 9}, plain});
     plain.seed = 17;
     list.push_back({"stamp_on_the_date", StampPress{QPoint(-1000, 60), -24}, plain});
+    PhotoLook other;
+    other.tilt_degrees = -0.8;
+    other.falloff = 0.25;
+    other.noise = 6.0;
+    other.seed = 22;
+    list.push_back({"stamp_pressed_higher", StampPress{QPoint(40, -20), -10}, other});
     return list;
 }
 
