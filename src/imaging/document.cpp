@@ -380,58 +380,68 @@ int median_of(const std::array<std::uint32_t, 256>& histogram)
     return 255;
 }
 
-// The picture turned by `degrees` (clockwise) about its centre, the same size, sampled bilinearly,
-// white where nothing of it falls.
-Image rotated(const Image& image, double degrees)
+// The picture given `turns` quarter turns clockwise (0, 1 or 3) and then turned by `degrees`
+// (clockwise) about its centre, in one pass: sampled bilinearly, white where nothing of it falls.
+Image turned_and_levelled(const Image& image, int turns, double degrees)
 {
-    Image out(image.width, image.height, image.channels);
+    const bool across = turns % 2 != 0;
+    Image out(across ? image.height : image.width, across ? image.width : image.height, image.channels);
     const double angle = degrees * std::numbers::pi / 180.0;
     const double cosine = std::cos(angle);
     const double sine = std::sin(angle);
-    const double cx = image.width / 2.0;
-    const double cy = image.height / 2.0;
-    const int c = image.channels;
-    const auto sample = [&](int x, int y, int channel) -> double {
-        if (x < 0 || y < 0 || x >= image.width || y >= image.height)
-            return 255.0;
-        return image.row(y)[as_size(x) * as_size(c) + as_size(channel)];
+    // Where an output pixel's centre, from the output's centre, was in the source: the turn by
+    // `degrees` undone, then the quarter turns.
+    const auto source = [&](double ox, double oy, double* sx, double* sy) {
+        const double tx = ox * cosine + oy * sine;
+        const double ty = -ox * sine + oy * cosine;
+        const double u = turns == 1 ? ty : turns == 3 ? -ty : tx;
+        const double v = turns == 1 ? -tx : turns == 3 ? tx : ty;
+        *sx = u + image.width / 2.0 - 0.5;
+        *sy = v + image.height / 2.0 - 0.5;
     };
-    for_row_ranges(out.height, out.stride() * as_size(out.height) * 8, [&](int first, int end) {
+    const int c = image.channels;
+    const std::size_t stride = image.stride();
+    for_row_ranges(out.height, out.stride() * as_size(out.height) * 4, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
-            std::uint8_t* row = out.row(y);
-            const double oy = y + 0.5 - cy;
-            for (int x = 0; x < out.width; ++x) {
-                // Where this pixel's centre was before the turn, in the source's pixel centres.
-                const double ox = x + 0.5 - cx;
-                const double sx = cx + ox * cosine + oy * sine - 0.5;
-                const double sy = cy - ox * sine + oy * cosine - 0.5;
+            const double oy = y + 0.5 - out.height / 2.0;
+            double sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
+            source(0.5 - out.width / 2.0, oy, &sx0, &sy0);
+            source(1.5 - out.width / 2.0, oy, &sx1, &sy1);
+            const double dx = sx1 - sx0;
+            const double dy = sy1 - sy0;
+            std::uint8_t* q = out.row(y);
+            for (int x = 0; x < out.width; ++x, q += c) {
+                const double sx = sx0 + dx * x;
+                const double sy = sy0 + dy * x;
                 const double fx = std::floor(sx);
                 const double fy = std::floor(sy);
                 const int x0 = static_cast<int>(fx);
                 const int y0 = static_cast<int>(fy);
-                const double tx = sx - fx;
-                const double ty = sy - fy;
-                std::uint8_t* q = row + as_size(x) * as_size(c);
-                const bool inside = x0 >= 0 && y0 >= 0 && x0 + 1 < image.width && y0 + 1 < image.height;
-                for (int k = 0; k < c; ++k) {
-                    double a = 0, b = 0, d = 0, e = 0;
-                    if (inside) {
-                        const std::uint8_t* top = image.row(y0) + as_size(x0) * as_size(c) + as_size(k);
-                        const std::uint8_t* bottom = top + image.stride();
-                        a = top[0];
-                        b = top[c];
-                        d = bottom[0];
-                        e = bottom[c];
-                    } else {
-                        a = sample(x0, y0, k);
-                        b = sample(x0 + 1, y0, k);
-                        d = sample(x0, y0 + 1, k);
-                        e = sample(x0 + 1, y0 + 1, k);
-                    }
-                    const double upper = a + (b - a) * tx;
-                    const double lower = d + (e - d) * tx;
-                    q[k] = level_of(upper + (lower - upper) * ty);
+                // Weights in 1/256, the four neighbours' summing to 65536.
+                const int wx = static_cast<int>((sx - fx) * 256.0 + 0.5);
+                const int wy = static_cast<int>((sy - fy) * 256.0 + 0.5);
+                const int w00 = (256 - wx) * (256 - wy);
+                const int w10 = wx * (256 - wy);
+                const int w01 = (256 - wx) * wy;
+                const int w11 = wx * wy;
+                if (x0 >= 0 && y0 >= 0 && x0 + 1 < image.width && y0 + 1 < image.height) {
+                    const std::uint8_t* a = image.row(y0) + as_size(x0) * as_size(c);
+                    const std::uint8_t* b = a + stride;
+                    for (int k = 0; k < c; ++k)
+                        q[k] = static_cast<std::uint8_t>(
+                            (a[k] * w00 + a[k + c] * w10 + b[k] * w01 + b[k + c] * w11 + 32768) >> 16);
+                    continue;
                 }
+                const auto at_or_white = [&](int px, int py, int k) -> int {
+                    if (px < 0 || py < 0 || px >= image.width || py >= image.height)
+                        return 255;
+                    return image.row(py)[as_size(px) * as_size(c) + as_size(k)];
+                };
+                for (int k = 0; k < c; ++k)
+                    q[k] = static_cast<std::uint8_t>(
+                        (at_or_white(x0, y0, k) * w00 + at_or_white(x0 + 1, y0, k) * w10 +
+                         at_or_white(x0, y0 + 1, k) * w01 + at_or_white(x0 + 1, y0 + 1, k) * w11 + 32768) >>
+                        16);
             }
         }
     });
@@ -791,15 +801,16 @@ DocumentPage prepare_document(const Image& photo, int longest)
                     survey.row(y)[x] = 255;
     }
     result.turns = upright_turns(survey);
-    if (result.turns != 0) {
-        const auto how = result.turns == 1 ? QImageIOHandler::TransformationRotate90
-                                           : QImageIOHandler::TransformationRotate270;
-        page = oriented(std::move(page), how);
+    const auto how = result.turns == 1 ? QImageIOHandler::TransformationRotate90
+                                       : QImageIOHandler::TransformationRotate270;
+    if (result.turns != 0)
         survey = oriented(std::move(survey), how);
-    }
     result.skew = skew_degrees(survey);
+    // The quarter turn and the small one in a single pass over the page.
     if (std::abs(result.skew) >= 0.15)
-        page = rotated(page, result.skew);
+        page = turned_and_levelled(page, result.turns, result.skew);
+    else if (result.turns != 0)
+        page = oriented(std::move(page), how);
     result.picture = carries_colour(page) ? std::move(page) : to_grey(page);
     return result;
 }
