@@ -679,7 +679,7 @@ private slots:
     void colour_ink_beside_print_is_lightened_and_print_under_it_stays_dark()
     {
         // White paper; a line of print; a violet stamp pressed over it; a blue pen's stroke far from
-        // the print and another ending against it; a photograph.
+        // the print and another ending against it; an orange heading clear of the print; a photograph.
         QImage photo(800, 1000, QImage::Format_RGB888);
         photo.fill(QColor(236, 232, 222));
         QPainter painter(&photo);
@@ -689,6 +689,7 @@ private slots:
         painter.drawLine(100, 700, 300, 700);
         painter.drawLine(600, 200, 600, 299);
         painter.fillRect(QRect(480, 760, 200, 150), QColor(200, 150, 115));
+        painter.fillRect(QRect(100, 60, 400, 10), QColor(230, 120, 0));
         painter.setPen(QPen(QColor(92, 48, 160, 215), 6));
         painter.drawEllipse(QPoint(400, 250), 100, 100);
         painter.end();
@@ -713,6 +714,9 @@ private slots:
         const QColor pen_at_print = pixel(600, 297);
         QVERIFY2(darkest(pen_at_print) >= 170 && pen_at_print.blue() - pen_at_print.red() > 30,
                  qPrintable(pen_at_print.name()));
+        // Colour print that keeps clear of the black is kept as it was, light as its ink is.
+        const QColor heading = pixel(300, 65);
+        QVERIFY2(darkest(heading) < 60 && heading.red() - heading.blue() > 150, qPrintable(heading.name()));
         // The photograph is kept as it was, to its edge.
         for (const QPoint inside : {QPoint(580, 835), QPoint(482, 762), QPoint(677, 907)}) {
             const QColor c = pixel(inside.x(), inside.y());

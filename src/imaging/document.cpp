@@ -263,13 +263,14 @@ constexpr int kColourChroma = 56;
 // print's strokes for any reader, eye or machine, that sees the page in black and white, and a page
 // read so loses the words beside a stamp. So colour ink is lightened, its darkest channel raised to
 // at least kInkFloor and its hue kept: stamp-pad ink (an ink whose usual grey on the page is at least
-// kStampGrey, lighter than any pen's) wherever it is, pen ink only within reach of print (a page's
-// longer side / kInkReach, and a feather half as long again), so a signature or a hand-written entry
-// stays dark. Within that reach, colour ink markedly darker than the same ink elsewhere (below
-// kOverPrint of its usual grey, fully from kOnPaper down) lies over print, the print showing
-// through it: that becomes print. Colour in blocks kPictureBlock reaches square that are mostly
-// coloured, wider than any stroke of ink, and in the blocks around them, is a picture (a photograph
-// on an identity card) and is kept as it is.
+// kStampGrey, lighter than any pen's) wherever it is once any of it runs into print (lies within
+// reach of it: a page's longer side / kInkReach), so the stamp stays one colour; other colour ink
+// (a pen's, or colour print such as a heading that keeps clear of the black) only within that reach,
+// with a feather half as long again, so a signature or a hand-written entry stays dark. Within that reach,
+// colour ink markedly darker than the same ink elsewhere (below kOverPrint of its usual grey, fully from
+// kOnPaper down) lies over print, the print showing through it: that becomes print. Colour in blocks
+// kPictureBlock reaches square that are mostly coloured, wider than any stroke of ink, and in the blocks
+// around them, is a picture (a photograph on an identity card) and is kept as it is.
 constexpr int kPrintLevel = 128;
 constexpr int kInkReach = 250;
 constexpr int kInkFloor = 185;
@@ -277,6 +278,8 @@ constexpr int kStampGrey = 85;
 constexpr double kOverPrint = 0.70;
 constexpr double kOnPaper = 0.85;
 constexpr int kHueBins = 36;
+constexpr int kTouchingPixels = 16;  // and a 200th of the ink, for an ink to run into print
+constexpr int kTouchingShare = 200;
 constexpr int kPictureBlock = 4;
 constexpr int kPictureShare = 3;  // of 4 pixels of a block coloured
 
@@ -662,9 +665,16 @@ Image make_legible(const Image& page)
                         kept[at(x, y, bw)] = 1;
     const auto in_picture = [&](int x, int y) { return kept[at(x / block, y / block, bw)] != 0; };
 
-    // How dark each hue of ink usually is, taken with its neighbours' so one ink split between two
-    // sectors is one.
+    std::vector<std::uint8_t> print(n, 0);
+    for (int y = std::max(0, top - reach - feather); y < std::min(h, bottom + reach + feather); ++y)
+        for (int x = 0; x < w; ++x) print[at(x, y, w)] = kind[at(x, y, w)] == kPrint ? 1 : 0;
+    const std::vector<std::uint8_t> distance =
+        distance_to_marked(print, w, h, top - reach - feather, bottom + reach + feather, reach + feather);
+
+    // How dark each hue of ink usually is, and how much of it lies within reach of print; each taken
+    // with its neighbours' so one ink split between two sectors is one.
     std::vector<std::array<std::uint32_t, 256>> greys(kHueBins);
+    std::array<std::uint32_t, kHueBins> near_print_count{};
     for (int y = top; y < bottom; ++y) {
         if (colour_rows[as_size(y)] == 0)
             continue;
@@ -674,25 +684,31 @@ Image make_legible(const Image& page)
                 continue;
             const int high = std::max({p[0], p[1], p[2]});
             const int chroma = high - std::min({p[0], p[1], p[2]});
-            if (chroma >= kColourChroma)
-                ++greys[static_cast<std::size_t>(hue_bin(p, high, chroma))]
-                       [static_cast<std::size_t>((p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8)];
+            if (chroma < kColourChroma)
+                continue;
+            const auto bin = static_cast<std::size_t>(hue_bin(p, high, chroma));
+            ++greys[bin][static_cast<std::size_t>((p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8)];
+            if (distance[at(x, y, w)] <= reach)
+                ++near_print_count[bin];
         }
     }
     std::array<int, kHueBins> usual{};
+    std::array<bool, kHueBins> runs_into_print{};
     for (int b = 0; b < kHueBins; ++b) {
         std::array<std::uint32_t, 256> joined{};
-        for (const int k : {b + kHueBins - 1, b, b + 1})
-            for (std::size_t v = 0; v < 256; ++v)
-                joined[v] += greys[static_cast<std::size_t>(k % kHueBins)][v];
+        std::uint32_t near_print = 0;
+        for (const int k : {b + kHueBins - 1, b, b + 1}) {
+            const auto sector = static_cast<std::size_t>(k % kHueBins);
+            for (std::size_t v = 0; v < 256; ++v) joined[v] += greys[sector][v];
+            near_print += near_print_count[sector];
+        }
+        std::uint32_t all = 0;
+        for (const std::uint32_t count : joined) all += count;
         usual[static_cast<std::size_t>(b)] = median_of(joined);
+        runs_into_print[static_cast<std::size_t>(b)] =
+            near_print >= std::max<std::uint32_t>(kTouchingPixels, all / kTouchingShare);
     }
 
-    std::vector<std::uint8_t> print(n, 0);
-    for (int y = std::max(0, top - reach - feather); y < std::min(h, bottom + reach + feather); ++y)
-        for (int x = 0; x < w; ++x) print[at(x, y, w)] = kind[at(x, y, w)] == kPrint ? 1 : 0;
-    const std::vector<std::uint8_t> distance =
-        distance_to_marked(print, w, h, top - reach - feather, bottom + reach + feather, reach + feather);
     const double ceiling = 255 - kInkFloor;
     for_row_ranges(bottom - top, as_size(w) * as_size(bottom - top) * 8, [&](int first, int end) {
         for (int y = top + first; y < top + end; ++y) {
@@ -715,7 +731,9 @@ Image make_legible(const Image& page)
                                             ? 0.0
                                             : static_cast<double>(reach + feather - d) / feather;
                     const int usual_grey = usual[static_cast<std::size_t>(hue_bin(p, high, chroma))];
-                    const double lightened = usual_grey >= kStampGrey ? 1.0 : near;
+                    const bool stamp = usual_grey >= kStampGrey &&
+                                       runs_into_print[static_cast<std::size_t>(hue_bin(p, high, chroma))];
+                    const double lightened = stamp ? 1.0 : near;
                     const double over =
                         usual_grey <= 0
                             ? 0.0
