@@ -1,22 +1,25 @@
-// A phone photo of a printed Hindi page made into a document upload: `tulvex --shrink --to document`
+// Phone photos of a printed Hindi page made into document uploads: `tulvex --shrink --to document`
 // against ImageMagick's `convert FILE -resize 50% -define jpeg:extent=95kb`, run alternately in one
 // process, medians printed with the machine's load; and, with --ocr, Tesseract (hin+eng) reading the
-// page's words in the photo and in each result.
+// page's words in the photo and in each result. The first photo is the page as the tests photograph
+// it; the others turn it, light it, noise it and press the stamp elsewhere.
 //
-//   shrink_bench [--runs N] [--ocr] [--check] [--keep DIR]
+//   shrink_bench [--runs N] [--ocr] [--check] [--keep DIR] [--only NAME]
 //
-// --check fails (exit 1) when the program's file is over 97280 bytes or Tesseract finds in it less
-// than 98 % of the page's words it finds in the photo. Timings are printed, never checked.
+// --check fails (exit 1) when a file of the program's is over 97280 bytes or Tesseract finds in it
+// less than 98 % of the page's words it finds in the photo. Timings are printed, never checked.
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTransform>
 
 #include <algorithm>
 #include <cstdio>
@@ -77,6 +80,69 @@ QSet<QString> words_read(const QString& tesseract, const QString& picture, const
     return found;
 }
 
+struct Variant {
+    const char* name;
+    tulvex::testing::StampPress stamp;
+    tulvex::testing::PhotoLook look;
+};
+
+// The page as the tests photograph it first, then other photos of it and other presses of its stamp.
+std::vector<Variant> variants()
+{
+    using tulvex::testing::PhotoLook;
+    using tulvex::testing::StampPress;
+    std::vector<Variant> list;
+    list.push_back({"page", StampPress{}, PhotoLook{}});
+    PhotoLook turned_back;
+    turned_back.tilt_degrees = -2.5;
+    turned_back.falloff = 0.15;
+    turned_back.seed = 11;
+    list.push_back({"turned_back", StampPress{}, turned_back});
+    PhotoLook sideways;
+    sideways.sideways = true;
+    sideways.tilt_degrees = 0.6;
+    sideways.seed = 9;
+    list.push_back({"sideways", StampPress{}, sideways});
+    PhotoLook dim;
+    dim.falloff = 0.40;
+    dim.noise = 7.0;
+    dim.tilt_degrees = -0.5;
+    dim.seed = 5;
+    list.push_back({"dim_and_noisy", StampPress{}, dim});
+    PhotoLook plain;
+    plain.tilt_degrees = -1.2;
+    plain.seed = 13;
+    // The ring across the officer's name, and the whole stamp over the place and the date.
+    list.push_back({"stamp_on_the_name", StampPress{QPoint(330, 90), 9}, plain});
+    plain.seed = 17;
+    list.push_back({"stamp_on_the_date", StampPress{QPoint(-1000, 60), -24}, plain});
+    PhotoLook other;
+    other.tilt_degrees = -0.8;
+    other.falloff = 0.25;
+    other.noise = 6.0;
+    other.seed = 22;
+    list.push_back({"stamp_pressed_higher", StampPress{QPoint(40, -20), -10}, other});
+    return list;
+}
+
+struct Result {
+    QString name;
+    double ours_ms = 0;
+    double theirs_ms = 0;
+    qint64 ours_bytes = 0;
+    qint64 theirs_bytes = 0;
+    qsizetype page_words = 0;
+    qsizetype photo_words = 0;
+    qsizetype ours_words = 0;
+    qsizetype theirs_words = 0;
+    QStringList missing;
+};
+
+double share(qsizetype found, qsizetype of)
+{
+    return of == 0 ? 0.0 : static_cast<double>(found) / static_cast<double>(of);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -86,6 +152,7 @@ int main(int argc, char** argv)
     bool ocr = false;
     bool check = false;
     QString keep;
+    QString only;
     const QStringList arguments = app.arguments();
     for (int i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QStringLiteral("--runs") && i + 1 < arguments.size())
@@ -96,6 +163,8 @@ int main(int argc, char** argv)
             check = ocr = true;
         else if (arguments[i] == QStringLiteral("--keep") && i + 1 < arguments.size())
             keep = arguments[++i];
+        else if (arguments[i] == QStringLiteral("--only") && i + 1 < arguments.size())
+            only = arguments[++i];
     }
     const QString tulvex = QStringLiteral(TULVEX_LAUNCHER_PATH);
     // Debian's ImageMagick itself, not a wrapper earlier on the PATH.
@@ -111,77 +180,102 @@ int main(int argc, char** argv)
     QTemporaryDir work;
     const QString folder = keep.isEmpty() ? work.path() : keep;
     QDir().mkpath(folder);
-    QStringList printed;
-    const QImage page = tulvex::testing::printed_page(&printed);
-    const QString photo = QDir(folder).filePath(QStringLiteral("ration_card_photo.jpg"));
-    if (!tulvex::testing::write_bytes(photo, tulvex::testing::photographed(page)))
-        return 2;
-    std::printf("input: %s, %lld bytes, 2560 x 3600\n", qPrintable(QFileInfo(photo).fileName()),
-                static_cast<long long>(QFileInfo(photo).size()));
-
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), QDir(folder).filePath(QStringLiteral("home")));
     environment.remove(QStringLiteral("DISPLAY"));
+
+    std::vector<Result> results;
     std::printf("load before: %s\n", qPrintable(load_average()));
-    std::vector<double> ours;
-    std::vector<double> theirs;
-    QString our_file;
-    const QString their_file = QDir(folder).filePath(QStringLiteral("convert.jpg"));
-    for (int run = 0; run < runs; ++run) {
-        const QString out = QDir(folder).filePath(QStringLiteral("run%1").arg(run));
-        const double t = timed(tulvex,
-                               {QStringLiteral("--shrink"), photo, QStringLiteral("--to"),
-                                QStringLiteral("document"), QStringLiteral("--output-dir"), out},
-                               environment);
-        const double c = timed(convert,
-                               {photo, QStringLiteral("-resize"), QStringLiteral("50%"),
-                                QStringLiteral("-define"), QStringLiteral("jpeg:extent=95kb"), their_file},
-                               environment);
-        if (t < 0 || c < 0)
-            return 1;
-        ours.push_back(t);
-        theirs.push_back(c);
-        our_file = QDir(out).filePath(QDir(out).entryList(QDir::Files).value(0));
+    for (const Variant& variant : variants()) {
+        if (!only.isEmpty() && only != QLatin1String(variant.name))
+            continue;
+        QStringList printed;
+        const QImage page = tulvex::testing::printed_page(&printed, variant.stamp);
+        const QString name = QString::fromLatin1(variant.name);
+        const QString photo = QDir(folder).filePath(name + QStringLiteral(".jpg"));
+        if (!tulvex::testing::write_bytes(photo, tulvex::testing::photographed(page, variant.look)))
+            return 2;
+        Result result;
+        result.name = name;
+        std::printf("photo %s: %lld bytes, %d x %d\n", variant.name,
+                    static_cast<long long>(QFileInfo(photo).size()),
+                    variant.look.sideways ? variant.look.height : variant.look.width,
+                    variant.look.sideways ? variant.look.width : variant.look.height);
+        std::vector<double> ours;
+        std::vector<double> theirs;
+        QString our_file;
+        const QString their_file = QDir(folder).filePath(name + QStringLiteral("_convert.jpg"));
+        for (int run = 0; run < runs; ++run) {
+            const QString out = QDir(folder).filePath(QStringLiteral("%1_run%2").arg(name).arg(run));
+            QDir(out).removeRecursively();  // a kept folder's earlier file would be read instead
+            const double t = timed(tulvex,
+                                   {QStringLiteral("--shrink"), photo, QStringLiteral("--to"),
+                                    QStringLiteral("document"), QStringLiteral("--output-dir"), out},
+                                   environment);
+            const double c =
+                timed(convert,
+                      {photo, QStringLiteral("-resize"), QStringLiteral("50%"), QStringLiteral("-define"),
+                       QStringLiteral("jpeg:extent=95kb"), their_file},
+                      environment);
+            if (t < 0 || c < 0)
+                return 1;
+            ours.push_back(t);
+            theirs.push_back(c);
+            our_file = QDir(out).filePath(QDir(out).entryList(QDir::Files).value(0));
+        }
+        result.ours_ms = median(ours);
+        result.theirs_ms = median(theirs);
+        result.ours_bytes = QFileInfo(our_file).size();
+        result.theirs_bytes = QFileInfo(their_file).size();
+        if (ocr) {
+            QSet<QString> page_words;
+            for (const QString& word : tulvex::testing::comparable_words(printed.join(u' ')))
+                page_words.insert(word);
+            // Tesseract reads a page only the right way up: a photo taken sideways is read turned back.
+            QString reference = photo;
+            if (variant.look.sideways) {
+                reference = QDir(folder).filePath(name + QStringLiteral("_upright.png"));
+                if (!QImage(photo).transformed(QTransform().rotate(-90)).save(reference))
+                    return 2;
+            }
+            const QSet<QString> in_photo = words_read(tesseract, reference, page_words);
+            const QSet<QString> in_ours = words_read(tesseract, our_file, page_words);
+            const QSet<QString> in_theirs = words_read(tesseract, their_file, page_words);
+            result.page_words = page_words.size();
+            result.photo_words = in_photo.size();
+            result.ours_words = QSet<QString>(in_ours).intersect(in_photo).size();
+            result.theirs_words = QSet<QString>(in_theirs).intersect(in_photo).size();
+            for (const QString& word : in_photo)
+                if (!in_ours.contains(word))
+                    result.missing << word;
+            result.missing.sort();
+        }
+        results.push_back(result);
     }
     std::printf("load after: %s\n", qPrintable(load_average()));
-    const qint64 our_bytes = QFileInfo(our_file).size();
-    const qint64 their_bytes = QFileInfo(their_file).size();
-    std::printf("\n| command | median ms (%d runs) | bytes |\n|---|---|---|\n", runs);
-    std::printf("| tulvex --shrink --to document | %.1f | %lld |\n", median(ours),
-                static_cast<long long>(our_bytes));
-    std::printf("| convert -resize 50%% -define jpeg:extent=95kb | %.1f | %lld |\n", median(theirs),
-                static_cast<long long>(their_bytes));
-    std::printf("ratio (tulvex / convert): %.2f\n", median(ours) / median(theirs));
 
-    bool good = our_bytes > 0 && our_bytes <= kLimit;
-    if (ocr) {
-        QSet<QString> page_words;
-        for (const QString& word : tulvex::testing::comparable_words(printed.join(u' ')))
-            page_words.insert(word);
-        const QSet<QString> in_photo = words_read(tesseract, photo, page_words);
-        const QSet<QString> in_ours = words_read(tesseract, our_file, page_words);
-        const QSet<QString> in_theirs = words_read(tesseract, their_file, page_words);
-        const auto share = [&](const QSet<QString>& found) {
-            return in_photo.isEmpty() ? 0.0
-                                      : static_cast<double>(QSet<QString>(found).intersect(in_photo).size()) /
-                                            static_cast<double>(in_photo.size());
-        };
-        std::printf("\npage words: %lld; Tesseract finds %lld of them in the photo\n",
-                    static_cast<long long>(page_words.size()), static_cast<long long>(in_photo.size()));
-        std::printf("of those, in the program's file: %.1f %%; in convert's: %.1f %%\n", 100 * share(in_ours),
-                    100 * share(in_theirs));
-        QStringList missing;
-        for (const QString& word : in_photo)
-            if (!in_ours.contains(word))
-                missing << word;
-        missing.sort();
-        std::printf("missing from the program's file: %s\n", qPrintable(missing.join(u' ')));
-        good = good && in_photo.size() >= 50 && share(in_ours) >= 0.98;
+    std::printf("\n| photo | tulvex ms | convert ms | ratio | tulvex bytes | convert bytes |%s\n",
+                ocr ? " words read in the photo | in tulvex's | in convert's | missing from tulvex's |" : "");
+    std::printf("|---|---|---|---|---|---|%s\n", ocr ? "---|---|---|---|" : "");
+    bool good = !results.empty();
+    for (const Result& r : results) {
+        std::printf("| %s | %.1f | %.1f | %.2f | %lld | %lld |", qPrintable(r.name), r.ours_ms, r.theirs_ms,
+                    r.ours_ms / r.theirs_ms, static_cast<long long>(r.ours_bytes),
+                    static_cast<long long>(r.theirs_bytes));
+        if (ocr)
+            std::printf(" %lld of %lld | %lld (%.1f %%) | %lld (%.1f %%) | %s |",
+                        static_cast<long long>(r.photo_words), static_cast<long long>(r.page_words),
+                        static_cast<long long>(r.ours_words), 100 * share(r.ours_words, r.photo_words),
+                        static_cast<long long>(r.theirs_words), 100 * share(r.theirs_words, r.photo_words),
+                        qPrintable(r.missing.join(u' ')));
+        std::printf("\n");
+        const bool fits = r.ours_bytes > 0 && r.ours_bytes <= kLimit;
+        const bool read = !ocr || (r.photo_words >= 50 && share(r.ours_words, r.photo_words) >= 0.98);
+        if (check && !(fits && read))
+            std::fprintf(stderr, "FAILED: %s: %lld bytes (at most %lld) or too few words read\n",
+                         qPrintable(r.name), static_cast<long long>(r.ours_bytes),
+                         static_cast<long long>(kLimit));
+        good = good && fits && read;
     }
-    if (check && !good) {
-        std::fprintf(stderr, "FAILED: %lld bytes (at most %lld) or too few words read\n",
-                     static_cast<long long>(our_bytes), static_cast<long long>(kLimit));
-        return 1;
-    }
-    return 0;
+    return check && !good ? 1 : 0;
 }

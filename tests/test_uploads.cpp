@@ -676,6 +676,54 @@ private slots:
         QVERIFY(std::abs(ink.red() - ink.blue()) <= 2);
     }
 
+    void colour_ink_beside_print_is_lightened_and_print_under_it_stays_dark()
+    {
+        // White paper; a line of print; a violet stamp pressed over it; a blue pen's stroke far from
+        // the print and another ending against it; an orange heading clear of the print; a photograph.
+        QImage photo(800, 1000, QImage::Format_RGB888);
+        photo.fill(QColor(236, 232, 222));
+        QPainter painter(&photo);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(QRect(100, 300, 600, 14), QColor(25, 25, 25));
+        painter.setPen(QPen(QColor(25, 45, 150), 4));
+        painter.drawLine(100, 700, 300, 700);
+        painter.drawLine(600, 200, 600, 299);
+        painter.fillRect(QRect(480, 760, 200, 150), QColor(200, 150, 115));
+        painter.fillRect(QRect(100, 60, 400, 10), QColor(230, 120, 0));
+        painter.setPen(QPen(QColor(92, 48, 160, 215), 6));
+        painter.drawEllipse(QPoint(400, 250), 100, 100);
+        painter.end();
+        const Image legible = tulvex::imaging::make_legible(tulvex::imaging::from_qimage(photo));
+        const auto pixel = [&](int x, int y) {
+            const std::uint8_t* p = legible.row(y) + 3 * x;
+            return QColor(p[0], p[1], p[2]);
+        };
+        const auto darkest = [](const QColor& c) { return std::min({c.red(), c.green(), c.blue()}); };
+        // The stamp where it crosses the print: the print shows through it, dark and grey.
+        const QColor under = pixel(318, 307);
+        QVERIFY2(qGray(under.rgb()) < 60 && under.blue() - under.red() < 20, qPrintable(under.name()));
+        // The stamp on paper: violet still, but light in every channel.
+        const QColor stamp = pixel(400, 350);
+        QVERIFY2(darkest(stamp) >= 170 && stamp.blue() - stamp.green() > 40 && stamp.red() > stamp.green(),
+                 qPrintable(stamp.name()));
+        // The pen far from print keeps its dark blue; where it meets the print it is lightened.
+        const QColor pen = pixel(200, 700);
+        QVERIFY2(qGray(pen.rgb()) < 90 && pen.blue() - pen.red() > 60, qPrintable(pen.name()));
+        const QColor pen_above = pixel(600, 240);
+        QVERIFY2(qGray(pen_above.rgb()) < 90, qPrintable(pen_above.name()));
+        const QColor pen_at_print = pixel(600, 297);
+        QVERIFY2(darkest(pen_at_print) >= 170 && pen_at_print.blue() - pen_at_print.red() > 30,
+                 qPrintable(pen_at_print.name()));
+        // Colour print that keeps clear of the black is kept as it was, light as its ink is.
+        const QColor heading = pixel(300, 65);
+        QVERIFY2(darkest(heading) < 60 && heading.red() - heading.blue() > 150, qPrintable(heading.name()));
+        // The photograph is kept as it was, to its edge.
+        for (const QPoint inside : {QPoint(580, 835), QPoint(482, 762), QPoint(677, 907)}) {
+            const QColor c = pixel(inside.x(), inside.y());
+            QVERIFY2(darkest(c) < 150 && c.red() - c.blue() > 60, qPrintable(c.name()));
+        }
+    }
+
     void a_page_without_colour_is_saved_in_grey()
     {
         QImage photo(800, 1000, QImage::Format_RGB888);

@@ -1,8 +1,6 @@
 #include "imaging/document.h"
 
 #include <QImage>
-#include <QPainter>
-#include <QTransform>
 
 #include <algorithm>
 #include <array>
@@ -11,6 +9,7 @@
 
 #include "imaging/resample.h"
 #include "imaging/signature_clean.h"
+#include "imaging/threads.h"
 
 namespace tulvex::imaging {
 
@@ -260,6 +259,30 @@ constexpr double kWhite = 235;
 constexpr int kGreyChroma = 28;
 constexpr int kColourChroma = 56;
 
+// Colour ink next to print (a stamp's ring over a name, a signature through a line) joins the
+// print's strokes for any reader, eye or machine, that sees the page in black and white, and a page
+// read so loses the words beside a stamp. So colour ink is lightened, its darkest channel raised to
+// at least kInkFloor and its hue kept: stamp-pad ink (an ink whose usual grey on the page is at least
+// kStampGrey, lighter than any pen's) wherever it is once any of it runs into print (lies within
+// reach of it: a page's longer side / kInkReach), so the stamp stays one colour; other colour ink
+// (a pen's, or colour print such as a heading that keeps clear of the black) only within that reach,
+// with a feather half as long again, so a signature or a hand-written entry stays dark. Within that reach,
+// colour ink markedly darker than the same ink elsewhere (below kOverPrint of its usual grey, fully from
+// kOnPaper down) lies over print, the print showing through it: that becomes print. Colour in blocks
+// kPictureBlock reaches square that are mostly coloured, wider than any stroke of ink, and in the blocks
+// around them, is a picture (a photograph on an identity card) and is kept as it is.
+constexpr int kPrintLevel = 128;
+constexpr int kInkReach = 250;
+constexpr int kInkFloor = 185;
+constexpr int kStampGrey = 85;
+constexpr double kOverPrint = 0.70;
+constexpr double kOnPaper = 0.85;
+constexpr int kHueBins = 36;
+constexpr int kTouchingPixels = 16;  // and a 200th of the ink, for an ink to run into print
+constexpr int kTouchingShare = 200;
+constexpr int kPictureBlock = 4;
+constexpr int kPictureShare = 3;  // of 4 pixels of a block coloured
+
 // The mask shrunk by `by` pixels (4-neighbour steps): the paper's rim is its shadow.
 void erode(std::vector<std::uint8_t>& mask, int width, int height, int by)
 {
@@ -291,19 +314,141 @@ void erode(std::vector<std::uint8_t>& mask, int width, int height, int by)
             mask[i] = 0;
 }
 
-Image rotated(const Image& image, double degrees)
+// The hue of a colour (max - min = chroma > 0) as one of kHueBins equal sectors of the circle.
+int hue_bin(const std::uint8_t* p, int high, int chroma)
 {
-    const QImage source = to_qimage(image);
-    QImage out(source.size(), source.format());
-    out.fill(Qt::white);
-    QPainter painter(&out);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.translate(source.width() / 2.0, source.height() / 2.0);
-    painter.rotate(degrees);
-    painter.translate(-source.width() / 2.0, -source.height() / 2.0);
-    painter.drawImage(QPointF(0, 0), source);
-    painter.end();
-    return from_qimage(out);
+    double h = 0;
+    if (high == p[0])
+        h = static_cast<double>(p[1] - p[2]) / chroma;
+    else if (high == p[1])
+        h = 2.0 + static_cast<double>(p[2] - p[0]) / chroma;
+    else
+        h = 4.0 + static_cast<double>(p[0] - p[1]) / chroma;
+    const int bin = static_cast<int>(std::floor(h * kHueBins / 6.0));
+    return ((bin % kHueBins) + kHueBins) % kHueBins;
+}
+
+// The city-block distance of every pixel to the nearest marked one, counted up to `cap` (at most
+// 255), within the rows [top, bottom); the rest is left at `cap`.
+std::vector<std::uint8_t> distance_to_marked(const std::vector<std::uint8_t>& marked, int width, int height,
+                                             int top, int bottom, int cap)
+{
+    const auto limit = static_cast<std::uint8_t>(cap);
+    std::vector<std::uint8_t> d(marked.size(), limit);
+    top = std::max(0, top);
+    bottom = std::min(height, bottom);
+    if (top >= bottom)
+        return d;
+    // Along each row, then down and up the columns, a row at a time, which the compiler vectorises.
+    for_row_ranges(bottom - top, as_size(width) * as_size(bottom - top) * 4, [&](int first, int end) {
+        for (int y = top + first; y < top + end; ++y) {
+            const std::uint8_t* mark = marked.data() + at(0, y, width);
+            std::uint8_t* row = d.data() + at(0, y, width);
+            int run = cap;
+            for (int x = 0; x < width; ++x) {
+                run = mark[x] ? 0 : std::min(cap, run + 1);
+                row[x] = static_cast<std::uint8_t>(run);
+            }
+            run = cap;
+            for (int x = width - 1; x >= 0; --x) {
+                run = mark[x] ? 0 : std::min(cap, run + 1);
+                row[x] = std::min(row[x], static_cast<std::uint8_t>(run));
+            }
+        }
+    });
+    const auto from = [&](std::uint8_t* row, const std::uint8_t* next) {
+        for (int x = 0; x < width; ++x) {
+            const int v = std::min(cap, next[x] + 1);
+            row[x] = static_cast<std::uint8_t>(std::min<int>(row[x], v));
+        }
+    };
+    for (int y = top + 1; y < bottom; ++y) from(d.data() + at(0, y, width), d.data() + at(0, y - 1, width));
+    for (int y = bottom - 2; y >= top; --y) from(d.data() + at(0, y, width), d.data() + at(0, y + 1, width));
+    return d;
+}
+
+// The median of a histogram, or -1 when it is empty.
+int median_of(const std::array<std::uint32_t, 256>& histogram)
+{
+    std::uint64_t total = 0;
+    for (const std::uint32_t n : histogram) total += n;
+    if (total == 0)
+        return -1;
+    std::uint64_t seen = 0;
+    for (int v = 0; v < 256; ++v) {
+        seen += histogram[static_cast<std::size_t>(v)];
+        if (2 * seen >= total)
+            return v;
+    }
+    return 255;
+}
+
+// The picture given `turns` quarter turns clockwise (0, 1 or 3) and then turned by `degrees`
+// (clockwise) about its centre, in one pass: sampled bilinearly, white where nothing of it falls.
+Image turned_and_levelled(const Image& image, int turns, double degrees)
+{
+    const bool across = turns % 2 != 0;
+    Image out(across ? image.height : image.width, across ? image.width : image.height, image.channels);
+    const double angle = degrees * std::numbers::pi / 180.0;
+    const double cosine = std::cos(angle);
+    const double sine = std::sin(angle);
+    // Where an output pixel's centre, from the output's centre, was in the source: the turn by
+    // `degrees` undone, then the quarter turns.
+    const auto source = [&](double ox, double oy, double* sx, double* sy) {
+        const double tx = ox * cosine + oy * sine;
+        const double ty = -ox * sine + oy * cosine;
+        const double u = turns == 1 ? ty : turns == 3 ? -ty : tx;
+        const double v = turns == 1 ? -tx : turns == 3 ? tx : ty;
+        *sx = u + image.width / 2.0 - 0.5;
+        *sy = v + image.height / 2.0 - 0.5;
+    };
+    const int c = image.channels;
+    const std::size_t stride = image.stride();
+    for_row_ranges(out.height, out.stride() * as_size(out.height) * 4, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const double oy = y + 0.5 - out.height / 2.0;
+            double sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
+            source(0.5 - out.width / 2.0, oy, &sx0, &sy0);
+            source(1.5 - out.width / 2.0, oy, &sx1, &sy1);
+            const double dx = sx1 - sx0;
+            const double dy = sy1 - sy0;
+            std::uint8_t* q = out.row(y);
+            for (int x = 0; x < out.width; ++x, q += c) {
+                const double sx = sx0 + dx * x;
+                const double sy = sy0 + dy * x;
+                const double fx = std::floor(sx);
+                const double fy = std::floor(sy);
+                const int x0 = static_cast<int>(fx);
+                const int y0 = static_cast<int>(fy);
+                // Weights in 1/256, the four neighbours' summing to 65536.
+                const int wx = static_cast<int>((sx - fx) * 256.0 + 0.5);
+                const int wy = static_cast<int>((sy - fy) * 256.0 + 0.5);
+                const int w00 = (256 - wx) * (256 - wy);
+                const int w10 = wx * (256 - wy);
+                const int w01 = (256 - wx) * wy;
+                const int w11 = wx * wy;
+                if (x0 >= 0 && y0 >= 0 && x0 + 1 < image.width && y0 + 1 < image.height) {
+                    const std::uint8_t* a = image.row(y0) + as_size(x0) * as_size(c);
+                    const std::uint8_t* b = a + stride;
+                    for (int k = 0; k < c; ++k)
+                        q[k] = static_cast<std::uint8_t>(
+                            (a[k] * w00 + a[k + c] * w10 + b[k] * w01 + b[k + c] * w11 + 32768) >> 16);
+                    continue;
+                }
+                const auto at_or_white = [&](int px, int py, int k) -> int {
+                    if (px < 0 || py < 0 || px >= image.width || py >= image.height)
+                        return 255;
+                    return image.row(py)[as_size(px) * as_size(c) + as_size(k)];
+                };
+                for (int k = 0; k < c; ++k)
+                    q[k] = static_cast<std::uint8_t>(
+                        (at_or_white(x0, y0, k) * w00 + at_or_white(x0 + 1, y0, k) * w10 +
+                         at_or_white(x0, y0 + 1, k) * w01 + at_or_white(x0 + 1, y0 + 1, k) * w11 + 32768) >>
+                        16);
+            }
+        }
+    });
+    return out;
 }
 
 }  // namespace
@@ -447,38 +592,167 @@ Image make_legible(const Image& page)
     const Image lifted = lift_paper_to_white(page, estimate_paper(page));
     Image out(lifted.width, lifted.height, lifted.channels);
     std::array<std::uint8_t, 256> tone{};
-    std::array<std::uint8_t, 256> colour_tone{};
-    for (int v = 0; v < 256; ++v) {
+    for (int v = 0; v < 256; ++v)
         tone[static_cast<std::size_t>(v)] = level_of((v - kBlack) * 255.0 / (kWhite - kBlack));
-        colour_tone[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(v);
-    }
-    const std::size_t n = static_cast<std::size_t>(lifted.width) * static_cast<std::size_t>(lifted.height);
+    const int w = lifted.width;
+    const int h = lifted.height;
+    const std::size_t n = as_size(w) * as_size(h);
     if (lifted.channels == 1) {
         for (std::size_t i = 0; i < n; ++i) out.pixels[i] = tone[lifted.pixels[i]];
         return out;
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t* p = lifted.pixels.data() + 3 * i;
-        std::uint8_t* q = out.pixels.data() + 3 * i;
-        const int high = std::max({p[0], p[1], p[2]});
-        const int low = std::min({p[0], p[1], p[2]});
-        const int chroma = high - low;
-        const std::uint8_t grey =
-            tone[static_cast<std::size_t>((p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8)];
-        if (chroma <= kGreyChroma) {
-            q[0] = q[1] = q[2] = grey;
-            continue;
+    // Grey print is made and marked (1), colour is marked (2) and left for later.
+    constexpr std::uint8_t kPrint = 1;
+    constexpr std::uint8_t kColour = 2;
+    std::vector<std::uint8_t> kind(n, 0);
+    std::vector<int> colour_rows(as_size(h), 0);
+    for_row_ranges(h, n * 8, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const std::uint8_t* p = lifted.row(y);
+            std::uint8_t* q = out.row(y);
+            std::uint8_t* marks = kind.data() + at(0, y, w);
+            int coloured = 0;
+            for (int x = 0; x < w; ++x, p += 3, q += 3) {
+                const int chroma = std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+                if (chroma > kGreyChroma) {
+                    marks[x] = kColour;
+                    ++coloured;
+                    continue;
+                }
+                const std::uint8_t grey =
+                    tone[static_cast<std::size_t>((p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8)];
+                q[0] = q[1] = q[2] = grey;
+                marks[x] = grey < kPrintLevel ? kPrint : 0;
+            }
+            colour_rows[as_size(y)] = coloured;
         }
-        if (chroma >= kColourChroma) {
-            for (int c = 0; c < 3; ++c) q[c] = colour_tone[p[c]];
-            continue;
+    });
+    const auto first_row = std::find_if(colour_rows.begin(), colour_rows.end(), [](int c) { return c > 0; });
+    if (first_row == colour_rows.end())
+        return out;
+    const int top = static_cast<int>(first_row - colour_rows.begin());
+    const int bottom = h - static_cast<int>(std::find_if(colour_rows.rbegin(), colour_rows.rend(),
+                                                         [](int c) { return c > 0; }) -
+                                            colour_rows.rbegin());
+    const int reach = std::max(2, std::max(w, h) / kInkReach);
+    const int feather = std::max(1, reach / 2);
+
+    // Pictures: blocks mostly coloured, and the blocks around them.
+    const int block = kPictureBlock * reach;
+    const int bw = (w + block - 1) / block;
+    const int bh = (h + block - 1) / block;
+    std::vector<std::uint8_t> picture(as_size(bw) * as_size(bh), 0);
+    for_row_ranges(bh, n, [&](int first, int end) {
+        for (int by = first; by < end; ++by) {
+            if (by * block >= bottom || (by + 1) * block <= top)
+                continue;
+            for (int bx = 0; bx < bw; ++bx) {
+                int coloured = 0;
+                int all = 0;
+                for (int y = by * block; y < std::min(h, (by + 1) * block); ++y)
+                    for (int x = bx * block; x < std::min(w, (bx + 1) * block); ++x, ++all)
+                        coloured += kind[at(x, y, w)] == kColour ? 1 : 0;
+                picture[at(bx, by, bw)] = 4 * coloured >= kPictureShare * all ? 1 : 0;
+            }
         }
-        const int weight = chroma - kGreyChroma;
-        const int span = kColourChroma - kGreyChroma;
-        for (int c = 0; c < 3; ++c)
-            q[c] = static_cast<std::uint8_t>(
-                (grey * (span - weight) + colour_tone[p[c]] * weight + span / 2) / span);
+    });
+    std::vector<std::uint8_t> kept(picture.size(), 0);
+    for (int by = 0; by < bh; ++by)
+        for (int bx = 0; bx < bw; ++bx)
+            if (picture[at(bx, by, bw)])
+                for (int y = std::max(0, by - 1); y <= std::min(bh - 1, by + 1); ++y)
+                    for (int x = std::max(0, bx - 1); x <= std::min(bw - 1, bx + 1); ++x)
+                        kept[at(x, y, bw)] = 1;
+    const auto in_picture = [&](int x, int y) { return kept[at(x / block, y / block, bw)] != 0; };
+
+    std::vector<std::uint8_t> print(n, 0);
+    for (int y = std::max(0, top - reach - feather); y < std::min(h, bottom + reach + feather); ++y)
+        for (int x = 0; x < w; ++x) print[at(x, y, w)] = kind[at(x, y, w)] == kPrint ? 1 : 0;
+    const std::vector<std::uint8_t> distance =
+        distance_to_marked(print, w, h, top - reach - feather, bottom + reach + feather, reach + feather);
+
+    // How dark each hue of ink usually is, and how much of it lies within reach of print; each taken
+    // with its neighbours' so one ink split between two sectors is one.
+    std::vector<std::array<std::uint32_t, 256>> greys(kHueBins);
+    std::array<std::uint32_t, kHueBins> near_print_count{};
+    for (int y = top; y < bottom; ++y) {
+        if (colour_rows[as_size(y)] == 0)
+            continue;
+        const std::uint8_t* p = lifted.row(y);
+        for (int x = 0; x < w; ++x, p += 3) {
+            if (kind[at(x, y, w)] != kColour || in_picture(x, y))
+                continue;
+            const int high = std::max({p[0], p[1], p[2]});
+            const int chroma = high - std::min({p[0], p[1], p[2]});
+            if (chroma < kColourChroma)
+                continue;
+            const auto bin = static_cast<std::size_t>(hue_bin(p, high, chroma));
+            ++greys[bin][static_cast<std::size_t>((p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8)];
+            if (distance[at(x, y, w)] <= reach)
+                ++near_print_count[bin];
+        }
     }
+    std::array<int, kHueBins> usual{};
+    std::array<bool, kHueBins> runs_into_print{};
+    for (int b = 0; b < kHueBins; ++b) {
+        std::array<std::uint32_t, 256> joined{};
+        std::uint32_t near_print = 0;
+        for (const int k : {b + kHueBins - 1, b, b + 1}) {
+            const auto sector = static_cast<std::size_t>(k % kHueBins);
+            for (std::size_t v = 0; v < 256; ++v) joined[v] += greys[sector][v];
+            near_print += near_print_count[sector];
+        }
+        std::uint32_t all = 0;
+        for (const std::uint32_t count : joined) all += count;
+        usual[static_cast<std::size_t>(b)] = median_of(joined);
+        runs_into_print[static_cast<std::size_t>(b)] =
+            near_print >= std::max<std::uint32_t>(kTouchingPixels, all / kTouchingShare);
+    }
+
+    const double ceiling = 255 - kInkFloor;
+    for_row_ranges(bottom - top, as_size(w) * as_size(bottom - top) * 8, [&](int first, int end) {
+        for (int y = top + first; y < top + end; ++y) {
+            if (colour_rows[as_size(y)] == 0)
+                continue;
+            const std::uint8_t* p = lifted.row(y);
+            std::uint8_t* q = out.row(y);
+            for (int x = 0; x < w; ++x, p += 3, q += 3) {
+                if (kind[at(x, y, w)] != kColour)
+                    continue;
+                const int high = std::max({p[0], p[1], p[2]});
+                const int chroma = high - std::min({p[0], p[1], p[2]});
+                const int luma = (p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8;
+                const double grey = tone[static_cast<std::size_t>(luma)];
+                std::array<double, 3> ink{double(p[0]), double(p[1]), double(p[2])};
+                if (!in_picture(x, y)) {
+                    const int d = distance[at(x, y, w)];
+                    const double near = d <= reach ? 1.0
+                                        : d >= reach + feather
+                                            ? 0.0
+                                            : static_cast<double>(reach + feather - d) / feather;
+                    const int usual_grey = usual[static_cast<std::size_t>(hue_bin(p, high, chroma))];
+                    const bool stamp = usual_grey >= kStampGrey &&
+                                       runs_into_print[static_cast<std::size_t>(hue_bin(p, high, chroma))];
+                    const double lightened = stamp ? 1.0 : near;
+                    const double over =
+                        usual_grey <= 0
+                            ? 0.0
+                            : near * std::clamp((kOnPaper - static_cast<double>(luma) / usual_grey) /
+                                                    (kOnPaper - kOverPrint),
+                                                0.0, 1.0);
+                    const double scale = std::min(1.0, ceiling / chroma);
+                    for (std::size_t c = 0; c < 3; ++c) {
+                        const double light = 255.0 - (high - p[c]) * scale;
+                        const double beside = light + (grey - light) * over;
+                        ink[c] += (beside - ink[c]) * lightened;
+                    }
+                }
+                const double weight =
+                    std::min(1.0, static_cast<double>(chroma - kGreyChroma) / (kColourChroma - kGreyChroma));
+                for (std::size_t c = 0; c < 3; ++c) q[c] = level_of(grey + (ink[c] - grey) * weight);
+            }
+        }
+    });
     return out;
 }
 
@@ -545,15 +819,16 @@ DocumentPage prepare_document(const Image& photo, int longest)
                     survey.row(y)[x] = 255;
     }
     result.turns = upright_turns(survey);
-    if (result.turns != 0) {
-        const auto how = result.turns == 1 ? QImageIOHandler::TransformationRotate90
-                                           : QImageIOHandler::TransformationRotate270;
-        page = oriented(std::move(page), how);
+    const auto how = result.turns == 1 ? QImageIOHandler::TransformationRotate90
+                                       : QImageIOHandler::TransformationRotate270;
+    if (result.turns != 0)
         survey = oriented(std::move(survey), how);
-    }
     result.skew = skew_degrees(survey);
+    // The quarter turn and the small one in a single pass over the page.
     if (std::abs(result.skew) >= 0.15)
-        page = rotated(page, result.skew);
+        page = turned_and_levelled(page, result.turns, result.skew);
+    else if (result.turns != 0)
+        page = oriented(std::move(page), how);
     result.picture = carries_colour(page) ? std::move(page) : to_grey(page);
     return result;
 }
@@ -587,10 +862,50 @@ std::vector<Attempt> document_plan(int width, int height)
 
 std::optional<LadderResult> encode_document(const Image& page, std::int64_t limit, int threads)
 {
-    LadderResult result = encode_first_fitting(page, document_plan(page.width, page.height), limit, threads);
-    if (!result.fits)
-        return std::nullopt;
-    return result;
+    // The plan's runs of one phase and size, best quality first. A size's file only shrinks as its
+    // quality falls, so the plan's first fit is the first size of a phase whose lowest quality fits,
+    // at the best of its qualities that fits: two searches of a few encodings each instead of one
+    // through every attempt before it.
+    const std::vector<Attempt> plan = document_plan(page.width, page.height);
+    std::vector<std::vector<Attempt>> runs;
+    for (const Attempt& a : plan) {
+        if (runs.empty() || runs.back().front().phase != a.phase || runs.back().front().width != a.width ||
+            runs.back().front().height != a.height)
+            runs.emplace_back();
+        runs.back().push_back(a);
+    }
+    int attempts = 0;
+    for (std::size_t first = 0; first < runs.size();) {
+        std::size_t end = first;
+        while (end < runs.size() && runs[end].front().phase == runs[first].front().phase) ++end;
+        std::vector<Attempt> lowest;
+        for (std::size_t r = first; r < end; ++r) lowest.push_back(runs[r].back());
+        LadderResult found = encode_first_fitting(page, lowest, limit, threads);
+        attempts += found.attempts;
+        if (found.fits) {
+            const std::vector<Attempt>& run =
+                runs[first + static_cast<std::size_t>(std::find_if(lowest.begin(), lowest.end(),
+                                                                   [&](const Attempt& a) {
+                                                                       return a.width == found.chosen.width &&
+                                                                              a.height == found.chosen.height;
+                                                                   }) -
+                                                      lowest.begin())];
+            const std::vector<Attempt> better(run.begin(), run.end() - 1);
+            if (!better.empty()) {
+                const Image sized = found.chosen.width == page.width && found.chosen.height == page.height
+                                        ? page
+                                        : resize_lanczos(page, found.chosen.width, found.chosen.height);
+                LadderResult best = encode_first_fitting(sized, better, limit, threads);
+                attempts += best.attempts;
+                if (best.fits)
+                    found = std::move(best);
+            }
+            found.attempts = attempts;
+            return found;
+        }
+        first = end;
+    }
+    return std::nullopt;
 }
 
 }  // namespace tulvex::imaging

@@ -68,8 +68,9 @@ DocumentPage prepare_document(const Image& photo, int longest = kDocumentLongest
 // short side, each at the higher qualities, then the same widths at the lower ones.
 std::vector<Attempt> document_plan(int width, int height);
 
-// The page's progressive JPEG of at most `limit` bytes, the first of its plan that fits; nullopt
-// when even the smallest legible one does not.
+// The page's progressive JPEG of at most `limit` bytes, the first of its plan that fits (found on
+// the understanding that a size's file shrinks as its quality falls); nullopt when even the smallest
+// legible one does not.
 std::optional<LadderResult> encode_document(const Image& page, std::int64_t limit, int threads = 1);
 
 }  // namespace tulvex::imaging

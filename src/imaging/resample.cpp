@@ -92,26 +92,6 @@ inline std::uint8_t clip8(std::int32_t v)
     return static_cast<std::uint8_t>(v >> kPrecisionBits);
 }
 
-// Runs fn(first_row, end_row) over [0, rows) on up to `hardware_concurrency` threads. Each row's
-// arithmetic is the same whichever thread does it, so the result does not depend on the split.
-template <typename Fn>
-void for_row_ranges(int rows, std::size_t work, Fn fn)
-{
-    constexpr std::size_t kWorkPerThread = 1 << 20;
-    const auto cores = static_cast<std::size_t>(available_cores(8));
-    const int threads = static_cast<int>(
-        std::min<std::size_t>({cores, work / kWorkPerThread + 1, static_cast<std::size_t>(rows)}));
-    if (threads <= 1) {
-        fn(0, rows);
-        return;
-    }
-    const int chunk = (rows + threads - 1) / threads;
-    run_together(threads, [&](int t) {
-        const int begin = std::min(rows, t * chunk);
-        fn(begin, std::min(rows, begin + chunk));
-    });
-}
-
 #if defined(__GNUC__) || defined(__clang__)
 #define TULVEX_INLINE [[gnu::always_inline]] inline
 #else

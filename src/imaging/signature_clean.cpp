@@ -11,6 +11,7 @@
 
 #include "imaging/jpeg.h"
 #include "imaging/resample.h"
+#include "imaging/threads.h"
 
 namespace tulvex::imaging {
 
@@ -124,26 +125,29 @@ Image lift_paper_to_white(const Image& image, const PaperGrid& grid)
     for (int x = 0; x < image.width; ++x)
         axis(x, grid.columns, x0[static_cast<std::size_t>(x)], x1[static_cast<std::size_t>(x)],
              tx[static_cast<std::size_t>(x)]);
-    for (int y = 0; y < image.height; ++y) {
-        int y0 = 0, y1 = 0;
-        float ty = 0;
-        axis(y, grid.rows, y0, y1, ty);
-        const std::uint8_t* in = source.row(y);
-        std::uint8_t* row = out.row(y);
-        for (std::size_t c = 0; c < channels; ++c) {
-            const std::vector<std::uint8_t>& level = grid.level[c];
-            const std::uint8_t* top = level.data() + std::size_t(y0) * as_size(grid.columns);
-            const std::uint8_t* bottom = level.data() + std::size_t(y1) * as_size(grid.columns);
-            for (int x = 0; x < image.width; ++x) {
-                const auto i = static_cast<std::size_t>(x);
-                const float upper = top[x0[i]] + (top[x1[i]] - top[x0[i]]) * tx[i];
-                const float lower = bottom[x0[i]] + (bottom[x1[i]] - bottom[x0[i]]) * tx[i];
-                const float paper = std::max(1.0f, upper + (lower - upper) * ty);
-                const float lifted = in[i * channels + c] * kLift / paper;
-                row[i * channels + c] = static_cast<std::uint8_t>(std::min(255.0f, lifted + 0.5f));
+    const std::size_t work = out.stride() * as_size(out.height) * 8;
+    for_row_ranges(image.height, work, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            int y0 = 0, y1 = 0;
+            float ty = 0;
+            axis(y, grid.rows, y0, y1, ty);
+            const std::uint8_t* in = source.row(y);
+            std::uint8_t* row = out.row(y);
+            for (std::size_t c = 0; c < channels; ++c) {
+                const std::vector<std::uint8_t>& level = grid.level[c];
+                const std::uint8_t* top = level.data() + std::size_t(y0) * as_size(grid.columns);
+                const std::uint8_t* bottom = level.data() + std::size_t(y1) * as_size(grid.columns);
+                for (int x = 0; x < image.width; ++x) {
+                    const auto i = static_cast<std::size_t>(x);
+                    const float upper = top[x0[i]] + (top[x1[i]] - top[x0[i]]) * tx[i];
+                    const float lower = bottom[x0[i]] + (bottom[x1[i]] - bottom[x0[i]]) * tx[i];
+                    const float paper = std::max(1.0f, upper + (lower - upper) * ty);
+                    const float lifted = in[i * channels + c] * kLift / paper;
+                    row[i * channels + c] = static_cast<std::uint8_t>(std::min(255.0f, lifted + 0.5f));
+                }
             }
         }
-    }
+    });
     return out;
 }
 

@@ -96,7 +96,7 @@ QByteArray jpeg_of(const QImage& image, int quality, QImageIOHandler::Transforma
 
 }  // namespace
 
-QImage printed_page(QStringList* words)
+QImage printed_page(QStringList* words, const StampPress& stamp)
 {
     QImage page(2480, 3508, QImage::Format_RGB32);
     page.fill(Qt::white);
@@ -191,8 +191,8 @@ QImage printed_page(QStringList* words)
 
     // The stamp: violet ink, two rings, three lines, pressed a little askew and unevenly.
     painter.save();
-    painter.translate(1560, y - 40);
-    painter.rotate(-14);
+    painter.translate(1560 + stamp.shift.x(), y - 40 + stamp.shift.y());
+    painter.rotate(stamp.turn_degrees);
     const QColor violet(92, 48, 160, 215);
     painter.setPen(QPen(violet, 9));
     painter.setBrush(Qt::NoBrush);

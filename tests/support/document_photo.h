@@ -5,15 +5,23 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPoint>
 #include <QStringList>
 
 #include <cstdint>
 
 namespace tulvex::testing {
 
+// Where the officer's violet stamp is pressed: by default half over the left end of the signature,
+// its ring just touching the officer's name.
+struct StampPress {
+    QPoint shift;               // from the usual place, in the page's pixels
+    double turn_degrees = -14;  // pressed a little askew
+};
+
 // The printed page: A4 at 300 dpi (2480 x 3508), white, black print, a violet round stamp and a
 // blue signature. `words` receives every word printed on it, as printed.
-QImage printed_page(QStringList* words = nullptr);
+QImage printed_page(QStringList* words = nullptr, const StampPress& stamp = {});
 
 struct PhotoLook {
     int width = 2560;
