@@ -25,4 +25,8 @@ Image survey_grey(const Image& image, int longest, int* factor);
 // The mask shrunk by `by` pixels (4-neighbour steps): the paper's rim is its shadow.
 void erode(std::vector<std::uint8_t>& mask, int width, int height, int by);
 
+// The picture given `turns` quarter turns clockwise (0, 1 or 3) and then turned by `degrees`
+// (clockwise) about its centre, in one pass: sampled bilinearly, white where nothing of it falls.
+Image turned_and_levelled(const Image& image, int turns, double degrees);
+
 }  // namespace tulvex::imaging::document_parts
