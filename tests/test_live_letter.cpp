@@ -177,7 +177,6 @@ private slots:
         tulvex::store::Settings edited = app_->settings().values();
         edited.set(tulvex::store::keys::date_format, QStringLiteral("%Y/%m/%d"));
         app_->settings().apply_edited(edited);
-        app_->live_letter().changed();
         QVERIFY(QTest::qWaitFor([&] { return !view()->has_letter(); }, 60000));
         auto* note = view()->findChild<tulvex::gui::WrappingLabel*>(QStringLiteral("letter_note"));
         QVERIFY2(note->text().contains(QStringLiteral("दिनांक")), qPrintable(note->text()));

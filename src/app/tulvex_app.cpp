@@ -1,5 +1,6 @@
 #include "app/tulvex_app.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -33,9 +34,24 @@ namespace tulvex {
 
 namespace {
 
-// The live letter's place: level with the form's first section, and its margin to the window's edge.
+// The live letter's place: level with the form's first section, and its margin to the window's
+// edge; below the form, in line with its sections.
 constexpr int kLetterTop = 92;
 constexpr int kLetterRight = 16;
+constexpr int kLetterBelowLeft = 20;
+constexpr int kFormWidth = 960;
+
+// The key of the value an entry of the form is for ("name_entry": name); the relation's
+// choice is written as the relative's word.
+QString value_key_of(const QWidget* entry)
+{
+    const QString suffix = QStringLiteral("_entry");
+    QString key = entry->objectName();
+    if (!key.endsWith(suffix))
+        return {};
+    key.chop(suffix.size());
+    return key == QLatin1String("relation") ? QStringLiteral("relative") : key;
+}
 
 }  // namespace
 
@@ -137,23 +153,35 @@ void TulvexApp::create_widgets()
     letter->setContentsMargins(0, 0, 0, 0);
     auto* letter_column = new QVBoxLayout();
     letter_column->setContentsMargins(0, kLetterTop, kLetterRight, kLetterRight);
-    letter_column->addWidget(letter);
+    letter_column->addWidget(letter, 0, Qt::AlignLeft);
     letter_column->addStretch(1);
     layout->addLayout(letter_column);
     letter_view_ = letter;
+    content_ = layout;
     letter_column_ = letter_column;
     letters_->attach(window);
     live_->attach(letter);
     fit_window();
     window->follow(form_->activity());
     settings_->attach(window);
+    // The date style or the folders may make the letter another, or none; turned on or off, the
+    // window is as wide as what it shows.
+    QObject::connect(settings_.get(), &AppSettings::changed, master_, [this] {
+        platform::run_guarded("follow_settings", [this] {
+            live_->changed();
+            fit_window();
+        });
+    });
     card_->attach(window);
     generation_->attach(window);
-    QObject::connect(letter, &gui::LetterView::enlarge_requested, master_, [this, letter] {
-        platform::run_guarded("enlarge_live_letter", [&] {
-            const QImage picture = QImage::fromData(letter->jpeg(), "JPEG");
-            if (!picture.isNull())
-                (new gui::LetterWindow(master_, picture))->show();
+    // The part of the letter shown is the one of the field being typed in.
+    QObject::connect(qApp, &QApplication::focusChanged, letter, [this, letter](QWidget*, QWidget* now) {
+        platform::run_guarded("follow_focused_field", [&] {
+            if (now != nullptr && letter->isAncestorOf(now))
+                return;
+            letter->follow_field(main_window_ && now != nullptr && main_window_->isAncestorOf(now)
+                                     ? value_key_of(now)
+                                     : QString());
         });
     });
 
@@ -192,18 +220,28 @@ void TulvexApp::create_widgets()
 
 void TulvexApp::fit_window()
 {
-    if (!main_window_)
+    if (!main_window_ || !content_ || !letter_column_)
         return;
-    QSize wanted(960, main_window_->sizeHint().height());
+    const QSize form(kFormWidth, main_window_->sizeHint().height());
     const bool letter_shown = letter_view_ && letter_view_->isVisibleTo(master_);
-    // An empty column keeps its margins: with the letter hidden the form has the whole width.
-    if (letter_column_)
-        letter_column_->setContentsMargins(0, kLetterTop, letter_shown ? kLetterRight : 0, kLetterRight);
+    QSize wanted = form;
+    bool beside = true;
     if (letter_shown) {
         const QSize letter = letter_view_->sizeHint();
-        wanted = {wanted.width() + letter.width() + kLetterRight,
-                  std::max(wanted.height(), letter.height() + kLetterTop + kLetterRight)};
+        const QSize side_by_side(form.width() + letter.width() + kLetterRight,
+                                 std::max(form.height(), letter.height() + kLetterTop + kLetterRight));
+        // Too narrow a screen squeezes no field: the letter goes below the form instead.
+        beside = gui::fits_screen_width(master_, side_by_side.width());
+        wanted = beside ? side_by_side
+                        : QSize(std::max(form.width(), letter.width() + kLetterBelowLeft + kLetterRight),
+                                form.height() + letter.height() + kLetterRight);
     }
+    content_->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // An empty column keeps its margins: with the letter hidden the form has the whole width.
+    if (beside)
+        letter_column_->setContentsMargins(0, kLetterTop, letter_shown ? kLetterRight : 0, kLetterRight);
+    else
+        letter_column_->setContentsMargins(kLetterBelowLeft, 0, kLetterRight, kLetterRight);
     gui::fix_size_on_screen(master_, wanted);
 }
 
@@ -231,13 +269,7 @@ gui::SettingsWindow* TulvexApp::open_settings_window(bool first_run)
 
     using gui::SettingsWindow;
     QObject::connect(window, &SettingsWindow::save_requested, master_, [this](const store::Settings& edited) {
-        platform::run_guarded("save_and_close", [&] {
-            settings_->apply_edited(edited);
-            // The date style or the folders may make the letter another, or none; turned on or
-            // off, the window is as wide as what it shows.
-            live_->changed();
-            fit_window();
-        });
+        platform::run_guarded("save_and_close", [&] { settings_->apply_edited(edited); });
     });
     QObject::connect(window, &SettingsWindow::detect_requested, window, [this, window](const QString& exe) {
         platform::run_guarded("detect_devices_async", [&] { scans_->detect_devices(exe, window); });

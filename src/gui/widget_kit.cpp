@@ -76,6 +76,12 @@ void fix_size_on_screen(QWidget* window, QSize wanted)
     window->setFixedSize(screen != nullptr ? fit_within(wanted, screen->availableGeometry()) : wanted);
 }
 
+bool fits_screen_width(const QWidget* window, int width)
+{
+    QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    return screen == nullptr || fit_within({width, 1}, screen->availableGeometry()).width() >= width;
+}
+
 QGridLayout* spaced_grid(QWidget* owner, QMargins margins, int horizontal, int vertical)
 {
     auto* grid = new QGridLayout(owner);

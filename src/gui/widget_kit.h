@@ -42,6 +42,9 @@ QMargins frame_allowance();
 // The largest size up to `wanted` that, with its frame, fits in `available`.
 QSize fit_within(QSize wanted, const QRect& available);
 
+// Whether a window `width` wide fits, with its frame, on the screen `window` opens on.
+bool fits_screen_width(const QWidget* window, int width);
+
 // Fixes `window`'s size at `wanted`, or less where the screen it opens on is smaller.
 void fix_size_on_screen(QWidget* window, QSize wanted);
 

@@ -1288,6 +1288,31 @@ QString letter_appears_here()
 {
     return QStringLiteral("फ़ॉर्म भरते ही घोषणा-पत्र यहाँ दिखेगा।");
 }
+QString letter_older()
+{
+    return QStringLiteral("पुरानी झलक (Older): फ़ॉर्म बदला है, नई झलक बन रही है...");
+}
+QString older_mark()
+{
+    return QStringLiteral("पुरानी झलक (Older)");
+}
+QString letter_signature_to_come()
+{
+    return QStringLiteral("हस्ताक्षर अभी नहीं लगा (Signature to come): झलक बिना हस्ताक्षर की है।");
+}
+QString whole_page()
+{
+    return QStringLiteral("पूरा पन्ना (&Whole page)");
+}
+QString whole_page_hint()
+{
+    return QStringLiteral(
+        "लिखते समय पत्र का वह भाग दिखता है जिसमें भरा हुआ शब्द है; पूरा पन्ना देखने के लिए दबाएँ (Alt+W)।");
+}
+QString letter_large_title()
+{
+    return QStringLiteral("घोषणा-पत्र की झलक, बड़ी (Live letter, large)");
+}
 QString already_saved_title()
 {
     return QStringLiteral("पहले ही सेव हुआ (Already saved)");

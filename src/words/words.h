@@ -351,6 +351,16 @@ QString open_letter_large();
 QString letter_as_it_will_be();
 QString letter_being_made();
 QString letter_appears_here();
+// The live letter shown is of the form as it was before its last change.
+QString letter_older();
+QString older_mark();
+// Made without the signature, which is still to be scanned or chosen.
+QString letter_signature_to_come();
+// The live letter's button between the part being typed and the whole page.
+QString whole_page();
+QString whole_page_hint();
+// The title of the live letter's large window.
+QString letter_large_title();
 QString already_saved_title();
 QString already_saved_status();
 QString already_saved_question(const QString& file);
