@@ -5,15 +5,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QMap>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <QWidget>
 
 #include "app/tulvex_app.h"
+#include "gui/main_window.h"
 #include "gui/preview_window.h"
 #include "gui/settings_window.h"
 #include "gui/widget_kit.h"
@@ -115,6 +119,34 @@ private slots:
             QVERIFY2(
                 master_->height() - lowest <= 24,
                 qPrintable(QStringLiteral("%1 px empty below the sections").arg(master_->height() - lowest)));
+    }
+
+    // With the live letter no field of the form is narrower than without it: on a screen too
+    // narrow for both side by side, the letter goes below the form.
+    void the_live_letter_narrows_no_field()
+    {
+        QMap<QString, int> alone;
+        for (const bool live : {false, true}) {
+            if (live) {
+                close_app();
+                QVERIFY(fresh_home());
+            }
+            start(true, live);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            for (const QWidget* entry : app_->main_window()->findChildren<QLineEdit*>()) {
+                if (!entry->isVisibleTo(master_.get()))
+                    continue;
+                if (!live)
+                    alone.insert(entry->objectName(), entry->width());
+                else
+                    QVERIFY2(entry->width() >= alone.value(entry->objectName()),
+                             qPrintable(QStringLiteral("%1: %2 px, %3 px without the letter")
+                                            .arg(entry->objectName())
+                                            .arg(entry->width())
+                                            .arg(alone.value(entry->objectName()))));
+            }
+        }
+        QVERIFY(!alone.isEmpty());
     }
 
     void secondary_windows_fit_data()

@@ -242,7 +242,7 @@ void TulvexApp::fit_window()
         letter_column_->setContentsMargins(0, kLetterTop, letter_shown ? kLetterRight : 0, kLetterRight);
     else
         letter_column_->setContentsMargins(kLetterBelowLeft, 0, kLetterRight, kLetterRight);
-    gui::fix_size_on_screen(master_, wanted);
+    gui::fix_size_on_screen(master_, gui::with_room_to_scroll(master_, wanted));
 }
 
 void TulvexApp::clear_form()
@@ -265,6 +265,7 @@ gui::SettingsWindow* TulvexApp::open_settings_window(bool first_run)
     context.now = services_.now;
     context.browser = services_.browsers ? services_.browsers().value(0) : QString();
     context.sandbox = platform::browser_sandbox_off();
+    context.browser_kept_ready = generation_->browser_kept_ready();
     auto* window = new gui::SettingsWindow(master_, first_run, settings_->values(), std::move(context));
 
     using gui::SettingsWindow;

@@ -107,6 +107,11 @@ bool GenerationControl::generating() const
     return form_.activity().busy(Task::Generating) || form_.activity().busy(Task::ReadingSignature);
 }
 
+bool GenerationControl::browser_kept_ready() const
+{
+    return camera_->keep_ready();
+}
+
 JobRequest GenerationControl::request() const
 {
     JobRequest request;

@@ -7,8 +7,6 @@
 #include "control/generation.h"
 #include "control/letter_choice.h"
 #include "control/signature_card.h"
-#include "form/customer.h"
-#include "form/text.h"
 #include "generate/page_camera.h"
 #include "generate/pipeline.h"
 #include "gui/letter_view.h"
@@ -32,22 +30,6 @@ struct Made {
     generate::LetterOutcome outcome;
     QImage shown;
 };
-
-// Nothing is typed yet: a new form, or a cleared one with only today's date in it.
-bool nothing_typed(const FormState& form)
-{
-    const form::Customer customer = form.customer().normalized();
-    for (const form::CustomerField& field : form::kCustomerFields) {
-        const bool preset = field.field == form::Field::Date || field.field == form::Field::Relation;
-        if (!preset && !(customer.*field.member).isEmpty())
-            return false;
-    }
-    const form::ExtraValues extras = form.extras();
-    for (auto it = extras.begin(); it != extras.end(); ++it)
-        if (!form::normalize_text(it.value()).isEmpty())
-            return false;
-    return true;
-}
 
 }  // namespace
 
@@ -129,7 +111,7 @@ void LiveLetter::make()
         return;
     }
     // A form not yet typed in is no mistake of the operator's.
-    if (nothing_typed(form_)) {
+    if (form_.awaits_customer()) {
         view_->show_nothing();
         return;
     }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -80,6 +81,14 @@ bool fits_screen_width(const QWidget* window, int width)
 {
     QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
     return screen == nullptr || fit_within({width, 1}, screen->availableGeometry()).width() >= width;
+}
+
+QSize with_room_to_scroll(const QWidget* window, QSize wanted)
+{
+    QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr || fit_within(wanted, screen->availableGeometry()).height() >= wanted.height())
+        return wanted;
+    return {wanted.width() + window->style()->pixelMetric(QStyle::PM_ScrollBarExtent), wanted.height()};
 }
 
 QGridLayout* spaced_grid(QWidget* owner, QMargins margins, int horizontal, int vertical)

@@ -45,6 +45,10 @@ QSize fit_within(QSize wanted, const QRect& available);
 // Whether a window `width` wide fits, with its frame, on the screen `window` opens on.
 bool fits_screen_width(const QWidget* window, int width);
 
+// `wanted`, made wider by a scroll bar where the screen `window` opens on is too low for it, so
+// its content keeps its width when it scrolls.
+QSize with_room_to_scroll(const QWidget* window, QSize wanted);
+
 // Fixes `window`'s size at `wanted`, or less where the screen it opens on is smaller.
 void fix_size_on_screen(QWidget* window, QSize wanted);
 

@@ -1272,6 +1272,10 @@ QString show_live_letter()
 {
     return QStringLiteral("लिखते समय घोषणा-पत्र की झलक दिखाएँ (Live letter)");
 }
+QString live_letter_needs_ready_browser()
+{
+    return QStringLiteral("ब्राउज़र तैयार रखना (keep_browser_ready) बंद है, इसलिए झलक नहीं बनती");
+}
 QString open_letter_large()
 {
     return QStringLiteral("बड़ा करके देखें (Open large)");

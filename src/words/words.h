@@ -347,6 +347,8 @@ QString browser_failed_with_advice();
 // --- The live letter -----------------------------------------------------------------------------
 QString live_letter();
 QString show_live_letter();
+// Why the live letter cannot be turned on: no browser is kept ready.
+QString live_letter_needs_ready_browser();
 QString open_letter_large();
 QString letter_as_it_will_be();
 QString letter_being_made();
