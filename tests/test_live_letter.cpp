@@ -1,7 +1,7 @@
 // The letter beside the form, made through Debian's Chromium as the operator types: what a click
 // saves from it is what a click without it makes, a newer form overtakes an older letter, what
 // shapes the page makes it again, the next customer sees nothing of the last, the setting turns
-// it off, and a letter saved is not saved again unasked.
+// it off, a value typed reads off the view, and a letter saved is not saved again unasked.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 #include "app/tulvex_app.h"
@@ -245,6 +247,45 @@ private slots:
         // The cleared form is no letter yet: its fields say so, in place.
         QVERIFY(QTest::qWaitFor([&] { return live().made() == 1 && !live().making(); }, 60000));
         QVERIFY(!view()->has_letter());
+    }
+
+    void a_typed_value_reads_off_the_view_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("name") << int(Field::Name) << QStringLiteral("सुनीता देवी शर्मा");
+        QTest::newRow("father's or husband's name")
+            << int(Field::FatherOrHusbandName) << QStringLiteral("रामकृष्ण प्रसाद");
+        QTest::newRow("occupation") << int(Field::Occupation) << QStringLiteral("गृहिणी");
+        QTest::newRow("place") << int(Field::Place) << QStringLiteral("वाराणसी");
+    }
+
+    // While a value is typed, the view shows it as an outside reader (Tesseract's Hindi model) can
+    // read it off the picture the operator sees, at the view's size on any screen.
+    void a_typed_value_reads_off_the_view()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty(),
+                 "Tesseract is needed (scripts/deps.sh --test installs it)");
+        start_live();
+        fill(QStringLiteral("general"), QString(), false);
+        QVERIFY(letter_made(0));
+        QLineEdit* entry = tulvex::testing::field_entry(master_.get(), static_cast<Field>(field));
+        entry->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return entry->hasFocus(); }, 10000));
+        const int made = live().made();
+        entry->setText(typed);
+        QVERIFY(letter_made(made));
+        QVERIFY(!view()->shown_part().isEmpty());
+        const QString shown = QDir(home_->path()).filePath(QStringLiteral("view.png"));
+        QVERIFY(view()->shown_picture().save(shown, "PNG"));
+        QProcess reader;
+        reader.start(QStringLiteral("tesseract"),
+                     {shown, QStringLiteral("-"), QStringLiteral("-l"), QStringLiteral("hin+eng")});
+        QVERIFY(reader.waitForFinished(300000));
+        const QString read = QString::fromUtf8(reader.readAllStandardOutput()).simplified();
+        QVERIFY2(read.contains(typed), qPrintable(read));
     }
 
     // Enter held down, or pressed again straight after: one letter, and a copy only when asked.

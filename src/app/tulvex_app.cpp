@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -227,12 +228,20 @@ void TulvexApp::fit_window()
     QSize wanted = form;
     bool beside = true;
     if (letter_shown) {
+        // As wide as the screen leaves beside the form, down to the narrowest that still reads;
+        // on a narrower screen no field is squeezed: the letter goes below the form instead.
+        const QSize room = gui::room_on_screen(master_);
+        const int frame = letter_view_->sizeHint().width() - letter_view_->picture_width();
+        const int tall =
+            std::max(form.height(), letter_view_->sizeHint().height() + kLetterTop + kLetterRight);
+        const int scroll_bar =
+            tall > room.height() ? master_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+        const int beside_width = room.width() - scroll_bar - form.width() - kLetterRight - frame;
+        beside = beside_width >= gui::LetterView::kNarrowestPicture;
+        letter_view_->set_picture_width(beside ? beside_width : gui::LetterView::picture_box().width());
         const QSize letter = letter_view_->sizeHint();
-        const QSize side_by_side(form.width() + letter.width() + kLetterRight,
-                                 std::max(form.height(), letter.height() + kLetterTop + kLetterRight));
-        // Too narrow a screen squeezes no field: the letter goes below the form instead.
-        beside = gui::fits_screen_width(master_, side_by_side.width());
-        wanted = beside ? side_by_side
+        wanted = beside ? QSize(form.width() + letter.width() + kLetterRight,
+                                std::max(form.height(), letter.height() + kLetterTop + kLetterRight))
                         : QSize(std::max(form.width(), letter.width() + kLetterBelowLeft + kLetterRight),
                                 form.height() + letter.height() + kLetterRight);
     }

@@ -107,6 +107,23 @@ LetterView::~LetterView()
     delete large_.data();
 }
 
+void LetterView::set_picture_width(int width)
+{
+    const QSize box(std::clamp(width, kNarrowestPicture, picture_box().width()), picture_box().height());
+    if (box == picture_->size())
+        return;
+    picture_->setFixedSize(box);
+    picture_->setIconSize(box);
+    note_->setFixedWidth(box.width());
+    show_note(note_->toolTip(), note_->property("state").toString().toLatin1().constData());
+    update_picture();
+}
+
+int LetterView::picture_width() const
+{
+    return picture_->width();
+}
+
 void LetterView::show_note(const QString& text, const char* state)
 {
     note_->setText(fitted_to_lines(note_->font(), text, note_->width(), kNoteLines));
@@ -197,7 +214,7 @@ QString LetterView::shown_part() const
 
 QImage LetterView::part_around(const ValueSpot& spot) const
 {
-    const QSize box = picture_box();
+    const QSize box = picture_->size();
     const double scale = kReadingScale;
     const int width = std::min(letter_.width(), static_cast<int>(box.width() / scale));
     const int height = std::min(letter_.height(), static_cast<int>(box.height() / scale));
@@ -230,8 +247,9 @@ void LetterView::update_picture()
         return;
     }
     const ValueSpot* spot = whole_->isChecked() ? nullptr : spot_of(field_);
-    shown_ = spot != nullptr ? part_around(*spot)
-                             : letter_.scaled(picture_box(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    shown_ = spot != nullptr
+                 ? part_around(*spot)
+                 : letter_.scaled(picture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     picture_->setIcon(QIcon(QPixmap::fromImage(older_ ? faded(shown_) : shown_)));
 }
 

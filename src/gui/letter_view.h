@@ -35,8 +35,13 @@ public:
     explicit LetterView(QWidget* parent);
     ~LetterView() override;
 
-    // The box the shown picture is fitted within.
+    // The largest box the shown picture is fitted within, and the narrowest that still shows a
+    // field's part to read.
     static QSize picture_box() { return {340, 420}; }
+    static constexpr int kNarrowestPicture = 240;
+    // The picture's width, within those; the view is as much wider as its frame.
+    void set_picture_width(int width);
+    int picture_width() const;
     // Letter pixels to screen pixels when a field's part is shown: its words as large as a
     // form's text.
     static constexpr double kReadingScale = 0.9;

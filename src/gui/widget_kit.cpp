@@ -77,10 +77,11 @@ void fix_size_on_screen(QWidget* window, QSize wanted)
     window->setFixedSize(screen != nullptr ? fit_within(wanted, screen->availableGeometry()) : wanted);
 }
 
-bool fits_screen_width(const QWidget* window, int width)
+QSize room_on_screen(const QWidget* window)
 {
     QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
-    return screen == nullptr || fit_within({width, 1}, screen->availableGeometry()).width() >= width;
+    constexpr int kAny = 1 << 20;
+    return screen != nullptr ? fit_within({kAny, kAny}, screen->availableGeometry()) : QSize(kAny, kAny);
 }
 
 QSize with_room_to_scroll(const QWidget* window, QSize wanted)

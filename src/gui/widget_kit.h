@@ -42,8 +42,8 @@ QMargins frame_allowance();
 // The largest size up to `wanted` that, with its frame, fits in `available`.
 QSize fit_within(QSize wanted, const QRect& available);
 
-// Whether a window `width` wide fits, with its frame, on the screen `window` opens on.
-bool fits_screen_width(const QWidget* window, int width);
+// The widest and tallest a window may be, with its frame, on the screen `window` opens on.
+QSize room_on_screen(const QWidget* window);
 
 // `wanted`, made wider by a scroll bar where the screen `window` opens on is too low for it, so
 // its content keeps its width when it scrolls.
