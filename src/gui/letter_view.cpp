@@ -27,31 +27,6 @@ namespace {
 // of it in its tool tip), so nothing below or beside it moves.
 constexpr int kNoteLines = 3;
 
-// `text` as much of it as fits in `lines` lines of `width` in `font`.
-QString fitted_to_lines(const QFont& font, const QString& text, int width, int lines)
-{
-    const QFontMetrics metrics(font);
-    const int room = metrics.lineSpacing() * lines;
-    const auto height = [&](const QString& part) {
-        return metrics
-            .boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap | Qt::TextWrapAnywhere, part)
-            .height();
-    };
-    if (height(text) <= room)
-        return text;
-    const QString ellipsis(QChar(0x2026));
-    qsizetype fits = 0;
-    qsizetype beyond = text.size();
-    while (beyond - fits > 1) {
-        const qsizetype middle = (fits + beyond) / 2;
-        if (height(text.left(middle) + ellipsis) <= room)
-            fits = middle;
-        else
-            beyond = middle;
-    }
-    return text.left(fits).trimmed() + ellipsis;
-}
-
 // A letter that is no longer the form's, as it is shown: paler, so it is not read as today's.
 QImage faded(QImage picture)
 {
@@ -126,7 +101,7 @@ int LetterView::picture_width() const
 
 void LetterView::show_note(const QString& text, const char* state)
 {
-    note_->setText(fitted_to_lines(note_->font(), text, note_->width(), kNoteLines));
+    note_->setText(fit_to_lines(note_->font(), text, note_->width(), kNoteLines));
     note_->setToolTip(text);
     set_style_state(note_, "state", QString::fromLatin1(state));
     picture_->setAccessibleDescription(text);

@@ -28,6 +28,30 @@ QLabel* make_label(QWidget* parent, const QString& text, const QFont& font, cons
     return label;
 }
 
+QString fit_to_lines(const QFont& font, const QString& text, int width, int lines)
+{
+    const QFontMetrics metrics(font);
+    const int room = metrics.lineSpacing() * lines;
+    const auto height = [&](const QString& part) {
+        return metrics
+            .boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap | Qt::TextWrapAnywhere, part)
+            .height();
+    };
+    if (height(text) <= room)
+        return text;
+    const QString ellipsis(QChar(0x2026));
+    qsizetype fits = 0;
+    qsizetype beyond = text.size();
+    while (beyond - fits > 1) {
+        const qsizetype middle = (fits + beyond) / 2;
+        if (height(text.left(middle) + ellipsis) <= room)
+            fits = middle;
+        else
+            beyond = middle;
+    }
+    return text.left(fits).trimmed() + ellipsis;
+}
+
 int char_width(const QFont& font, int chars)
 {
     return QFontMetrics(font).horizontalAdvance(QChar(u'0')) * chars;

@@ -19,6 +19,10 @@ namespace tulvex::gui {
 // always plain text: every label of the program is made here.
 QLabel* make_label(QWidget* parent, const QString& text, const QFont& font, const char* name = nullptr);
 
+// As much of `text` as fits in `lines` lines `width` wide in `font`, wrapped at blanks (or
+// anywhere in a word longer than a line), cut short with an ellipsis when it is longer.
+QString fit_to_lines(const QFont& font, const QString& text, int width, int lines);
+
 // Width of `chars` average characters of `font`, the way character-counted widths are meant.
 int char_width(const QFont& font, int chars);
 
