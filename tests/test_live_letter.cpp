@@ -249,43 +249,41 @@ private slots:
         QVERIFY(!view()->has_letter());
     }
 
-    void a_typed_value_reads_off_the_view_data()
-    {
-        QTest::addColumn<int>("field");
-        QTest::addColumn<QString>("typed");
-        QTest::newRow("name") << int(Field::Name) << QStringLiteral("सुनीता देवी शर्मा");
-        QTest::newRow("father's or husband's name")
-            << int(Field::FatherOrHusbandName) << QStringLiteral("रामकृष्ण प्रसाद");
-        QTest::newRow("occupation") << int(Field::Occupation) << QStringLiteral("गृहिणी");
-        QTest::newRow("place") << int(Field::Place) << QStringLiteral("वाराणसी");
-    }
-
     // While a value is typed, the view shows it as an outside reader (Tesseract's Hindi model) can
-    // read it off the picture the operator sees, at the view's size on any screen.
+    // read it off the picture the operator sees, at the view's size on any screen. One window
+    // for every field, as the operator goes through the form.
     void a_typed_value_reads_off_the_view()
     {
-        QFETCH(int, field);
-        QFETCH(QString, typed);
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty(),
                  "Tesseract is needed (scripts/deps.sh --test installs it)");
         start_live();
         fill(QStringLiteral("general"), QString(), false);
         QVERIFY(letter_made(0));
-        QLineEdit* entry = tulvex::testing::field_entry(master_.get(), static_cast<Field>(field));
-        entry->setFocus();
-        QVERIFY(QTest::qWaitFor([&] { return entry->hasFocus(); }, 10000));
-        const int made = live().made();
-        entry->setText(typed);
-        QVERIFY(letter_made(made));
-        QVERIFY(!view()->shown_part().isEmpty());
-        const QString shown = QDir(home_->path()).filePath(QStringLiteral("view.png"));
-        QVERIFY(view()->shown_picture().save(shown, "PNG"));
-        QProcess reader;
-        reader.start(QStringLiteral("tesseract"),
-                     {shown, QStringLiteral("-"), QStringLiteral("-l"), QStringLiteral("hin+eng")});
-        QVERIFY(reader.waitForFinished(300000));
-        const QString read = QString::fromUtf8(reader.readAllStandardOutput()).simplified();
-        QVERIFY2(read.contains(typed), qPrintable(read));
+        const struct {
+            Field field;
+            const char* typed;
+        } typing[] = {{Field::Name, "सुनीता देवी शर्मा"},
+                      {Field::FatherOrHusbandName, "हरिशंकर तिवारी"},
+                      {Field::Occupation, "किसान"},
+                      {Field::Place, "कानपुर"}};
+        for (const auto& [field, typed_text] : typing) {
+            const QString typed = QString::fromUtf8(typed_text);
+            QLineEdit* entry = tulvex::testing::field_entry(master_.get(), field);
+            entry->setFocus();
+            QVERIFY(QTest::qWaitFor([&] { return entry->hasFocus(); }, 10000));
+            const int made = live().made();
+            entry->setText(typed);
+            QVERIFY2(letter_made(made), typed_text);
+            QVERIFY(!view()->shown_part().isEmpty());
+            const QString shown = QDir(home_->path()).filePath(QStringLiteral("view.png"));
+            QVERIFY(view()->shown_picture().save(shown, "PNG"));
+            QProcess reader;
+            reader.start(QStringLiteral("tesseract"),
+                         {shown, QStringLiteral("-"), QStringLiteral("-l"), QStringLiteral("hin+eng")});
+            QVERIFY(reader.waitForFinished(300000));
+            const QString read = QString::fromUtf8(reader.readAllStandardOutput()).simplified();
+            QVERIFY2(read.contains(typed), qPrintable(typed + QStringLiteral(": ") + read));
+        }
     }
 
     // Enter held down, or pressed again straight after: one letter, and a copy only when asked.

@@ -42,16 +42,18 @@ constexpr int kLetterRight = 16;
 constexpr int kLetterBelowLeft = 20;
 constexpr int kFormWidth = 960;
 
-// The key of the value an entry of the form is for ("name_entry": name); the relation's
-// choice is written as the relative's word.
-QString value_key_of(const QWidget* entry)
+// The keys the value of an entry of the form may be drawn under ("name_entry": name); the
+// father's or husband's name is the relative in the shipped letters.
+QStringList value_keys_of(const QWidget* entry)
 {
     const QString suffix = QStringLiteral("_entry");
     QString key = entry->objectName();
     if (!key.endsWith(suffix))
         return {};
     key.chop(suffix.size());
-    return key == QLatin1String("relation") ? QStringLiteral("relative") : key;
+    if (key == QLatin1String("father_or_husband_name"))
+        return {key, QStringLiteral("relative")};
+    return {key};
 }
 
 }  // namespace
@@ -181,8 +183,8 @@ void TulvexApp::create_widgets()
             if (now != nullptr && letter->isAncestorOf(now))
                 return;
             letter->follow_field(main_window_ && now != nullptr && main_window_->isAncestorOf(now)
-                                     ? value_key_of(now)
-                                     : QString());
+                                     ? value_keys_of(now)
+                                     : QStringList());
         });
     });
 

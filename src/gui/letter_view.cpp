@@ -161,21 +161,20 @@ void LetterView::show_nothing()
         large_->close();
 }
 
-void LetterView::follow_field(const QString& key)
+void LetterView::follow_field(const QStringList& keys)
 {
-    if (key == field_)
+    if (keys == field_)
         return;
-    field_ = key;
+    field_ = keys;
     update_picture();
 }
 
-const ValueSpot* LetterView::spot_of(const QString& key) const
+const ValueSpot* LetterView::spot_of(const QStringList& keys) const
 {
-    if (key.isEmpty())
-        return nullptr;
-    for (const ValueSpot& spot : values_)
-        if (spot.key == key && !spot.box.isEmpty())
-            return &spot;
+    for (const QString& key : keys)
+        for (const ValueSpot& spot : values_)
+            if (spot.key == key && !spot.box.isEmpty())
+                return &spot;
     return nullptr;
 }
 

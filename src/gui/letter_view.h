@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -57,8 +58,9 @@ public:
     void mark_older();
     // Nothing: another customer's form, not yet typed.
     void show_nothing();
-    // The field being typed in, by its key (empty: none): its part of the letter is shown.
-    void follow_field(const QString& key);
+    // The field being typed in, by the keys its value may be drawn under (the first the letter
+    // has; none: no field): its part of the letter is shown.
+    void follow_field(const QStringList& keys);
 
     bool has_letter() const { return !jpeg_.isEmpty(); }
     bool older() const { return older_; }
@@ -76,7 +78,7 @@ private:
     void update_picture();
     // The part of the letter around `spot`, at kReadingScale, with the value marked.
     QImage part_around(const ValueSpot& spot) const;
-    const ValueSpot* spot_of(const QString& key) const;
+    const ValueSpot* spot_of(const QStringList& keys) const;
 
     QPushButton* picture_ = nullptr;
     QPushButton* whole_ = nullptr;
@@ -84,7 +86,7 @@ private:
     QImage letter_;
     QByteArray jpeg_;
     std::vector<ValueSpot> values_;
-    QString field_;
+    QStringList field_;
     QString remark_;
     QImage shown_;
     bool older_ = false;
