@@ -27,8 +27,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#ifdef __linux__
 #include <sched.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -294,8 +296,10 @@ struct Window {
 // 200 ms (a process that ends between samples loses at most that much), against the time typed
 // until the last letter is shown. Returns the percentage of one core; `cores` gets the cores
 // this process may run on, `letters` and `dropped` the live letters shown and given up.
+// Where there is no /proc (the bench's Windows build), nothing is measured: -1.
 double typing_cost(Window& window, int seconds, int* cores, int* letters, int* dropped)
 {
+#ifdef __linux__
     cpu_set_t allowed;
     *cores = sched_getaffinity(0, sizeof(allowed), &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
     window.settle();
@@ -358,6 +362,12 @@ double typing_cost(Window& window, int seconds, int* cores, int* letters, int* d
     *letters = window.app->live_letter().made() - made_before;
     *dropped = window.app->live_letter().dropped() - dropped_before;
     return 100.0 * used / typed_for;
+#else
+    static_cast<void>(window);
+    static_cast<void>(seconds);
+    *cores = *letters = *dropped = 0;
+    return -1;
+#endif
 }
 
 }  // namespace

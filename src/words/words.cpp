@@ -1284,10 +1284,6 @@ QString letter_as_it_will_be()
 {
     return QStringLiteral("घोषणा-पत्र ऐसा बनेगा। बड़ा देखने के लिए चित्र पर क्लिक करें।");
 }
-QString letter_being_made()
-{
-    return QStringLiteral("घोषणा-पत्र की झलक बन रही है...");
-}
 QString letter_appears_here()
 {
     return QStringLiteral("फ़ॉर्म भरते ही घोषणा-पत्र यहाँ दिखेगा।");

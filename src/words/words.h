@@ -351,7 +351,6 @@ QString show_live_letter();
 QString live_letter_needs_ready_browser();
 QString open_letter_large();
 QString letter_as_it_will_be();
-QString letter_being_made();
 QString letter_appears_here();
 // The live letter shown is of the form as it was before its last change.
 QString letter_older();
