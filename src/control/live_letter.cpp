@@ -84,8 +84,10 @@ void LiveLetter::changed()
     if (!on)
         return;
     ++state_;
-    // The one being made is of the form before: what is left of it is given up.
-    abandon_.request_stop();
+    // The one being made is of the form before: what is left of it is given up; not while a click
+    // may be waiting for that very page (a carried-over signature confirmed changes no page).
+    if (!generation_.generating())
+        abandon_.request_stop();
     // Another customer's form shows nothing of the one before, not even for the pause.
     if (form_.identity() != shown_for_) {
         shown_for_ = form_.identity();
