@@ -14,8 +14,9 @@
 // (b) has the form changed just before its click, so the live letter cannot serve it. Then the
 // first generation right after start-up while the kept-ready browser is still starting, and the
 // memory of the program and of the browser while warm, after 200 live letters, after 1000, and
-// after the browser's idle close. Prints the browser used, the load, and Markdown tables, with the
-// median time of each step of (b) and (d).
+// after the browser's idle close; then what a minute of uneven typing costs the processor.
+// Prints the browser used, the load, and Markdown tables, with the median time of each step of
+// (b) and (d).
 
 #include <QApplication>
 #include <QDateTime>
@@ -29,9 +30,16 @@
 #include <QTimer>
 #include <QWidget>
 
+#ifdef __linux__
+#include <sched.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "app/tulvex_app.h"
@@ -287,6 +295,86 @@ struct Window {
     }
 };
 
+// What typing costs the processor: the name typed key by key for `seconds`, 100 to 400 ms between
+// keys (seeded, so every run types alike), the live letter made as it would be. The processor
+// time of the program and of every process of the kept-ready browser's group, sampled every
+// 200 ms (a process that ends between samples loses at most that much), against the time typed
+// until the last letter is shown. Returns the percentage of one core; `cores` gets the cores
+// this process may run on, `letters` and `dropped` the live letters shown and given up.
+// Where there is no /proc (the bench's Windows build), nothing is measured: -1.
+double typing_cost(Window& window, int seconds, int* cores, int* letters, int* dropped)
+{
+#ifdef __linux__
+    cpu_set_t allowed;
+    *cores = sched_getaffinity(0, sizeof(allowed), &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
+    window.settle();
+    const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    std::map<QString, double> first;
+    std::map<QString, double> last;
+    bool started = false;
+    const auto sample = [&] {
+        const qint64 group = window.app->generation().camera().session_pid();
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray text = stat.readAll();
+            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+            const bool ours = entry == QString::number(QCoreApplication::applicationPid());
+            if (fields.size() <= 12 || (!ours && (group <= 0 || fields[2].toLongLong() != group)))
+                continue;
+            // utime and stime, the 14th and 15th fields.
+            const double used = (fields[11].toDouble() + fields[12].toDouble()) / tick;
+            // Processes that start while typing count from nothing.
+            first.try_emplace(entry, started ? 0.0 : used);
+            last[entry] = used;
+        }
+        started = true;
+    };
+    sample();
+    const int made_before = window.app->live_letter().made();
+    const int dropped_before = window.app->live_letter().dropped();
+    auto* name = window.root.findChild<QLineEdit*>(QStringLiteral("name_entry"));
+    const QString keys = QStringLiteral("सुनीता देवी शर्मा");
+    std::mt19937 random(51);
+    std::uniform_int_distribution<int> gap(100, 400);
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer key;
+    key.setSingleShot(true);
+    qsizetype typed = 0;
+    QObject::connect(&key, &QTimer::timeout, &loop, [&] {
+        if (clock.elapsed() >= seconds * 1000LL) {
+            loop.quit();
+            return;
+        }
+        // A name typed over and over, as the operator corrects it.
+        typed = typed % keys.size() + 1;
+        name->setText(keys.left(typed));
+        key.start(gap(random));
+    });
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, &loop, sample);
+    probe.start(200);
+    key.start(gap(random));
+    loop.exec();
+    window.wait_until([&] { return window.app->live_letter().idle(); });
+    const double typed_for = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    sample();
+    double used = 0;
+    for (const auto& [pid, seen] : last) used += seen - first[pid];
+    *letters = window.app->live_letter().made() - made_before;
+    *dropped = window.app->live_letter().dropped() - dropped_before;
+    return 100.0 * used / typed_for;
+#else
+    static_cast<void>(window);
+    static_cast<void>(seconds);
+    *cores = *letters = *dropped = 0;
+    return -1;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -397,6 +485,10 @@ int main(int argc, char** argv)
     GroupMemory warm_browser;
     GroupMemory live_browser;
     GroupMemory thousand_browser;
+    double typing_percent = 0;
+    int typing_cores = 0;
+    int typing_letters = 0;
+    int typing_dropped = 0;
     {
         Window window(browser);
         window.wait_until([&] { return window.app->generation().camera().session_running(); });
@@ -461,6 +553,7 @@ int main(int argc, char** argv)
                 return 1;
         }
         thousand_browser = group_memory(window.app->generation().camera().session_pid());
+        typing_percent = typing_cost(window, 60, &typing_cores, &typing_letters, &typing_dropped);
     }
 
     // (c) ten jobs through the command line, a fresh program each time.
@@ -567,5 +660,7 @@ int main(int argc, char** argv)
     std::printf("browser's own memory after 200 live renders: %.0f MB\n", live_browser.anonymous);
     std::printf("browser's own memory after 1000 letters: %.0f MB\n", thousand_browser.anonymous);
     std::printf("(a) against (a0): %.2f\n", a0 > 0 ? a / a0 : 0.0);
+    std::printf("typing for 60 s on %d cores: %.0f %% of one core (%d live letters shown, %d given up)\n",
+                typing_cores, typing_percent, typing_letters, typing_dropped);
     return 0;
 }

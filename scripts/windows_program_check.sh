@@ -139,6 +139,7 @@ printf '%s' "$(cat <<JSON
   "embed_signature": true,
   "auto_copy_residence": true,
   "keep_browser_ready": true,
+  "live_letter": true,
   "date_format": "%d-%m-%Y",
   "max_output_kb": 95,
   "first_setup_complete": false,

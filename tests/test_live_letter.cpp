@@ -1,7 +1,7 @@
 // The letter beside the form, made through Debian's Chromium as the operator types: what a click
 // saves from it is what a click without it makes, a newer form overtakes an older letter, what
 // shapes the page makes it again, the next customer sees nothing of the last, the setting turns
-// it off, and a letter saved is not saved again unasked.
+// it off, a value typed reads off the view, and a letter saved is not saved again unasked.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 #include "app/tulvex_app.h"
@@ -177,7 +179,6 @@ private slots:
         tulvex::store::Settings edited = app_->settings().values();
         edited.set(tulvex::store::keys::date_format, QStringLiteral("%Y/%m/%d"));
         app_->settings().apply_edited(edited);
-        app_->live_letter().changed();
         QVERIFY(QTest::qWaitFor([&] { return !view()->has_letter(); }, 60000));
         auto* note = view()->findChild<tulvex::gui::WrappingLabel*>(QStringLiteral("letter_note"));
         QVERIFY2(note->text().contains(QStringLiteral("दिनांक")), qPrintable(note->text()));
@@ -246,6 +247,43 @@ private slots:
         // The cleared form is no letter yet: its fields say so, in place.
         QVERIFY(QTest::qWaitFor([&] { return live().made() == 1 && !live().making(); }, 60000));
         QVERIFY(!view()->has_letter());
+    }
+
+    // While a value is typed, the view shows it as an outside reader (Tesseract's Hindi model) can
+    // read it off the picture the operator sees, at the view's size on any screen. One window
+    // for every field, as the operator goes through the form.
+    void a_typed_value_reads_off_the_view()
+    {
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty(),
+                 "Tesseract is needed (scripts/deps.sh --test installs it)");
+        start_live();
+        fill(QStringLiteral("general"), QString(), false);
+        QVERIFY(letter_made(0));
+        const struct {
+            Field field;
+            const char* typed;
+        } typing[] = {{Field::Name, "सुनीता देवी शर्मा"},
+                      {Field::FatherOrHusbandName, "हरिशंकर तिवारी"},
+                      {Field::Occupation, "किसान"},
+                      {Field::Place, "कानपुर"}};
+        for (const auto& [field, typed_text] : typing) {
+            const QString typed = QString::fromUtf8(typed_text);
+            QLineEdit* entry = tulvex::testing::field_entry(master_.get(), field);
+            entry->setFocus();
+            QVERIFY(QTest::qWaitFor([&] { return entry->hasFocus(); }, 10000));
+            const int made = live().made();
+            entry->setText(typed);
+            QVERIFY2(letter_made(made), typed_text);
+            QVERIFY(!view()->shown_part().isEmpty());
+            const QString shown = QDir(home_->path()).filePath(QStringLiteral("view.png"));
+            QVERIFY(view()->shown_picture().save(shown, "PNG"));
+            QProcess reader;
+            reader.start(QStringLiteral("tesseract"),
+                         {shown, QStringLiteral("-"), QStringLiteral("-l"), QStringLiteral("hin+eng")});
+            QVERIFY(reader.waitForFinished(300000));
+            const QString read = QString::fromUtf8(reader.readAllStandardOutput()).simplified();
+            QVERIFY2(read.contains(typed), qPrintable(typed + QStringLiteral(": ") + read));
+        }
     }
 
     // Enter held down, or pressed again straight after: one letter, and a copy only when asked.

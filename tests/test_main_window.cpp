@@ -289,9 +289,12 @@ private slots:
         QCOMPARE(look.generate_enabled, generate_enabled);
         QCOMPARE(look.generate_text, generate_text);
         QCOMPARE(look.scan_text, scan_text);
-        // The scan button is always there to press, and always named for its task.
+        // The scan button is always there to press; while it cancels, a screen reader is told
+        // it is the scan's.
         QVERIFY(look.scan_enabled);
-        QCOMPARE(look.scan_accessible, QStringLiteral("हस्ताक्षर स्कैन करें"));
+        QCOMPARE(look.scan_description, scan_text == QStringLiteral("हस्ताक्षर स्कैन करें")
+                                            ? QString()
+                                            : QStringLiteral("हस्ताक्षर स्कैन करें"));
         QCOMPARE(look.clear_enabled, clear_enabled);
     }
 

@@ -322,8 +322,12 @@ private slots:
         QTest::mouseClick(named<QPushButton>("scan_button"), Qt::LeftButton);
         QVERIFY(app_->scans().scanning());
         QCOMPARE(named<QPushButton>("scan_button")->text(), QStringLiteral("रद्द करें (Cancel)"));
-        // A screen reader still hears the button's task.
-        QCOMPARE(named<QPushButton>("scan_button")->accessibleName(), QStringLiteral("हस्ताक्षर स्कैन करें"));
+        // A screen reader hears what the button says, and that it is the scan's.
+        QCOMPARE(named<QPushButton>("scan_button")->accessibleName(), QStringLiteral("रद्द करें (Cancel)"));
+        QCOMPARE(named<QPushButton>("scan_button")->accessibleDescription(),
+                 QStringLiteral("हस्ताक्षर स्कैन करें"));
+        QCOMPARE(named<QPushButton>("generate_button")->accessibleName(),
+                 named<QPushButton>("generate_button")->text());
         QVERIFY(!named<QPushButton>("generate_button")->isEnabled());
         QCOMPARE(named<QPushButton>("generate_button")->text(), QStringLiteral("स्कैन पूरा होने की प्रतीक्षा..."));
         QCOMPARE(app_->form().activity().status(), QStringLiteral("हस्ताक्षर स्कैन हो रहा है..."));

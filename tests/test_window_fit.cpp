@@ -5,20 +5,27 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QMap>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <QWidget>
 
 #include "app/tulvex_app.h"
+#include "control/letter_choice.h"
+#include "gui/main_window.h"
 #include "gui/preview_window.h"
 #include "gui/settings_window.h"
 #include "gui/widget_kit.h"
 #include "support/app_fixture.h"
 #include "support/files.h"
+#include "support/form_entries.h"
 
 namespace {
 
@@ -115,6 +122,82 @@ private slots:
             QVERIFY2(
                 master_->height() - lowest <= 24,
                 qPrintable(QStringLiteral("%1 px empty below the sections").arg(master_->height() - lowest)));
+    }
+
+    // With the live letter no field of the form is narrower than without it: on a screen too
+    // narrow for both side by side, the letter goes below the form.
+    void the_live_letter_narrows_no_field()
+    {
+        QMap<QString, int> alone;
+        for (const bool live : {false, true}) {
+            if (live) {
+                close_app();
+                QVERIFY(fresh_home());
+            }
+            start(true, live);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            for (const QWidget* entry : app_->main_window()->findChildren<QLineEdit*>()) {
+                if (!entry->isVisibleTo(master_.get()))
+                    continue;
+                if (!live)
+                    alone.insert(entry->objectName(), entry->width());
+                else
+                    QVERIFY2(entry->width() >= alone.value(entry->objectName()),
+                             qPrintable(QStringLiteral("%1: %2 px, %3 px without the letter")
+                                            .arg(entry->objectName())
+                                            .arg(entry->width())
+                                            .arg(alone.value(entry->objectName()))));
+            }
+        }
+        QVERIFY(!alone.isEmpty());
+    }
+
+    // An operator's own kind with long labels and choices: the labels wrap or are cut short, the
+    // form stays as wide as with the general letter, and every field as wide as its section allows.
+    void an_own_kind_with_long_labels_keeps_the_form_width()
+    {
+        const QString folder = QDir(paths_.cert_dir).filePath(QStringLiteral("letters/long_words"));
+        QVERIFY(QDir().mkpath(folder));
+        // As long as a label may be: 60 letters.
+        const QString long_label = QStringLiteral("पुराने राजस्व अभिलेखों में लिखा पूर्वजों का निवास (Ancestral home)");
+        const QString long_choice = QStringLiteral("अन्य पिछड़ा वर्ग, राज्य की सूची के अनुसार (OBC as notified)");
+        QVERIFY(tulvex::testing::write_bytes(
+            QDir(folder).filePath(QStringLiteral("letter.json")),
+            QStringLiteral(R"~({"title": "लंबे शब्दों का पत्र (Long words)", "fields": [
+                {"key": "ancestral_home", "label": "%1", "kind": "text", "required": true, "max_length": 60},
+                {"key": "category", "label": "%1", "kind": "choice", "required": true, "choices": ["%2", "सामान्य"]}]})~")
+                .arg(long_label, long_choice)
+                .toUtf8()));
+        QVERIFY(tulvex::testing::write_bytes(
+            QDir(folder).filePath(QStringLiteral("template.html")),
+            R"(<!DOCTYPE html><html><head><meta charset="utf-8"></head><body><p>{{name}} {{father_or_husband_name}} {{age}} {{occupation}} {{residence}} {{place}} {{date}} {{ancestral_home}} {{category}}</p>{{#sign_base64}}<img src="{{{sign_base64}}}">{{/sign_base64}}</body></html>)"));
+        start();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const int window = master_->width();
+        const int form = app_->main_window()->width();
+        const int entry = app_->main_window()->findChild<QLineEdit*>(QStringLiteral("date_entry"))->width();
+        QVERIFY(tulvex::testing::choose_kind(master_.get(), QStringLiteral("long_words")));
+        {
+            auto* box = master_->findChild<QComboBox*>(QStringLiteral("kind_box"));
+            const int index = box->findData(QStringLiteral("long_words"));
+            QVERIFY2(app_->letters().current().id == QStringLiteral("long_words"),
+                     qPrintable(box->itemData(index, Qt::ToolTipRole).toString()));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(master_->width(), window);
+        QCOMPARE(app_->main_window()->width(), form);
+        QVERIFY2(app_->main_window()->minimumSizeHint().width() <= form,
+                 qPrintable(QString::number(app_->main_window()->minimumSizeHint().width())));
+        for (const char* name : {"ancestral_home_entry", "category_entry"}) {
+            auto* field = app_->main_window()->findChild<QWidget*>(QString::fromLatin1(name));
+            QVERIFY(field != nullptr);
+            QVERIFY2(
+                field->width() >= entry / 2,
+                qPrintable(QStringLiteral("%1: %2 px").arg(QString::fromLatin1(name)).arg(field->width())));
+        }
+        // The whole label is still the field's name, and its tool tip.
+        auto* home = app_->main_window()->findChild<QWidget*>(QStringLiteral("ancestral_home_entry"));
+        QCOMPARE(home->accessibleName(), long_label);
     }
 
     void secondary_windows_fit_data()

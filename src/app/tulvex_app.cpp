@@ -1,9 +1,11 @@
 #include "app/tulvex_app.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -33,9 +35,26 @@ namespace tulvex {
 
 namespace {
 
-// The live letter's place: level with the form's first section, and its margin to the window's edge.
+// The live letter's place: level with the form's first section, and its margin to the window's
+// edge; below the form, in line with its sections.
 constexpr int kLetterTop = 92;
 constexpr int kLetterRight = 16;
+constexpr int kLetterBelowLeft = 20;
+constexpr int kFormWidth = 960;
+
+// The keys the value of an entry of the form may be drawn under ("name_entry": name); the
+// father's or husband's name is the relative in the shipped letters.
+QStringList value_keys_of(const QWidget* entry)
+{
+    const QString suffix = QStringLiteral("_entry");
+    QString key = entry->objectName();
+    if (!key.endsWith(suffix))
+        return {};
+    key.chop(suffix.size());
+    if (key == QLatin1String("father_or_husband_name"))
+        return {key, QStringLiteral("relative")};
+    return {key};
+}
 
 }  // namespace
 
@@ -137,23 +156,35 @@ void TulvexApp::create_widgets()
     letter->setContentsMargins(0, 0, 0, 0);
     auto* letter_column = new QVBoxLayout();
     letter_column->setContentsMargins(0, kLetterTop, kLetterRight, kLetterRight);
-    letter_column->addWidget(letter);
+    letter_column->addWidget(letter, 0, Qt::AlignLeft);
     letter_column->addStretch(1);
     layout->addLayout(letter_column);
     letter_view_ = letter;
+    content_ = layout;
     letter_column_ = letter_column;
     letters_->attach(window);
     live_->attach(letter);
     fit_window();
     window->follow(form_->activity());
     settings_->attach(window);
+    // The date style or the folders may make the letter another, or none; turned on or off, the
+    // window is as wide as what it shows.
+    QObject::connect(settings_.get(), &AppSettings::changed, master_, [this] {
+        platform::run_guarded("follow_settings", [this] {
+            live_->changed();
+            fit_window();
+        });
+    });
     card_->attach(window);
     generation_->attach(window);
-    QObject::connect(letter, &gui::LetterView::enlarge_requested, master_, [this, letter] {
-        platform::run_guarded("enlarge_live_letter", [&] {
-            const QImage picture = QImage::fromData(letter->jpeg(), "JPEG");
-            if (!picture.isNull())
-                (new gui::LetterWindow(master_, picture))->show();
+    // The part of the letter shown is the one of the field being typed in.
+    QObject::connect(qApp, &QApplication::focusChanged, letter, [this, letter](QWidget*, QWidget* now) {
+        platform::run_guarded("follow_focused_field", [&] {
+            if (now != nullptr && letter->isAncestorOf(now))
+                return;
+            letter->follow_field(main_window_ && now != nullptr && main_window_->isAncestorOf(now)
+                                     ? value_keys_of(now)
+                                     : QStringList());
         });
     });
 
@@ -192,19 +223,37 @@ void TulvexApp::create_widgets()
 
 void TulvexApp::fit_window()
 {
-    if (!main_window_)
+    if (!main_window_ || !content_ || !letter_column_)
         return;
-    QSize wanted(960, main_window_->sizeHint().height());
+    const QSize form(kFormWidth, main_window_->sizeHint().height());
     const bool letter_shown = letter_view_ && letter_view_->isVisibleTo(master_);
-    // An empty column keeps its margins: with the letter hidden the form has the whole width.
-    if (letter_column_)
-        letter_column_->setContentsMargins(0, kLetterTop, letter_shown ? kLetterRight : 0, kLetterRight);
+    QSize wanted = form;
+    bool beside = true;
     if (letter_shown) {
+        // As wide as the screen leaves beside the form, down to the narrowest that still reads;
+        // on a narrower screen no field is squeezed: the letter goes below the form instead.
+        const QSize room = gui::room_on_screen(master_);
+        const int frame = letter_view_->sizeHint().width() - letter_view_->picture_width();
+        const int tall =
+            std::max(form.height(), letter_view_->sizeHint().height() + kLetterTop + kLetterRight);
+        const int scroll_bar =
+            tall > room.height() ? master_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+        const int beside_width = room.width() - scroll_bar - form.width() - kLetterRight - frame;
+        beside = beside_width >= gui::LetterView::kNarrowestPicture;
+        letter_view_->set_picture_width(beside ? beside_width : gui::LetterView::picture_box().width());
         const QSize letter = letter_view_->sizeHint();
-        wanted = {wanted.width() + letter.width() + kLetterRight,
-                  std::max(wanted.height(), letter.height() + kLetterTop + kLetterRight)};
+        wanted = beside ? QSize(form.width() + letter.width() + kLetterRight,
+                                std::max(form.height(), letter.height() + kLetterTop + kLetterRight))
+                        : QSize(std::max(form.width(), letter.width() + kLetterBelowLeft + kLetterRight),
+                                form.height() + letter.height() + kLetterRight);
     }
-    gui::fix_size_on_screen(master_, wanted);
+    content_->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // An empty column keeps its margins: with the letter hidden the form has the whole width.
+    if (beside)
+        letter_column_->setContentsMargins(0, kLetterTop, letter_shown ? kLetterRight : 0, kLetterRight);
+    else
+        letter_column_->setContentsMargins(kLetterBelowLeft, 0, kLetterRight, kLetterRight);
+    gui::fix_size_on_screen(master_, gui::with_room_to_scroll(master_, wanted));
 }
 
 void TulvexApp::clear_form()
@@ -227,17 +276,12 @@ gui::SettingsWindow* TulvexApp::open_settings_window(bool first_run)
     context.now = services_.now;
     context.browser = services_.browsers ? services_.browsers().value(0) : QString();
     context.sandbox = platform::browser_sandbox_off();
+    context.browser_kept_ready = generation_->browser_kept_ready();
     auto* window = new gui::SettingsWindow(master_, first_run, settings_->values(), std::move(context));
 
     using gui::SettingsWindow;
     QObject::connect(window, &SettingsWindow::save_requested, master_, [this](const store::Settings& edited) {
-        platform::run_guarded("save_and_close", [&] {
-            settings_->apply_edited(edited);
-            // The date style or the folders may make the letter another, or none; turned on or
-            // off, the window is as wide as what it shows.
-            live_->changed();
-            fit_window();
-        });
+        platform::run_guarded("save_and_close", [&] { settings_->apply_edited(edited); });
     });
     QObject::connect(window, &SettingsWindow::detect_requested, window, [this, window](const QString& exe) {
         platform::run_guarded("detect_devices_async", [&] { scans_->detect_devices(exe, window); });

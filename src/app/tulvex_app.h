@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLayout>
+#include <QBoxLayout>
 #include <QPointer>
 
 #include <functional>
@@ -71,7 +71,8 @@ public:
 
 private:
     void create_widgets();
-    // As tall as the main window's content, and scrolling on a screen too small for it.
+    // As tall as the main window's content, and scrolling on a screen too small for it; the
+    // letter beside the form, or below it where the screen is too narrow for both.
     void fit_window();
     // Runs `action` on every `signal` of `sender`, behind the action guard.
     template <typename Sender, typename Signal>
@@ -90,8 +91,9 @@ private:
     std::unique_ptr<GenerationControl> generation_;
     std::unique_ptr<LiveLetter> live_;
     QPointer<gui::MainWindow> main_window_;
-    QPointer<QWidget> letter_view_;
-    QPointer<QLayout> letter_column_;  // holds the view and its margins to the window's edge
+    QPointer<gui::LetterView> letter_view_;
+    QPointer<QBoxLayout> content_;        // the form, and the letter beside or below it
+    QPointer<QBoxLayout> letter_column_;  // holds the view and its margins to the window's edge
 };
 
 }  // namespace tulvex

@@ -112,6 +112,7 @@ void AppSettings::apply_edited(const store::Settings& edited)
     form_.activity().tell(words::settings_saved());
     if (!status)
         report_not_saved(nullptr, status);
+    emit changed();
 }
 
 bool AppSettings::reset(QWidget* owner)
@@ -126,6 +127,7 @@ bool AppSettings::reset(QWidget* owner)
                       settings_.get(store::keys::auto_copy_residence));
     show_in_window();
     form_.activity().tell(words::settings_were_reset());
+    emit changed();
     return true;
 }
 

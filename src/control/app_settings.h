@@ -22,8 +22,10 @@ class FormState;
 
 // The settings record as the running program keeps it: loaded at start, saved after each action
 // that changes it, and the folders and date style it decides. A failed write is told to the
-// operator; the file then keeps what it held.
+// operator; the file then keeps what it held. A change from the settings window (saved or reset)
+// is signalled once.
 class AppSettings : public QObject {
+    Q_OBJECT
 public:
     // Loads the settings file, writing the defaults when there is none; `owner` parents the boxes.
     AppSettings(const AppServices& services, FormState& form, QWidget* owner);
@@ -73,6 +75,11 @@ public:
 
     void open_config_file() const;
     void open_config_folder() const;
+
+signals:
+    // The settings were saved from the settings window or put back to their defaults: whatever
+    // follows them (the live letter, the window's width) looks again.
+    void changed();
 
 private:
     const AppServices& services_;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "form/text.h"
 #include "gui/main_window.h"
 #include "words/words.h"
 
@@ -67,16 +68,33 @@ quint64 FormState::new_identity()
     return identity_;
 }
 
+namespace {
+
+// A customer's own fields: the next customer's are typed anew.
+constexpr form::Field kPersonalFields[] = {form::Field::Name, form::Field::Relation,
+                                           form::Field::FatherOrHusbandName, form::Field::Age,
+                                           form::Field::Occupation};
+
+}  // namespace
+
 void FormState::clear_for_next(const QString& today)
 {
     new_identity();
     for (auto& [key, variable] : extras_) variable->set(QString());
-    using form::Field;
-    for (const Field which :
-         {Field::Name, Field::Relation, Field::FatherOrHusbandName, Field::Age, Field::Occupation})
-        field(which).set(QString());
-    field(Field::Date).set(today);
+    for (const form::Field which : kPersonalFields) field(which).set(QString());
+    field(form::Field::Date).set(today);
     activity_.tell(words::form_cleared());
+}
+
+bool FormState::awaits_customer() const
+{
+    for (const form::Field which : kPersonalFields)
+        if (!form::normalize_text(fields_[static_cast<std::size_t>(which)].get()).isEmpty())
+            return false;
+    for (const auto& [key, variable] : extras_)
+        if (!form::normalize_text(variable->get()).isEmpty())
+            return false;
+    return true;
 }
 
 void FormState::copy_residence_to_place()

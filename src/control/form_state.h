@@ -44,6 +44,9 @@ public:
     // emptied (the kind kept), residence and place kept, the date `today`; the form is another
     // customer's from now on.
     void clear_for_next(const QString& today);
+    // None of what clearing empties (the personal fields, the kind's own) holds anything typed:
+    // the form waits for its customer.
+    bool awaits_customer() const;
     // A key was released in the residence. While the option is on, the place follows the residence
     // as it is typed: only when the release changed the residence's text (not the Tab or Enter
     // that brought the keyboard there), and only while the place shows what the residence showed

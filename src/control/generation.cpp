@@ -107,6 +107,11 @@ bool GenerationControl::generating() const
     return form_.activity().busy(Task::Generating) || form_.activity().busy(Task::ReadingSignature);
 }
 
+bool GenerationControl::browser_kept_ready() const
+{
+    return camera_->keep_ready();
+}
+
 JobRequest GenerationControl::request() const
 {
     JobRequest request;
@@ -223,13 +228,25 @@ void GenerationControl::start()
     if (form_.embeds_signature() && card_.shown() && card_.decoded(card_.shown()->path) == nullptr) {
         form_.activity().begin(Task::ReadingSignature, words::reading_signature());
         const quint64 form = form_.identity();
-        card_.with_pictures(card_.shown()->path, [this, form](const signature::SignaturePictures&) {
+        const QString path = card_.shown()->path;
+        card_.with_pictures(path, [this, form, path](const signature::SignaturePictures& pictures) {
             // Not if the form has become another customer's meanwhile; its status line stays.
-            const bool same_form = form == form_.identity();
-            form_.activity().end(Task::ReadingSignature,
-                                 same_form ? words::ready() : form_.activity().status());
-            if (same_form)
-                start();
+            if (form != form_.identity()) {
+                form_.activity().end(Task::ReadingSignature, form_.activity().status());
+                return;
+            }
+            // Removed since it was chosen: no version of it will ever be read, so the click ends
+            // here, and the card is emptied. (A spoilt one is read, and its failure told, by the
+            // generation.)
+            if (pictures.thumbnail.isNull() && !QFileInfo::exists(path)) {
+                form_.activity().end(Task::ReadingSignature, words::signature_missing_status());
+                card_.refresh();
+                services_.dialogs->show_warning(owner_, words::signature_missing_title(),
+                                                words::signature_missing());
+                return;
+            }
+            form_.activity().end(Task::ReadingSignature, words::ready());
+            start();
         });
         return;
     }

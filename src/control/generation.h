@@ -58,6 +58,8 @@ public:
     // How declarations are photographed: a browser kept ready when the setting allows.
     generate::PageCamera& camera() { return *camera_; }
     const generate::PageCamera& camera() const { return *camera_; }
+    // Whether a browser is kept ready between declarations (the service and the setting allow it).
+    bool browser_kept_ready() const;
     // The letter the live letter made ahead, for the generation of its page.
     generate::LetterShelf& shelf() { return shelf_; }
     // What the form asks for now, without a folder.

@@ -84,11 +84,17 @@ void LiveLetter::changed()
     if (!on)
         return;
     ++state_;
+    // The one being made is of the form before: what is left of it is given up; not while a click
+    // may be waiting for that very page (a carried-over signature confirmed changes no page).
+    if (!generation_.generating())
+        abandon_.request_stop();
     // Another customer's form shows nothing of the one before, not even for the pause.
     if (form_.identity() != shown_for_) {
         shown_for_ = form_.identity();
         generation_.shelf().clear();
         view_->show_nothing();
+    } else {
+        view_->mark_older();
     }
     pause_.start();
 }
@@ -106,62 +112,80 @@ void LiveLetter::make()
         pause_.start();
         return;
     }
+    // A form not yet typed in is no mistake of the operator's.
+    if (form_.awaits_customer()) {
+        view_->show_nothing();
+        return;
+    }
     JobRequest request = generation_.request();
     if (const auto problem = check_request(request)) {
         view_->show_problem(words::explain(*problem, request).text);
         return;
     }
     generate::Job job = letter_job(request);
+    QString remark;
     if (form_.embeds_signature()) {
-        if (!card_.shown()) {
-            view_->show_problem(card_.damaged_file().isEmpty() ? words::signature_missing()
-                                                               : words::signature_damaged());
-            return;
+        if (card_.shown()) {
+            const signature::SignaturePictures* pictures = card_.decoded(card_.shown()->path);
+            // Made once the card has read this version of the file: it says so when it has.
+            if (pictures == nullptr) {
+                if (!card_.pictures_pending())
+                    card_.refresh();
+                return;
+            }
+            job.signature_file = card_.shown()->path;
+            job.signature_letter = pictures->letter;
+        } else {
+            // The signature is scanned last: the letter is shown without it meanwhile; the click
+            // still asks for it.
+            remark = card_.damaged_file().isEmpty() ? words::letter_signature_to_come()
+                                                    : words::signature_damaged();
         }
-        const signature::SignaturePictures* pictures = card_.decoded(card_.shown()->path);
-        // Made once the card has read it: the card says so when it has.
-        if (pictures == nullptr)
-            return;
-        job.signature_file = card_.shown()->path;
-        job.signature_letter = pictures->letter;
     }
     generate::Context context = pipeline_context(services_, temp_.path(), &generation_.camera());
     context.shelf = &generation_.shelf();
     context.preview_fit = gui::PreviewWindow::picture_box();
+    abandon_ = platform::StopToken();
+    context.abandon = abandon_;
     const std::uint64_t state = state_;
     const quint64 identity = form_.identity();
     making_ = true;
-    view_->show_making();
     background_.run(
         this,
         [job = std::move(job), context](const platform::StopToken& stop) mutable {
             context.stop = stop;
             Made made{generate::make_letter(job, context, {}), {}};
+            // The whole picture: the view shows the part being typed in at a readable size.
             if (made.outcome.letter)
-                made.shown = imaging::to_qimage(imaging::decode_fitted(
-                    made.outcome.letter->jpeg, gui::LetterView::picture_box(), nullptr));
+                made.shown = imaging::to_qimage(
+                    imaging::decode_fitted(made.outcome.letter->jpeg, QSize(1 << 14, 1 << 14), nullptr));
             return made;
         },
-        [this, state, identity](const Made& made) {
+        [this, state, identity, remark](const Made& made) {
             platform::run_guarded("live_letter_made", [&] {
                 making_ = false;
-                // Typed on meanwhile, or another customer: the newer form is made next.
                 if (!enabled()) {
                     ++dropped_;
                     generation_.shelf().clear();
                     return;
                 }
+                // Typed on meanwhile, or another customer: the newer form is made at the next
+                // pause, or now when that pause has already come.
                 if (state != state_ || identity != form_.identity() || !view_) {
                     ++dropped_;
-                    if (state != state_)
+                    if (state != state_ && !pause_.isActive())
                         make();
                     return;
                 }
                 ++made_;
-                if (made.outcome.letter)
-                    view_->show_letter(made.shown, made.outcome.letter->jpeg);
-                else if (made.outcome.failure)
+                if (made.outcome.letter) {
+                    std::vector<gui::ValueSpot> spots;
+                    for (const render::ValueBox& box : made.outcome.letter->values)
+                        spots.push_back({box.key, QRectF(box.x, box.y, box.width, box.height)});
+                    view_->show_letter(made.shown, made.outcome.letter->jpeg, std::move(spots), remark);
+                } else if (made.outcome.failure) {
                     view_->show_problem(words::status_of(*made.outcome.failure));
+                }
             });
         },
         [](const QString& what) {

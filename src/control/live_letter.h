@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/stop_token.h"
 #include "setup/app_services.h"
 
 namespace tulvex::platform {
@@ -27,9 +28,11 @@ class SignatureCard;
 
 // The letter beside the form as it is typed: a pause in typing makes it from the form as it is
 // then, through the kept-ready browser, and puts it on the generation's shelf, so a click on
-// generate only has to save it. One is made at a time; one that was overtaken by typing is
-// dropped. A form that makes no letter shows why in its place. Off with the live_letter setting
-// or without a browser kept ready.
+// generate only has to save it. One is made at a time; one that was overtaken by typing is given
+// up after the browser's part and dropped, and the next waits for the next pause. From the first
+// change the letter shown is marked as older until the newer one comes. A form that makes no
+// letter shows why in its place; one without its signature yet shows the letter without it. Off
+// with the live_letter setting or without a browser kept ready.
 class LiveLetter : public QObject {
 public:
     LiveLetter(const AppServices& services, const AppSettings& settings, FormState& form,
@@ -65,6 +68,8 @@ private:
     std::uint64_t state_ = 0;
     quint64 shown_for_ = 0;  // the form identity the view shows a letter of
     bool making_ = false;
+    // Set when the letter being made is overtaken.
+    platform::StopToken abandon_;
     int made_ = 0;
     int dropped_ = 0;
 };

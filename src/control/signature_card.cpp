@@ -45,6 +45,34 @@ SignatureCard::SignatureCard(const AppServices& services, AppSettings& settings,
     : services_(services), settings_(settings), form_(form), background_(background), owner_(owner)
 {
     remove_old_generation_files(settings_.signature_dir());
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
+        platform::run_guarded("signature_file_changed", [&] {
+            const QString current = card_ ? card_->path : damaged_file_;
+            if (!current.isEmpty() && QFileInfo(path) == QFileInfo(current))
+                refresh();
+        });
+    });
+}
+
+void SignatureCard::watch(const QString& path)
+{
+    if (const QStringList watched = watcher_.files(); !watched.isEmpty())
+        watcher_.removePaths(watched);
+    // A file written anew under its name (an editor's save) is another file to the watcher.
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        watcher_.addPath(path);
+}
+
+void SignatureCard::refresh()
+{
+    const QString path = card_ ? card_->path : damaged_file_;
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo::exists(path)) {
+        clear();
+        return;
+    }
+    show(path, card_ && card_->carried_over);
 }
 
 void SignatureCard::attach(gui::MainWindow* window)
@@ -195,6 +223,7 @@ void SignatureCard::show(const QString& path, bool carried_over)
     decided_ = true;
     card_ = Shown{path, carried_over};
     damaged_file_.clear();
+    watch(path);
     const quint64 request = ++request_;
     const bool shown = with_pictures(
         path, [this, request, path, carried_over](const signature::SignaturePictures& pictures) {
@@ -222,6 +251,7 @@ void SignatureCard::clear()
 {
     card_.reset();
     damaged_file_.clear();
+    watch({});
     ++request_;
     decided_ = true;
     if (window_)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -56,6 +57,8 @@ public:
     void show_file(const QString& path);
     // No signature until one is scanned or chosen.
     void clear();
+    // The card's file read again as it is now on disk (changed in place, or gone: the card empty).
+    void refresh();
     // At start the newest signature is offered, marked as carried over; never over a card the
     // operator has filled or cleared since.
     void offer_latest();
@@ -89,8 +92,12 @@ private:
     QWidget* owner_;
     QPointer<gui::MainWindow> window_;
 
+    // The card's file, or the one it could not read, so a change on disk is read again.
+    void watch(const QString& path);
+
     std::optional<Shown> card_;
     QString damaged_file_;
+    QFileSystemWatcher watcher_;
     // Counts what the card was last asked to show, so a late picture of an earlier one is dropped.
     quint64 request_ = 0;
     // The card has been filled or cleared since the start.

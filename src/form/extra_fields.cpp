@@ -208,11 +208,15 @@ std::vector<std::pair<QString, QString>> letter_values(const std::vector<ExtraFi
         QString written = text;
         switch (field.kind) {
             case ExtraKind::Number: {
-                const auto number = text.isEmpty() ? std::nullopt : parse_whole_number(text);
-                if (number)
+                // Compared as read, never as a maybe-empty optional: MinGW's optimiser takes that
+                // for a read of an unset value.
+                bool one = false;
+                if (const auto number = text.isEmpty() ? std::nullopt : parse_whole_number(text)) {
                     written = QString::number(*number);
+                    one = *number == 1;
+                }
                 out.emplace_back(field.key, written);
-                out.emplace_back(field.key + kOneSuffix, number == 1 ? QStringLiteral("1") : QString());
+                out.emplace_back(field.key + kOneSuffix, one ? QStringLiteral("1") : QString());
                 continue;
             }
             case ExtraKind::Amount: {

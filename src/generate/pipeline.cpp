@@ -104,11 +104,12 @@ public:
         if ((stop = add_signature()) || (stop = compose_page()))
             return as_letter(std::move(*stop));
         outcome.page = page_;
-        if (context_.shelf != nullptr)
-            context_.shelf->begin(page_);
-        if ((stop = write_page()) || (stop = photograph()) || (stop = make_picture())) {
-            if (context_.shelf != nullptr)
-                context_.shelf->abandon(page_);
+        LetterShelf::Reservation reserved(context_.shelf, page_);
+        if ((stop = given_up()) || (stop = write_page()) || (stop = photograph()) || (stop = given_up()) ||
+            (stop = make_picture())) {
+            // The tab photographed is used up, wanted or not.
+            if (shot_.from_session)
+                context_.camera->prepare_next_soon();
             LetterOutcome failed_letter = as_letter(std::move(*stop));
             failed_letter.page = page_;
             return failed_letter;
@@ -119,8 +120,7 @@ public:
             letter_->preview_fit = context_.preview_fit;
             platform::mark_step(context_.times, "preview fitted");
         }
-        if (context_.shelf != nullptr)
-            context_.shelf->put(page_, *letter_);
+        reserved.put(*letter_);
         if (shot_.from_session)
             context_.camera->prepare_next_soon();
         outcome.letter = std::move(letter_);
@@ -135,6 +135,13 @@ public:
     }
 
 private:
+    std::optional<Outcome> given_up() const
+    {
+        if (context_.abandon.stop_requested())
+            return stopped();
+        return std::nullopt;
+    }
+
     static LetterOutcome as_letter(Outcome ended)
     {
         LetterOutcome outcome;
@@ -283,7 +290,7 @@ private:
         const imaging::Image resized_img = imaging::trim_and_shrink(raw_img);
         const int raw_width = std::max(1, raw_img.width);
         platform::mark_step(context_.times, "trimmed and shrunk");
-        if (context_.stop.stop_requested())
+        if (context_.stop.stop_requested() || context_.abandon.stop_requested())
             return stopped();
         imaging::LadderResult ladder = imaging::encode_under_limit(resized_img, job_.limit, context_.threads);
         platform::mark_step(context_.times, "size ladder");
@@ -457,6 +464,33 @@ Outcome save_letter(const Job& job, Letter letter, const Context& context)
 {
     return guarded(
         job, context, {}, [&letter](Run& run) { return run.save_made(std::move(letter)); }, &unexpected);
+}
+
+LetterShelf::Reservation::Reservation(LetterShelf* shelf, QByteArray page)
+    : shelf_(shelf), page_(std::move(page))
+{
+    if (shelf_ != nullptr)
+        shelf_->begin(page_);
+}
+
+LetterShelf::Reservation::~Reservation()
+{
+    if (shelf_ != nullptr)
+        shelf_->abandon(page_);
+}
+
+void LetterShelf::Reservation::put(Letter letter)
+{
+    if (shelf_ == nullptr)
+        return;
+    shelf_->put(page_, std::move(letter));
+    shelf_ = nullptr;
+}
+
+bool LetterShelf::making() const
+{
+    const std::lock_guard lock(mutex_);
+    return making_;
 }
 
 void LetterShelf::begin(const QByteArray& page)

@@ -121,20 +121,37 @@ struct Letter {
 // Holds one page at a time. Any thread.
 class LetterShelf {
 public:
-    // The letter of `page` is being made; an earlier page's goes.
-    void begin(const QByteArray& page);
-    // It is made; kept unless another page was begun meanwhile.
-    void put(const QByteArray& page, Letter letter);
-    // It will not be made.
-    void abandon(const QByteArray& page);
+    // The letter of one page being made (an earlier page's goes): from the reservation on, a generation of
+    // that page waits for it. Whatever way its maker leaves (a failure, a stop, a throw), the reservation is
+    // given up when it goes unless the letter was put. On no shelf it does nothing.
+    class Reservation {
+    public:
+        Reservation(LetterShelf* shelf, QByteArray page);
+        ~Reservation();
+        Reservation(const Reservation&) = delete;
+        Reservation& operator=(const Reservation&) = delete;
+        // It is made; kept unless another page was begun meanwhile.
+        void put(Letter letter);
+
+    private:
+        LetterShelf* shelf_;
+        QByteArray page_;
+    };
+
     // The letter of `page`: at once when made, once made when it is being made; nullopt when it is
     // neither, or when stopped first.
     std::optional<Letter> take(const QByteArray& page, const platform::StopToken& stop);
     // Nothing kept (another customer's form).
     void clear();
+    // A letter is being made for a page now (for tests).
+    bool making() const;
 
 private:
-    std::mutex mutex_;
+    void begin(const QByteArray& page);
+    void put(const QByteArray& page, Letter letter);
+    void abandon(const QByteArray& page);
+
+    mutable std::mutex mutex_;
     std::condition_variable changed_;
     QByteArray page_;
     std::optional<Letter> letter_;
@@ -157,6 +174,10 @@ struct Context {
     // Letters made ahead for their pages: `run` takes the one for its page, `make_letter` puts its
     // own there. None by default.
     LetterShelf* shelf = nullptr;
+    // Set when the letter `make_letter` is making is no longer wanted (the form was typed on):
+    // the steps still to come are skipped, and it ends as stopped. The browser's capture under way
+    // is let finish, as cutting it short would end the kept-ready browser.
+    platform::StopToken abandon;
 };
 
 // What a generation is doing, as it goes: the signature it added (`detail`, the file's name) and

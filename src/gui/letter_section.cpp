@@ -29,9 +29,11 @@ constexpr int kFirstExtraRow = 3;
 // Below every row the kind's fields can take (two rows each at the most).
 constexpr int kStretchRow = kFirstExtraRow + 2 * 8 + 1;
 
-// Characters the letter selector and a kind's choices are wide, and a kind's label at most.
+// Characters the letter selector and a kind's choices are wide; a kind's label at most as wide
+// as the form's own longest, in as many lines.
 constexpr int kListedChars = 24;
-constexpr int kLabelChars = 40;
+constexpr int kLabelChars = 30;
+constexpr int kLabelLines = 3;
 // A number, an amount or a date is never longer than this.
 constexpr int kShortValueLetters = 20;
 
@@ -94,10 +96,14 @@ void MainWindow::show_extra_fields(const std::vector<form::ExtraField>& fields,
     for (const form::ExtraField& field : fields) {
         platform::TextVar* variable = variable_of(field.key);
         QLabel* caption = add_label(section, declaration_grid_, field.label, row, 0);
-        // A kind's label is its author's: a long one is elided rather than take the window's width.
+        // A kind's label is its author's: a long one wraps, and is cut short past its lines,
+        // rather than take the window's width.
         const int room = char_width(caption->font(), kLabelChars);
         if (caption->fontMetrics().horizontalAdvance(field.label) > room) {
-            caption->setText(caption->fontMetrics().elidedText(field.label, Qt::ElideRight, room));
+            caption->setWordWrap(true);
+            caption->setFixedWidth(room + caption->contentsMargins().left() +
+                                   caption->contentsMargins().right());
+            caption->setText(fit_to_lines(caption->font(), field.label, room, kLabelLines));
             caption->setToolTip(field.label);
         }
         QWidget* entry = nullptr;

@@ -15,10 +15,11 @@ ActionButtons buttons_for(std::uint8_t tasks)
     look.generate_text = making     ? words::generating_button()
                          : scanning ? words::waiting_for_scan_button()
                                     : words::generate();
-    // While scanning, the scan button cancels; it is still the scan's button to a screen reader.
+    // While scanning, the scan button cancels: a screen reader says so as it reads, and that it
+    // is the scan's.
     look.scan_enabled = true;
     look.scan_text = scanning ? words::cancel() : words::scan_signature();
-    look.scan_accessible = words::scan_signature();
+    look.scan_description = scanning ? words::scan_signature() : QString();
     // Clearing mid-generation would wipe the customer whose letter is being made.
     look.clear_enabled = !making;
     return look;

@@ -26,8 +26,8 @@ struct ActionButtons {
     QString generate_text;
     bool scan_enabled = true;
     QString scan_text;
-    // What a screen reader says for the scan button: its task, also while it offers to cancel.
-    QString scan_accessible;
+    // What a screen reader adds to the scan button's name (its text): the scan it cancels.
+    QString scan_description;
     bool clear_enabled = true;
 
     bool operator==(const ActionButtons&) const = default;

@@ -366,10 +366,13 @@ void MainWindow::show_action_buttons(const ActionButtons& buttons)
         keyboard_parked_ = true;
     }
     generate_button_->setEnabled(buttons.generate_enabled);
+    // Their names are what they say.
     generate_button_->setText(buttons.generate_text);
+    generate_button_->setAccessibleName(buttons.generate_text);
     scan_button_->setEnabled(buttons.scan_enabled);
     scan_button_->setText(buttons.scan_text);
-    scan_button_->setAccessibleName(buttons.scan_accessible);
+    scan_button_->setAccessibleName(buttons.scan_text);
+    scan_button_->setAccessibleDescription(buttons.scan_description);
     clear_button_->setEnabled(buttons.clear_enabled);
     if (keyboard_parked_ && buttons.generate_enabled) {
         keyboard_parked_ = false;

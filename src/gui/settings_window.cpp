@@ -99,11 +99,18 @@ void SettingsWindow::build(bool first_run)
     QLabel* hint = make_label(this, words::settings_hint(), arial(9), "settings_hint");
     hint->setMinimumHeight(hint->sizeHint().height());
     grid->addWidget(hint, 6, 0, 1, 3, Qt::AlignLeft);
-    live_letter_check_ = new QCheckBox(words::show_live_letter(), this);
+    // Without a browser kept ready there is no live letter: the box, greyed, says why. The
+    // setting itself is kept as it is.
+    const bool possible = context_.browser_kept_ready;
+    const QString live_text = possible ? words::show_live_letter()
+                                       : words::show_live_letter() + QStringLiteral(" — ") +
+                                             words::live_letter_needs_ready_browser();
+    live_letter_check_ = new QCheckBox(live_text, this);
     live_letter_check_->setObjectName(QStringLiteral("live_letter_check"));
-    live_letter_check_->setAccessibleName(words::show_live_letter());
+    live_letter_check_->setAccessibleName(live_text);
     live_letter_check_->setFont(arial(10));
     live_letter_check_->setChecked(initial_.get(keys::live_letter));
+    live_letter_check_->setEnabled(possible);
     grid->addWidget(live_letter_check_, 7, 0, 1, 3, Qt::AlignLeft | Qt::AlignTop);
     // Which browser draws the letters, and whether its renderer is sandboxed: read only.
     QString browser = context_.browser.isEmpty()
@@ -293,7 +300,7 @@ store::Settings SettingsWindow::shown_values() const
 {
     store::Settings shown = initial_;
     for (const store::Key<QString> key : kEdited) shown.set(key, var(key).get().trimmed());
-    if (live_letter_check_ != nullptr)
+    if (live_letter_check_ != nullptr && live_letter_check_->isEnabled())
         shown.set(keys::live_letter, live_letter_check_->isChecked());
     return shown;
 }

@@ -47,6 +47,8 @@ struct SettingsWindowContext {
     // The browser the letters are drawn by (empty: none found), and whether it has its sandbox.
     QString browser;
     platform::SandboxOff sandbox = platform::SandboxOff::None;
+    // Whether a browser is kept ready, without which there is no live letter.
+    bool browser_kept_ready = true;
 };
 
 // What the settings window can be busy with, the first the more important for its feedback line.

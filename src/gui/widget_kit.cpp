@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -25,6 +26,30 @@ QLabel* make_label(QWidget* parent, const QString& text, const QFont& font, cons
     if (name != nullptr)
         label->setObjectName(QString::fromLatin1(name));
     return label;
+}
+
+QString fit_to_lines(const QFont& font, const QString& text, int width, int lines)
+{
+    const QFontMetrics metrics(font);
+    const int room = metrics.lineSpacing() * lines;
+    const auto height = [&](const QString& part) {
+        return metrics
+            .boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap | Qt::TextWrapAnywhere, part)
+            .height();
+    };
+    if (height(text) <= room)
+        return text;
+    const QString ellipsis(QChar(0x2026));
+    qsizetype fits = 0;
+    qsizetype beyond = text.size();
+    while (beyond - fits > 1) {
+        const qsizetype middle = (fits + beyond) / 2;
+        if (height(text.left(middle) + ellipsis) <= room)
+            fits = middle;
+        else
+            beyond = middle;
+    }
+    return text.left(fits).trimmed() + ellipsis;
 }
 
 int char_width(const QFont& font, int chars)
@@ -74,6 +99,21 @@ void fix_size_on_screen(QWidget* window, QSize wanted)
 {
     QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
     window->setFixedSize(screen != nullptr ? fit_within(wanted, screen->availableGeometry()) : wanted);
+}
+
+QSize room_on_screen(const QWidget* window)
+{
+    QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    constexpr int kAny = 1 << 20;
+    return screen != nullptr ? fit_within({kAny, kAny}, screen->availableGeometry()) : QSize(kAny, kAny);
+}
+
+QSize with_room_to_scroll(const QWidget* window, QSize wanted)
+{
+    QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr || fit_within(wanted, screen->availableGeometry()).height() >= wanted.height())
+        return wanted;
+    return {wanted.width() + window->style()->pixelMetric(QStyle::PM_ScrollBarExtent), wanted.height()};
 }
 
 QGridLayout* spaced_grid(QWidget* owner, QMargins margins, int horizontal, int vertical)

@@ -19,6 +19,10 @@ namespace tulvex::gui {
 // always plain text: every label of the program is made here.
 QLabel* make_label(QWidget* parent, const QString& text, const QFont& font, const char* name = nullptr);
 
+// As much of `text` as fits in `lines` lines `width` wide in `font`, wrapped at blanks (or
+// anywhere in a word longer than a line), cut short with an ellipsis when it is longer.
+QString fit_to_lines(const QFont& font, const QString& text, int width, int lines);
+
 // Width of `chars` average characters of `font`, the way character-counted widths are meant.
 int char_width(const QFont& font, int chars);
 
@@ -41,6 +45,13 @@ QMargins frame_allowance();
 
 // The largest size up to `wanted` that, with its frame, fits in `available`.
 QSize fit_within(QSize wanted, const QRect& available);
+
+// The widest and tallest a window may be, with its frame, on the screen `window` opens on.
+QSize room_on_screen(const QWidget* window);
+
+// `wanted`, made wider by a scroll bar where the screen `window` opens on is too low for it, so
+// its content keeps its width when it scrolls.
+QSize with_room_to_scroll(const QWidget* window, QSize wanted);
 
 // Fixes `window`'s size at `wanted`, or less where the screen it opens on is smaller.
 void fix_size_on_screen(QWidget* window, QSize wanted);

@@ -112,7 +112,10 @@ FilledPage PageTemplate::fill_values(const std::vector<std::pair<QString, QStrin
             data.set(value.first.toStdString(), std::string());
             continue;
         }
-        const std::string token = "\x01" + std::to_string(by_token.size()) + "\x02";
+        // Built in place: GCC 12's optimiser warns of an overlap in operator+ here (-Wrestrict).
+        std::string token = std::to_string(by_token.size());
+        token.insert(token.begin(), '\x01');
+        token.push_back('\x02');
         by_token.push_back(&value);
         data.set(value.first.toStdString(), token);
     }

@@ -351,10 +351,21 @@ QString browser_failed_with_advice();
 // --- The live letter -----------------------------------------------------------------------------
 QString live_letter();
 QString show_live_letter();
+// Why the live letter cannot be turned on: no browser is kept ready.
+QString live_letter_needs_ready_browser();
 QString open_letter_large();
 QString letter_as_it_will_be();
-QString letter_being_made();
 QString letter_appears_here();
+// The live letter shown is of the form as it was before its last change.
+QString letter_older();
+QString older_mark();
+// Made without the signature, which is still to be scanned or chosen.
+QString letter_signature_to_come();
+// The live letter's button between the part being typed and the whole page.
+QString whole_page();
+QString whole_page_hint();
+// The title of the live letter's large window.
+QString letter_large_title();
 QString already_saved_title();
 QString already_saved_status();
 QString already_saved_question(const QString& file);

@@ -281,6 +281,10 @@ QString show_live_letter()
 {
     return QStringLiteral("लिखते समय घोषणा-पत्र की झलक दिखाएँ (Live letter)");
 }
+QString live_letter_needs_ready_browser()
+{
+    return QStringLiteral("ब्राउज़र तैयार रखना (keep_browser_ready) बंद है, इसलिए झलक नहीं बनती");
+}
 QString open_letter_large()
 {
     return QStringLiteral("बड़ा करके देखें (Open large)");
@@ -289,13 +293,34 @@ QString letter_as_it_will_be()
 {
     return QStringLiteral("घोषणा-पत्र ऐसा बनेगा। बड़ा देखने के लिए चित्र पर क्लिक करें।");
 }
-QString letter_being_made()
-{
-    return QStringLiteral("घोषणा-पत्र की झलक बन रही है...");
-}
 QString letter_appears_here()
 {
     return QStringLiteral("फ़ॉर्म भरते ही घोषणा-पत्र यहाँ दिखेगा।");
+}
+QString letter_older()
+{
+    return QStringLiteral("पुरानी झलक (Older): फ़ॉर्म बदला है, नई झलक बन रही है...");
+}
+QString older_mark()
+{
+    return QStringLiteral("पुरानी झलक (Older)");
+}
+QString letter_signature_to_come()
+{
+    return QStringLiteral("हस्ताक्षर अभी नहीं लगा (Signature to come): झलक बिना हस्ताक्षर की है।");
+}
+QString whole_page()
+{
+    return QStringLiteral("पूरा पन्ना (&Whole page)");
+}
+QString whole_page_hint()
+{
+    return QStringLiteral(
+        "लिखते समय पत्र का वह भाग दिखता है जिसमें भरा हुआ शब्द है; पूरा पन्ना देखने के लिए दबाएँ (Alt+W)।");
+}
+QString letter_large_title()
+{
+    return QStringLiteral("घोषणा-पत्र की झलक, बड़ी (Live letter, large)");
 }
 QString already_saved_title()
 {

@@ -1,9 +1,12 @@
 // Renders the main window with a sample customer into a PNG, headless:
 //   QT_QPA_PLATFORM=offscreen screenshot_main_window OUT.png [--with-signature | --history | --about |
 //   --settings | --first-run | --preview [DECLARATION.jpeg]] [--kind ID] [--whole-screen]
+//   [--typing NAME [--view-picture VIEW.png]]
 // With --with-signature a drawn signature is put in the signature folder first, so the card shows it;
 // --history, --about, --settings and --first-run render those windows instead, the history with
-// sample records; --kind chooses that shipped letter kind and fills its fields.
+// sample records; --kind chooses that shipped letter kind and fills its fields; --typing types NAME
+// into the name field and waits for its live letter, the keyboard left in the field (and saves the
+// live letter's picture as the operator sees it to VIEW.png).
 // Uses a throw-away home folder, so the operator's real settings are never touched.
 
 #include <QApplication>
@@ -13,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -24,6 +28,7 @@
 #include "app/tulvex_app.h"
 #include "control/generation.h"
 #include "control/live_letter.h"
+#include "gui/letter_view.h"
 #include "gui/preview_window.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
@@ -104,10 +109,32 @@ int main(int argc, char** argv)
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 400) QApplication::processEvents(QEventLoop::AllEvents, 50);
-    // The live letter is made once the browser is ready: the picture shows it.
-    QDeadlineTimer letter_deadline(60000);
-    while (app.live_letter().enabled() && app.live_letter().made() == 0 && !letter_deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The live letter is made once the browser is ready: the picture shows it (or why there is
+    // none, which comes as soon).
+    const auto wait_for_letter = [&app](int made_before) {
+        QDeadlineTimer letter_deadline(60000);
+        while (app.live_letter().enabled() && !letter_deadline.hasExpired() &&
+               (app.live_letter().made() <= made_before || !app.live_letter().idle()))
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+    };
+    wait_for_letter(0);
+    // While typing: the name typed anew, the keyboard still in it.
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--typing"));
+        at > 0 && at + 1 < arguments.size()) {
+        QLineEdit* name = tulvex::testing::field_entry(&root, tulvex::form::Field::Name);
+        root.activateWindow();
+        name->setFocus(Qt::OtherFocusReason);
+        const int made = app.live_letter().made();
+        name->setText(arguments[at + 1]);
+        wait_for_letter(made);
+        QApplication::processEvents();
+        if (const qsizetype view_at = arguments.indexOf(QStringLiteral("--view-picture"));
+            view_at > 0 && view_at + 1 < arguments.size()) {
+            auto* view = root.findChild<tulvex::gui::LetterView*>();
+            if (view == nullptr || !view->shown_picture().save(arguments[view_at + 1], "PNG"))
+                return 1;
+        }
+    }
     QWidget* shot = &root;
     if (mode == QStringLiteral("--preview")) {
         // A declaration saved deep in a folder with long Hindi names: the whole path must show.
