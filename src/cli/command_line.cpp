@@ -84,6 +84,9 @@ int run_jobs(const std::vector<store::Json>& jobs, const QString& output_dir, co
     platform::TempSpace temp(services.temp_base);
     services.fill_defaults();
     generate::PageCamera camera(camera_settings(services, settings, temp.path()));
+    // The browser starts while the kinds and the first job are read.
+    if (!jobs.empty())
+        camera.warm_up_soon();
     const generate::Context context = pipeline_context(services, temp.path(), &camera);
     // A kind's template is checked only when a job uses it.
     const std::vector<letters::LetterKind> kinds =

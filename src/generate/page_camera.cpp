@@ -29,6 +29,11 @@ PageCamera::~PageCamera()
     close_session();
 }
 
+void PageCamera::warm_up_soon()
+{
+    preparer_.start([this](const platform::StopToken& stop) { warm_up(stop); });
+}
+
 void PageCamera::prepare_next_soon()
 {
     preparer_.start([this](const platform::StopToken& stop) { prepare_next(stop); });

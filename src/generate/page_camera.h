@@ -54,6 +54,8 @@ public:
 
     // Starts the kept-ready browser if it is not running (blocking, meant for the background).
     void warm_up(const platform::StopToken& stop);
+    // The same in the background, for a caller with work of its own before the first capture.
+    void warm_up_soon();
 
     // Photographs `page`. The one-shot command lines, where they are used for a `trusted` page,
     // read it from `html_path` (written there already) and write the picture to `png_path`.

@@ -60,8 +60,9 @@ inline constexpr int kCaptureMaxHeight = 16000;
 // command lines used): a slow start on a loaded machine answers well within it.
 inline constexpr int kFirstAnswerMs = 8000;
 // A tab draws this many letters before a new one takes its place: a new renderer for every letter
-// costs about half the browser's work, and an old tab keeps a picture of each letter it drew.
-inline constexpr int kLettersPerTab = 5;
+// costs about half the browser's work; a tab's later letters replace its document's content, which
+// keeps nothing of the one before, so ten a tab cost no more memory than five.
+inline constexpr int kLettersPerTab = 10;
 // Where a letter's page lives: an address of no host, served by the session itself, so nothing
 // beside the page (no file of its folder, no other file) is within its reach.
 inline const QString kLetterOrigin = QStringLiteral("http://letter.tulvex.invalid");
