@@ -47,6 +47,7 @@
 #include "common/resource_path.h"
 #include "control/form_state.h"
 #include "control/generation.h"
+#include "control/letter_maker.h"
 #include "control/live_letter.h"
 #include "generate/page_camera.h"
 #include "gui/preview_window.h"
@@ -250,7 +251,7 @@ struct Window {
     void settle()
     {
         wait_until([this] { return app->live_letter().idle(); });
-        app->generation().camera().wait_for_next_tab(60000);
+        app->maker().camera().wait_for_next_tab(60000);
     }
 
     // The age typed anew and the live letter made of it: from the end of the pause to the letter
@@ -313,7 +314,7 @@ double typing_cost(Window& window, int seconds, int* cores, int* letters, int* d
     std::map<QString, double> last;
     bool started = false;
     const auto sample = [&] {
-        const qint64 group = window.app->generation().camera().session_pid();
+        const qint64 group = window.app->maker().camera().session_pid();
         for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
             QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
             if (!stat.open(QIODevice::ReadOnly))
@@ -491,7 +492,7 @@ int main(int argc, char** argv)
     int typing_dropped = 0;
     {
         Window window(browser);
-        window.wait_until([&] { return window.app->generation().camera().session_running(); });
+        window.wait_until([&] { return window.app->maker().camera().session_running(); });
         if (window.generate() < 0)  // the first tab of the session, not measured
             return 1;
         for (int run = 0; run < runs; ++run) {
@@ -542,17 +543,17 @@ int main(int argc, char** argv)
         if (window.generate() < 0 || window.app->generation().last_made_ahead())
             return 1;
         warm_program_mb = status_mb(QStringLiteral("self"), "VmHWM:");
-        warm_browser = group_memory(window.app->generation().camera().session_pid());
+        warm_browser = group_memory(window.app->maker().camera().session_pid());
         for (int i = 0; i < 200; ++i) {
             if (window.live_letter(18 + i % 80) < 0)
                 return 1;
         }
-        live_browser = group_memory(window.app->generation().camera().session_pid());
+        live_browser = group_memory(window.app->maker().camera().session_pid());
         for (int i = 200; i < 1000; ++i) {
             if (window.live_letter(18 + i % 80) < 0)
                 return 1;
         }
-        thousand_browser = group_memory(window.app->generation().camera().session_pid());
+        thousand_browser = group_memory(window.app->maker().camera().session_pid());
         typing_percent = typing_cost(window, 60, &typing_cores, &typing_letters, &typing_dropped);
     }
 
@@ -590,9 +591,9 @@ int main(int argc, char** argv)
     GroupMemory idle_browser;
     {
         Window window(browser, 3000);
-        window.wait_until([&] { return window.app->generation().camera().session_running(); });
-        const qint64 pid = window.app->generation().camera().session_pid();
-        window.wait_until([&] { return !window.app->generation().camera().session_running(); });
+        window.wait_until([&] { return window.app->maker().camera().session_running(); });
+        const qint64 pid = window.app->maker().camera().session_pid();
+        window.wait_until([&] { return !window.app->maker().camera().session_running(); });
         window.wait_until([&] { return group_memory(pid).pss == 0; });
         idle_program_mb = status_mb(QStringLiteral("self"), "VmRSS:");
         idle_browser = group_memory(pid);

@@ -15,6 +15,7 @@
 #include "app/tulvex_app.h"
 #include "common/constants.h"
 #include "common/resource_path.h"
+#include "control/letter_maker.h"
 #include "generate/page_camera.h"
 #include "platform/step_times.h"
 #include "render/browser_capture.h"
@@ -208,30 +209,30 @@ private slots:
         const QImage declaration(QDir(paths_.cert_dir).filePath(outputs().front()));
         QVERIFY(declaration.height() > 1039);
         QVERIFY(QFileInfo(QDir(paths_.cert_dir).filePath(outputs().front())).size() <= 97280);
-        QCOMPARE(app_->generation().camera().session_running(), keep_ready);
+        QCOMPARE(app_->maker().camera().session_running(), keep_ready);
     }
 
     void killed_session_is_restarted()
     {
         start(true);
-        QTRY_VERIFY_WITH_TIMEOUT(app_->generation().camera().session_running(), 60000);
-        const qint64 first = app_->generation().camera().session_pid();
+        QTRY_VERIFY_WITH_TIMEOUT(app_->maker().camera().session_running(), 60000);
+        const qint64 first = app_->maker().camera().session_pid();
         QVERIFY(generate_and_wait());
         QCOMPARE(outputs().size(), 1);
-        QCOMPARE(app_->generation().camera().session_pid(), first);
+        QCOMPARE(app_->maker().camera().session_pid(), first);
 
         ::kill(-static_cast<pid_t>(first), SIGKILL);
         // Noticed gone; the live letter may already have started the next one.
-        QTRY_VERIFY_WITH_TIMEOUT(!app_->generation().camera().session_running() ||
-                                     app_->generation().camera().session_pid() != first,
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !app_->maker().camera().session_running() || app_->maker().camera().session_pid() != first,
+            30000);
         set_field(Field::Name, QStringLiteral("Ram Kumar Verma"));
         QVERIFY(generate_and_wait());
         QVERIFY2(dialogs_.shown.isEmpty(),
                  qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
         QCOMPARE(outputs().size(), 2);
-        QVERIFY(app_->generation().camera().session_running());
-        QVERIFY(app_->generation().camera().session_pid() != first);
+        QVERIFY(app_->maker().camera().session_running());
+        QVERIFY(app_->maker().camera().session_pid() != first);
     }
 
     void browser_without_pipe_support_falls_back_data()
@@ -283,15 +284,15 @@ private slots:
                      qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
             QCOMPARE(outputs().size(), round);
         }
-        QVERIFY(!app_->generation().camera().session_running());
+        QVERIFY(!app_->maker().camera().session_running());
     }
 
     void no_browser_outlives_the_program()
     {
         start(true);
-        QTRY_VERIFY_WITH_TIMEOUT(app_->generation().camera().session_running(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(app_->maker().camera().session_running(), 60000);
         QVERIFY(generate_and_wait());
-        const qint64 browser = app_->generation().camera().session_pid();
+        const qint64 browser = app_->maker().camera().session_pid();
         QVERIFY(browser > 0);
         QVERIFY(!tulvex::testing::group_members(browser).isEmpty());
         close_app();
@@ -307,9 +308,9 @@ private slots:
         services.browsers = [] { return QStringList{kChromium}; };
         services.browser_idle_ms = 1500;
         create_app(std::move(services));
-        QTRY_VERIFY_WITH_TIMEOUT(app_->generation().camera().session_running(), 60000);
-        const qint64 browser = app_->generation().camera().session_pid();
-        QTRY_VERIFY_WITH_TIMEOUT(!app_->generation().camera().session_running(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(app_->maker().camera().session_running(), 60000);
+        const qint64 browser = app_->maker().camera().session_pid();
+        QTRY_VERIFY_WITH_TIMEOUT(!app_->maker().camera().session_running(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(tulvex::testing::group_members(browser).isEmpty(), 60000);
     }
 
@@ -374,7 +375,7 @@ private slots:
         create_app(std::move(services));
         tulvex::testing::fill_form(master_.get(), customer());
         set_checked("embed_sign_check", false);
-        QTRY_VERIFY_WITH_TIMEOUT(app_->generation().camera().session_running(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(app_->maker().camera().session_running(), 60000);
 
         times.restart();
         QVERIFY(generate_and_wait());
@@ -398,10 +399,10 @@ private slots:
         QVERIFY(tulvex::testing::write_bytes(
             paths_.settings_file, R"({"keep_browser_ready": false, "first_setup_complete": true})"));
         start(true);
-        QVERIFY(!app_->generation().camera().keep_ready());
+        QVERIFY(!app_->maker().camera().keep_ready());
         QVERIFY(generate_and_wait());
         QCOMPARE(outputs().size(), 1);
-        QVERIFY(!app_->generation().camera().session_running());
+        QVERIFY(!app_->maker().camera().session_running());
     }
 };
 

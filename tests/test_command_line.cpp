@@ -293,7 +293,7 @@ private slots:
         const auto cases = tulvex::testing::job_cases();
         tulvex::store::Json jobs = tulvex::store::Json::array();
         for (const auto& job_case : cases) {
-            const tulvex::JobRequest request = tulvex::testing::case_request(job_case);
+            const tulvex::LetterSnapshot request = tulvex::testing::case_request(job_case);
             tulvex::store::Json job = tulvex::store::Json::object();
             for (const auto& field : tulvex::form::kCustomerFields)
                 job[field.key] = (request.customer.*field.member).toStdString();

@@ -197,10 +197,11 @@ private slots:
         context.now = [] { return QDateTime(QDate(2026, 3, 5), QTime(10, 0)); };
         context.camera = &camera;
         const tulvex::generate::Outcome outcome = tulvex::generate::run(job, context, {});
-        QVERIFY(!outcome.result);
-        QVERIFY(outcome.failure);
-        QCOMPARE(outcome.failure->cause, tulvex::generate::Cause::PictureUnusable);
-        QVERIFY(tulvex::words::explain(*outcome.failure).text.startsWith(tulvex::words::picture_unusable()));
+        QVERIFY(!outcome.made());
+        QVERIFY(outcome.failure());
+        QCOMPARE(outcome.failure()->cause, tulvex::generate::Cause::PictureUnusable);
+        QVERIFY(
+            tulvex::words::explain(*outcome.failure()).text.startsWith(tulvex::words::picture_unusable()));
         QVERIFY(!QFileInfo::exists(job.output_path));
     }
 

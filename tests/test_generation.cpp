@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -32,6 +33,7 @@
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
+#include "support/form_entries.h"
 #include "support/generation_fixture.h"
 
 using tulvex::form::Field;
@@ -539,6 +541,101 @@ private slots:
         QCOMPARE(master_->focusWidget(), generate);
         QVERIFY(generate->isEnabled());
         QVERIFY(named<QPushButton>("clear_button")->isEnabled());
+    }
+
+    // "Was this just saved?" is asked of the letter itself: for a true repeat however the form came
+    // back to it, never for a letter that differs in anything it shows.
+    void the_same_letter_is_asked_about_data()
+    {
+        QTest::addColumn<QString>("between");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("nothing changed") << QString() << true;
+        QTest::newRow("an income letter saved in between") << QStringLiteral("income saved, general") << true;
+        QTest::newRow("another kind looked at in between") << QStringLiteral("income, general") << true;
+        QTest::newRow("the same signature file chosen again") << QStringLiteral("same file") << true;
+        QTest::newRow("the signature box turned off and on") << QStringLiteral("off, on") << true;
+        QTest::newRow("the age typed over with itself") << QStringLiteral("age 42") << true;
+        QTest::newRow("another kind") << QStringLiteral("income") << false;
+        QTest::newRow("another relation") << QStringLiteral("relation") << false;
+        QTest::newRow("another value") << QStringLiteral("age 43") << false;
+        QTest::newRow("another signature file") << QStringLiteral("other file") << false;
+        QTest::newRow("the signature left off") << QStringLiteral("off") << false;
+    }
+
+    void the_same_letter_is_asked_about()
+    {
+        QFETCH(QString, between);
+        QFETCH(bool, asked);
+        browsers_ = {QStringLiteral(DEVTOOLS_STAND_IN)};
+        start();
+        put_signature();
+        set_checked("embed_sign_check", true);
+        const auto generate = [this] {
+            dialogs_.shown.clear();
+            QTest::mouseClick(named<QPushButton>("generate_button"), Qt::LeftButton);
+            return QTest::qWaitFor([this] { return !app_->generation().generating(); }, 120000);
+        };
+        const auto asked_again = [this] {
+            return shown(QStringLiteral("पहले ही सेव हुआ (Already saved)")) != nullptr;
+        };
+        const auto choose_signature = [this](const QString& file) {
+            dialogs_.file_answers.enqueue(file);
+            app_->card().choose_file();
+            return signature_pictures_shown() && app_->card().shown()->path != file;
+        };
+        QVERIFY(generate());
+        QCOMPARE(outputs().size(), 1);
+        const QString first_signature = app_->card().shown()->path;
+        const QString outside = QDir(tmp_.path()).filePath(QStringLiteral("other.png"));
+        int saved = 1;
+        for (const QString& step : between.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+            if (step == QLatin1String("income") || step == QLatin1String("income saved")) {
+                QVERIFY(tulvex::testing::choose_kind(master_.get(), QStringLiteral("income")));
+                tulvex::testing::fill_extras(master_.get(),
+                                             tulvex::testing::sample_extras(QStringLiteral("income")));
+                if (step == QLatin1String("income saved")) {
+                    QVERIFY(generate());
+                    QVERIFY(!asked_again());
+                    QCOMPARE(outputs().size(), ++saved);
+                }
+            } else if (step == QLatin1String("general")) {
+                QVERIFY(tulvex::testing::choose_kind(master_.get(), QStringLiteral("general")));
+            } else if (step == QLatin1String("same file")) {
+                QVERIFY(QFile::copy(first_signature, outside));
+                QVERIFY(choose_signature(outside));
+            } else if (step == QLatin1String("other file")) {
+                QImage other(700, 240, QImage::Format_RGB888);
+                other.fill(Qt::white);
+                for (int x = 60; x < 640; ++x)
+                    for (int d = -4; d <= 4; ++d)
+                        other.setPixelColor(x, 120 + (x / 9) % 50 + d, QColor(10, 10, 80));
+                QVERIFY(other.save(outside, "PNG"));
+                QVERIFY(choose_signature(outside));
+            } else if (step == QLatin1String("off") || step == QLatin1String("on")) {
+                set_checked("embed_sign_check", step == QLatin1String("on"));
+            } else if (step.startsWith(QLatin1String("age "))) {
+                set_field(Field::Age, step.mid(4));
+            } else if (step == QLatin1String("relation")) {
+                auto* relation = named<QComboBox>("relation_entry");
+                const int daughter = relation->findData(QStringLiteral("पुत्री"));
+                QVERIFY(daughter >= 0 && daughter != relation->currentIndex());
+                relation->setCurrentIndex(daughter);
+            } else {
+                QFAIL(qPrintable(step));
+            }
+        }
+        // Asked, the operator answers no: nothing more is written.
+        QVERIFY(generate());
+        QCOMPARE(asked_again(), asked);
+        QCOMPARE(outputs().size(), asked ? saved : saved + 1);
+        QCOMPARE(app_->form().activity().status().startsWith(QStringLiteral("सेव हुआ: ")), !asked);
+        if (asked) {
+            // And yes makes the copy.
+            dialogs_.yes_no_answers.enqueue(true);
+            QVERIFY(generate());
+            QVERIFY(asked_again());
+            QCOMPARE(outputs().size(), saved + 1);
+        }
     }
 
     void scan_ending_during_a_generation_leaves_generate_off()

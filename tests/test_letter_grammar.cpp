@@ -321,7 +321,7 @@ private slots:
         QFETCH(QStringList, absent);
         QFETCH(QString, named);
         QTemporaryDir folders;
-        tulvex::JobRequest request;
+        tulvex::LetterSnapshot request;
         request.customer = tulvex::testing::sample_customer();
         request.customer.relation = relation;
         request.extras = tulvex::testing::sample_extras(kind);
@@ -341,11 +341,10 @@ private slots:
         }
         request.kind = tulvex::letters::find_kind(kinds_, kind);
         QVERIFY(request.kind != nullptr);
-        request.output_dir = QDir(folders.path()).filePath(QStringLiteral("out"));
         request.signature_dir = QDir(folders.path()).filePath(QStringLiteral("sign"));
         request.date_format = kDateStyle;
         request.now = kNow;
-        const auto built = tulvex::build_job(request);
+        const auto built = tulvex::build_job(request, QDir(folders.path()).filePath(QStringLiteral("out")));
         if (const auto* problem = std::get_if<tulvex::JobProblem>(&built))
             QFAIL(qPrintable(tulvex::words::explain(*problem, request).text));
         const auto& job = std::get<tulvex::generate::Job>(built);
@@ -405,19 +404,19 @@ private slots:
     {
         QTemporaryDir folders;
         for (const auto& job_case : tulvex::testing::job_cases()) {
-            tulvex::JobRequest request = tulvex::testing::case_request(job_case);
+            tulvex::LetterSnapshot request = tulvex::testing::case_request(job_case);
             request.kind = tulvex::letters::find_kind(kinds_, job_case.kind);
             QVERIFY(request.kind != nullptr);
-            request.output_dir = QDir(folders.path()).filePath(QStringLiteral("out"));
+            const QString output_dir = QDir(folders.path()).filePath(QStringLiteral("out"));
             request.signature_dir = QDir(folders.path()).filePath(QStringLiteral("sign"));
             request.now = kNow;
-            const auto built = tulvex::build_job(request);
+            const auto built = tulvex::build_job(request, output_dir);
             const auto* problem = std::get_if<tulvex::JobProblem>(&built);
             QVERIFY2((problem != nullptr) == job_case.fault.has_value(), job_case.name);
             if (problem == nullptr) {
                 const auto& job = std::get<tulvex::generate::Job>(built);
                 QCOMPARE(job.kind.id, job_case.kind);
-                QVERIFY(job.output_path.startsWith(QDir::toNativeSeparators(request.output_dir)));
+                QVERIFY(job.output_path.startsWith(QDir::toNativeSeparators(output_dir)));
                 continue;
             }
             QCOMPARE(problem->fault, *job_case.fault);
@@ -428,15 +427,15 @@ private slots:
             QVERIFY2(tulvex::words::explain(*problem, request).text.contains(job_case.told), job_case.name);
         }
         // The folder rules, which a command line checks once before all its jobs.
-        tulvex::JobRequest request = tulvex::testing::case_request(tulvex::testing::job_cases().front());
+        tulvex::LetterSnapshot request = tulvex::testing::case_request(tulvex::testing::job_cases().front());
         request.kind = &kinds_.front();
         request.now = kNow;
-        request.output_dir = request.signature_dir = QDir(folders.path()).filePath(QStringLiteral("sign"));
-        auto built = tulvex::build_job(request);
+        request.signature_dir = QDir(folders.path()).filePath(QStringLiteral("sign"));
+        auto built = tulvex::build_job(request, request.signature_dir);
         QCOMPARE(std::get<tulvex::JobProblem>(built).fault, tulvex::JobFault::OutputIsSignatureFolder);
-        request.output_dir = QDir(folders.path()).filePath(QStringLiteral("a file"));
-        QVERIFY(tulvex::testing::write_bytes(request.output_dir, "x"));
-        built = tulvex::build_job(request);
+        const QString a_file = QDir(folders.path()).filePath(QStringLiteral("a file"));
+        QVERIFY(tulvex::testing::write_bytes(a_file, "x"));
+        built = tulvex::build_job(request, a_file);
         QCOMPARE(std::get<tulvex::JobProblem>(built).fault, tulvex::JobFault::OutputTakesNoFiles);
     }
 

@@ -19,6 +19,7 @@
 #include "letters/page_rules.h"
 #include "letters/template_check.h"
 #include "render/page_template.h"
+#include "store/settings.h"
 #include "support/files.h"
 #include "support/told.h"
 
@@ -837,10 +838,14 @@ private slots:
         const auto kinds =
             tulvex::letters::list_kinds({QString(), QStringLiteral("general"), shipped_folder(), QString()});
         QCOMPARE(kinds.size(), std::size_t{4});
+        tulvex::store::Settings settings{QString(), QString()};
+        settings.set(tulvex::store::keys::date_format, style);
         for (const LetterKind& kind : kinds) {
             for (const auto relation : {tulvex::form::Relation::Unstated, tulvex::form::Relation::Son,
                                         tulvex::form::Relation::Daughter, tulvex::form::Relation::Wife}) {
-                const tulvex::JobRequest request = tulvex::cli::longest_request(kind, relation, style, now);
+                const tulvex::LetterSnapshot request =
+                    tulvex::cli::longest_snapshot(kind, relation, settings, now);
+                QCOMPARE(request.date_format, style);
                 const auto dated = tulvex::form::parse_date(style, request.customer.date);
                 QVERIFY2(dated, qPrintable(request.customer.date));
                 QCOMPARE(dated->date(), now.date());

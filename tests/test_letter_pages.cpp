@@ -54,20 +54,19 @@ class TestLetterPages : public QObject {
                                    const QString& browser = kChromium)
     {
         QDir().mkpath(folder);
-        tulvex::JobRequest request;
+        tulvex::LetterSnapshot request;
         request.customer = customer;
         request.extras = extras;
         request.kind = kind != nullptr ? kind : &kinds_.front();
-        request.output_dir = folder;
         request.signature_dir = services_.paths.sign_dir;
         request.signature_file = signature_;
         request.date_format = tulvex::form::kDefaultDateFormat;
         request.now = now_;
-        auto built = tulvex::build_job(request);
+        auto built = tulvex::build_job(request, folder);
         if (const auto* problem = std::get_if<tulvex::JobProblem>(&built)) {
             const auto message = tulvex::words::explain(*problem, request);
-            qWarning("refused: %s: %s", qPrintable(message.title), qPrintable(message.text));
-            return {};
+            return tulvex::generate::Outcome::unexpected(QStringLiteral("refused: ") + message.title +
+                                                         QStringLiteral(": ") + message.text);
         }
         auto& camera = cameras_[browser];
         if (!camera) {
@@ -135,8 +134,8 @@ private slots:
         customer.relation = relation;
         const auto outcome =
             make(customer, kind, longest, QDir(home_.path()).filePath(QStringLiteral("out-") + id), browser);
-        QVERIFY2(outcome.result, qPrintable(tulvex::testing::told(outcome)));
-        const auto& made = *outcome.result;
+        QVERIFY2(outcome.made(), qPrintable(tulvex::testing::told(outcome)));
+        const auto& made = *outcome.made();
         qInfo("%s, %s, %s: %lld bytes, phase %d, %d px, quality %d", qPrintable(browser), qPrintable(id),
               qPrintable(relation), static_cast<long long>(made.bytes), made.chosen.phase, made.chosen.width,
               made.chosen.quality);
@@ -160,9 +159,9 @@ private slots:
         // Values left over from another kind do not reach the general letter.
         const auto chosen = make(customer, general, {{QStringLiteral("caste"), QStringLiteral("कुर्मी")}},
                                  QDir(home_.path()).filePath(QStringLiteral("general")));
-        QVERIFY(plain.result && chosen.result);
-        QCOMPARE(tulvex::testing::read_bytes(chosen.result->path),
-                 tulvex::testing::read_bytes(plain.result->path));
+        QVERIFY(plain.made() && chosen.made());
+        QCOMPARE(tulvex::testing::read_bytes(chosen.made()->path),
+                 tulvex::testing::read_bytes(plain.made()->path));
         const auto records = tulvex::store::load_history(history());
         QVERIFY(records.size() >= 2);
         // The general letter's record keeps the members it always had.

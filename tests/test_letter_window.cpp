@@ -77,7 +77,7 @@ private slots:
     {
         QFETCH(int, index);
         const tulvex::testing::JobCase job = tulvex::testing::job_cases()[static_cast<std::size_t>(index)];
-        const tulvex::JobRequest request = tulvex::testing::case_request(job);
+        const tulvex::LetterSnapshot request = tulvex::testing::case_request(job);
         start();
         auto* relation = named<QComboBox>("relation_entry");
         const int offered = relation->findData(request.customer.relation);

@@ -19,6 +19,7 @@
 
 #include "app/tulvex_app.h"
 #include "control/form_state.h"
+#include "control/letter_maker.h"
 #include "control/live_letter.h"
 #include "gui/activity.h"
 #include "gui/letter_view.h"
@@ -117,7 +118,7 @@ private slots:
             QVERIFY(signature_pictures_shown());
         }
         QVERIFY(letter_made(0));
-        QVERIFY(!app_->generation().shelf().making());
+        QVERIFY(!app_->maker().shelf().making());
         if (fault == QStringLiteral("removed"))
             QVERIFY(QFile::remove(app_->card().shown()->path));
         int status_changes = 0;

@@ -581,10 +581,10 @@ private slots:
         context.now = [] { return QDateTime(QDate(2026, 3, 5), QTime(10, 0)); };
         context.camera = &camera(kHeadlessShell, true);
         const tulvex::generate::LetterOutcome made = tulvex::generate::make_letter(job, context, {});
-        QVERIFY2(made.letter, qPrintable(made.failure ? made.failure->detail : QString()));
-        const QImage letter = QImage::fromData(made.letter->jpeg, "JPEG");
+        QVERIFY2(made.made(), qPrintable(made.failure() ? made.failure()->detail : QString()));
+        const QImage letter = QImage::fromData(made.made()->jpeg, "JPEG");
         QStringList keys;
-        for (const tulvex::render::ValueBox& box : made.letter->values) {
+        for (const tulvex::render::ValueBox& box : made.made()->values) {
             keys << box.key;
             QVERIFY(box.x >= 0 && box.y >= 0 && box.width > 0 && box.height > 0);
             QVERIFY2(box.x + box.width <= letter.width() + 1 && box.y + box.height <= letter.height() + 1,
@@ -594,7 +594,7 @@ private slots:
             QVERIFY2(keys.contains(QLatin1String(key)), key);
         // The name opens the letter's statement; the place is in its footer, below it.
         const auto first = [&](const char* key) {
-            for (const tulvex::render::ValueBox& box : made.letter->values)
+            for (const tulvex::render::ValueBox& box : made.made()->values)
                 if (box.key == QLatin1String(key))
                     return box;
             return tulvex::render::ValueBox{};
@@ -622,15 +622,15 @@ private slots:
             const auto cut = make(kind_folder(QStringLiteral("endless%1").arg(keep_ready), endless) +
                                       QStringLiteral("/template.html"),
                                   kChromium, keep_ready);
-            QVERIFY(!cut.result);
-            QVERIFY2(cut.failure && cut.failure->cause == tulvex::generate::Cause::LetterCut,
+            QVERIFY(!cut.made());
+            QVERIFY2(cut.failure() && cut.failure()->cause == tulvex::generate::Cause::LetterCut,
                      qPrintable(tulvex::testing::told(cut)));
             const auto whole = make(
                 kind_folder(QStringLiteral("gap%1").arg(keep_ready), gap) + QStringLiteral("/template.html"),
                 kChromium, keep_ready);
-            QVERIFY2(whole.result, qPrintable(tulvex::testing::told(whole)));
+            QVERIFY2(whole.made(), qPrintable(tulvex::testing::told(whole)));
             // The place, date and signature line below the gap are in the letter.
-            const QImage letter(whole.result->path);
+            const QImage letter(whole.made()->path);
             QVERIFY2(letter.height() > 1200, qPrintable(QString::number(letter.height())));
         }
     }
@@ -645,26 +645,27 @@ private slots:
             tulvex::letters::read_kind(QStringLiteral("swapped"), folder);
         QVERIFY2(checked.usable(), qPrintable(tulvex::testing::told(checked)));
         const auto made = make(checked, kChromium, true);
-        QVERIFY2(made.result, qPrintable(tulvex::testing::told(made)));
+        QVERIFY2(made.made(), qPrintable(tulvex::testing::told(made)));
         for (const QString& swapped :
              {letter_with(QStringLiteral("<iframe src=\"../../secret.html\"></iframe>")),
               letter_with(QStringLiteral("<scr{{!x}}ipt>location.href='file:///etc/passwd'</script>"))}) {
             QVERIFY(tulvex::testing::write_bytes(file, swapped.toUtf8()));
             const auto refused = make(checked, kChromium, true);
-            QVERIFY(!refused.result);
-            QVERIFY2(refused.failure && refused.failure->cause == tulvex::generate::Cause::TemplateRefused,
-                     qPrintable(tulvex::testing::told(refused)));
+            QVERIFY(!refused.made());
+            QVERIFY2(
+                refused.failure() && refused.failure()->cause == tulvex::generate::Cause::TemplateRefused,
+                qPrintable(tulvex::testing::told(refused)));
         }
         QByteArray huge = letter_with({}).toUtf8();
         huge += QByteArray(60 * 1024 * 1024, ' ');
         QVERIFY(tulvex::testing::write_bytes(file, huge));
         const auto too_large = make(checked, kChromium, true);
-        QVERIFY(!too_large.result);
-        QVERIFY2(too_large.failure && too_large.failure->detail.contains(QStringLiteral("larger than")),
+        QVERIFY(!too_large.made());
+        QVERIFY2(too_large.failure() && too_large.failure()->detail.contains(QStringLiteral("larger than")),
                  qPrintable(tulvex::testing::told(too_large)));
         // Put back as it was checked, it is made again.
         QVERIFY(tulvex::testing::write_bytes(file, letter_with({}).toUtf8()));
-        QVERIFY(make(checked, kChromium, true).result);
+        QVERIFY(make(checked, kChromium, true).made());
     }
 
     // A tab's renderer that dies at any moment, during a letter or between letters, is noticed at
@@ -701,13 +702,13 @@ private slots:
         const QString shipped = tulvex::resource_path(tulvex::TEMPLATE_FILE);
         const auto made = make(shipped, browser, true, &times);
         QVERIFY(killed > 0);
-        QVERIFY2(made.result, qPrintable(tulvex::testing::told(made)));
+        QVERIFY2(made.made(), qPrintable(tulvex::testing::told(made)));
         // And after a kill between letters, the next is made by a browser kept ready again.
         const auto next = make(shipped, browser, true);
-        QVERIFY2(next.result, qPrintable(tulvex::testing::told(next)));
-        QVERIFY(next.result->from_session);
-        QVERIFY(tulvex::testing::read_bytes(next.result->path) ==
-                tulvex::testing::read_bytes(made.result->path));
+        QVERIFY2(next.made(), qPrintable(tulvex::testing::told(next)));
+        QVERIFY(next.made()->from_session);
+        QVERIFY(tulvex::testing::read_bytes(next.made()->path) ==
+                tulvex::testing::read_bytes(made.made()->path));
     }
 };
 

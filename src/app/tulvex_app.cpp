@@ -15,6 +15,7 @@
 #include "control/form_state.h"
 #include "control/generation.h"
 #include "control/letter_choice.h"
+#include "control/letter_maker.h"
 #include "control/live_letter.h"
 #include "control/scanning.h"
 #include "control/signature_card.h"
@@ -86,10 +87,11 @@ TulvexApp::TulvexApp(QWidget* master, AppServices services) : services_(std::mov
 
     card_ = std::make_unique<SignatureCard>(services_, *settings_, *form_, *background_, master_);
     scans_ = std::make_unique<ScanControl>(services_, *settings_, *form_, *card_, *background_, *temp_);
+    maker_ = std::make_unique<LetterMaker>(services_, *settings_, *background_, *temp_);
     generation_ = std::make_unique<GenerationControl>(services_, *settings_, *form_, *letters_, *card_,
-                                                      *background_, *temp_, master_);
-    live_ = std::make_unique<LiveLetter>(services_, *settings_, *form_, *letters_, *card_, *generation_,
-                                         *background_, *temp_);
+                                                      *maker_, *background_, *temp_, master_);
+    live_ =
+        std::make_unique<LiveLetter>(services_, *settings_, *form_, *letters_, *card_, *maker_, *background_);
 
     create_widgets();
     if (!settings_->set_aside_as().isEmpty()) {
@@ -276,7 +278,7 @@ gui::SettingsWindow* TulvexApp::open_settings_window(bool first_run)
     context.now = services_.now;
     context.browser = services_.browsers ? services_.browsers().value(0) : QString();
     context.sandbox = platform::browser_sandbox_off();
-    context.browser_kept_ready = generation_->browser_kept_ready();
+    context.browser_kept_ready = maker_->keeps_browser_ready();
     auto* window = new gui::SettingsWindow(master_, first_run, settings_->values(), std::move(context));
 
     using gui::SettingsWindow;

@@ -27,6 +27,7 @@ class AppSettings;
 class FormState;
 class GenerationControl;
 class LetterChoice;
+class LetterMaker;
 class LiveLetter;
 class ScanControl;
 class SignatureCard;
@@ -47,6 +48,7 @@ public:
     SignatureCard& card() { return *card_; }
     ScanControl& scans() { return *scans_; }
     GenerationControl& generation() { return *generation_; }
+    LetterMaker& maker() { return *maker_; }
     LetterChoice& letters() { return *letters_; }
     LiveLetter& live_letter() { return *live_; }
     gui::MainWindow* main_window() const;
@@ -88,6 +90,7 @@ private:
     std::unique_ptr<LetterChoice> letters_;
     std::unique_ptr<SignatureCard> card_;
     std::unique_ptr<ScanControl> scans_;
+    std::unique_ptr<LetterMaker> maker_;
     std::unique_ptr<GenerationControl> generation_;
     std::unique_ptr<LiveLetter> live_;
     QPointer<gui::MainWindow> main_window_;

@@ -36,17 +36,15 @@ bool write_stand_in_signature(const QString& file)
 
 }  // namespace
 
-JobRequest longest_request(const letters::LetterKind& kind, form::Relation relation,
-                           const QString& date_format, const QDateTime& now)
+LetterSnapshot longest_snapshot(const letters::LetterKind& kind, form::Relation relation,
+                                const store::Settings& settings, const QDateTime& now,
+                                const QString& signature)
 {
-    JobRequest request;
-    request.kind = &kind;
-    request.now = now;
-    request.date_format = date_format;
-    request.extras = letters::longest_values(kind.fields, date_format, now);
-    request.customer = letters::longest_customer(date_format, now);
-    request.customer.relation = form::relation_word(relation);
-    return request;
+    LetterSnapshot snapshot = take_snapshot({}, {}, kind, {signature, {}}, settings, now);
+    snapshot.extras = letters::longest_values(kind.fields, snapshot.date_format, now);
+    snapshot.customer = letters::longest_customer(snapshot.date_format, now);
+    snapshot.customer.relation = form::relation_word(relation);
+    return snapshot;
 }
 
 int check_letter(const QString& folder, AppServices services, std::FILE* out)
@@ -83,18 +81,14 @@ int check_letter(const QString& folder, AppServices services, std::FILE* out)
     }
 
     const QDateTime now = services.now();
-    const QString date_format = settings.date_format_in_force(now.date());
     // Once in each person's grammar: a kind asks a wife for more, and a chosen relation's words
     // differ in length from the pairs of the wording for both.
     for (const form::Relation relation :
          {form::Relation::Unstated, form::Relation::Son, form::Relation::Daughter, form::Relation::Wife}) {
-        JobRequest request = longest_request(kind, relation, date_format, now);
-        request.output_dir = scratch.filePath(QStringLiteral("check"));
-        request.signature_dir = settings.get(store::keys::signature_dir);
-        request.signature_file = signature_file;
+        const LetterSnapshot request = longest_snapshot(kind, relation, settings, now, signature_file);
         const QString who = relation == form::Relation::Unstated ? QStringLiteral("no relation chosen")
                                                                  : form::relation_word(relation);
-        auto built = build_job(request);
+        auto built = build_job(request, scratch.filePath(QStringLiteral("check")));
         if (const auto* problem = std::get_if<JobProblem>(&built)) {
             const words::Message message = words::explain(*problem, request);
             std::fprintf(out, "FAILED: the longest values (%s) are refused: %s: %s\n", qPrintable(who),
@@ -103,14 +97,14 @@ int check_letter(const QString& folder, AppServices services, std::FILE* out)
         }
         const generate::Job& job = std::get<generate::Job>(built);
         const generate::Outcome outcome = generate::run(job, context, {});
-        if (!outcome.result) {
-            const words::Message message = outcome.failure ? words::explain(*outcome.failure)
-                                                           : words::Message{QStringLiteral("stopped"), {}};
+        if (!outcome.made()) {
+            const words::Message message = outcome.failure() ? words::explain(*outcome.failure())
+                                                             : words::Message{QStringLiteral("stopped"), {}};
             std::fprintf(out, "FAILED: the letter with the longest values (%s) was not made: %s: %s\n",
                          qPrintable(who), qPrintable(message.title), qPrintable(message.text));
             return 1;
         }
-        const generate::Result& made = *outcome.result;
+        const generate::Result& made = *outcome.made();
         const bool fitted = made.fits && made.chosen.phase == 1;
         std::fprintf(
             out,

@@ -10,13 +10,19 @@
 #include "setup/app_services.h"
 #include "setup/job_builder.h"
 
+namespace tulvex::store {
+class Settings;
+}
+
 namespace tulvex::cli {
 
-// What the check fills `kind`'s letter with for `relation`: the longest customer and values, every
-// date among them (the letter's own, a year field's) taken from the one moment `now`, so the
-// request passes on any day it is made.
-JobRequest longest_request(const letters::LetterKind& kind, form::Relation relation,
-                           const QString& date_format, const QDateTime& now);
+// What the check fills `kind`'s letter with for `relation`: the longest customer and values in
+// the date style `settings` hold at `now`, every date among them (the letter's own, a year
+// field's) taken from that one moment, so the snapshot passes on any day it is taken; signed with
+// `signature` when given.
+LetterSnapshot longest_snapshot(const letters::LetterKind& kind, form::Relation relation,
+                                const store::Settings& settings, const QDateTime& now,
+                                const QString& signature = {});
 
 // tulvex --check-letter FOLDER: the kind's description and template, then a signed letter with
 // the longest values its fields allow made for each relation, which must fit the size limit at

@@ -94,21 +94,24 @@ int run_jobs(const std::vector<store::Json>& jobs, const QString& output_dir, co
     std::map<QString, letters::LetterKind> checked;
 
     int failures = 0;
-    const auto print = [&](std::size_t n, const QString& error, const generate::Outcome* made) {
+    const auto print = [&](std::size_t n, const QString& error, const generate::Result* made) {
         store::Json line{{"job", n + 1}};
         if (made == nullptr) {
             line["error"] = utf8(error);
             ++failures;
         } else {
-            line["path"] = utf8(made->result->path);
-            line["bytes"] = made->result->bytes;
+            line["path"] = utf8(made->path);
+            line["bytes"] = made->bytes;
             // The declaration stands, but a record that was not kept makes the run a failure.
-            if (!made->result->history) {
-                line["history_error"] = utf8(words::explain(made->result->history));
+            if (!made->history) {
+                line["history_error"] = utf8(words::explain(made->history));
                 ++failures;
             }
         }
         print_line(out, line);
+    };
+    const auto why_not = [](const auto& ended) {
+        return ended.failure() ? message_line(words::explain(*ended.failure())) : QStringLiteral("stopped");
     };
     // The job whose letter is being made, and its file still to be written.
     struct Making {
@@ -121,20 +124,14 @@ int run_jobs(const std::vector<store::Json>& jobs, const QString& output_dir, co
         if (!making)
             return;
         generate::LetterOutcome made = making->letter.get();
-        if (made.letter) {
-            const generate::Outcome saved =
-                generate::save_letter(making->job, std::move(*made.letter), context);
-            if (saved.result)
-                print(making->n, {}, &saved);
+        if (generate::Letter* letter = made.made()) {
+            const generate::Outcome saved = generate::save_letter(making->job, std::move(*letter), context);
+            if (const generate::Result* result = saved.made())
+                print(making->n, {}, result);
             else
-                print(
-                    making->n,
-                    saved.failure ? message_line(words::explain(*saved.failure)) : QStringLiteral("stopped"),
-                    nullptr);
+                print(making->n, why_not(saved), nullptr);
         } else {
-            print(making->n,
-                  made.failure ? message_line(words::explain(*made.failure)) : QStringLiteral("stopped"),
-                  nullptr);
+            print(making->n, why_not(made), nullptr);
         }
         making.reset();
     };
@@ -154,15 +151,8 @@ int run_jobs(const std::vector<store::Json>& jobs, const QString& output_dir, co
         auto kind = checked.find(entry.kind->id);
         if (kind == checked.end())
             kind = checked.emplace(entry.kind->id, letters::with_checked_template(*entry.kind)).first;
-        JobRequest request;
-        request.customer = entry.customer;
-        request.extras = entry.extras;
-        request.kind = &kind->second;
-        request.output_dir = output_dir;
-        request.signature_dir = settings.get(store::keys::signature_dir);
-        request.signature_file = entry.signature;
-        request.now = services.now();
-        request.date_format = settings.date_format_in_force(request.now.date());
+        const LetterSnapshot request = take_snapshot(entry.customer, entry.extras, kind->second,
+                                                     {entry.signature, {}}, settings, services.now());
         if (const auto problem = check_request(request)) {
             refuse(message_line(words::explain(*problem, request)));
             continue;
@@ -172,7 +162,7 @@ int run_jobs(const std::vector<store::Json>& jobs, const QString& output_dir, co
                 generate::Stage::Page, generate::Cause::NoTemporaryFolder, temp.error()))));
             continue;
         }
-        auto built = build_job(request);
+        auto built = placed_job(request, output_dir);
         if (const auto* problem = std::get_if<JobProblem>(&built)) {
             refuse(message_line(words::explain(*problem, request)));
             continue;

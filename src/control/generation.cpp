@@ -17,17 +17,17 @@
 #include "control/app_settings.h"
 #include "control/form_state.h"
 #include "control/letter_choice.h"
+#include "control/letter_maker.h"
 #include "control/signature_card.h"
-#include "generate/page_camera.h"
 #include "gui/main_activity.h"
 #include "gui/main_window.h"
 #include "gui/preview_window.h"
 #include "platform/action_guard.h"
 #include "platform/background.h"
 #include "platform/dialogs.h"
-#include "platform/freed_memory.h"
 #include "platform/shell.h"
 #include "platform/step_times.h"
+#include "platform/system_paths.h"
 #include "platform/temp_space.h"
 #include "platform/text_relay.h"
 #include "setup/generation_setup.h"
@@ -54,7 +54,7 @@ QString step_text(generate::Step step, const QString& detail)
 }  // namespace
 
 GenerationControl::GenerationControl(const AppServices& services, AppSettings& settings, FormState& form,
-                                     const LetterChoice& letters, SignatureCard& card,
+                                     const LetterChoice& letters, SignatureCard& card, LetterMaker& maker,
                                      platform::Background& background, const platform::TempSpace& temp,
                                      QWidget* owner)
     : services_(services),
@@ -62,40 +62,16 @@ GenerationControl::GenerationControl(const AppServices& services, AppSettings& s
       form_(form),
       letters_(letters),
       card_(card),
+      maker_(maker),
       background_(background),
       temp_(temp),
-      owner_(owner),
-      camera_(
-          std::make_unique<generate::PageCamera>(camera_settings(services, settings.values(), temp.path())))
+      owner_(owner)
 {
     progress_relay_ = new platform::TextRelay(
         [this](const QString& status) { form_.activity().progress(Task::Generating, status); }, this);
-    if (camera_->keep_ready())
-        keep_camera_ready();
 }
 
-// The kept-ready browser is closed by its camera.
 GenerationControl::~GenerationControl() = default;
-
-void GenerationControl::keep_camera_ready()
-{
-    QTimer::singleShot(0, this, [this] {
-        generate::PageCamera* camera = camera_.get();
-        background_.start([camera](const platform::StopToken& stop) { camera->warm_up(stop); });
-    });
-    auto* idle = new QTimer(this);
-    idle->setInterval(static_cast<int>(std::clamp<qint64>(services_.browser_idle_ms / 4, 1000, 60000)));
-    connect(idle, &QTimer::timeout, this, [this] {
-        generate::PageCamera* camera = camera_.get();
-        const qint64 idle_ms = services_.browser_idle_ms;
-        background_.start([camera, idle_ms](const platform::StopToken&) {
-            // No letter is expected now: the memory kept for the next one goes back too.
-            if (camera->close_if_idle(idle_ms))
-                platform::return_freed_memory();
-        });
-    });
-    idle->start();
-}
 
 void GenerationControl::attach(gui::MainWindow* window)
 {
@@ -107,28 +83,16 @@ bool GenerationControl::generating() const
     return form_.activity().busy(Task::Generating) || form_.activity().busy(Task::ReadingSignature);
 }
 
-bool GenerationControl::browser_kept_ready() const
+FormSnapshot GenerationControl::snapshot() const
 {
-    return camera_->keep_ready();
+    return take_form_snapshot(form_, letters_, card_, settings_, services_.now());
 }
 
-JobRequest GenerationControl::request() const
-{
-    JobRequest request;
-    request.customer = form_.customer();
-    request.extras = form_.extras();
-    request.kind = &letters_.current();
-    request.signature_dir = settings_.signature_dir();
-    request.date_format = settings_.date_format();
-    request.now = services_.now();
-    return request;
-}
-
-bool GenerationControl::told(const std::optional<JobProblem>& problem, const JobRequest& request)
+bool GenerationControl::told(const std::optional<JobProblem>& problem, const LetterSnapshot& snapshot)
 {
     if (!problem)
         return false;
-    const words::Message message = words::explain(*problem, request);
+    const words::Message message = words::explain(*problem, snapshot);
     services_.dialogs->show_error(owner_, message.title, message.text);
     // Where the operator goes next: the field the message is about.
     if (window_ && problem->form)
@@ -140,7 +104,7 @@ bool GenerationControl::told(const std::optional<JobProblem>& problem, const Job
 
 bool GenerationControl::validate()
 {
-    const JobRequest asked = request();
+    const LetterSnapshot asked = snapshot().letter;
     return !told(check_request(asked), asked);
 }
 
@@ -218,59 +182,55 @@ void GenerationControl::start()
     if (activity.busy(Task::Generating) || activity.busy(Task::Scanning) ||
         activity.busy(Task::ReadingSignature))
         return;
-    if (!validate())
+    // Blank paper is asked about from the card's decoding of the signature; a click while that is
+    // still under way waits for it rather than going on without the question.
+    const FormSnapshot taken = snapshot();
+    if (taken.signature != FormSnapshot::Signature::Reading) {
+        generate();
+        return;
+    }
+    form_.activity().begin(Task::ReadingSignature, words::reading_signature());
+    const quint64 form = form_.identity();
+    const QString path = taken.signature_file;
+    card_.with_pictures(path, [this, form, path](const signature::SignaturePictures& pictures) {
+        // Not if the form has become another customer's meanwhile; its status line stays.
+        if (form != form_.identity()) {
+            form_.activity().end(Task::ReadingSignature, form_.activity().status());
+            return;
+        }
+        // Removed since it was chosen: no version of it will ever be read, so the click ends here,
+        // and the card is emptied. (A spoilt one is read, and its failure told, by the generation.)
+        if (pictures.thumbnail.isNull() && !QFileInfo::exists(path)) {
+            form_.activity().end(Task::ReadingSignature, words::signature_missing_status());
+            card_.refresh();
+            services_.dialogs->show_warning(owner_, words::signature_missing_title(),
+                                            words::signature_missing());
+            return;
+        }
+        form_.activity().end(Task::ReadingSignature, words::ready());
+        generate();
+    });
+}
+
+void GenerationControl::generate()
+{
+    const FormSnapshot taken = snapshot();
+    if (told(check_request(taken.letter), taken.letter))
         return;
     if (!settings_.ensure_folders())
         return;
-
-    // Blank paper is asked about from the card's decoding of the signature; a click while that is
-    // still under way waits for it rather than going on without the question.
-    if (form_.embeds_signature() && card_.shown() && card_.decoded(card_.shown()->path) == nullptr) {
-        form_.activity().begin(Task::ReadingSignature, words::reading_signature());
-        const quint64 form = form_.identity();
-        const QString path = card_.shown()->path;
-        card_.with_pictures(path, [this, form, path](const signature::SignaturePictures& pictures) {
-            // Not if the form has become another customer's meanwhile; its status line stays.
-            if (form != form_.identity()) {
-                form_.activity().end(Task::ReadingSignature, form_.activity().status());
-                return;
-            }
-            // Removed since it was chosen: no version of it will ever be read, so the click ends
-            // here, and the card is emptied. (A spoilt one is read, and its failure told, by the
-            // generation.)
-            if (pictures.thumbnail.isNull() && !QFileInfo::exists(path)) {
-                form_.activity().end(Task::ReadingSignature, words::signature_missing_status());
-                card_.refresh();
-                services_.dialogs->show_warning(owner_, words::signature_missing_title(),
-                                                words::signature_missing());
-                return;
-            }
-            form_.activity().end(Task::ReadingSignature, words::ready());
-            start();
-        });
-        return;
-    }
 
     form_.activity().begin(Task::Generating, words::preparing_declaration());
     std::optional<generate::Job> job;
     QString stopped_because;
     try {
-        job = prepare(stopped_because);
+        job = prepare(taken, stopped_because);
     } catch (const std::exception& e) {
+        job.reset();
         stopped_because = words::render_error();
         services_.dialogs->show_error(
             owner_, words::render_error(),
             words::with_details(words::declaration_not_made(), QString::fromUtf8(e.what())));
-    }
-    // The same letter again, straight after it was saved (a key held down, Enter pressed twice):
-    // a copy only when asked for.
-    const QString key = job ? letter_key(*job) : QString();
-    if (job && key == saved_key_ && form_.identity() == saved_identity_ &&
-        !services_.dialogs->ask_yes_no(
-            owner_, words::already_saved_title(),
-            words::already_saved_question(QDir::toNativeSeparators(saved_path_)))) {
-        stopped_because = words::already_saved_status();
-        job.reset();
     }
     if (!job) {
         form_.activity().end(Task::Generating, stopped_because);
@@ -279,11 +239,8 @@ void GenerationControl::start()
     platform::mark_step(services_.step_times, "form to job");
 
     const QString output_dir = QFileInfo(job->output_path).absolutePath();
-    generate::Context context = pipeline_context(services_, temp_.path(), camera_.get());
+    generate::Context context = maker_.context();
     context.times = services_.step_times;
-    context.preview_fit = gui::PreviewWindow::picture_box();
-    // The live letter's, when it made this very page.
-    context.shelf = &shelf_;
     // Progress comes from the worker; it is shown on the GUI thread, and dropped with the
     // application (the relay outlives all background work).
     platform::TextRelay* relay = progress_relay_;
@@ -296,24 +253,21 @@ void GenerationControl::start()
             context.stop = stop;
             return generate::run(job, context, progress);
         },
-        [this, output_dir, key, identity = form_.identity()](auto&& outcome) {
+        [this, output_dir](generate::Outcome outcome) {
             platform::run_guarded("generation_outcome", [&] {
-                if (outcome.result) {
-                    saved_key_ = key;
-                    saved_identity_ = identity;
-                    saved_path_ = outcome.result->path;
+                if (const generate::Result* result = outcome.made()) {
+                    saved_.push_front({result->identity, output_dir, result->path});
+                    // Enough to know a customer's letters again while the operator switches kinds.
+                    if (saved_.size() > 16)
+                        saved_.pop_back();
                 }
                 finish(outcome, output_dir);
             });
         },
-        [](const QString& what) {
-            generate::Outcome outcome;
-            outcome.failure = generate::failure_of(generate::Stage::Other, generate::Cause::Unexpected, what);
-            return outcome;
-        });
+        &generate::Outcome::unexpected);
 }
 
-std::optional<generate::Job> GenerationControl::prepare(QString& stopped_because)
+std::optional<generate::Job> GenerationControl::prepare(const FormSnapshot& taken, QString& stopped_because)
 {
     const auto output_dir = output_directory();
     // The action's one save: the form's values and options, and the folder chosen, kept even
@@ -323,18 +277,16 @@ std::optional<generate::Job> GenerationControl::prepare(QString& stopped_because
         stopped_because = words::save_cancelled();
         return std::nullopt;
     }
-    JobRequest asked = request();
-    asked.output_dir = *output_dir;
-    auto built = build_job(asked);
-    if (auto* problem = std::get_if<JobProblem>(&built)) {
-        told(*problem, asked);
+    auto placed = placed_job(taken.letter, *output_dir);
+    if (auto* problem = std::get_if<JobProblem>(&placed)) {
+        told(*problem, taken.letter);
         // Told before the browser runs, in the words of the cause, not after the picture is made.
         const bool folder = problem->fault == JobFault::OutputTakesNoFiles ||
                             problem->fault == JobFault::OutputIsSignatureFolder;
         stopped_because = folder ? words::not_made_because(words::not_made_folder()) : words::error();
         return std::nullopt;
     }
-    generate::Job job = std::move(std::get<generate::Job>(built));
+    generate::Job job = std::move(std::get<generate::Job>(placed));
 
     if (!temp_.valid()) {
         const words::Message message = words::explain(
@@ -343,78 +295,91 @@ std::optional<generate::Job> GenerationControl::prepare(QString& stopped_because
         stopped_because = words::not_made_because(words::not_made_temp());
         return std::nullopt;
     }
-
-    if (!form_.embeds_signature()) {
-        form_.activity().progress(Task::Generating, words::signature_off());
-        return job;
-    }
-    // The card's signature, never whatever is newest in the folder now.
-    if (!card_.shown() && !card_.damaged_file().isEmpty()) {
-        services_.dialogs->show_warning(
-            owner_, words::signature_damaged_title(),
-            words::signature_file_damaged(QDir::toNativeSeparators(card_.damaged_file())));
-        stopped_because = words::signature_damaged();
+    if (!signature_agreed(taken, stopped_because) || !repeat_agreed(job, stopped_because))
         return std::nullopt;
-    }
-    if (!card_.shown()) {
-        services_.dialogs->show_warning(owner_, words::signature_missing_title(), words::signature_missing());
-        stopped_because = words::signature_missing_status();
-        return std::nullopt;
-    }
-    job.signature_file = card_.shown()->path;
-    if (card_.shown()->carried_over) {
-        if (!services_.dialogs->ask_yes_no(
-                owner_, words::previous_signature_title(),
-                words::previous_signature_question(QFileInfo(job.signature_file).fileName()))) {
-            card_.clear();
-            stopped_because = words::signature_missing_status();
-            return std::nullopt;
-        }
-        // Confirmed for this customer; a picture that can no longer be read is reported by the
-        // cleaning.
-        card_.show(job.signature_file, false);
-    }
-    // The card's decoding of this very version of the file has made the cleaned signature too.
-    if (const signature::SignaturePictures* known = card_.decoded(job.signature_file)) {
-        job.signature_letter = known->letter;
-        // Blank paper (a scan without the signature on it) would leave the signature place empty.
-        if (!known->ink && !services_.dialogs->ask_yes_no(
-                               owner_, words::no_ink_title(),
-                               words::no_ink_question(QFileInfo(job.signature_file).fileName()))) {
-            stopped_because = words::no_ink_status();
-            return std::nullopt;
-        }
-    }
     return job;
 }
 
-QString GenerationControl::letter_key(const generate::Job& job) const
+bool GenerationControl::signature_agreed(const FormSnapshot& taken, QString& stopped_because)
 {
-    QStringList parts;
-    const form::Customer customer = job.customer.normalized();
-    for (const form::CustomerField& field : form::kCustomerFields) parts << customer.*field.member;
-    parts << job.kind.id;
-    for (auto it = job.extras.begin(); it != job.extras.end(); ++it) parts << it.key() << it.value();
-    const QFileInfo signature(job.signature_file);
-    parts << job.signature_file << QString::number(signature.size())
-          << QString::number(signature.lastModified().toMSecsSinceEpoch());
-    parts << QFileInfo(job.output_path).absolutePath() << QString::number(job.limit);
-    return parts.join(QChar(0x1F));
+    using Signature = FormSnapshot::Signature;
+    switch (taken.signature) {
+        case Signature::Off: form_.activity().progress(Task::Generating, words::signature_off()); return true;
+        case Signature::Damaged:
+            // The card's signature, never whatever is newest in the folder now.
+            services_.dialogs->show_warning(
+                owner_, words::signature_damaged_title(),
+                words::signature_file_damaged(QDir::toNativeSeparators(taken.signature_file)));
+            stopped_because = words::signature_damaged();
+            return false;
+        case Signature::Missing:
+        case Signature::Reading:
+            services_.dialogs->show_warning(owner_, words::signature_missing_title(),
+                                            words::signature_missing());
+            stopped_because = words::signature_missing_status();
+            return false;
+        case Signature::Ready: break;
+    }
+    if (taken.carried_over) {
+        if (!services_.dialogs->ask_yes_no(
+                owner_, words::previous_signature_title(),
+                words::previous_signature_question(QFileInfo(taken.signature_file).fileName()))) {
+            card_.clear();
+            stopped_because = words::signature_missing_status();
+            return false;
+        }
+        // Confirmed for this customer; a picture that can no longer be read is reported by the
+        // cleaning.
+        card_.show(taken.signature_file, false);
+    }
+    // Blank paper (a scan without the signature on it) would leave the signature place empty.
+    if (!taken.ink &&
+        !services_.dialogs->ask_yes_no(owner_, words::no_ink_title(),
+                                       words::no_ink_question(QFileInfo(taken.signature_file).fileName()))) {
+        stopped_because = words::no_ink_status();
+        return false;
+    }
+    return true;
+}
+
+bool GenerationControl::repeat_agreed(generate::Job& job, QString& stopped_because)
+{
+    // A signature the card could not clean is cleaned, and its failure told, by the generation.
+    if (!job.signature_file.isEmpty() && job.signature_letter.isEmpty())
+        return true;
+    auto composed = generate::compose(job);
+    // A page that cannot be composed fails in the generation, in its words.
+    if (!std::holds_alternative<generate::ComposedPage>(composed))
+        return true;
+    job.page = std::get<generate::ComposedPage>(std::move(composed));
+    // The same letter again to the same folder (a key held down, Enter pressed twice, the form
+    // put back as it was): a copy only when asked for.
+    const QString folder = QFileInfo(job.output_path).absolutePath();
+    const auto same = std::find_if(saved_.begin(), saved_.end(), [&](const Saved& saved) {
+        return saved.identity == job.page->identity && platform::is_same_folder(saved.folder, folder);
+    });
+    if (same != saved_.end() &&
+        !services_.dialogs->ask_yes_no(owner_, words::already_saved_title(),
+                                       words::already_saved_question(QDir::toNativeSeparators(same->path)))) {
+        stopped_because = words::already_saved_status();
+        return false;
+    }
+    return true;
 }
 
 void GenerationControl::finish(generate::Outcome& outcome, const QString& output_dir)
 {
-    if (outcome.stopped) {
+    if (outcome.stopped()) {
         form_.activity().end(Task::Generating, words::generation_stopped());
         return;
     }
-    if (outcome.failure) {
-        form_.activity().end(Task::Generating, words::status_of(*outcome.failure));
-        const words::Message message = words::explain(*outcome.failure);
+    if (const generate::Failure* failure = outcome.failure()) {
+        form_.activity().end(Task::Generating, words::status_of(*failure));
+        const words::Message message = words::explain(*failure);
         services_.dialogs->show_error(owner_, message.title, message.text);
         return;
     }
-    generate::Result& result = *outcome.result;
+    generate::Result& result = *outcome.made();
     last_made_ahead_ = result.made_ahead;
     form_.activity().end(Task::Generating, words::saved_kb(result.bytes));
     if (!result.history)

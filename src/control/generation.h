@@ -5,9 +5,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 
+#include "control/form_snapshot.h"
 #include "generate/pipeline.h"
 #include "setup/app_services.h"
 #include "setup/job_builder.h"
@@ -20,10 +22,6 @@ class TempSpace;
 class TextRelay;
 }  // namespace tulvex::platform
 
-namespace tulvex::generate {
-class PageCamera;
-}
-
 namespace tulvex::gui {
 class MainWindow;
 class PreviewWindow;
@@ -34,16 +32,18 @@ namespace tulvex {
 class AppSettings;
 class FormState;
 class LetterChoice;
+class LetterMaker;
 class SignatureCard;
 
-// The making of a declaration as the main window starts it: the form checked and the folder asked
-// for on the GUI thread, then the pipeline on a worker while the window stays live, then the
-// result shown. A second start while one runs is refused.
+// The making of a declaration as the main window starts it: once the card's signature is read, the
+// form's snapshot checked and the click's questions asked on the GUI thread (the folder, the
+// signature, a letter just saved), then the pipeline on a worker while the window stays live, then
+// the result shown. A second start while one runs is refused.
 class GenerationControl : public QObject {
 public:
     GenerationControl(const AppServices& services, AppSettings& settings, FormState& form,
-                      const LetterChoice& letters, SignatureCard& card, platform::Background& background,
-                      const platform::TempSpace& temp, QWidget* owner);
+                      const LetterChoice& letters, SignatureCard& card, LetterMaker& maker,
+                      platform::Background& background, const platform::TempSpace& temp, QWidget* owner);
     ~GenerationControl() override;
 
     void attach(gui::MainWindow* window);
@@ -55,15 +55,6 @@ public:
     // error box, the keyboard then in that field; true when the form may be used.
     bool validate();
 
-    // How declarations are photographed: a browser kept ready when the setting allows.
-    generate::PageCamera& camera() { return *camera_; }
-    const generate::PageCamera& camera() const { return *camera_; }
-    // Whether a browser is kept ready between declarations (the service and the setting allow it).
-    bool browser_kept_ready() const;
-    // The letter the live letter made ahead, for the generation of its page.
-    generate::LetterShelf& shelf() { return shelf_; }
-    // What the form asks for now, without a folder.
-    JobRequest request() const;
     // Whether the last declaration saved was the live letter's, taken without a photograph.
     bool last_made_ahead() const { return last_made_ahead_; }
 
@@ -78,33 +69,39 @@ public:
     void print(const QString& image_path, gui::PreviewWindow* preview = nullptr);
 
 private:
+    // A letter saved from this window: a click for the same letter to the same folder asks first.
+    struct Saved {
+        generate::LetterIdentity identity;
+        QString folder;
+        QString path;
+    };
+
+    FormSnapshot snapshot() const;
     // Shows `problem` (when there is one) and puts the keyboard in its field.
-    bool told(const std::optional<JobProblem>& problem, const JobRequest& request);
-    // The GUI part of a generation: file name, folder, signature; nullopt, with the status line's
-    // reason, when it stops there.
-    std::optional<generate::Job> prepare(QString& stopped_because);
+    bool told(const std::optional<JobProblem>& problem, const LetterSnapshot& snapshot);
+    // The click once the card's signature is read: the form's snapshot checked, the questions, the
+    // pipeline.
+    void generate();
+    // The click's questions on top of a checked snapshot (the folder, the signature, a letter just
+    // saved); the job, or nullopt with the status line's reason.
+    std::optional<generate::Job> prepare(const FormSnapshot& taken, QString& stopped_because);
+    bool signature_agreed(const FormSnapshot& taken, QString& stopped_because);
+    // The letter's page composed now, so a repeat of a letter just saved is known before it is made.
+    bool repeat_agreed(generate::Job& job, QString& stopped_because);
     void finish(generate::Outcome& outcome, const QString& output_dir);
-    // What makes a letter the same letter in the same folder.
-    QString letter_key(const generate::Job& job) const;
-    // Once the window is up the browser is made ready in the background, and closed again after
-    // it has not been used for a while.
-    void keep_camera_ready();
 
     const AppServices& services_;
     AppSettings& settings_;
     FormState& form_;
     const LetterChoice& letters_;
     SignatureCard& card_;
+    LetterMaker& maker_;
     platform::Background& background_;
     const platform::TempSpace& temp_;
     QWidget* owner_;
     QPointer<gui::MainWindow> window_;
-    std::unique_ptr<generate::PageCamera> camera_;
-    generate::LetterShelf shelf_;
-    // The last letter saved, for whom, and where.
-    QString saved_key_;
-    quint64 saved_identity_ = 0;
-    QString saved_path_;
+    // The letters saved last, newest first.
+    std::deque<Saved> saved_;
     bool last_made_ahead_ = false;
     // Brings a generation's progress texts from its worker to the status line.
     platform::TextRelay* progress_relay_ = nullptr;

@@ -3,20 +3,17 @@
 #include <QImage>
 
 #include "control/app_settings.h"
+#include "control/form_snapshot.h"
 #include "control/form_state.h"
-#include "control/generation.h"
 #include "control/letter_choice.h"
+#include "control/letter_maker.h"
 #include "control/signature_card.h"
-#include "generate/page_camera.h"
 #include "generate/pipeline.h"
 #include "gui/letter_view.h"
 #include "gui/main_activity.h"
-#include "gui/preview_window.h"
 #include "imaging/image.h"
 #include "platform/action_guard.h"
 #include "platform/background.h"
-#include "platform/temp_space.h"
-#include "setup/generation_setup.h"
 #include "setup/job_builder.h"
 #include "words/explain.h"
 #include "words/words.h"
@@ -34,16 +31,15 @@ struct Made {
 }  // namespace
 
 LiveLetter::LiveLetter(const AppServices& services, const AppSettings& settings, FormState& form,
-                       const LetterChoice& letters, SignatureCard& card, GenerationControl& generation,
-                       platform::Background& background, const platform::TempSpace& temp)
+                       const LetterChoice& letters, SignatureCard& card, LetterMaker& maker,
+                       platform::Background& background)
     : services_(services),
       settings_(settings),
       form_(form),
       letters_(letters),
       card_(card),
-      generation_(generation),
-      background_(background),
-      temp_(temp)
+      maker_(maker),
+      background_(background)
 {
     pause_.setSingleShot(true);
     // The pause is felt: it ends when it says, not up to a twentieth later.
@@ -55,9 +51,15 @@ LiveLetter::LiveLetter(const AppServices& services, const AppSettings& settings,
     connect(&card_, &SignatureCard::changed, this, &LiveLetter::changed);
 }
 
+bool LiveLetter::generating() const
+{
+    const gui::Activity& activity = form_.activity();
+    return activity.busy(gui::MainTask::Generating) || activity.busy(gui::MainTask::ReadingSignature);
+}
+
 bool LiveLetter::enabled() const
 {
-    return settings_.get(store::keys::live_letter) && generation_.camera().keep_ready();
+    return settings_.get(store::keys::live_letter) && maker_.keeps_browser_ready();
 }
 
 void LiveLetter::attach(gui::LetterView* view)
@@ -76,7 +78,7 @@ void LiveLetter::changed()
         // Turned off, it keeps nothing a later click could take for the form's letter.
         if (!on) {
             pause_.stop();
-            generation_.shelf().clear();
+            maker_.shelf().clear();
             view_->show_nothing();
             shown_for_ = 0;
         }
@@ -86,12 +88,12 @@ void LiveLetter::changed()
     ++state_;
     // The one being made is of the form before: what is left of it is given up; not while a click
     // may be waiting for that very page (a carried-over signature confirmed changes no page).
-    if (!generation_.generating())
+    if (!generating())
         abandon_.request_stop();
     // Another customer's form shows nothing of the one before, not even for the pause.
     if (form_.identity() != shown_for_) {
         shown_for_ = form_.identity();
-        generation_.shelf().clear();
+        maker_.shelf().clear();
         view_->show_nothing();
     } else {
         view_->mark_older();
@@ -107,8 +109,7 @@ void LiveLetter::make()
     if (making_)
         return;
     // The camera is the generation's while it makes a declaration; tried again after a pause.
-    const gui::Activity& activity = form_.activity();
-    if (activity.busy(gui::MainTask::Generating) || activity.busy(gui::MainTask::ReadingSignature)) {
+    if (generating()) {
         pause_.start();
         return;
     }
@@ -117,34 +118,30 @@ void LiveLetter::make()
         view_->show_nothing();
         return;
     }
-    JobRequest request = generation_.request();
-    if (const auto problem = check_request(request)) {
-        view_->show_problem(words::explain(*problem, request).text);
+    const FormSnapshot taken = take_form_snapshot(form_, letters_, card_, settings_, services_.now());
+    if (const auto problem = check_request(taken.letter)) {
+        view_->show_problem(words::explain(*problem, taken.letter).text);
         return;
     }
-    generate::Job job = letter_job(request);
     QString remark;
-    if (form_.embeds_signature()) {
-        if (card_.shown()) {
-            const signature::SignaturePictures* pictures = card_.decoded(card_.shown()->path);
+    switch (taken.signature) {
+        case FormSnapshot::Signature::Off:
+        case FormSnapshot::Signature::Ready: break;
+        case FormSnapshot::Signature::Reading:
             // Made once the card has read this version of the file: it says so when it has.
-            if (pictures == nullptr) {
-                if (!card_.pictures_pending())
-                    card_.refresh();
-                return;
-            }
-            job.signature_file = card_.shown()->path;
-            job.signature_letter = pictures->letter;
-        } else {
+            if (!card_.pictures_pending())
+                card_.refresh();
+            return;
+        case FormSnapshot::Signature::Missing:
+        case FormSnapshot::Signature::Damaged:
             // The signature is scanned last: the letter is shown without it meanwhile; the click
             // still asks for it.
-            remark = card_.damaged_file().isEmpty() ? words::letter_signature_to_come()
-                                                    : words::signature_damaged();
-        }
+            remark = taken.signature == FormSnapshot::Signature::Missing ? words::letter_signature_to_come()
+                                                                         : words::signature_damaged();
+            break;
     }
-    generate::Context context = pipeline_context(services_, temp_.path(), &generation_.camera());
-    context.shelf = &generation_.shelf();
-    context.preview_fit = gui::PreviewWindow::picture_box();
+    generate::Job job = letter_job(taken.letter);
+    generate::Context context = maker_.context();
     abandon_ = platform::StopToken();
     context.abandon = abandon_;
     const std::uint64_t state = state_;
@@ -156,9 +153,9 @@ void LiveLetter::make()
             context.stop = stop;
             Made made{generate::make_letter(job, context, {}), {}};
             // The whole picture: the view shows the part being typed in at a readable size.
-            if (made.outcome.letter)
+            if (const generate::Letter* letter = made.outcome.made())
                 made.shown = imaging::to_qimage(
-                    imaging::decode_fitted(made.outcome.letter->jpeg, QSize(1 << 14, 1 << 14), nullptr));
+                    imaging::decode_fitted(letter->jpeg, QSize(1 << 14, 1 << 14), nullptr));
             return made;
         },
         [this, state, identity, remark](const Made& made) {
@@ -166,7 +163,7 @@ void LiveLetter::make()
                 making_ = false;
                 if (!enabled()) {
                     ++dropped_;
-                    generation_.shelf().clear();
+                    maker_.shelf().clear();
                     return;
                 }
                 // Typed on meanwhile, or another customer: the newer form is made at the next
@@ -178,21 +175,18 @@ void LiveLetter::make()
                     return;
                 }
                 ++made_;
-                if (made.outcome.letter) {
+                if (const generate::Letter* letter = made.outcome.made()) {
                     std::vector<gui::ValueSpot> spots;
-                    for (const render::ValueBox& box : made.outcome.letter->values)
+                    for (const render::ValueBox& box : letter->values)
                         spots.push_back({box.key, QRectF(box.x, box.y, box.width, box.height)});
-                    view_->show_letter(made.shown, made.outcome.letter->jpeg, std::move(spots), remark);
-                } else if (made.outcome.failure) {
-                    view_->show_problem(words::status_of(*made.outcome.failure));
+                    view_->show_letter(made.shown, letter->jpeg, std::move(spots), remark);
+                } else if (const generate::Failure* failure = made.outcome.failure()) {
+                    view_->show_problem(words::status_of(*failure));
                 }
             });
         },
         [](const QString& what) {
-            Made made;
-            made.outcome.failure =
-                generate::failure_of(generate::Stage::Other, generate::Cause::Unexpected, what);
-            return made;
+            return Made{generate::LetterOutcome::unexpected(what), {}};
         });
 }
 

@@ -11,8 +11,7 @@
 
 namespace tulvex::platform {
 class Background;
-class TempSpace;
-}  // namespace tulvex::platform
+}
 
 namespace tulvex::gui {
 class LetterView;
@@ -22,8 +21,8 @@ namespace tulvex {
 
 class AppSettings;
 class FormState;
-class GenerationControl;
 class LetterChoice;
+class LetterMaker;
 class SignatureCard;
 
 // The letter beside the form as it is typed: a pause in typing makes it from the form as it is
@@ -36,8 +35,8 @@ class SignatureCard;
 class LiveLetter : public QObject {
 public:
     LiveLetter(const AppServices& services, const AppSettings& settings, FormState& form,
-               const LetterChoice& letters, SignatureCard& card, GenerationControl& generation,
-               platform::Background& background, const platform::TempSpace& temp);
+               const LetterChoice& letters, SignatureCard& card, LetterMaker& maker,
+               platform::Background& background);
 
     bool enabled() const;
     void attach(gui::LetterView* view);
@@ -53,15 +52,16 @@ public:
 
 private:
     void make();
+    // The click is making a declaration, or waits for its signature: the camera is its.
+    bool generating() const;
 
     const AppServices& services_;
     const AppSettings& settings_;
     FormState& form_;
     const LetterChoice& letters_;
     SignatureCard& card_;
-    GenerationControl& generation_;
+    LetterMaker& maker_;
     platform::Background& background_;
-    const platform::TempSpace& temp_;
     QPointer<gui::LetterView> view_;
     QTimer pause_;
     // Counts the form's states: a letter of an older one is dropped when it comes.

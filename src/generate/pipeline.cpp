@@ -1,5 +1,6 @@
 #include "generate/pipeline.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 
 #include "form/date_format.h"
 #include "form/relation.h"
+#include "generate/letter_shelf.h"
 #include "generate/output_naming.h"
 #include "generate/page_camera.h"
 #include "imaging/imaging_error.h"
@@ -31,20 +33,12 @@ namespace tulvex::generate {
 
 namespace {
 
-Outcome failed(Stage stage, Cause cause, const QString& detail = {}, const QString& path = {},
+Failure failed(Stage stage, Cause cause, const QString& detail = {}, const QString& path = {},
                const platform::WriteStatus& write = {})
 {
-    Outcome outcome;
-    outcome.failure = failure_of(stage, cause, detail, path);
-    outcome.failure->write = write;
-    return outcome;
-}
-
-Outcome stopped()
-{
-    Outcome outcome;
-    outcome.stopped = true;
-    return outcome;
+    Failure failure = failure_of(stage, cause, detail, path);
+    failure.write = write;
+    return failure;
 }
 
 // Whether the last rows of a fixed-size capture hold ink: the letter went on below the window.
@@ -73,21 +67,21 @@ public:
     // The declaration written and recorded.
     Outcome steps()
     {
-        std::optional<Outcome> stop;
-        if ((stop = add_signature()) || (stop = compose_page()))
-            return *stop;
-        // A letter made ahead for this very page is taken as it is: the same bytes it would be.
+        if (std::optional<Outcome> stop = compose_page())
+            return std::move(*stop);
+        // A letter made ahead of this very page is taken as it is: the same bytes it would be.
         if (context_.shelf != nullptr)
-            if (std::optional<Letter> made = context_.shelf->take(page_, context_.stop))
+            if (std::optional<Letter> made = context_.shelf->take(page_.identity, context_.stop))
                 letter_ = std::move(*made);
         if (letter_) {
             Outcome saved = save();
-            if (saved.result)
-                saved.result->made_ahead = true;
+            if (Result* result = saved.made())
+                result->made_ahead = true;
             return saved;
         }
+        std::optional<Outcome> stop;
         if ((stop = write_page()) || (stop = photograph()) || (stop = make_picture()))
-            return *stop;
+            return std::move(*stop);
         platform::return_freed_memory();
         Outcome saved = save();
         // The browser gets its next tab ready once the file and its record are written.
@@ -99,20 +93,16 @@ public:
     // The letter up to its JPEG and preview, put on the shelf; nothing saved.
     LetterOutcome letter_steps()
     {
-        LetterOutcome outcome;
+        if (std::optional<Outcome> stop = compose_page())
+            return stop->unmade<Letter>();
+        LetterShelf::Reservation reserved(context_.shelf, page_.identity);
         std::optional<Outcome> stop;
-        if ((stop = add_signature()) || (stop = compose_page()))
-            return as_letter(std::move(*stop));
-        outcome.page = page_;
-        LetterShelf::Reservation reserved(context_.shelf, page_);
         if ((stop = given_up()) || (stop = write_page()) || (stop = photograph()) || (stop = given_up()) ||
             (stop = make_picture())) {
             // The tab photographed is used up, wanted or not.
             if (shot_.from_session)
                 context_.camera->prepare_next_soon();
-            LetterOutcome failed_letter = as_letter(std::move(*stop));
-            failed_letter.page = page_;
-            return failed_letter;
+            return stop->unmade<Letter>();
         }
         platform::return_freed_memory();
         if (!context_.preview_fit.isEmpty()) {
@@ -123,8 +113,7 @@ public:
         reserved.put(*letter_);
         if (shot_.from_session)
             context_.camera->prepare_next_soon();
-        outcome.letter = std::move(letter_);
-        return outcome;
+        return std::move(*letter_);
     }
 
     // A letter made by make_letter for this job, saved as one made here would be.
@@ -138,59 +127,19 @@ private:
     std::optional<Outcome> given_up() const
     {
         if (context_.abandon.stop_requested())
-            return stopped();
-        return std::nullopt;
-    }
-
-    static LetterOutcome as_letter(Outcome ended)
-    {
-        LetterOutcome outcome;
-        outcome.failure = std::move(ended.failure);
-        outcome.stopped = ended.stopped;
-        return outcome;
-    }
-
-    std::optional<Outcome> add_signature()
-    {
-        data_ = {
-            customer_, std::nullopt,
-            form::letter_values(job_.kind.fields, job_.extras,
-                                form::relation_from(customer_.relation).value_or(form::Relation::Unstated))};
-        if (job_.signature_file.isEmpty())
-            return std::nullopt;
-        QString error;
-        const auto uri = job_.signature_letter.isEmpty()
-                             ? imaging::signature_data_uri(job_.signature_file, &error)
-                             : std::optional<QString>(job_.signature_letter);
-        if (!uri || uri->isEmpty())
-            return failed(Stage::Signature, Cause::SignatureUnreadable, error, job_.signature_file);
-        data_.sign_base64 = *uri;
-        platform::mark_step(context_.times, "signature");
-        progress_(Step::SignatureAdded, QFileInfo(job_.signature_file).fileName());
+            return Outcome(Stopped{});
         return std::nullopt;
     }
 
     std::optional<Outcome> compose_page()
     {
-        // The very bytes that were checked: a template changed on disk since is checked again first.
-        const letters::CheckedTemplate checked = letters::checked_template(job_.kind);
-        if (checked.problem) {
-            if (checked.problem->fault == letters::KindFault::Unreadable)
-                return failed(Stage::Template, Cause::TemplateMissing, checked.problem->detail,
-                              job_.kind.template_path);
-            Outcome refused = failed(Stage::Template, Cause::TemplateRefused, checked.problem->detail,
-                                     job_.kind.template_path);
-            refused.failure->kind_problem = checked.problem;
-            return refused;
-        }
-        QString template_error;
-        const auto page_template = render::PageTemplate::parse(checked.bytes, &template_error);
-        if (!page_template)
-            return failed(Stage::Template, Cause::TemplateMissing, template_error, job_.kind.template_path);
-        render::FilledPage filled = page_template->fill(data_);
-        shown_ = std::move(filled.shown);
-        // Whatever the template says, the page written is a document only.
-        page_ = render::sealed_page(filled.html).toUtf8();
+        // A page composed beforehand is this job's; otherwise it is composed now.
+        auto composed = job_.page ? std::variant<ComposedPage, Failure>(*job_.page) : compose(job_);
+        if (Failure* failure = std::get_if<Failure>(&composed))
+            return Outcome(std::move(*failure));
+        page_ = std::get<ComposedPage>(std::move(composed));
+        if (!job_.signature_file.isEmpty())
+            progress_(Step::SignatureAdded, QFileInfo(job_.signature_file).fileName());
         platform::mark_step(context_.times, "template");
         return std::nullopt;
     }
@@ -209,10 +158,11 @@ private:
         temp_html_path = QDir::toNativeSeparators(
             work_dir.filePath(QStringLiteral("temp_decl_") + gen_id + QStringLiteral(".html")));
         QFile page(temp_html_path);
-        if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate) || page.write(page_) != page_.size() ||
+        const QByteArray& html = page_.html;
+        if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate) || page.write(html) != html.size() ||
             !page.flush())
             return failed(Stage::Page, Cause::PageNotWritten, {}, {},
-                          platform::status_after_write(page, context_.work_dir, page_.size()));
+                          platform::status_after_write(page, context_.work_dir, html.size()));
         page.close();
         platform::mark_step(context_.times, "page written");
         return std::nullopt;
@@ -223,20 +173,21 @@ private:
         progress_(Step::Rendering, {});
         try {
             // The program's own kinds may still be photographed where no browser can seal a page.
-            shot_ = context_.camera->capture(render::LetterPage{page_, shown_}, temp_html_path, temp_raw_file,
-                                             !job_.kind.from_operator, context_.stop, context_.times);
+            shot_ = context_.camera->capture(render::LetterPage{page_.html, page_.shown}, temp_html_path,
+                                             temp_raw_file, !job_.kind.from_operator, context_.stop,
+                                             context_.times);
         } catch (const render::CaptureError& e) {
             if (context_.stop.stop_requested() || e.kind() == render::CaptureError::Kind::Stopped)
-                return stopped();
+                return Outcome(Stopped{});
             switch (e.kind()) {
                 case render::CaptureError::Kind::NoBrowser: return failed(Stage::Capture, Cause::NoBrowser);
                 case render::CaptureError::Kind::PageRefused:
                     return failed(Stage::Capture, Cause::PageRefused, e.detail());
                 case render::CaptureError::Kind::ValueHidden: {
-                    Outcome hidden = failed(Stage::Page, Cause::ValueHidden, e.detail());
-                    hidden.failure->field = e.field();
-                    hidden.failure->field_label = field_label(e.field());
-                    return hidden;
+                    Failure hidden = failed(Stage::Page, Cause::ValueHidden, e.detail());
+                    hidden.field = e.field();
+                    hidden.field_label = field_label(e.field());
+                    return Outcome(std::move(hidden));
                 }
                 case render::CaptureError::Kind::Unsealable:
                     return failed(Stage::Capture, Cause::Unsealable, e.detail());
@@ -291,7 +242,7 @@ private:
         const int raw_width = std::max(1, raw_img.width);
         platform::mark_step(context_.times, "trimmed and shrunk");
         if (context_.stop.stop_requested() || context_.abandon.stop_requested())
-            return stopped();
+            return Outcome(Stopped{});
         imaging::LadderResult ladder = imaging::encode_under_limit(resized_img, job_.limit, context_.threads);
         platform::mark_step(context_.times, "size ladder");
         Letter letter;
@@ -299,6 +250,7 @@ private:
         letter.chosen = ladder.chosen;
         letter.encodings = ladder.attempts;
         letter.from_session = shot_.from_session;
+        letter.identity = page_.identity;
         // Trimming only cuts below the letter, so one scale takes the capture's pixels to the JPEG's.
         const double scale = static_cast<double>(letter.chosen.width) / raw_width;
         for (render::ValueBox box : shot_.values) {
@@ -337,6 +289,7 @@ private:
         result.encodings = letter_->encodings;
         result.fits = result.bytes <= job_.limit;
         result.from_session = letter_->from_session;
+        result.identity = letter_->identity;
         const QDateTime now = context_.now();
         const QString created_at =
             form::format_date(QStringLiteral("%d-%m-%Y %H:%M"), now).value_or(QString());
@@ -353,18 +306,14 @@ private:
             result.preview = preview.get();
             platform::mark_step(context_.times, "preview fitted");
         }
-        Outcome outcome;
-        outcome.result = std::move(result);
-        return outcome;
+        return result;
     }
 
     const Job& job_;
     const Context& context_;
     const Progress& progress_;
     const form::Customer customer_;
-    render::RenderContext data_;
-    QByteArray page_;
-    std::vector<render::ShownValue> shown_;
+    ComposedPage page_;
     PageCamera::Shot shot_;
     std::optional<Letter> letter_;
 };
@@ -390,19 +339,50 @@ Result guarded(const Job& job, const Context& context, const Progress& progress,
     }
 }
 
-Outcome unexpected(const QString& detail)
-{
-    return failed(Stage::Other, Cause::Unexpected, detail);
-}
-
-LetterOutcome unexpected_letter(const QString& detail)
-{
-    LetterOutcome outcome;
-    outcome.failure = failure_of(Stage::Other, Cause::Unexpected, detail);
-    return outcome;
-}
-
 }  // namespace
+
+std::variant<ComposedPage, Failure> compose(const Job& job)
+{
+    const form::Customer customer = job.customer.normalized();
+    render::RenderContext data{
+        customer, std::nullopt,
+        form::letter_values(job.kind.fields, job.extras,
+                            form::relation_from(customer.relation).value_or(form::Relation::Unstated))};
+    if (!job.signature_file.isEmpty()) {
+        QString error;
+        const auto uri = job.signature_letter.isEmpty()
+                             ? imaging::signature_data_uri(job.signature_file, &error)
+                             : std::optional<QString>(job.signature_letter);
+        if (!uri || uri->isEmpty())
+            return failed(Stage::Signature, Cause::SignatureUnreadable, error, job.signature_file);
+        data.sign_base64 = *uri;
+    }
+    // The very bytes that were checked: a template changed on disk since is checked again first.
+    const letters::CheckedTemplate checked = letters::checked_template(job.kind);
+    if (checked.problem) {
+        if (checked.problem->fault == letters::KindFault::Unreadable)
+            return failed(Stage::Template, Cause::TemplateMissing, checked.problem->detail,
+                          job.kind.template_path);
+        Failure refused =
+            failed(Stage::Template, Cause::TemplateRefused, checked.problem->detail, job.kind.template_path);
+        refused.kind_problem = checked.problem;
+        return refused;
+    }
+    QString template_error;
+    const auto page_template = render::PageTemplate::parse(checked.bytes, &template_error);
+    if (!page_template)
+        return failed(Stage::Template, Cause::TemplateMissing, template_error, job.kind.template_path);
+    render::FilledPage filled = page_template->fill(data);
+    ComposedPage page;
+    // Whatever the template says, the page written is a document only.
+    page.html = render::sealed_page(filled.html).toUtf8();
+    page.shown = std::move(filled.shown);
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(page.html);
+    digest.addData(QByteArray::number(static_cast<qlonglong>(job.limit)));
+    page.identity = digest.result();
+    return page;
+}
 
 Failure failure_of(Stage stage, Cause cause, const QString& detail, const QString& path)
 {
@@ -451,94 +431,20 @@ std::optional<std::int64_t> save_jpeg_under_limit(const imaging::Image& image, Q
 Outcome run(const Job& job, const Context& context, const Progress& progress)
 {
     return guarded(
-        job, context, progress, [](Run& run) { return run.steps(); }, &unexpected);
+        job, context, progress, [](Run& run) { return run.steps(); }, &Outcome::unexpected);
 }
 
 LetterOutcome make_letter(const Job& job, const Context& context, const Progress& progress)
 {
     return guarded(
-        job, context, progress, [](Run& run) { return run.letter_steps(); }, &unexpected_letter);
+        job, context, progress, [](Run& run) { return run.letter_steps(); }, &LetterOutcome::unexpected);
 }
 
 Outcome save_letter(const Job& job, Letter letter, const Context& context)
 {
     return guarded(
-        job, context, {}, [&letter](Run& run) { return run.save_made(std::move(letter)); }, &unexpected);
-}
-
-LetterShelf::Reservation::Reservation(LetterShelf* shelf, QByteArray page)
-    : shelf_(shelf), page_(std::move(page))
-{
-    if (shelf_ != nullptr)
-        shelf_->begin(page_);
-}
-
-LetterShelf::Reservation::~Reservation()
-{
-    if (shelf_ != nullptr)
-        shelf_->abandon(page_);
-}
-
-void LetterShelf::Reservation::put(Letter letter)
-{
-    if (shelf_ == nullptr)
-        return;
-    shelf_->put(page_, std::move(letter));
-    shelf_ = nullptr;
-}
-
-bool LetterShelf::making() const
-{
-    const std::lock_guard lock(mutex_);
-    return making_;
-}
-
-void LetterShelf::begin(const QByteArray& page)
-{
-    const std::lock_guard lock(mutex_);
-    page_ = page;
-    letter_.reset();
-    making_ = true;
-    changed_.notify_all();
-}
-
-void LetterShelf::put(const QByteArray& page, Letter letter)
-{
-    const std::lock_guard lock(mutex_);
-    if (page != page_)
-        return;
-    letter_ = std::move(letter);
-    making_ = false;
-    changed_.notify_all();
-}
-
-void LetterShelf::abandon(const QByteArray& page)
-{
-    const std::lock_guard lock(mutex_);
-    if (page != page_)
-        return;
-    making_ = false;
-    changed_.notify_all();
-}
-
-std::optional<Letter> LetterShelf::take(const QByteArray& page, const platform::StopToken& stop)
-{
-    std::unique_lock lock(mutex_);
-    // Woken when the letter is made or given up; the stop is looked at every so often.
-    while (page == page_ && making_ && !stop.stop_requested())
-        changed_.wait_for(lock, std::chrono::milliseconds(50));
-    if (page != page_ || !letter_ || stop.stop_requested())
-        return std::nullopt;
-    return letter_;
-}
-
-void LetterShelf::clear()
-{
-    const std::lock_guard lock(mutex_);
-    page_.clear();
-    letter_.reset();
-    making_ = false;
-    changed_.notify_all();
+        job, context, {}, [&letter](Run& run) { return run.save_made(std::move(letter)); },
+        &Outcome::unexpected);
 }
 
 }  // namespace tulvex::generate

@@ -4,15 +4,16 @@
 #include <QSize>
 #include <QString>
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <optional>
+#include <variant>
+#include <vector>
 
 #include "common/constants.h"
 #include "form/customer.h"
 #include "form/extra_fields.h"
+#include "generate/outcome.h"
 #include "imaging/image.h"
 #include "imaging/ladder.h"
 #include "letters/letter_kind.h"
@@ -26,7 +27,20 @@ class StepTimes;
 
 namespace tulvex::generate {
 
+class LetterShelf;
 class PageCamera;
+
+// What tells one letter from another: a digest of its sealed page and its size ceiling. Whatever
+// form, file or path it came from, a letter of the same page under the same ceiling is the same
+// letter: the live letter's for the click, and a repeat of one just saved.
+using LetterIdentity = QByteArray;
+
+// A job's page as the browser is given it.
+struct ComposedPage {
+    QByteArray html;                        // sealed: a document only
+    std::vector<render::ShownValue> shown;  // the typed values in it, to be seen drawn as typed
+    LetterIdentity identity;
+};
 
 // One declaration to make: the customer and the values of the letter kind's fields as the letter
 // writes them (setup's letter_job makes them so), the signature file (empty for none), where the
@@ -41,45 +55,13 @@ struct Job {
     QString signature_letter;
     QString output_path;
     std::int64_t limit = MAX_OUTPUT_SIZE_BYTES;
+    // Composed beforehand (the click does, to know the letter before it is made); else by the run.
+    std::optional<ComposedPage> page;
 };
 
-// The step that failed.
-enum class Stage { Signature, Template, Page, Capture, Picture, File, Other };
-
-// Why it failed; the operator's words for it are the application's.
-enum class Cause {
-    SignatureUnreadable,  // `detail`: the reader's words
-    TemplateMissing,      // `path`: the template; `detail`: why it cannot be read
-    TemplateRefused,      // `kind_problem`: why the template as it is now on disk cannot be used
-    NoTemporaryFolder,
-    PageNotWritten,     // `write`
-    NoBrowser,          // no browser is installed
-    BrowserFailed,      // `detail`: what the browsers said, short; `path`: where all of it went
-    PageRefused,        // `detail`: what the kept-ready browser saw the page do
-    ValueHidden,        // `field` (its key), `field_label` (a kind's field's label): the page does not
-                        // show that typed value as typed; `detail`: how, as the browser laid it out
-    Unsealable,         // an operator's kind, and no browser here can seal its page; `detail`
-    PictureUnreadable,  // `detail`; `write` when the disk is full
-    PictureUnusable,    // `detail`: the browser's picture has next to no pixels to make a letter of
-    NotEncoded,         // `detail`: the JPEG encoder gave up
-    LetterCut,          // the letter went on below the photograph
-    FileNotWritten,     // `write`: why the declaration could not be written
-    Unexpected,         // `detail`
-};
-
-struct Failure {
-    Stage stage = Stage::Other;
-    Cause cause = Cause::Unexpected;
-    QString detail;
-    QString path;
-    platform::WriteStatus write;
-    std::optional<letters::Problem> kind_problem;
-    QString field;
-    QString field_label;
-};
-
-// A failure of `cause` at `stage`, with what said so and the file it is about.
-Failure failure_of(Stage stage, Cause cause, const QString& detail = {}, const QString& path = {});
+// The job's page: the signature cleaned (unless the job carries it cleaned), the kind's template
+// checked as it is on disk now, and filled. Any thread.
+std::variant<ComposedPage, Failure> compose(const Job& job);
 
 // A declaration made.
 struct Result {
@@ -90,16 +72,13 @@ struct Result {
     bool fits = true;
     bool from_session = false;      // captured by the kept-ready browser
     bool made_ahead = false;        // the letter made ahead for this page, taken from the shelf
+    LetterIdentity identity;        // of the page it was made of
     platform::WriteStatus history;  // how recording it in the history went
     // The file's picture fitted within Context::preview_fit; empty when none was asked for.
     imaging::Image preview;
 };
 
-struct Outcome {
-    std::optional<Result> result;
-    std::optional<Failure> failure;
-    bool stopped = false;  // abandoned because the program is closing: nothing was written
-};
+using Outcome = Ending<Result>;
 
 // A letter made and not yet saved: its JPEG under the ceiling, what the size ladder chose, and
 // the picture fitted for a preview (Context::preview_fit), all from one photograph of its page.
@@ -109,53 +88,11 @@ struct Letter {
     int encodings = 0;
     bool from_session = false;
     imaging::Image preview;
-    QSize preview_fit;  // what `preview` was fitted within
+    QSize preview_fit;        // what `preview` was fitted within
+    LetterIdentity identity;  // of the page it was made of
     // Where each typed value is drawn, in the JPEG's own pixels (none when the page could not be
     // laid out over DevTools): a view can show the part of the letter a field is in.
     std::vector<render::ValueBox> values;
-};
-
-// The letter made for a page ahead of a click, by the live letter, for the generation of that
-// very page to take instead of photographing it again: the page's bytes are the key, so anything
-// that shapes the page (a field, the kind, the relation, the signature) makes it another page.
-// Holds one page at a time. Any thread.
-class LetterShelf {
-public:
-    // The letter of one page being made (an earlier page's goes): from the reservation on, a generation of
-    // that page waits for it. Whatever way its maker leaves (a failure, a stop, a throw), the reservation is
-    // given up when it goes unless the letter was put. On no shelf it does nothing.
-    class Reservation {
-    public:
-        Reservation(LetterShelf* shelf, QByteArray page);
-        ~Reservation();
-        Reservation(const Reservation&) = delete;
-        Reservation& operator=(const Reservation&) = delete;
-        // It is made; kept unless another page was begun meanwhile.
-        void put(Letter letter);
-
-    private:
-        LetterShelf* shelf_;
-        QByteArray page_;
-    };
-
-    // The letter of `page`: at once when made, once made when it is being made; nullopt when it is
-    // neither, or when stopped first.
-    std::optional<Letter> take(const QByteArray& page, const platform::StopToken& stop);
-    // Nothing kept (another customer's form).
-    void clear();
-    // A letter is being made for a page now (for tests).
-    bool making() const;
-
-private:
-    void begin(const QByteArray& page);
-    void put(const QByteArray& page, Letter letter);
-    void abandon(const QByteArray& page);
-
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    QByteArray page_;
-    std::optional<Letter> letter_;
-    bool making_ = false;
 };
 
 // What a generation needs besides its job.
@@ -190,13 +127,8 @@ using Progress = std::function<void(Step step, const QString& detail)>;
 // once, and its history record. Its temporary files are removed whatever happens. Never throws.
 Outcome run(const Job& job, const Context& context, const Progress& progress);
 
-// What making a letter without saving it gave: the letter and its page, or why there is none.
-struct LetterOutcome {
-    std::optional<Letter> letter;
-    std::optional<Failure> failure;
-    bool stopped = false;
-    QByteArray page;  // the sealed page photographed
-};
+// What making a letter without saving it gave: the letter, or why there is none.
+using LetterOutcome = Ending<Letter>;
 
 // Makes the job's letter as `run` does, up to the JPEG under the ceiling and its preview picture,
 // and writes nothing but temporary files (removed): no declaration, no history record. The letter

@@ -37,7 +37,7 @@ QString file_name_for(const form::Customer& customer, const QString& kind, const
 
 }  // namespace
 
-std::optional<JobProblem> check_request(const JobRequest& request)
+std::optional<JobProblem> check_request(const LetterSnapshot& request)
 {
     if (request.kind == nullptr || !request.kind->usable())
         return problem(JobFault::KindUnusable);
@@ -68,28 +68,34 @@ std::optional<JobProblem> check_output_folder(const QString& output_dir, const Q
     return std::nullopt;
 }
 
-generate::Job letter_job(const JobRequest& request)
+generate::Job letter_job(const LetterSnapshot& snapshot)
 {
     generate::Job job;
-    job.customer = form::letter_customer(request.customer, request.date_format);
-    job.kind = *request.kind;
-    job.extras = form::letter_extras(request.kind->fields, request.extras, request.date_format);
-    job.signature_file = request.signature_file;
+    job.customer = form::letter_customer(snapshot.customer, snapshot.date_format);
+    job.kind = *snapshot.kind;
+    job.extras = form::letter_extras(snapshot.kind->fields, snapshot.extras, snapshot.date_format);
+    job.signature_file = snapshot.signature_file;
+    job.signature_letter = snapshot.signature_letter;
     return job;
 }
 
-std::variant<generate::Job, JobProblem> build_job(const JobRequest& request)
+std::variant<generate::Job, JobProblem> placed_job(const LetterSnapshot& snapshot, const QString& output_dir)
 {
-    if (auto wrong = check_request(request))
+    const QString folder = QDir::toNativeSeparators(QFileInfo(output_dir).absoluteFilePath());
+    if (auto wrong = check_output_folder(folder, snapshot.signature_dir))
         return *wrong;
-    const QString output_dir = QDir::toNativeSeparators(QFileInfo(request.output_dir).absoluteFilePath());
-    if (auto wrong = check_output_folder(output_dir, request.signature_dir))
-        return *wrong;
-    generate::Job job = letter_job(request);
+    generate::Job job = letter_job(snapshot);
     // Named by what the letter writes: "श्रीमती" or "+042" typed by habit are not in the letter.
     job.output_path =
-        make_unique_output_path(output_dir, file_name_for(job.customer, request.kind->id, request.now));
+        make_unique_output_path(folder, file_name_for(job.customer, snapshot.kind->id, snapshot.now));
     return job;
+}
+
+std::variant<generate::Job, JobProblem> build_job(const LetterSnapshot& snapshot, const QString& output_dir)
+{
+    if (auto wrong = check_request(snapshot))
+        return *wrong;
+    return placed_job(snapshot, output_dir);
 }
 
 }  // namespace tulvex

@@ -12,22 +12,12 @@
 #include "generate/pipeline.h"
 #include "letters/letter_kind.h"
 #include "platform/write_status.h"
+#include "setup/letter_snapshot.h"
 
-// The one way a declaration's job is made, for the window and the command line alike: from what
-// was asked (the form's values or a job file's), the kind, the settings and the time, a job or
-// the first reason there cannot be one.
+// The one way a declaration's job is made, for the window and the command line alike: from a
+// snapshot of what shapes the letter (the form's or a job file's), a job or the first reason there
+// cannot be one.
 namespace tulvex {
-
-struct JobRequest {
-    form::Customer customer;
-    form::ExtraValues extras;  // the kind's fields as typed
-    const letters::LetterKind* kind = nullptr;
-    QString output_dir;      // where the letter goes; empty while not yet chosen
-    QString signature_dir;   // the settings' signature folder, which the output folder must not be
-    QString signature_file;  // empty: none
-    QString date_format;     // the date style in force
-    QDateTime now;
-};
 
 enum class JobFault {
     KindUnusable,             // `kind`'s problem says why
@@ -47,20 +37,23 @@ struct JobProblem {
 };
 
 // The checks that need no folder: the kind can be used, the customer's fields, the kind's own.
-std::optional<JobProblem> check_request(const JobRequest& request);
+std::optional<JobProblem> check_request(const LetterSnapshot& snapshot);
 
 // The output folder's rules, which a command line checks once before all of its jobs: not the
 // signature folder, and able to take files (made when missing).
 std::optional<JobProblem> check_output_folder(const QString& output_dir, const QString& signature_dir);
 
-// The job of a request that passed check_request, without its file: the letter to make, with the
+// The job of a snapshot that passed check_request, without its file: the letter to make, with the
 // customer and the kind's values as the letter takes them (form::letter_customer,
-// form::letter_extras). A letter made ahead (the live letter) is made from it.
-generate::Job letter_job(const JobRequest& request);
+// form::letter_extras), and the signature. A letter made ahead (the live letter) is made from it.
+generate::Job letter_job(const LetterSnapshot& snapshot);
 
-// The job: the checks, then the folder rules and the file's name (name, age, date as the letter
-// writes them, the kind's id unless it is the general declaration, three random digits). The output folder is
-// made when missing.
-std::variant<generate::Job, JobProblem> build_job(const JobRequest& request);
+// The job of a snapshot that passed check_request, saved in `output_dir`: the folder rules, then
+// the file's name (name, age, date as the letter writes them, the kind's id unless it is the
+// general declaration, three random digits). The output folder is made when missing.
+std::variant<generate::Job, JobProblem> placed_job(const LetterSnapshot& snapshot, const QString& output_dir);
+
+// check_request, then placed_job.
+std::variant<generate::Job, JobProblem> build_job(const LetterSnapshot& snapshot, const QString& output_dir);
 
 }  // namespace tulvex

@@ -238,7 +238,7 @@ QString explain(const platform::PrintOutcome& outcome)
     return {};
 }
 
-Message explain(const JobProblem& problem, const JobRequest& request)
+Message explain(const JobProblem& problem, const LetterSnapshot& request)
 {
     switch (problem.fault) {
         case JobFault::KindUnusable:

@@ -49,7 +49,7 @@ QString status_of(const generate::Failure& failure);
 QString explain(const platform::PrintOutcome& outcome);
 
 // A job that cannot be made; a wrong date is told with today's date written in its date format.
-Message explain(const JobProblem& problem, const JobRequest& request);
+Message explain(const JobProblem& problem, const LetterSnapshot& request);
 
 // An upload that made no file: a page's picture, its limit, the folder or the write.
 Message explain(const uploads::Failure& failure);

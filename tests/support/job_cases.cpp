@@ -134,9 +134,9 @@ std::vector<JobCase> job_cases()
     };
 }
 
-JobRequest case_request(const JobCase& job_case)
+LetterSnapshot case_request(const JobCase& job_case)
 {
-    JobRequest request;
+    LetterSnapshot request;
     request.customer = sample_customer();
     request.extras = sample_extras(job_case.kind);
     job_case.change(request.customer, request.extras);

@@ -30,6 +30,6 @@ struct JobCase {
 std::vector<JobCase> job_cases();
 
 // The request a case makes of the sample, without folders or time.
-JobRequest case_request(const JobCase& job_case);
+LetterSnapshot case_request(const JobCase& job_case);
 
 }  // namespace tulvex::testing

@@ -12,9 +12,9 @@ namespace tulvex::testing {
 
 inline QString told(const generate::Outcome& outcome)
 {
-    if (!outcome.failure)
-        return QStringLiteral("stopped");
-    const words::Message message = words::explain(*outcome.failure);
+    if (!outcome.failure())
+        return outcome.made() ? QStringLiteral("made") : QStringLiteral("stopped");
+    const words::Message message = words::explain(*outcome.failure());
     return message.title + QStringLiteral(": ") + message.text;
 }
 
@@ -23,7 +23,7 @@ inline QString told(const letters::LetterKind& kind)
     return words::explain(kind);
 }
 
-inline QString told(const JobProblem& problem, const JobRequest& request)
+inline QString told(const JobProblem& problem, const LetterSnapshot& request)
 {
     const words::Message message = words::explain(problem, request);
     return message.title + QStringLiteral(": ") + message.text;
