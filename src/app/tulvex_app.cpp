@@ -96,24 +96,24 @@ TulvexApp::TulvexApp(QWidget* master, AppServices services) : services_(std::mov
     create_widgets();
     if (!settings_->set_aside_as().isEmpty()) {
         // Before the first-run window opens over it: the operator learns why the settings are new.
-        QTimer::singleShot(0, master_, [this] {
+        QTimer::singleShot(0, &alive_, [this] {
             platform::run_guarded("report_settings_set_aside",
                                   [this] { settings_->report_set_aside(master_); });
         });
     }
     if (const platform::WriteStatus loaded = settings_->load_status(); !loaded) {
         // Told once the window is up; the file on disk still holds what it held.
-        QTimer::singleShot(0, master_, [this, loaded] {
+        QTimer::singleShot(0, &alive_, [this, loaded] {
             platform::run_guarded("report_settings_not_saved",
                                   [this, loaded] { settings_->report_not_saved(master_, loaded); });
         });
     }
     if (settings_->needs_setup()) {
-        QTimer::singleShot(400, master_, [this] {
+        QTimer::singleShot(400, &alive_, [this] {
             platform::run_guarded("open_settings_window", [this] { open_settings_window(true); });
         });
     }
-    QTimer::singleShot(200, master_, [this] {
+    QTimer::singleShot(200, &alive_, [this] {
         platform::run_guarded("refresh_main_signature_preview", [this] { card_->offer_latest(); });
     });
 }
@@ -133,7 +133,7 @@ gui::MainWindow* TulvexApp::main_window() const
 template <typename Sender, typename Signal>
 void TulvexApp::connect_action(Sender* sender, Signal signal, const char* name, std::function<void()> action)
 {
-    QObject::connect(sender, signal, master_,
+    QObject::connect(sender, signal, &alive_,
                      [name, action = std::move(action)] { platform::run_guarded(name, action); });
 }
 
@@ -171,7 +171,7 @@ void TulvexApp::create_widgets()
     settings_->attach(window);
     // The date style or the folders may make the letter another, or none; turned on or off, the
     // window is as wide as what it shows.
-    QObject::connect(settings_.get(), &AppSettings::changed, master_, [this] {
+    QObject::connect(settings_.get(), &AppSettings::changed, &alive_, [this] {
         platform::run_guarded("follow_settings", [this] {
             live_->changed();
             fit_window();
@@ -180,13 +180,13 @@ void TulvexApp::create_widgets()
     card_->attach(window);
     generation_->attach(window);
     // The part of the letter shown is the one of the field being typed in.
-    QObject::connect(qApp, &QApplication::focusChanged, letter, [this, letter](QWidget*, QWidget* now) {
+    QObject::connect(qApp, &QApplication::focusChanged, &alive_, [this](QWidget*, QWidget* now) {
         platform::run_guarded("follow_focused_field", [&] {
-            if (now != nullptr && letter->isAncestorOf(now))
+            if (!letter_view_ || (now != nullptr && letter_view_->isAncestorOf(now)))
                 return;
-            letter->follow_field(main_window_ && now != nullptr && main_window_->isAncestorOf(now)
-                                     ? value_keys_of(now)
-                                     : QStringList());
+            letter_view_->follow_field(main_window_ && now != nullptr && main_window_->isAncestorOf(now)
+                                           ? value_keys_of(now)
+                                           : QStringList());
         });
     });
 
@@ -196,7 +196,7 @@ void TulvexApp::create_widgets()
     connect_action(window, &MainWindow::clear_requested, "clear_form_fields", [this] { clear_form(); });
     // Another kind's fields, and their styling once shown, change the height the content needs.
     connect_action(window, &MainWindow::content_changed, "fit_main_window", [this] { fit_window(); });
-    QObject::connect(window, &MainWindow::kind_chosen, master_, [this](const QString& id) {
+    QObject::connect(window, &MainWindow::kind_chosen, &alive_, [this](const QString& id) {
         platform::run_guarded("choose_letter_kind", [&] {
             letters_->choose(id);
             fit_window();
@@ -282,7 +282,7 @@ gui::SettingsWindow* TulvexApp::open_settings_window(bool first_run)
     auto* window = new gui::SettingsWindow(master_, first_run, settings_->values(), std::move(context));
 
     using gui::SettingsWindow;
-    QObject::connect(window, &SettingsWindow::save_requested, master_, [this](const store::Settings& edited) {
+    QObject::connect(window, &SettingsWindow::save_requested, &alive_, [this](const store::Settings& edited) {
         platform::run_guarded("save_and_close", [&] { settings_->apply_edited(edited); });
     });
     QObject::connect(window, &SettingsWindow::detect_requested, window, [this, window](const QString& exe) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBoxLayout>
+#include <QObject>
 #include <QPointer>
 
 #include <functional>
@@ -97,6 +98,10 @@ private:
     QPointer<gui::LetterView> letter_view_;
     QPointer<QBoxLayout> content_;        // the form, and the letter beside or below it
     QPointer<QBoxLayout> letter_column_;  // holds the view and its margins to the window's edge
+    // Context of every connection and timer that calls back into this object: declared last, so
+    // it goes first and none of them runs on a half-destroyed application, while the root window
+    // and the application's own signals (focus changes while windows close) outlive it.
+    QObject alive_;
 };
 
 }  // namespace tulvex
