@@ -1,13 +1,9 @@
 #include "app/tulvex_app.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QImage>
-#include <QStyle>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include "common/constants.h"
@@ -21,11 +17,10 @@
 #include "control/signature_card.h"
 #include "gui/about_window.h"
 #include "gui/history_window.h"
-#include "gui/letter_view.h"
 #include "gui/look.h"
+#include "gui/main_page.h"
 #include "gui/main_window.h"
 #include "gui/settings_window.h"
-#include "gui/widget_kit.h"
 #include "platform/action_guard.h"
 #include "platform/background.h"
 #include "platform/conventions.h"
@@ -33,31 +28,6 @@
 #include "store/settings.h"
 
 namespace tulvex {
-
-namespace {
-
-// The live letter's place: level with the form's first section, and its margin to the window's
-// edge; below the form, in line with its sections.
-constexpr int kLetterTop = 92;
-constexpr int kLetterRight = 16;
-constexpr int kLetterBelowLeft = 20;
-constexpr int kFormWidth = 960;
-
-// The keys the value of an entry of the form may be drawn under ("name_entry": name); the
-// father's or husband's name is the relative in the shipped letters.
-QStringList value_keys_of(const QWidget* entry)
-{
-    const QString suffix = QStringLiteral("_entry");
-    QString key = entry->objectName();
-    if (!key.endsWith(suffix))
-        return {};
-    key.chop(suffix.size());
-    if (key == QLatin1String("father_or_husband_name"))
-        return {key, QStringLiteral("relative")};
-    return {key};
-}
-
-}  // namespace
 
 TulvexApp::TulvexApp(QWidget* master, AppServices services) : services_(std::move(services)), master_(master)
 {
@@ -127,7 +97,7 @@ TulvexApp::~TulvexApp()
 
 gui::MainWindow* TulvexApp::main_window() const
 {
-    return main_window_;
+    return page_ ? page_->main_window() : nullptr;
 }
 
 template <typename Sender, typename Signal>
@@ -144,29 +114,11 @@ void TulvexApp::create_widgets()
     model.date_example = settings_->date_example_text();
     model.path_text = settings_->output_path_text();
 
-    master_->setObjectName(QStringLiteral("tulvex_root"));
-    master_->setAttribute(Qt::WA_StyledBackground);
-    QWidget* content = gui::scrolling_body(master_);
-    auto* layout = new QHBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* window = new gui::MainWindow(model, content);
-    layout->addWidget(window, 0, Qt::AlignTop);
-    main_window_ = window;
-    // The letter as it will be, beside the form, level with its first section.
-    auto* letter = new gui::LetterView(content);
-    letter->setContentsMargins(0, 0, 0, 0);
-    auto* letter_column = new QVBoxLayout();
-    letter_column->setContentsMargins(0, kLetterTop, kLetterRight, kLetterRight);
-    letter_column->addWidget(letter, 0, Qt::AlignLeft);
-    letter_column->addStretch(1);
-    layout->addLayout(letter_column);
-    letter_view_ = letter;
-    content_ = layout;
-    letter_column_ = letter_column;
+    page_ = new gui::MainPage(master_, model);
+    gui::MainWindow* window = page_->main_window();
     letters_->attach(window);
-    live_->attach(letter);
-    fit_window();
+    live_->attach(page_->letter_view());
+    page_->fit();
     window->follow(form_->activity());
     settings_->attach(window);
     // The date style or the folders may make the letter another, or none; turned on or off, the
@@ -174,32 +126,22 @@ void TulvexApp::create_widgets()
     QObject::connect(settings_.get(), &AppSettings::changed, &alive_, [this] {
         platform::run_guarded("follow_settings", [this] {
             live_->changed();
-            fit_window();
+            if (page_)
+                page_->fit();
         });
     });
     card_->attach(window);
     generation_->attach(window);
-    // The part of the letter shown is the one of the field being typed in.
-    QObject::connect(qApp, &QApplication::focusChanged, &alive_, [this](QWidget*, QWidget* now) {
-        platform::run_guarded("follow_focused_field", [&] {
-            if (!letter_view_ || (now != nullptr && letter_view_->isAncestorOf(now)))
-                return;
-            letter_view_->follow_field(main_window_ && now != nullptr && main_window_->isAncestorOf(now)
-                                           ? value_keys_of(now)
-                                           : QStringList());
-        });
-    });
 
     using gui::MainWindow;
     connect_action(window, &MainWindow::residence_typed, "copy_residence_to_place",
                    [this] { form_->copy_residence_to_place(); });
     connect_action(window, &MainWindow::clear_requested, "clear_form_fields", [this] { clear_form(); });
-    // Another kind's fields, and their styling once shown, change the height the content needs.
-    connect_action(window, &MainWindow::content_changed, "fit_main_window", [this] { fit_window(); });
     QObject::connect(window, &MainWindow::kind_chosen, &alive_, [this](const QString& id) {
         platform::run_guarded("choose_letter_kind", [&] {
             letters_->choose(id);
-            fit_window();
+            if (page_)
+                page_->fit();
         });
     });
     connect_action(window, &MainWindow::generate_requested, "generate_image_form",
@@ -223,41 +165,6 @@ void TulvexApp::create_widgets()
     window->focus_first_field();
 }
 
-void TulvexApp::fit_window()
-{
-    if (!main_window_ || !content_ || !letter_column_)
-        return;
-    const QSize form(kFormWidth, main_window_->sizeHint().height());
-    const bool letter_shown = letter_view_ && letter_view_->isVisibleTo(master_);
-    QSize wanted = form;
-    bool beside = true;
-    if (letter_shown) {
-        // As wide as the screen leaves beside the form, down to the narrowest that still reads;
-        // on a narrower screen no field is squeezed: the letter goes below the form instead.
-        const QSize room = gui::room_on_screen(master_);
-        const int frame = letter_view_->sizeHint().width() - letter_view_->picture_width();
-        const int tall =
-            std::max(form.height(), letter_view_->sizeHint().height() + kLetterTop + kLetterRight);
-        const int scroll_bar =
-            tall > room.height() ? master_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-        const int beside_width = room.width() - scroll_bar - form.width() - kLetterRight - frame;
-        beside = beside_width >= gui::LetterView::kNarrowestPicture;
-        letter_view_->set_picture_width(beside ? beside_width : gui::LetterView::picture_box().width());
-        const QSize letter = letter_view_->sizeHint();
-        wanted = beside ? QSize(form.width() + letter.width() + kLetterRight,
-                                std::max(form.height(), letter.height() + kLetterTop + kLetterRight))
-                        : QSize(std::max(form.width(), letter.width() + kLetterBelowLeft + kLetterRight),
-                                form.height() + letter.height() + kLetterRight);
-    }
-    content_->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    // An empty column keeps its margins: with the letter hidden the form has the whole width.
-    if (beside)
-        letter_column_->setContentsMargins(0, kLetterTop, letter_shown ? kLetterRight : 0, kLetterRight);
-    else
-        letter_column_->setContentsMargins(kLetterBelowLeft, 0, kLetterRight, kLetterRight);
-    gui::fix_size_on_screen(master_, gui::with_room_to_scroll(master_, wanted));
-}
-
 void TulvexApp::clear_form()
 {
     if (generation_->generating())
@@ -265,8 +172,8 @@ void TulvexApp::clear_form()
     form_->clear_for_next(settings_->today_text());
     // The next customer signs for themselves.
     card_->clear();
-    if (main_window_)
-        main_window_->focus_first_field();
+    if (gui::MainWindow* window = main_window())
+        window->focus_first_field();
 }
 
 gui::SettingsWindow* TulvexApp::open_settings_window(bool first_run)

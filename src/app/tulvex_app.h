@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QBoxLayout>
 #include <QObject>
 #include <QPointer>
 
@@ -17,7 +16,7 @@ class TempSpace;
 }  // namespace tulvex::platform
 
 namespace tulvex::gui {
-class LetterView;
+class MainPage;
 class MainWindow;
 class SettingsWindow;
 }  // namespace tulvex::gui
@@ -74,9 +73,6 @@ public:
 
 private:
     void create_widgets();
-    // As tall as the main window's content, and scrolling on a screen too small for it; the
-    // letter beside the form, or below it where the screen is too narrow for both.
-    void fit_window();
     // Runs `action` on every `signal` of `sender`, behind the action guard.
     template <typename Sender, typename Signal>
     void connect_action(Sender* sender, Signal signal, const char* name, std::function<void()> action);
@@ -94,10 +90,8 @@ private:
     std::unique_ptr<LetterMaker> maker_;
     std::unique_ptr<GenerationControl> generation_;
     std::unique_ptr<LiveLetter> live_;
-    QPointer<gui::MainWindow> main_window_;
-    QPointer<gui::LetterView> letter_view_;
-    QPointer<QBoxLayout> content_;        // the form, and the letter beside or below it
-    QPointer<QBoxLayout> letter_column_;  // holds the view and its margins to the window's edge
+    // The form and the live letter on `master`, laid out and fitted to the screen.
+    QPointer<gui::MainPage> page_;
     // Context of every connection and timer that calls back into this object: declared last, so
     // it goes first and none of them runs on a half-destroyed application, while the root window
     // and the application's own signals (focus changes while windows close) outlive it.

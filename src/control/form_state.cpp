@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "form/text.h"
-#include "gui/main_window.h"
+#include "gui/main_window_model.h"
 #include "words/words.h"
 
 namespace tulvex {

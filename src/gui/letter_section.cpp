@@ -1,5 +1,4 @@
-// The main window's declaration section: the letter kind selector, the date, and the chosen kind's
-// own fields below it, made anew for each kind.
+#include "gui/letter_section.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -11,7 +10,6 @@
 #include "common/ui_font.h"
 #include "form/text.h"
 #include "gui/look.h"
-#include "gui/main_window.h"
 #include "gui/main_window_parts.h"
 #include "gui/widget_kit.h"
 #include "platform/variables.h"
@@ -49,25 +47,23 @@ void show_amount(QLabel* label, const form::ExtraField& field, const QString& ty
 
 }  // namespace
 
-void MainWindow::build_declaration_section(QWidget* section, const MainWindowModel& m)
+LetterSection::LetterSection(QWidget* section, const MainWindowModel& model, QObject* entry_filter)
+    : QObject(section), section_(section), entry_filter_(entry_filter)
 {
-    QGridLayout* grid = section_grid(section);
-    declaration_grid_ = grid;
-    declaration_section_ = section;
-    kind_box_ = add_choice_box(section, grid, words::letter(), 0, "kind_box", 10);
+    grid_ = section_grid(section);
+    kind_box_ = add_choice_box(section, grid_, words::letter(), 0, "kind_box", 10);
     keep_to_width(kind_box_, kListedChars);
     connect(kind_box_, &QComboBox::activated, this,
             [this](int index) { emit kind_chosen(kind_box_->itemData(index).toString()); });
 
-    fields_[at(form::Field::Date)] =
-        add_entry(section, grid, m, form::Field::Date, words::caption_date(), 1, 1);
-    date_example_ = m.date_example;
-    date_example_label_ = make_label(section, m.date_example, arial(9), "date_example_label");
-    grid->addWidget(date_example_label_, 2, 1, Qt::AlignLeft);
-    grid->setRowStretch(kStretchRow, 1);
+    date_entry_ = add_entry(section, grid_, model, form::Field::Date, words::caption_date(), 1, 1);
+    date_example_ = model.date_example;
+    date_example_label_ = make_label(section, model.date_example, arial(9), "date_example_label");
+    grid_->addWidget(date_example_label_, 2, 1, Qt::AlignLeft);
+    grid_->setRowStretch(kStretchRow, 1);
 }
 
-void MainWindow::set_letter_kinds(const std::vector<KindEntry>& kinds, const QString& current)
+void LetterSection::set_letter_kinds(const std::vector<KindEntry>& kinds, const QString& current)
 {
     const QSignalBlocker quiet(kind_box_);
     kind_box_->clear();
@@ -85,17 +81,17 @@ void MainWindow::set_letter_kinds(const std::vector<KindEntry>& kinds, const QSt
     }
 }
 
-void MainWindow::show_extra_fields(const std::vector<form::ExtraField>& fields,
-                                   const std::function<platform::TextVar*(const QString&)>& variable_of)
+void LetterSection::show_extra_fields(const std::vector<form::ExtraField>& fields,
+                                      const std::function<platform::TextVar*(const QString&)>& variable_of)
 {
     for (QWidget* widget : extra_widgets_) delete widget;
     extra_widgets_.clear();
     extra_entries_.clear();
-    QWidget* section = declaration_section_;
+    QWidget* section = section_;
     int row = kFirstExtraRow;
     for (const form::ExtraField& field : fields) {
         platform::TextVar* variable = variable_of(field.key);
-        QLabel* caption = add_label(section, declaration_grid_, field.label, row, 0);
+        QLabel* caption = add_label(section, grid_, field.label, row, 0);
         // A kind's label is its author's: a long one wraps, and is cut short past its lines,
         // rather than take the window's width.
         const int room = char_width(caption->font(), kLabelChars);
@@ -128,8 +124,8 @@ void MainWindow::show_extra_fields(const std::vector<form::ExtraField>& fields,
         entry->setAccessibleName(field.label);
         entry->setFont(arial(11));
         caption->setBuddy(entry);
-        declaration_grid_->addWidget(entry, row++, 1);
-        entry->installEventFilter(this);
+        grid_->addWidget(entry, row++, 1);
+        entry->installEventFilter(entry_filter_);
         extra_widgets_.push_back(caption);
         extra_widgets_.push_back(entry);
         extra_entries_.emplace_back(field.key, entry);
@@ -140,7 +136,7 @@ void MainWindow::show_extra_fields(const std::vector<form::ExtraField>& fields,
             show_amount(words, field, variable->get());
             connect(variable, &platform::TextVar::changed, words,
                     [words, field](const QString& typed) { show_amount(words, field, typed); });
-            declaration_grid_->addWidget(words, row++, 1, Qt::AlignLeft);
+            grid_->addWidget(words, row++, 1, Qt::AlignLeft);
             extra_widgets_.push_back(words);
         }
     }
@@ -149,13 +145,23 @@ void MainWindow::show_extra_fields(const std::vector<form::ExtraField>& fields,
         widget->ensurePolished();
         widget->show();
     }
-    set_tab_order();
     // The section's size is asked for at once, shown or not yet, so every cached hint goes.
-    declaration_grid_->invalidate();
-    declaration_section_->updateGeometry();
+    grid_->invalidate();
+    section_->updateGeometry();
 }
 
-void MainWindow::focus_extra(const QString& key)
+void LetterSection::set_date_example(const QString& text)
+{
+    date_example_ = text;
+    date_example_label_->setText(text);
+    for (const auto& extra : extra_entries_) {
+        auto* line = qobject_cast<QLineEdit*>(extra.second);
+        if (line != nullptr && !line->placeholderText().isEmpty())
+            line->setPlaceholderText(text);
+    }
+}
+
+void LetterSection::focus_extra(const QString& key)
 {
     for (const auto& [field_key, entry] : extra_entries_) {
         if (field_key != key)

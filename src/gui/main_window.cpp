@@ -19,6 +19,7 @@
 #include "form/relation.h"
 #include "form/text.h"
 #include "gui/activity.h"
+#include "gui/letter_section.h"
 #include "gui/look.h"
 #include "gui/main_window_parts.h"
 #include "gui/widget_kit.h"
@@ -57,8 +58,11 @@ MainWindow::MainWindow(const MainWindowModel& model, QWidget* parent) : QWidget(
     outer->addWidget(build_header(), 0, 0, 1, 2);
     build_applicant_section(
         create_section(this, outer, words::applicant_section(), 1, 0, "applicant_section"), model);
-    build_declaration_section(
-        create_section(this, outer, words::declaration_section(), 2, 0, "declaration_section"), model);
+    letter_section_ = new LetterSection(
+        create_section(this, outer, words::declaration_section(), 2, 0, "declaration_section"), model, this);
+    kind_box_ = letter_section_->kind_box();
+    fields_[at(form::Field::Date)] = letter_section_->date_entry();
+    connect(letter_section_, &LetterSection::kind_chosen, this, &MainWindow::kind_chosen);
     build_signature_section(create_section(this, outer, words::signature(), 1, 1, "signature_section"),
                             model);
     build_generate_section(create_section(this, outer, words::generate_section(), 2, 1, "generate_section"),
@@ -154,7 +158,7 @@ QList<QWidget*> MainWindow::entry_order() const
     QList<QWidget*> order;
     for (std::size_t i = 0; i < fields_.size(); ++i)
         order << (i == at(form::Field::Relation) ? static_cast<QWidget*>(relation_box_) : fields_[i]);
-    for (const auto& extra : extra_entries_) order << extra.second;
+    for (const auto& extra : letter_section_->extra_entries()) order << extra.second;
     return order;
 }
 
@@ -255,7 +259,7 @@ void MainWindow::set_tab_order()
          {Field::FatherOrHusbandName, Field::Age, Field::Occupation, Field::Residence, Field::Place})
         order << fields_[at(field)];
     order << auto_copy_check_ << kind_box_ << fields_[at(Field::Date)];
-    for (const auto& extra : extra_entries_) order << extra.second;
+    for (const auto& extra : letter_section_->extra_entries()) order << extra.second;
     order << scan_button_ << choose_button_ << enlarge_button_ << embed_check_ << save_to_default_check_
           << generate_button_ << clear_button_ << settings_button_ << history_button_ << about_button_;
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
@@ -336,13 +340,24 @@ void MainWindow::set_path_text(const QString& text)
 
 void MainWindow::set_date_example(const QString& text)
 {
-    date_example_ = text;
-    date_example_label_->setText(text);
-    for (const auto& extra : extra_entries_) {
-        auto* line = qobject_cast<QLineEdit*>(extra.second);
-        if (line != nullptr && !line->placeholderText().isEmpty())
-            line->setPlaceholderText(text);
-    }
+    letter_section_->set_date_example(text);
+}
+
+void MainWindow::set_letter_kinds(const std::vector<KindEntry>& kinds, const QString& current)
+{
+    letter_section_->set_letter_kinds(kinds, current);
+}
+
+void MainWindow::show_extra_fields(const std::vector<form::ExtraField>& fields,
+                                   const std::function<platform::TextVar*(const QString&)>& variable_of)
+{
+    letter_section_->show_extra_fields(fields, variable_of);
+    set_tab_order();
+}
+
+void MainWindow::focus_extra(const QString& key)
+{
+    letter_section_->focus_extra(key);
 }
 
 void MainWindow::follow(const Activity& activity)

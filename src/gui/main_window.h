@@ -11,10 +11,10 @@
 #include "form/customer.h"
 #include "form/extra_fields.h"
 #include "gui/main_activity.h"
+#include "gui/main_window_model.h"
 
 class QCheckBox;
 class QComboBox;
-class QGridLayout;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -28,25 +28,8 @@ class TextVar;
 namespace tulvex::gui {
 
 class Activity;
+class LetterSection;
 class WrappingLabel;
-
-// The variables the form shows and edits, and the texts worked out when it is built.
-struct MainWindowModel {
-    // The customer's fields, in the order of form::Field.
-    std::array<platform::TextVar*, form::kCustomerFields.size()> customer{};
-    platform::BoolVar* auto_copy_residence = nullptr;
-    platform::BoolVar* embed_signature = nullptr;
-    platform::BoolVar* save_to_default = nullptr;
-    QString date_example;  // "उदाहरण: " + today's date
-    QString path_text;     // "Save: " + output folder
-};
-
-// A letter kind as the selector lists it: one with a problem is shown with it and cannot be chosen.
-struct KindEntry {
-    QString id;
-    QString title;
-    QString problem;
-};
 
 // The main window's content: a header band and four sections on a two-column grid, bound to the
 // model's variables. It tells what the operator asks for through its signals and shows what the
@@ -108,7 +91,6 @@ protected:
 private:
     QWidget* build_header();
     void build_applicant_section(QWidget* section, const MainWindowModel& m);
-    void build_declaration_section(QWidget* section, const MainWindowModel& m);
     void build_signature_section(QWidget* section, const MainWindowModel& m);
     void build_generate_section(QWidget* section, const MainWindowModel& m);
     void set_tab_order();
@@ -120,12 +102,8 @@ private:
     std::array<QLineEdit*, form::kCustomerFields.size()> fields_{};
     QComboBox* kind_box_ = nullptr;
     QComboBox* relation_box_ = nullptr;
-    QGridLayout* declaration_grid_ = nullptr;
-    QWidget* declaration_section_ = nullptr;
-    // The kind's own entries in their order, with their keys, and every widget made for them.
-    std::vector<std::pair<QString, QWidget*>> extra_entries_;
-    std::vector<QWidget*> extra_widgets_;
-    QString date_example_;
+    // The letter kind, the date and the kind's own fields.
+    LetterSection* letter_section_ = nullptr;
     QPushButton* settings_button_ = nullptr;
     QPushButton* history_button_ = nullptr;
     QPushButton* about_button_ = nullptr;
@@ -141,7 +119,6 @@ private:
     QLabel* thumb_label_ = nullptr;
     QLabel* sign_name_label_ = nullptr;
     QLabel* status_label_ = nullptr;
-    QLabel* date_example_label_ = nullptr;
     WrappingLabel* path_label_ = nullptr;
     bool keyboard_parked_ = false;
 };

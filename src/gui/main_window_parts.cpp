@@ -11,7 +11,7 @@
 
 #include "common/ui_font.h"
 #include "form/text.h"
-#include "gui/main_window.h"
+#include "gui/main_window_model.h"
 #include "gui/widget_kit.h"
 #include "platform/variables.h"
 
