@@ -86,6 +86,8 @@ public:
     void focus_field(form::Field field);
 
 signals:
+    // The documents window, for the customer in the form.
+    void documents_requested();
     void settings_requested();
     void history_requested();
     void about_requested();
@@ -126,6 +128,7 @@ private:
     std::vector<std::pair<QString, QWidget*>> extra_entries_;
     std::vector<QWidget*> extra_widgets_;
     QString date_example_;
+    QPushButton* documents_button_ = nullptr;
     QPushButton* settings_button_ = nullptr;
     QPushButton* history_button_ = nullptr;
     QPushButton* about_button_ = nullptr;
