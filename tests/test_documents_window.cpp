@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -607,6 +608,30 @@ private slots:
         const bool red_left = left.red() > 150 && left.blue() < 100;
         QCOMPARE(red_left, crop.left < 1000);
         QVERIFY(right.blue() > 150 && right.red() < 100);
+    }
+
+    void the_crop_follows_the_mouse()
+    {
+        start();
+        QVERIFY(write_bytes(in(QStringLiteral("halves.png")), halves()));
+        DocumentsWindow* window = app_->open_documents_window();
+        choose(window, "use_photo");
+        add(window, {in(QStringLiteral("halves.png"))});
+        wait_for_look(window);
+        auto* view = window->findChild<tulvex::gui::CropView*>(QStringLiteral("crop_view"));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // A click beside the crop brings it there, kept on the picture.
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(8, view->height() / 2));
+        QCOMPARE(view->crop(), (Box{0, 0, 870, 1000}));
+        // The wheel turned away closes in on the face, about its centre: a tenth smaller.
+        const QPointF at(view->width() / 2.0, view->height() / 2.0);
+        QWheelEvent away(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &away);
+        const Box closer = view->crop();
+        QCOMPARE(closer, (Box{40, 45, 830, 955}));
+        // The page keeps the crop its file will be cut with.
+        QCOMPARE(window->pages().front().crop, std::optional<Box>(closer));
     }
 
     void the_chosen_portal_gives_the_photograph_its_shape()

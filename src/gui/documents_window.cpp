@@ -283,6 +283,7 @@ void DocumentsWindow::refresh_buttons()
     down_button_->setEnabled(look.edit_enabled && row + 1 < list_->count());
     for (QAbstractButton* use_button : uses_->buttons()) use_button->setEnabled(look.choose_enabled);
     preset_box_->setEnabled(look.choose_enabled);
+    crop_view_->setEnabled(look.choose_enabled);
     pdf_check_->setEnabled(look.choose_enabled);
     save_button_->setEnabled(look.save_enabled);
     save_button_->setText(look.save_text);
