@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "app/tulvex_app.h"
+#include "gui/documents_window.h"
 #include "gui/option_menu.h"
 #include "gui/settings_window.h"
 #include "support/app_fixture.h"
@@ -128,6 +129,14 @@ private slots:
         auto* dpi = window->findChild<tulvex::gui::OptionMenu*>(QStringLiteral("dpi_menu"));
         QVERIFY(dpi->choose(QStringLiteral("600")));
         QCOMPARE(QAccessible::queryAccessibleInterface(dpi)->text(QAccessible::Value), QStringLiteral("600"));
+    }
+
+    void documents_window_controls_are_named()
+    {
+        start();
+        QWidget* window = app_->open_documents_window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        check_named(window);
     }
 
     void about_values_are_named_by_what_they_say()

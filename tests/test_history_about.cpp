@@ -127,10 +127,38 @@ private slots:
                    R"( "kind": "pension"})")
             << QStringList{QStringLiteral("05-03-2026 14:07"), QStringLiteral("राम"),
                            QStringLiteral("pension"), QStringLiteral("61 KB"), QStringLiteral("a.jpeg")};
+        // An upload's file is shown as what it is for, never under the declaration's title.
+        QTest::newRow("a document upload")
+            << QByteArray(
+                   R"({"created_at": "05-03-2026 14:07", "name": "राम", "path": "/o/r_document_1.jpeg", "size_kb": 88,)"
+                   R"( "upload": "document"})")
+            << QStringList{QStringLiteral("05-03-2026 14:07"), QStringLiteral("राम"),
+                           QStringLiteral("दस्तावेज़ (Document)"), QStringLiteral("88 KB"),
+                           QStringLiteral("r_document_1.jpeg")};
+        QTest::newRow("a photograph")
+            << QByteArray(R"({"created_at": "05-03-2026 14:07", "name": "राम", "path": "/o/r_photo.jpeg",)"
+                          R"( "size_kb": 31, "upload": "photo"})")
+            << QStringList{QStringLiteral("05-03-2026 14:07"), QStringLiteral("राम"),
+                           QStringLiteral("फ़ोटो (Photo)"), QStringLiteral("31 KB"),
+                           QStringLiteral("r_photo.jpeg")};
+        QTest::newRow("a signature")
+            << QByteArray(
+                   R"({"created_at": "05-03-2026 14:07", "name": "राम", "path": "/o/r_signature.jpeg",)"
+                   R"( "size_kb": 9, "upload": "signature"})")
+            << QStringList{QStringLiteral("05-03-2026 14:07"), QStringLiteral("राम"),
+                           QStringLiteral("हस्ताक्षर (Signature)"), QStringLiteral("9 KB"),
+                           QStringLiteral("r_signature.jpeg")};
+        QTest::newRow("an upload this program does not know")
+            << QByteArray(R"({"created_at": "05-03-2026 14:07", "name": "राम", "path": "/o/r_caste.jpeg",)"
+                          R"( "size_kb": 9, "upload": "caste_certificate"})")
+            << QStringList{QStringLiteral("05-03-2026 14:07"), QStringLiteral("राम"),
+                           QStringLiteral("caste_certificate"), QStringLiteral("9 KB"),
+                           QStringLiteral("r_caste.jpeg")};
         QTest::newRow("not a record")
             << QByteArray("5") << QStringList{QString(), QString(), kGeneralTitle, QString(), QString()};
         QTest::newRow("wrong member types")
-            << QByteArray(R"({"created_at": 3, "name": ["x"], "path": null, "size_kb": "7", "kind": 5})")
+            << QByteArray(
+                   R"({"created_at": 3, "name": ["x"], "path": null, "size_kb": "7", "kind": 5, "upload": 2})")
             << QStringList{QString(), QString(), kGeneralTitle, QString(), QString()};
     }
 

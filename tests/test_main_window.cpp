@@ -164,7 +164,7 @@ private slots:
             if (w->isVisibleTo(master_.get()))
                 controls << w;
         for (auto* w : master_->findChildren<QCheckBox*>()) controls << w;
-        QCOMPARE(controls.size(), 7 + 8 + 3);
+        QCOMPARE(controls.size(), 7 + 9 + 3);
         for (QWidget* control : controls) {
             QVERIFY2(!control->objectName().isEmpty(), control->metaObject()->className());
             QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));

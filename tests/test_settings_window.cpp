@@ -1,6 +1,7 @@
 // The settings window: its values, saving and its checks, device detection with the console
 // stand-in, and the first-run opening.
 
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +31,7 @@
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
 #include "support/files.h"
+#include "support/json_compare.h"
 #include "support/store_contents.h"
 #include "words/words.h"
 
@@ -130,7 +133,7 @@ private slots:
                 return nullptr;
             }()) != nullptr,
             3000);
-        QCOMPARE(window->size(), QSize(820, 620));
+        QCOMPARE(window->size(), QSize(1130, 620));
         QCOMPARE(window->windowModality(), Qt::ApplicationModal);
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("settings_header"))->text(),
                  QStringLiteral("पहली बार सेटअप करें"));
@@ -287,6 +290,125 @@ private slots:
                 QStringLiteral("कृपया सही दिनांक प्रारूप (date format) भरें, जैसे %d-%m-%Y।\n\n")));
             QVERIFY(dialogs_.shown[0].text.size() > 70);
         }
+        QCOMPARE(file(), before);
+        QVERIFY(window->isVisible());
+    }
+
+    // The upload limits: edited beside the other settings and saved with them, the preset shown
+    // the one in use; a file without presets keeps none until one is changed.
+    void upload_limits_are_saved_as_edited_data()
+    {
+        QTest::addColumn<QByteArray>("stored");    // upload_presets in the file; empty: none
+        QTest::addColumn<QString>("edit");         // what the operator does
+        QTest::addColumn<QByteArray>("expected");  // upload_presets saved; empty: none written
+        const QByteArray two = R"({"chosen": "eSathi", "presets": [{"name": ""},
+            {"name": "Jansunwai", "document_kb": 200}, {"name": "eSathi", "photo_width": 300}]})";
+        QTest::newRow("untouched") << QByteArray() << QStringLiteral("nothing") << QByteArray();
+        QTest::newRow("the program's own limit")
+            << QByteArray() << QStringLiteral("document 80")
+            << QByteArray(R"({"chosen": "", "presets": [{"name": "", "document_kb": 80, "photo_width": 200,
+                "photo_height": 230, "photo_min_kb": 20, "photo_max_kb": 50, "signature_kb": 20}]})");
+        QTest::newRow("a new portal, then in use")
+            << QByteArray() << QStringLiteral("new eSathi") << QByteArray(R"({"chosen": "eSathi", "presets": [
+                {"name": "", "document_kb": 95, "photo_width": 200, "photo_height": 230, "photo_min_kb": 20,
+                 "photo_max_kb": 50, "signature_kb": 20},
+                {"name": "eSathi", "document_kb": 95, "photo_width": 300, "photo_height": 400, "photo_min_kb": 20,
+                 "photo_max_kb": 50, "signature_kb": 20}]})");
+        QTest::newRow("the portal shown removed")
+            << two << QStringLiteral("remove") << QByteArray(R"({"chosen": "Jansunwai", "presets": [
+                {"name": "", "document_kb": 95, "photo_width": 200, "photo_height": 230, "photo_min_kb": 20,
+                 "photo_max_kb": 50, "signature_kb": 20},
+                {"name": "Jansunwai", "document_kb": 200, "photo_width": 200, "photo_height": 230,
+                 "photo_min_kb": 20, "photo_max_kb": 50, "signature_kb": 20}]})");
+        QTest::newRow("a photograph's minimum kept under its maximum")
+            << QByteArray() << QStringLiteral("photo max 10")
+            << QByteArray(R"({"chosen": "", "presets": [{"name": "", "document_kb": 95, "photo_width": 200,
+                "photo_height": 230, "photo_min_kb": 10, "photo_max_kb": 10, "signature_kb": 20}]})");
+    }
+
+    void upload_limits_are_saved_as_edited()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, edit);
+        QFETCH(QByteArray, expected);
+        Json settings = Json::object({{"scanner_profile", "Office"}});
+        if (!stored.isEmpty())
+            settings["upload_presets"] = Json::parse(stored.toStdString());
+        start(settings);
+        QWidget* window = app_->open_settings_window();
+        const auto number = [window](const char* name) {
+            return window->findChild<QSpinBox*>(QString::fromLatin1(name));
+        };
+        auto* shown = window->findChild<QComboBox*>(QStringLiteral("presets_box"));
+        auto* remove = window->findChild<QPushButton*>(QStringLiteral("remove_preset_button"));
+        if (stored.isEmpty()) {
+            // The program's own preset, which keeps its name and stays.
+            QCOMPARE(shown->currentText(), tulvex::words::standard_preset());
+            QVERIFY(!remove->isEnabled());
+            QVERIFY(!field(window, "preset_name_entry")->isEnabled());
+        } else {
+            QCOMPARE(shown->currentText(), QStringLiteral("eSathi"));
+            QCOMPARE(number("photo_width_box")->value(), 300);
+        }
+        if (edit == QStringLiteral("document 80")) {
+            number("document_kb_box")->setValue(80);
+        } else if (edit == QStringLiteral("new eSathi")) {
+            window->findChild<QPushButton*>(QStringLiteral("new_preset_button"))->click();
+            QLineEdit* name = field(window, "preset_name_entry");
+            name->clear();
+            QTest::keyClicks(name, QStringLiteral("eSathi"));
+            number("photo_width_box")->setValue(300);
+            number("photo_height_box")->setValue(400);
+            QCOMPARE(shown->currentText(), QStringLiteral("eSathi"));
+        } else if (edit == QStringLiteral("remove")) {
+            remove->click();
+            QCOMPARE(shown->count(), 2);
+            QCOMPARE(number("document_kb_box")->value(), 200);
+        } else if (edit == QStringLiteral("photo max 10")) {
+            number("photo_max_kb_box")->setValue(10);
+            QCOMPARE(number("photo_min_kb_box")->value(), 10);
+        }
+        button(window, QStringLiteral("सेटिंग्स सेव करें"))->click();
+        QVERIFY(dialogs_.shown.isEmpty());
+        const Json saved_settings = saved();
+        if (expected.isEmpty()) {
+            QVERIFY(!saved_settings.contains("upload_presets"));
+        } else {
+            TULVEX_COMPARE_JSON(saved_settings.at("upload_presets"), Json::parse(expected.toStdString()));
+            // What the program goes on with.
+            QCOMPARE(app_->settings().values().upload_presets(),
+                     tulvex::store::Settings::read(paths_.cert_dir, paths_.sign_dir, paths_.settings_file)
+                         .upload_presets());
+        }
+    }
+
+    void upload_limits_that_cannot_be_saved_data()
+    {
+        QTest::addColumn<QString>("name");  // the new portal's
+        QTest::addColumn<QString>("told");
+        QTest::newRow("no name") << QStringLiteral("  ") << tulvex::words::preset_name_missing();
+        QTest::newRow("a name taken")
+            << QStringLiteral("eSathi") << tulvex::words::preset_name_taken(QStringLiteral("eSathi"));
+    }
+
+    void upload_limits_that_cannot_be_saved()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, told);
+        start(Json::object(
+            {{"scanner_profile", "Office"},
+             {"upload_presets", Json::parse(R"({"presets": [{"name": ""}, {"name": "eSathi"}]})")}}));
+        const QByteArray before = file();
+        QWidget* window = app_->open_settings_window();
+        window->findChild<QPushButton*>(QStringLiteral("new_preset_button"))->click();
+        QLineEdit* entry = field(window, "preset_name_entry");
+        entry->clear();
+        QTest::keyClicks(entry, name);
+        button(window, QStringLiteral("सेटिंग्स सेव करें"))->click();
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(dialogs_.shown[0].title, tulvex::words::upload_limits());
+        QCOMPARE(dialogs_.shown[0].text, told);
+        QCOMPARE(dialogs_.shown[0].owner, window);
         QCOMPARE(file(), before);
         QVERIFY(window->isVisible());
     }

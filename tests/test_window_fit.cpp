@@ -19,6 +19,7 @@
 
 #include "app/tulvex_app.h"
 #include "control/letter_choice.h"
+#include "gui/documents_window.h"
 #include "gui/main_window.h"
 #include "gui/preview_window.h"
 #include "gui/settings_window.h"
@@ -208,6 +209,7 @@ private slots:
         QTest::newRow("history") << QStringLiteral("history");
         QTest::newRow("about") << QStringLiteral("about");
         QTest::newRow("preview") << QStringLiteral("preview");
+        QTest::newRow("documents") << QStringLiteral("documents");
     }
 
     void secondary_windows_fit()
@@ -223,6 +225,8 @@ private slots:
         } else if (which == QStringLiteral("about")) {
             app_->open_about_window();
             window = tulvex::testing::shown_window(QStringLiteral("about"));
+        } else if (which == QStringLiteral("documents")) {
+            window = app_->open_documents_window();
         } else {
             const QString jpeg = QDir(paths_.cert_dir).filePath(QStringLiteral("Ram_35_05-03-2026_457.jpeg"));
             QImage page(1240, 1754, QImage::Format_RGB888);

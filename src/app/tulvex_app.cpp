@@ -8,6 +8,7 @@
 
 #include "common/constants.h"
 #include "control/app_settings.h"
+#include "control/documents.h"
 #include "control/form_state.h"
 #include "control/generation.h"
 #include "control/letter_choice.h"
@@ -154,6 +155,8 @@ void TulvexApp::create_widgets()
     });
     connect_action(window, &MainWindow::history_requested, "open_history_window",
                    [this] { open_history_window(); });
+    connect_action(window, &MainWindow::documents_requested, "open_documents_window",
+                   [this] { open_documents_window(); });
     connect_action(window, &MainWindow::about_requested, "open_about_window",
                    [this] { open_about_window(); });
     connect_action(window, &MainWindow::settings_requested, "open_settings_window",
@@ -236,6 +239,14 @@ void TulvexApp::open_history_window()
 void TulvexApp::open_about_window()
 {
     (new gui::AboutWindow(master_, *services_.shell))->show();
+}
+
+gui::DocumentsWindow* TulvexApp::open_documents_window()
+{
+    if (!documents_)
+        documents_ = std::make_unique<DocumentsControl>(services_, *settings_, *form_, *generation_,
+                                                        *background_, *temp_, master_);
+    return documents_->open();
 }
 
 }  // namespace tulvex

@@ -16,6 +16,7 @@ class TempSpace;
 }  // namespace tulvex::platform
 
 namespace tulvex::gui {
+class DocumentsWindow;
 class MainPage;
 class MainWindow;
 class SettingsWindow;
@@ -24,6 +25,7 @@ class SettingsWindow;
 namespace tulvex {
 
 class AppSettings;
+class DocumentsControl;
 class FormState;
 class GenerationControl;
 class LetterChoice;
@@ -63,6 +65,8 @@ public:
     void reset_config(QWidget* settings_window = nullptr);
     void open_history_window();
     void open_about_window();
+    // The documents window for the customer in the form (the open one, if there is one).
+    gui::DocumentsWindow* open_documents_window();
 
     const AppServices& services() const { return services_; }
     // This run's private temporary folder (page, raw screenshot, browser profiles).
@@ -90,6 +94,7 @@ private:
     std::unique_ptr<LetterMaker> maker_;
     std::unique_ptr<GenerationControl> generation_;
     std::unique_ptr<LiveLetter> live_;
+    std::unique_ptr<DocumentsControl> documents_;  // made when its window is first opened
     // The form and the live letter on `master`, laid out and fitted to the screen.
     QPointer<gui::MainPage> page_;
     // Context of every connection and timer that calls back into this object: declared last, so

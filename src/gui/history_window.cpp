@@ -119,8 +119,10 @@ HistoryWindow::HistoryWindow(QWidget* owner, HistoryWindowContext context)
         time->setData(kRecordRole, r);
         table_->setItem(r, kTime, time);
         table_->setItem(r, kName, cell(record.name));
-        // A kind no longer installed is named by its id.
-        table_->setItem(r, kLetter, cell(context_.kind_titles.value(record.kind, record.kind)));
+        // A kind no longer installed is named by its id; an upload's file by what it is for.
+        table_->setItem(r, kLetter,
+                        cell(record.upload.isEmpty() ? context_.kind_titles.value(record.kind, record.kind)
+                                                     : words::upload_title(record.upload)));
         bool whole = false;
         const qlonglong kb = record.size_kb.toLongLong(&whole);
         table_->setItem(r, kSize,

@@ -34,9 +34,10 @@ struct HistoryWindowContext {
     QMap<QString, QString> kind_titles;
 };
 
-// The History window: the newest 60 records in a table (date and time, name, letter kind, size,
-// file), newest first, sortable by any column and narrowed by a filter on name, letter or file. The selected
-// record's file opens by double click, Enter or the button; its folder opens, and the record can be removed.
+// The History window: the newest 60 records in a table (date and time, name, letter kind or what an
+// upload is for, size, file), newest first, sortable by any column and narrowed by a filter on name, letter
+// or file. The selected record's file opens by double click, Enter or the button; its folder opens, and the
+// record can be removed.
 class HistoryWindow final : public QDialog {
     Q_OBJECT
 public:

@@ -99,6 +99,7 @@ QWidget* MainWindow::build_header()
         QPushButton** handle;
         void (MainWindow::*signal)();
     } buttons[] = {
+        {words::documents(), 14, "documents_button", &documents_button_, &MainWindow::documents_requested},
         {words::settings_button(), 14, "settings_button", &settings_button_, &MainWindow::settings_requested},
         {words::history(), 14, "history_button", &history_button_, &MainWindow::history_requested},
         {words::about_button(), 12, "about_button", &about_button_, &MainWindow::about_requested},
@@ -261,7 +262,8 @@ void MainWindow::set_tab_order()
     order << auto_copy_check_ << kind_box_ << fields_[at(Field::Date)];
     for (const auto& extra : letter_section_->extra_entries()) order << extra.second;
     order << scan_button_ << choose_button_ << enlarge_button_ << embed_check_ << save_to_default_check_
-          << generate_button_ << clear_button_ << settings_button_ << history_button_ << about_button_;
+          << generate_button_ << clear_button_ << documents_button_ << settings_button_ << history_button_
+          << about_button_;
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
     for (QWidget* widget : order) widget->setFocusPolicy(Qt::StrongFocus);
 }

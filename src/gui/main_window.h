@@ -69,6 +69,8 @@ public:
     void focus_field(form::Field field);
 
 signals:
+    // The documents window, for the customer in the form.
+    void documents_requested();
     void settings_requested();
     void history_requested();
     void about_requested();
@@ -104,6 +106,7 @@ private:
     QComboBox* relation_box_ = nullptr;
     // The letter kind, the date and the kind's own fields.
     LetterSection* letter_section_ = nullptr;
+    QPushButton* documents_button_ = nullptr;
     QPushButton* settings_button_ = nullptr;
     QPushButton* history_button_ = nullptr;
     QPushButton* about_button_ = nullptr;

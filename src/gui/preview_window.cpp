@@ -39,17 +39,19 @@ QPushButton* action_button(QWidget* parent, const QString& text, int chars, cons
 }  // namespace
 
 PreviewWindow::PreviewWindow(QWidget* owner, const QString& image_path, std::int64_t final_size,
-                             std::int64_t limit, imaging::Image picture)
+                             std::int64_t limit, imaging::Image picture, const PreviewText& text)
     : QDialog(owner)
 {
-    QWidget* content = set_up_window(this, "preview_window", words::preview_title(), QSize(540, 640));
+    QWidget* content = set_up_window(
+        this, "preview_window", text.title.isEmpty() ? words::preview_title() : text.title, QSize(540, 640));
 
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 12, 0, 0);
     column->setSpacing(0);
 
-    QLabel* headline =
-        make_label(this, words::preview_headline().arg(final_size / 1024), arial(12, true), "headline");
+    QLabel* headline = make_label(
+        this, text.headline.isEmpty() ? words::preview_headline().arg(final_size / 1024) : text.headline,
+        arial(12, true), "headline");
     headline->setProperty("fits", final_size <= limit);
     column->addWidget(headline, 0, Qt::AlignHCenter);
     column->addSpacing(4);
@@ -61,13 +63,14 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& image_path, std::int
     }
     if (!picture.empty()) {
         QLabel* image = make_label(this, QString(), font(), "picture");
-        image->setAccessibleName(words::declaration());
+        image->setAccessibleName(text.what.isEmpty() ? words::declaration() : text.what);
         image->setPixmap(QPixmap::fromImage(imaging::to_qimage(picture)));
         column->addSpacing(8);
         column->addWidget(image, 0, Qt::AlignHCenter);
         column->addSpacing(8);
     } else {
-        QLabel* name = make_label(this, QFileInfo(image_path).fileName(), arial(10), "picture_name");
+        QLabel* name = make_label(this, text.note.isEmpty() ? QFileInfo(image_path).fileName() : text.note,
+                                  arial(10), "picture_name");
         column->addSpacing(20);
         column->addWidget(name, 0, Qt::AlignHCenter);
         column->addSpacing(20);

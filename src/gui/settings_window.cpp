@@ -16,6 +16,7 @@
 #include "common/ui_font.h"
 #include "form/validation.h"
 #include "gui/option_menu.h"
+#include "gui/settings_window_presets.h"
 #include "gui/widget_kit.h"
 #include "platform/action_guard.h"
 #include "platform/conventions.h"
@@ -81,7 +82,7 @@ SettingsWindow::SettingsWindow(QWidget* owner, bool first_run, const store::Sett
 {
     content_ =
         set_up_window(this, "settings_window",
-                      first_run ? words::first_setup_title() : words::settings_title(), QSize(820, 620));
+                      first_run ? words::first_setup_title() : words::settings_title(), QSize(1130, 620));
     setWindowModality(Qt::ApplicationModal);
 
     for (const store::Key<QString> key : kEdited) var(key).set(initial.get(key));
@@ -131,6 +132,7 @@ void SettingsWindow::build(bool first_run)
                               false}});
     }
 
+    grid->addWidget(presets_ = new PresetsEditor(initial_.upload_presets(), this), 1, 3, 9, 1, Qt::AlignTop);
     build_actions(grid);
     if (first_entry != nullptr)
         first_entry->setFocus(Qt::OtherFocusReason);
@@ -302,6 +304,9 @@ store::Settings SettingsWindow::shown_values() const
     for (const store::Key<QString> key : kEdited) shown.set(key, var(key).get().trimmed());
     if (live_letter_check_ != nullptr && live_letter_check_->isEnabled())
         shown.set(keys::live_letter, live_letter_check_->isChecked());
+    // Written only once changed, so a file without presets is written back as it was.
+    if (presets_ != nullptr && presets_->presets() != initial_.upload_presets())
+        shown.set_upload_presets(presets_->presets());
     return shown;
 }
 
@@ -309,6 +314,8 @@ void SettingsWindow::apply(const store::Settings& edited, store::Settings& setti
 {
     for (const store::Key<QString> key : kEdited) settings.set(key, edited.get(key));
     settings.set(keys::live_letter, edited.get(keys::live_letter));
+    if (edited.upload_presets() != settings.upload_presets())
+        settings.set_upload_presets(edited.upload_presets());
 }
 
 void SettingsWindow::refresh_device_menu(const std::vector<scanner::DeviceEntry>& devices)
@@ -433,6 +440,10 @@ void SettingsWindow::save_and_close()
     }
     if (v.get(keys::scanner_device).isEmpty() && v.get(keys::scanner_profile).isEmpty()) {
         context_.dialogs->show_error(this, words::scanner_missing(), words::choose_scanner_or_profile());
+        return;
+    }
+    if (const auto problem = presets_->problem()) {
+        context_.dialogs->show_error(this, words::upload_limits(), *problem);
         return;
     }
     const QDate today = context_.now ? context_.now().date() : QDate::currentDate();

@@ -28,6 +28,7 @@ class Dialogs;
 namespace tulvex::gui {
 
 class OptionMenu;
+class PresetsEditor;
 
 // What a test scan is asked to use: what the window shows at the moment.
 struct TestScanRequest {
@@ -129,6 +130,7 @@ private:
     QPushButton* detect_button_ = nullptr;
     QPushButton* test_scan_button_ = nullptr;
     QLabel* scan_feedback_label_ = nullptr;
+    PresetsEditor* presets_ = nullptr;  // the upload limits
     Activity activity_;
 };
 

@@ -51,6 +51,12 @@ QString QtDialogs::choose_open_file(QWidget* owner, const QString& title, const 
     return QFileDialog::getOpenFileName(owner, title, start_dir, filters.join(QStringLiteral(";;")));
 }
 
+QStringList QtDialogs::choose_open_files(QWidget* owner, const QString& title, const QString& start_dir,
+                                         const QStringList& filters)
+{
+    return QFileDialog::getOpenFileNames(owner, title, start_dir, filters.join(QStringLiteral(";;")));
+}
+
 QString QtDialogs::choose_folder(QWidget* owner, const QString& title, const QString& start_dir)
 {
     return QFileDialog::getExistingDirectory(owner, title, start_dir);

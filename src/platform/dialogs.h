@@ -23,6 +23,13 @@ public:
     // `filters` in Qt's notation ("Images (*.png *.jpg)"); an empty result means cancelled.
     virtual QString choose_open_file(QWidget* owner, const QString& title, const QString& start_dir,
                                      const QStringList& filters) = 0;
+    // Several files at once; an empty list means cancelled. Where only one can be chosen, that one.
+    virtual QStringList choose_open_files(QWidget* owner, const QString& title, const QString& start_dir,
+                                          const QStringList& filters)
+    {
+        const QString one = choose_open_file(owner, title, start_dir, filters);
+        return one.isEmpty() ? QStringList() : QStringList{one};
+    }
     virtual QString choose_folder(QWidget* owner, const QString& title, const QString& start_dir) = 0;
 };
 
@@ -38,6 +45,8 @@ public:
     bool ask_yes_no(QWidget* owner, const QString& title, const QString& text) override;
     QString choose_open_file(QWidget* owner, const QString& title, const QString& start_dir,
                              const QStringList& filters) override;
+    QStringList choose_open_files(QWidget* owner, const QString& title, const QString& start_dir,
+                                  const QStringList& filters) override;
     QString choose_folder(QWidget* owner, const QString& title, const QString& start_dir) override;
 
 private:

@@ -104,6 +104,27 @@ ScanOutcome run_signature_scan(const ScanJob& job)
     return {Fault::NoNewFile, {}, {}};
 }
 
+ScanOutcome run_page_scan(const ScanJob& job, const QString& output_file)
+{
+    const QStringList command = build_scan_command(job.scanner_exe, output_file, job.driver, job.device,
+                                                   job.profile, job.scan_settings);
+    const platform::ProcessResult run =
+        platform::run_process(command.front(), command.mid(1), QProcessEnvironment::systemEnvironment(),
+                              job.scan_timeout_ms, {}, job.should_stop);
+    using Fault = ScanOutcome::Fault;
+    if (job.should_stop && job.should_stop())
+        return {Fault::Stopped, {}, {}};
+    if (!run.started)
+        return {Fault::NotStarted, {}, run.error};
+    if (run.timed_out)
+        return {Fault::TimedOut, {}, {}};
+    if (run.exit_code != 0)
+        return {Fault::Failed, {}, failure_text(run.standard_error, run.standard_output)};
+    if (!has_content(output_file))
+        return {Fault::NoNewFile, {}, {}};
+    return {Fault::None, output_file, {}};
+}
+
 TestScanResult run_test_scan(const ScanJob& job, const QString& output_file)
 {
     TestScanResult result;

@@ -55,6 +55,11 @@ std::optional<QString> wait_for_new_signature(const QString& folder,
 // failure message.
 ScanOutcome run_signature_scan(const ScanJob& job);
 
+// One page scanned into `output_file`, blocking: a page for an upload, never a signature, so it
+// goes where the caller says (the run's private folder), never among the signatures. Success is a
+// non-empty file; whether it is a whole picture is for its reader to say.
+ScanOutcome run_page_scan(const ScanJob& job, const QString& output_file);
+
 // How a test scan's run ended.
 struct TestScanResult {
     enum class Kind { Finished, TimedOut, Error };

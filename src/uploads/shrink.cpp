@@ -64,6 +64,18 @@ QSize cover_for(Purpose purpose, const store::UploadPreset& preset, bool cropped
     return {};
 }
 
+// A picture too small for its purpose: a thumbnail or a stray icon as a page, a speck as a signature.
+std::optional<Failure> too_small(const imaging::Image& picture, Purpose purpose,
+                                 std::optional<std::size_t> page, const Bounds& bounds, const QString& path)
+{
+    const int shorter = std::min(picture.width, picture.height);
+    if ((purpose == Purpose::Document && shorter < kSmallestPage) ||
+        (purpose == Purpose::Signature && shorter < kSmallestSignature))
+        return failure(Cause::TooSmall, page, bounds, path,
+                       QStringLiteral("%1 x %2 pixels").arg(picture.width).arg(picture.height));
+    return std::nullopt;
+}
+
 std::variant<imaging::Image, Failure> read_for(const Page& page, Purpose purpose,
                                                const store::UploadPreset& preset, std::size_t index,
                                                const Bounds& bounds)
@@ -77,11 +89,8 @@ std::variant<imaging::Image, Failure> read_for(const Page& page, Purpose purpose
         if (picture.empty())
             return failure(cause_of(fault), index, bounds, page.file, detail);
     }
-    const int shorter = std::min(picture.width, picture.height);
-    if ((purpose == Purpose::Document && shorter < kSmallestPage) ||
-        (purpose == Purpose::Signature && shorter < kSmallestSignature))
-        return failure(Cause::TooSmall, index, bounds, page.file,
-                       QStringLiteral("%1 x %2 pixels").arg(picture.width).arg(picture.height));
+    if (auto small = too_small(picture, purpose, index, bounds, page.file))
+        return *small;
     return picture;
 }
 
@@ -367,38 +376,49 @@ Outcome shrink(const Request& request, const Progress& progress, const platform:
     return Shrinker(request, progress, stop).run();
 }
 
-std::variant<imaging::Image, Failure> read_page(const QString& file, Purpose purpose)
+std::variant<imaging::Image, Failure> read_page(const QString& file)
 {
-    Page page;
-    page.file = file;
-    // The window crops a photograph on the picture at its full size.
-    page.crop = purpose == Purpose::Photo ? std::optional<imaging::Box>(imaging::Box{}) : std::nullopt;
-    return read_for(page, purpose, store::UploadPreset{}, 0, {});
+    imaging::ReadFault fault = imaging::ReadFault::None;
+    QString detail;
+    imaging::Image picture = imaging::read_picture(file, cover_for(Purpose::Document, {}, false), &fault,
+                                                   &detail, imaging::kMaxSignaturePixels);
+    if (picture.empty())
+        return failure(cause_of(fault), std::nullopt, {}, file, detail);
+    return picture;
 }
 
 std::variant<imaging::Image, Failure> preview(const imaging::Image& picture, Purpose purpose,
                                               const store::UploadPreset& preset, QSize box,
                                               std::optional<imaging::Box> crop)
 {
+    if (auto small = too_small(picture, purpose, std::nullopt, {}, {}))
+        return *small;
     switch (purpose) {
-        case Purpose::Document:
-            return imaging::prepare_document(picture, std::max(box.width(), box.height())).picture;
+        case Purpose::Document: {
+            // Prepared at the box's longer side, then within the box whichever way the page lies.
+            imaging::Image page =
+                imaging::prepare_document(picture, std::max(box.width(), box.height())).picture;
+            if (page.width > box.width() || page.height > box.height())
+                page = imaging::fit_lanczos(page, box);
+            return page;
+        }
         case Purpose::Photo: {
             imaging::Image photo =
                 imaging::photo_picture(picture, QSize(preset.photo_width, preset.photo_height), crop);
             if (photo.empty())
-                return failure(Cause::TooSmall, 0, {});
+                return failure(Cause::TooSmall, std::nullopt, {}, {},
+                               QStringLiteral("%1 x %2 pixels").arg(picture.width).arg(picture.height));
             return photo;
         }
         case Purpose::Signature: {
             auto cleaned = imaging::signature_file(picture, qint64(preset.signature_kb) * 1024);
             if (const auto* fault = std::get_if<imaging::SignatureFault>(&cleaned))
-                return failure(*fault == imaging::SignatureFault::NoInk ? Cause::NoInk : Cause::OverLimit, 0,
-                               {});
+                return failure(*fault == imaging::SignatureFault::NoInk ? Cause::NoInk : Cause::OverLimit,
+                               std::nullopt, {});
             return imaging::fit_lanczos(std::get<imaging::SignatureFile>(cleaned).picture, box);
         }
     }
-    return failure(Cause::Damaged, 0, {});
+    return failure(Cause::Damaged, std::nullopt, {});
 }
 
 }  // namespace tulvex::uploads

@@ -111,11 +111,16 @@ using Progress = std::function<void(Step step, std::size_t page, std::size_t pag
 // another or is left half-written; each written file gets its history record.
 Outcome shrink(const Request& request, const Progress& progress = {}, const platform::StopToken& stop = {});
 
-// A page's picture for the window, read as shrink() reads it (upright, transparency on white).
-std::variant<imaging::Image, Failure> read_page(const QString& file, Purpose purpose);
+// A page's picture for the window, one for every purpose: read as shrink() reads a document's
+// (upright, transparency on white, a JPEG at the smallest scale that covers a page as it is
+// prepared), which is more than a photograph's crop or a signature needs. The window gives shrink()
+// this picture, so what it shows is what is saved. A picture too small for a purpose is told by
+// preview() and shrink(), not here.
+std::variant<imaging::Image, Failure> read_page(const QString& file);
 
 // The page as it will be saved, fitted within `box`, quickly enough to follow the operator: a
-// document prepared at that size, the photograph at its exact size, the signature cleaned.
+// document prepared at that size, the photograph at its exact size, the signature cleaned. A
+// failure concerns no page of a request (`page` is empty).
 std::variant<imaging::Image, Failure> preview(const imaging::Image& picture, Purpose purpose,
                                               const store::UploadPreset& preset, QSize box,
                                               std::optional<imaging::Box> crop = std::nullopt);

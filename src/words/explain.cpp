@@ -289,4 +289,33 @@ Message explain(const uploads::Failure& failure)
     return {upload_not_made(), text};
 }
 
+QString explain(uploads::Purpose purpose)
+{
+    switch (purpose) {
+        case uploads::Purpose::Document: return upload_document();
+        case uploads::Purpose::Photo: return upload_photo();
+        case uploads::Purpose::Signature: return upload_signature();
+    }
+    return {};
+}
+
+QString upload_title(const QString& upload_key)
+{
+    const std::optional<uploads::Purpose> purpose = uploads::purpose_of(upload_key);
+    return purpose ? explain(*purpose) : upload_key;
+}
+
+QString explain(uploads::Step step, std::size_t page, std::size_t pages)
+{
+    const auto number = static_cast<qsizetype>(page) + 1;
+    const auto all = static_cast<qsizetype>(pages);
+    switch (step) {
+        case uploads::Step::Reading: return upload_step_reading(number, all);
+        case uploads::Step::Preparing: return upload_step_preparing(number, all);
+        case uploads::Step::Encoding: return upload_step_encoding(number, all);
+        case uploads::Step::Writing: return upload_step_writing(number, all);
+    }
+    return {};
+}
+
 }  // namespace tulvex::words

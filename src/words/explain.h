@@ -53,5 +53,11 @@ Message explain(const JobProblem& problem, const LetterSnapshot& request);
 
 // An upload that made no file: a page's picture, its limit, the folder or the write.
 Message explain(const uploads::Failure& failure);
+// What an upload is for, by its purpose or by the key its history record holds (a key of no
+// purpose is shown as it is).
+QString explain(uploads::Purpose purpose);
+QString upload_title(const QString& upload_key);
+// A step of a shrink, on the status line; `page` from 0.
+QString explain(uploads::Step step, std::size_t page, std::size_t pages);
 
 }  // namespace tulvex::words

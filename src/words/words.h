@@ -10,7 +10,8 @@
 // words_*.cpp file of its window or task: words_form (the form and its checks), words_shared
 // (shapes, titles, a failed write, the start), words_kinds (letter kinds and the sealed page),
 // words_generation (making, printing, the live letter), words_windows (About, History, main,
-// preview, signature), words_settings, words_scanner, words_uploads.
+// preview, signature), words_settings (with the upload limits), words_scanner, words_uploads (the
+// documents window too).
 namespace tulvex::words {
 
 // --- The form's fields and their checks ------------------------------------------------------
@@ -404,5 +405,71 @@ QString upload_output_is_signature_folder(const QString& folder);
 QString upload_not_written();
 QString upload_stopped();
 QString upload_page(qsizetype number);  // "पन्ना 3: ", before a page's message
+
+// --- The documents window ------------------------------------------------------------------------
+QString documents();  // "दस्तावेज़ (Documents)": the main window's button and the window's title
+QString documents_for(const QString& name);
+QString documents_no_name();
+QString pages();
+QString add_pictures();
+QString scan_page();
+QString remove_page();
+QString page_up();
+QString page_down();
+QString purpose_label();
+QString preset_label();
+QString one_pdf();
+QString save_uploads();
+QString reading_pictures();
+QString scanning_page();
+QString page_scan_no_file();
+QString scanned_page(int number);  // a scanned page's name in the list
+QString page_being_read();
+QString page_being_made();
+QString no_pages_yet();
+// What a page will be saved as, under its picture.
+QString saved_as_jpeg(qint64 kb);
+QString saved_as_pdf(qint64 kb);
+QString saved_as_photo(int width, int height, qint64 min_kb, qint64 max_kb);
+QString crop_area();
+QString crop_hint();
+QString uploads_saved(qsizetype files);
+QString upload_failed();  // the work ended by something unforeseen; its words follow
+QString uploads_stopping();
+QString name_missing_title();
+QString name_missing();
+QString choose_pictures_title();
+QStringList picture_file_filters();
+QString file_line(const QString& file);  // "\nफ़ाइल (File): " + the file, after a message
+QString choose_upload_folder();
+// The preview of a saved upload.
+QString upload_preview_title();
+QString upload_ready(const QString& what, qint64 kb, qint64 max_kb);
+QString photo_ready(qint64 kb, qint64 min_kb, qint64 max_kb);
+QString pdf_note(qsizetype pages);
+QString upload_history_not_saved();
+// A save's steps, page of pages.
+QString upload_step_reading(qsizetype page, qsizetype pages);
+QString upload_step_preparing(qsizetype page, qsizetype pages);
+QString upload_step_encoding(qsizetype page, qsizetype pages);
+QString upload_step_writing(qsizetype page, qsizetype pages);
+
+// --- The settings window's upload limits -------------------------------------------------------
+QString upload_limits();
+QString new_preset();
+QString new_preset_name(int number);
+QString preset_name_label();
+QString document_limit_label();
+QString photo_size_label();
+QString photo_bounds_label();
+// Each field's own name, for screen readers.
+QString photo_width_label();
+QString photo_height_label();
+QString photo_min_label();
+QString photo_max_label();
+QString signature_limit_label();
+QString presets_hint();
+QString preset_name_missing();
+QString preset_name_taken(const QString& name);
 
 }  // namespace tulvex::words

@@ -225,4 +225,66 @@ QString example(const QString& date)
     return QStringLiteral("उदाहरण: ") + date;
 }
 
+// --- The settings window's upload limits -------------------------------------------------------
+QString upload_limits()
+{
+    return QStringLiteral("अपलोड की सीमाएँ (Upload limits)");
+}
+QString new_preset()
+{
+    return QStringLiteral("नया (New)");
+}
+QString new_preset_name(int number)
+{
+    return QStringLiteral("पोर्टल %1").arg(number);
+}
+QString preset_name_label()
+{
+    return QStringLiteral("पोर्टल का नाम (Name)");
+}
+QString document_limit_label()
+{
+    return QStringLiteral("दस्तावेज़, अधिकतम (KB)");
+}
+QString photo_size_label()
+{
+    return QStringLiteral("फ़ोटो का नाप (Pixels)");
+}
+QString photo_bounds_label()
+{
+    return QStringLiteral("फ़ोटो, कम से कम - अधिकतम (KB)");
+}
+QString photo_width_label()
+{
+    return QStringLiteral("फ़ोटो की चौड़ाई (Width)");
+}
+QString photo_height_label()
+{
+    return QStringLiteral("फ़ोटो की ऊँचाई (Height)");
+}
+QString photo_min_label()
+{
+    return QStringLiteral("फ़ोटो, कम से कम (Min KB)");
+}
+QString photo_max_label()
+{
+    return QStringLiteral("फ़ोटो, अधिकतम (Max KB)");
+}
+QString signature_limit_label()
+{
+    return QStringLiteral("हस्ताक्षर, अधिकतम (KB)");
+}
+QString presets_hint()
+{
+    return QStringLiteral("सेटिंग्स सेव करते समय यहाँ दिखा पोर्टल दस्तावेज़ (Documents) विंडो में पहले से चुना रहेगा।");
+}
+QString preset_name_missing()
+{
+    return QStringLiteral("हर नए पोर्टल का नाम भरें।");
+}
+QString preset_name_taken(const QString& name)
+{
+    return QStringLiteral("'%1' नाम के दो पोर्टल हैं। हर पोर्टल का नाम अलग रखें।").arg(name);
+}
+
 }  // namespace tulvex::words

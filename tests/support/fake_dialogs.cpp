@@ -36,6 +36,13 @@ QString FakeDialogs::choose_open_file(QWidget* owner, const QString& title, cons
     return file_answers.isEmpty() ? QString() : file_answers.dequeue();
 }
 
+QStringList FakeDialogs::choose_open_files(QWidget* owner, const QString& title, const QString& start_dir,
+                                           const QStringList& filters)
+{
+    shown.append({QStringLiteral("open_files"), owner, title, start_dir, filters});
+    return files_answers.isEmpty() ? QStringList() : files_answers.dequeue();
+}
+
 QString FakeDialogs::choose_folder(QWidget* owner, const QString& title, const QString& start_dir)
 {
     shown.append({QStringLiteral("folder"), owner, title, start_dir, {}});

@@ -14,7 +14,7 @@ namespace tulvex::testing {
 class FakeDialogs final : public platform::Dialogs {
 public:
     struct Shown {
-        QString kind;  // "error", "warning", "info", "yes_no", "open_file", "folder"
+        QString kind;  // "error", "warning", "info", "yes_no", "open_file", "open_files", "folder"
         QWidget* owner = nullptr;
         QString title;
         QString text;         // message text, or the starting folder for choosers
@@ -22,8 +22,9 @@ public:
     };
 
     QList<Shown> shown;
-    QQueue<bool> yes_no_answers;   // empty queue answers "no"
-    QQueue<QString> file_answers;  // empty queue answers "cancelled"
+    QQueue<bool> yes_no_answers;        // empty queue answers "no"
+    QQueue<QString> file_answers;       // empty queue answers "cancelled"
+    QQueue<QStringList> files_answers;  // several files at once; likewise
     QQueue<QString> folder_answers;
     // Run while a message box is "open", with its owner: a real box hands the keyboard back to its
     // owner when it closes, which a test can imitate here.
@@ -35,6 +36,7 @@ public:
         shown.clear();
         yes_no_answers.clear();
         file_answers.clear();
+        files_answers.clear();
         folder_answers.clear();
         while_shown = nullptr;
     }
@@ -45,6 +47,8 @@ public:
     bool ask_yes_no(QWidget* owner, const QString& title, const QString& text) override;
     QString choose_open_file(QWidget* owner, const QString& title, const QString& start_dir,
                              const QStringList& filters) override;
+    QStringList choose_open_files(QWidget* owner, const QString& title, const QString& start_dir,
+                                  const QStringList& filters) override;
     QString choose_folder(QWidget* owner, const QString& title, const QString& start_dir) override;
 };
 

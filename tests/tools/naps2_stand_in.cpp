@@ -1,10 +1,9 @@
 // Stands in for the scanner console program in tests. It accepts the scan and the listing argument
 // vectors, records each argument vector it receives, and behaves as the file beside it says:
-//   standin.scan  one word: success | offline | busy | stderr_only | empty_fail | blank_stderr |
-//                 exit0_nofile | zero_byte | cut_short | late_file | hang |
-//                 held (succeeds once standin.release exists) |
-//                 hang_with_child (a child of its own too; both add their pid to standin.pids)
-//                 (missing: success)
+//   standin.scan  one word: success | page (a printed A4 page, as a document's scan) | offline | busy |
+//                 stderr_only | empty_fail | blank_stderr | exit0_nofile | zero_byte | cut_short | late_file
+//                 | hang | held (succeeds once standin.release exists) | hang_with_child (a child of its own
+//                 too; both add their pid to standin.pids) (missing: success)
 //   standin.list  lines "<driver> <two|none|noise|dup|hang|status1|unknown>"   (missing driver: none)
 //   standin.log   one line per run: the arguments joined by the unit separator
 // Like the real program, it prints its error sentences on standard output, lists one device per
@@ -15,9 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -62,6 +63,24 @@ bool write_jpeg(const QString& path)
     for (int x = 40; x < 360; ++x)
         for (int d = -2; d <= 2; ++d) page.setPixelColor(x, 60 + (x % 40) / 2 + d, QColor(20, 20, 80));
     return page.save(path, "JPEG", 92);
+}
+
+// A printed page scanned at 150 dpi: white paper edge to edge, lines of words in dark print.
+bool write_page(const QString& path)
+{
+    QImage page(1240, 1754, QImage::Format_RGB888);
+    page.fill(QColor(250, 250, 248));
+    QPainter painter(&page);
+    for (int line = 0; line < 30; ++line) {
+        int left = 120;
+        for (int word = 0; left < 1050; ++word) {
+            const int width = 40 + (line * 37 + word * 53) % 90;
+            painter.fillRect(left, 170 + line * 44, std::min(width, 1120 - left), 16, QColor(30, 30, 34));
+            left += width + 18;
+        }
+    }
+    painter.end();
+    return page.save(path, "JPEG", 90);
 }
 
 void add_pid(qint64 pid)
@@ -114,6 +133,8 @@ int scan(const QString& output)
     const QString behaviour = read_word(QStringLiteral("standin.scan"), QStringLiteral("success"));
     if (behaviour == QStringLiteral("success"))
         return write_jpeg(output) ? 0 : 3;
+    if (behaviour == QStringLiteral("page"))
+        return write_page(output) ? 0 : 3;
     if (behaviour == QStringLiteral("offline")) {
         out("The selected scanner is offline.\r\nNo scanned pages to export.\r\n");
         return 1;

@@ -1,12 +1,14 @@
 // Renders the main window with a sample customer into a PNG, headless:
 //   QT_QPA_PLATFORM=offscreen screenshot_main_window OUT.png [--with-signature | --history | --about |
-//   --settings | --first-run | --preview [DECLARATION.jpeg]] [--kind ID] [--whole-screen]
-//   [--typing NAME [--view-picture VIEW.png]]
+//   --settings | --first-run | --preview [DECLARATION.jpeg] | --documents | --documents-photo] [--kind ID]
+//   [--whole-screen] [--typing NAME [--view-picture VIEW.png]]
 // With --with-signature a drawn signature is put in the signature folder first, so the card shows it;
 // --history, --about, --settings and --first-run render those windows instead, the history with
-// sample records; --kind chooses that shipped letter kind and fills its fields; --typing types NAME
-// into the name field and waits for its live letter, the keyboard left in the field (and saves the
-// live letter's picture as the operator sees it to VIEW.png).
+// sample records; --documents renders the documents window with two photographed pages of a ration
+// card and a phone photo added, the first page shown as it will be saved, --documents-photo the same
+// with the phone photo chosen as the applicant's photograph; --kind chooses that shipped letter kind
+// and fills its fields; --typing types NAME into the name field and waits for its live letter, the
+// keyboard left in the field (and saves the live letter's picture as the operator sees it to VIEW.png).
 // Uses a throw-away home folder, so the operator's real settings are never touched.
 
 #include <QApplication>
@@ -16,7 +18,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -28,13 +34,16 @@
 #include "app/tulvex_app.h"
 #include "control/generation.h"
 #include "control/live_letter.h"
+#include "gui/documents_window.h"
 #include "gui/letter_view.h"
 #include "gui/preview_window.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "store/history_store.h"
+#include "support/document_photo.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_shell.h"
+#include "support/files.h"
 #include "support/form_entries.h"
 #include "support/sample_signature.h"
 
@@ -150,6 +159,49 @@ int main(int argc, char** argv)
             return 1;
         shot = app.generation().show_preview(jpeg, folder, QFileInfo(jpeg).size());
         QApplication::processEvents();
+    }
+    if (mode == QStringLiteral("--documents") || mode == QStringLiteral("--documents-photo")) {
+        const QString folder = QDir(home.path()).filePath(QStringLiteral("Pictures"));
+        const QImage card = tulvex::testing::printed_page();
+        tulvex::testing::PhotoLook second;
+        second.tilt_degrees = -2.0;
+        second.seed = 11;
+        const struct {
+            const char* name;
+            QByteArray bytes;
+        } pictures[] = {
+            {"राशन_कार्ड_पन्ना_1.jpg", tulvex::testing::photographed(card)},
+            {"राशन_कार्ड_पन्ना_2.jpg", tulvex::testing::photographed(card, second)},
+            {"IMG_20260305_101500.jpg", tulvex::testing::phone_photo(1200, 1600)},
+        };
+        QStringList files;
+        for (const auto& picture : pictures) {
+            files << QDir(folder).filePath(QString::fromUtf8(picture.name));
+            if (!tulvex::testing::write_bytes(files.back(), picture.bytes))
+                return 1;
+        }
+        dialogs.files_answers.enqueue(files);
+        tulvex::gui::DocumentsWindow* window = app.open_documents_window();
+        window->findChild<QPushButton*>(QStringLiteral("add_pictures_button"))->click();
+        const auto* saved = window->findChild<QLabel*>(QStringLiteral("saved_picture"));
+        const auto shown = [&] {
+            QDeadlineTimer deadline(120000);
+            while (!deadline.hasExpired() && (static_cast<qsizetype>(window->pages().size()) < files.size() ||
+                                              saved->pixmap().isNull()))
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
+            return !saved->pixmap().isNull();
+        };
+        window->findChild<QListWidget*>(QStringLiteral("pages_list"))->setCurrentRow(0);
+        if (!shown())
+            return 1;
+        if (mode == QStringLiteral("--documents-photo")) {
+            window->findChild<QListWidget*>(QStringLiteral("pages_list"))->setCurrentRow(2);
+            window->findChild<QRadioButton*>(QStringLiteral("use_photo"))->click();
+            if (!shown())
+                return 1;
+        }
+        QApplication::processEvents();
+        shot = window;
     }
     if (mode == QStringLiteral("--history") || mode == QStringLiteral("--about") ||
         mode == QStringLiteral("--settings") || mode == QStringLiteral("--first-run")) {
