@@ -117,6 +117,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static constexpr int kIdRole = Qt::UserRole;  // a list item's page id
+    // The side the view fits a page as saved within, and a thumbnail's in the list.
+    static constexpr int kLookSide = 430;
+    static constexpr int kThumbnail = 48;
+    static constexpr int kPagesWidth = 300;
+
     void build(const store::UploadPresets& presets);
     QWidget* build_pages_column();
     QWidget* build_view();
