@@ -63,7 +63,7 @@ private slots:
         QVERIFY2(master_->height() < 600, qPrintable(QString::number(master_->height())));
         QVERIFY(!master_->windowIcon().isNull());
 
-        QCOMPARE(app->form().activity().status(), QStringLiteral("तैयार (Ready)"));
+        QCOMPARE(app->activity().status(), QStringLiteral("तैयार (Ready)"));
         QCOMPARE(field_text(Field::Date), QStringLiteral("05-03-2026"));
         QCOMPARE(field_text(Field::Name), QString());
         QVERIFY(app->form().embeds_signature());
@@ -165,8 +165,7 @@ private slots:
         write_settings(tulvex::store::to_file_bytes(settings));
 
         const auto app = make_app();
-        QCOMPARE(app->form().activity().status(),
-                 QStringLiteral("फ़ोल्डर की अनुमति नहीं (Folder permission issue)"));
+        QCOMPARE(app->activity().status(), QStringLiteral("फ़ोल्डर की अनुमति नहीं (Folder permission issue)"));
         QCOMPARE(dialogs_.shown.size(), 1);
         const auto& box = dialogs_.shown.front();
         QCOMPARE(box.kind, QStringLiteral("error"));

@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(history.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(history[0].at("path").get<std::string>()),
                  QDir::toNativeSeparators(output));
-        QCOMPARE(app_->form().activity().status(),
+        QCOMPARE(app_->activity().status(),
                  QStringLiteral("सेव हुआ: %1 KB").arg(QFileInfo(output).size() / 1024));
 
         QWidget* preview = preview_window();
@@ -199,7 +199,7 @@ private slots:
             QVERIFY2(box->text.startsWith(message), qPrintable(box->text));
             QCOMPARE(outputs().size(), 0);
             // The status line names the step that failed, not the last progress it reached.
-            QCOMPARE(app_->form().activity().status(),
+            QCOMPARE(app_->activity().status(),
                      QStringLiteral("घोषणा-पत्र नहीं बना: ब्राउज़र रेंडर नहीं कर पाया (Browser)"));
         }
         if (!browsers_.isEmpty())
@@ -363,7 +363,7 @@ private slots:
         QVERIFY(dialogs_.shown[0].text.contains(QStringLiteral("scan_20260304_170000.png")));
         if (!same_customer) {
             QVERIFY(!app_->card().shown().has_value());
-            QCOMPARE(app_->form().activity().status(), QStringLiteral("हस्ताक्षर गायब"));
+            QCOMPARE(app_->activity().status(), QStringLiteral("हस्ताक्षर गायब"));
             QVERIFY(outputs().isEmpty());
             QVERIFY(runs_of(browsers_.front()).isEmpty());
             return;
@@ -408,8 +408,7 @@ private slots:
         QObject::connect(&ticker, &QTimer::timeout, [&] {
             longest_gap_ms = std::max(longest_gap_ms, since_tick.restart());
             ++ticks;
-            if (app_->form().activity().status() ==
-                QStringLiteral("ब्राउज़र द्वारा घोषणा-पत्र रेंडर हो रहा है...")) {
+            if (app_->activity().status() == QStringLiteral("ब्राउज़र द्वारा घोषणा-पत्र रेंडर हो रहा है...")) {
                 saw_rendering = true;
                 tulvex::testing::write_bytes(release_file(), "go");
             }
@@ -454,8 +453,7 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor(
             [this] {
-                return app_->form().activity().status() ==
-                       QStringLiteral("ब्राउज़र द्वारा घोषणा-पत्र रेंडर हो रहा है...");
+                return app_->activity().status() == QStringLiteral("ब्राउज़र द्वारा घोषणा-पत्र रेंडर हो रहा है...");
             },
             60000));
         QTest::mouseClick(button, Qt::LeftButton);  // late, while the browser runs
@@ -536,7 +534,7 @@ private slots:
         QCOMPARE(app_->card().shown()->path, signature);
         QCOMPARE(outputs().size(), 1);
         QCOMPARE(runs_of(browsers_.front()).size(), 1);
-        QVERIFY(app_->form().activity().status().startsWith(QStringLiteral("सेव हुआ: ")));
+        QVERIFY(app_->activity().status().startsWith(QStringLiteral("सेव हुआ: ")));
         // The keyboard is back where the next declaration starts.
         QCOMPARE(master_->focusWidget(), generate);
         QVERIFY(generate->isEnabled());
@@ -628,7 +626,7 @@ private slots:
         QVERIFY(generate());
         QCOMPARE(asked_again(), asked);
         QCOMPARE(outputs().size(), asked ? saved : saved + 1);
-        QCOMPARE(app_->form().activity().status().startsWith(QStringLiteral("सेव हुआ: ")), !asked);
+        QCOMPARE(app_->activity().status().startsWith(QStringLiteral("सेव हुआ: ")), !asked);
         if (asked) {
             // And yes makes the copy.
             dialogs_.yes_no_answers.enqueue(true);

@@ -48,7 +48,7 @@ private slots:
         const auto* box = shown(QStringLiteral("हस्ताक्षर नहीं मिला"));
         QVERIFY(box != nullptr);
         QCOMPARE(box->kind, QStringLiteral("warning"));
-        QCOMPARE(app_->form().activity().status(), QStringLiteral("हस्ताक्षर गायब"));
+        QCOMPARE(app_->activity().status(), QStringLiteral("हस्ताक्षर गायब"));
         QVERIFY(runs_of(browsers_.front()).isEmpty());
         QVERIFY(outputs().isEmpty());
         QVERIFY(leftovers().isEmpty());
@@ -92,7 +92,7 @@ private slots:
         QVERIFY(box->text.contains(QStringLiteral("scan_20260305_101500.jpg")));
         QCOMPARE(outputs().size(), answer ? 1 : 0);
         if (!answer)
-            QCOMPARE(app_->form().activity().status(), QStringLiteral("हस्ताक्षर में लिखावट नहीं मिली"));
+            QCOMPARE(app_->activity().status(), QStringLiteral("हस्ताक्षर में लिखावट नहीं मिली"));
         // The ordinary signature of put_signature() is never questioned.
         dialogs_.reset();
         put_signature();
@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(dialogs_.shown[0].kind, QStringLiteral("folder"));
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("घोषणा-पत्र सेव करने के लिए फ़ोल्डर चुनें"));
         QCOMPARE(dialogs_.shown[0].text, paths_.cert_dir);
-        QCOMPARE(app_->form().activity().status(), QStringLiteral("सेव रद्द किया गया"));
+        QCOMPARE(app_->activity().status(), QStringLiteral("सेव रद्द किया गया"));
         QVERIFY(outputs().isEmpty());
     }
 
@@ -212,7 +212,7 @@ private slots:
             QVERIFY(runs_of(browsers_.front()).isEmpty());
             QVERIFY2(shown(box)->text.contains(QStringLiteral("In the way")), qPrintable(shown(box)->text));
         }
-        QCOMPARE(app_->form().activity().status(), status);
+        QCOMPARE(app_->activity().status(), status);
         if (!box.isEmpty()) {
             QVERIFY(shown(box) != nullptr);
             QCOMPARE(shown(box)->kind, QStringLiteral("error"));
@@ -240,7 +240,7 @@ private slots:
         QVERIFY(!print->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(print->isEnabled(), 30000);
         QCOMPARE(shell_.printed, QStringList{jpeg});
-        QCOMPARE(app_->form().activity().status(), QStringLiteral("प्रिंट कमांड भेजी गई"));
+        QCOMPARE(app_->activity().status(), QStringLiteral("प्रिंट कमांड भेजी गई"));
 
         shell_.print_outcome = {};
         shell_.print_outcome.fault = tulvex::platform::PrintOutcome::Fault::Refused;
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(box->text,
                  QStringLiteral("प्रिंट प्रोग्राम ने फ़ाइल नहीं ली (code 1)। प्रिंटर चालू, जुड़ा और डिफ़ॉल्ट चुना है, यह "
                                 "जाँचें।\nविवरण (Details): lp: Error - No default destination."));
-        QCOMPARE(app_->form().activity().status(), QStringLiteral("प्रिंट नहीं हुआ"));
+        QCOMPARE(app_->activity().status(), QStringLiteral("प्रिंट नहीं हुआ"));
 
         // Escape closes the preview.
         QPointer<QWidget> alive(preview);
@@ -273,7 +273,7 @@ private slots:
         create_app(std::move(services));
         const QString jpeg = QDir(paths_.cert_dir).filePath(QStringLiteral("Ram_35_05-03-2026_457.jpeg"));
         QVERIFY(QImage(fixture_).save(jpeg, "JPEG"));
-        app_->form().activity().tell(QStringLiteral("before"));
+        app_->activity().tell(QStringLiteral("before"));
         auto* preview = app_->generation().show_preview(jpeg, paths_.cert_dir, 50000);
         auto* print = preview->findChild<QPushButton*>(QStringLiteral("print_button"));
         print->click();
@@ -286,7 +286,7 @@ private slots:
         QVERIFY2(box->text.startsWith(
                      QStringLiteral("प्रिंट नहीं हो पाया: प्रिंट प्रोग्राम ने समय पर उत्तर नहीं दिया (timeout)।")),
                  qPrintable(box->text));
-        QCOMPARE(app_->form().activity().status(), QStringLiteral("प्रिंट नहीं हुआ"));
+        QCOMPARE(app_->activity().status(), QStringLiteral("प्रिंट नहीं हुआ"));
         QCOMPARE(runs_of(hanging).size(), 1);
         close_app();
     }

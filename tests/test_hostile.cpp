@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(titles(), QStringList{QStringLiteral("हस्ताक्षर फ़ाइल ख़राब है (Damaged file)")});
         QVERIFY(
             dialogs_.shown[0].text.contains(QDir::toNativeSeparators(QDir(paths_.sign_dir).filePath(name))));
-        QCOMPARE(app_->form().activity().status(), QStringLiteral("हस्ताक्षर फ़ाइल ख़राब है"));
+        QCOMPARE(app_->activity().status(), QStringLiteral("हस्ताक्षर फ़ाइल ख़राब है"));
 
         dialogs_.shown.clear();
         app_->card().preview_latest();

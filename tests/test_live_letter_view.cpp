@@ -122,12 +122,12 @@ private slots:
         if (fault == QStringLiteral("removed"))
             QVERIFY(QFile::remove(app_->card().shown()->path));
         int status_changes = 0;
-        connect(&app_->form().activity(), &tulvex::gui::Activity::changed, this, [&] { ++status_changes; });
+        connect(&app_->activity(), &tulvex::gui::Activity::changed, this, [&] { ++status_changes; });
         QVERIFY(generate_and_wait(60000));
         QCOMPARE(dialogs_.shown.size(), qsizetype{1});
         if (fault == QStringLiteral("removed")) {
             QCOMPARE(dialogs_.shown[0].title, tulvex::words::signature_missing_title());
-            QCOMPARE(app_->form().activity().status(), tulvex::words::signature_missing_status());
+            QCOMPARE(app_->activity().status(), tulvex::words::signature_missing_status());
             QVERIFY(!app_->card().shown());
         }
         // A click has a handful of steps, not hundreds.

@@ -126,7 +126,7 @@ private slots:
         const QSize window = master_->size();
 
         named<QLabel>("main_sign_thumb_label")->setPixmap(QPixmap(2000, 900));
-        app_->form().activity().tell(QString(300, QChar(u's')));
+        app_->activity().tell(QString(300, QChar(u's')));
         QApplication::processEvents();
 
         QCOMPARE(named<QFrame>("sign_card")->size(), QSize(310, 85));
@@ -471,10 +471,10 @@ private slots:
         QCOMPARE(field_text(Field::Place), QStringLiteral("pl"));
         QCOMPARE(field_text(Field::Date), QStringLiteral("05-03-2026"));
         QVERIFY(!app_->form().embeds_signature());
-        QCOMPARE(app_->form().activity().status(), QStringLiteral("नया फ़ॉर्म तैयार (फ़ील्ड साफ़ किए गए)"));
-        QCOMPARE(tulvex::testing::child_with_text<QLabel>(master_.get(), app_->form().activity().status()) !=
-                     nullptr,
-                 true);
+        QCOMPARE(app_->activity().status(), QStringLiteral("नया फ़ॉर्म तैयार (फ़ील्ड साफ़ किए गए)"));
+        QCOMPARE(
+            tulvex::testing::child_with_text<QLabel>(master_.get(), app_->activity().status()) != nullptr,
+            true);
     }
 
     void validation_failure_shown_on_main_window_and_changes_nothing()
@@ -487,7 +487,7 @@ private slots:
         QCOMPARE(dialogs_.shown[0].owner, master_.get());
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("त्रुटि"));
         QCOMPARE(field_text(Field::Name), QStringLiteral("  "));
-        QCOMPARE(app_->form().activity().status(), QStringLiteral("तैयार (Ready)"));
+        QCOMPARE(app_->activity().status(), QStringLiteral("तैयार (Ready)"));
     }
 
     void runtime_settings_keep_normalised_values_in_order()
@@ -572,7 +572,7 @@ private slots:
         for (auto* box : master_->findChildren<QCheckBox*>()) QVERIFY(box->isChecked());
         QCOMPARE(named<tulvex::gui::WrappingLabel>("path_label")->text(),
                  QStringLiteral("सेव फ़ोल्डर (Save): ") + paths_.cert_dir);
-        QCOMPARE(app_->form().activity().status(), QStringLiteral("सेटिंग्स रीसेट हो गईं"));
+        QCOMPARE(app_->activity().status(), QStringLiteral("सेटिंग्स रीसेट हो गईं"));
         QCOMPARE(field_text(Field::Name), QStringLiteral("सीता"));
         QVERIFY(!settings_window.isVisible());
     }

@@ -262,7 +262,7 @@ private slots:
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].title, title);
         QCOMPARE(dialogs_.shown[0].owner, nullptr);
-        QCOMPARE(app_->form().activity().status(), status);
+        QCOMPARE(app_->activity().status(), status);
         QVERIFY(named<QPushButton>("scan_button")->isEnabled());
         QVERIFY(runs().isEmpty());
         if (title == QStringLiteral("स्कैनर नहीं मिला"))
@@ -330,10 +330,10 @@ private slots:
                  named<QPushButton>("generate_button")->text());
         QVERIFY(!named<QPushButton>("generate_button")->isEnabled());
         QCOMPARE(named<QPushButton>("generate_button")->text(), QStringLiteral("स्कैन पूरा होने की प्रतीक्षा..."));
-        QCOMPARE(app_->form().activity().status(), QStringLiteral("हस्ताक्षर स्कैन हो रहा है..."));
+        QCOMPARE(app_->activity().status(), QStringLiteral("हस्ताक्षर स्कैन हो रहा है..."));
         QTRY_VERIFY_WITH_TIMEOUT(!app_->scans().scanning(), 120000);
 
-        QCOMPARE(app_->form().activity().status(), QStringLiteral("स्कैन विफल"));
+        QCOMPARE(app_->activity().status(), QStringLiteral("स्कैन विफल"));
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("स्कैन नहीं हो पाया"));
         if (message.contains(QChar(u'*'))) {
@@ -370,7 +370,7 @@ private slots:
 
         QTest::mouseClick(named<QPushButton>("scan_button"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!app_->scans().scanning(), 120000);
-        QCOMPARE(app_->form().activity().status(), QStringLiteral("स्कैन रद्द किया गया"));
+        QCOMPARE(app_->activity().status(), QStringLiteral("स्कैन रद्द किया गया"));
         QCOMPARE(named<QPushButton>("scan_button")->text(), QStringLiteral("हस्ताक्षर स्कैन करें"));
         QVERIFY(named<QPushButton>("generate_button")->isEnabled());
         QVERIFY2(dialogs_.shown.isEmpty(),
@@ -395,7 +395,7 @@ private slots:
         scan_and_wait();
         QVERIFY2(dialogs_.shown.isEmpty(),
                  qPrintable(dialogs_.shown.isEmpty() ? QString() : dialogs_.shown[0].text));
-        const QString status = app_->form().activity().status();
+        const QString status = app_->activity().status();
         QVERIFY2(QRegularExpression(QStringLiteral("^हस्ताक्षर तैयार: scan_\\d{8}_\\d{6}\\.jpg$"))
                      .match(status)
                      .hasMatch(),
@@ -457,7 +457,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!app_->scans().scanning(), 120000);
         QVERIFY(signature_pictures_shown());
 
-        const QString status = app_->form().activity().status();
+        const QString status = app_->activity().status();
         QVERIFY2(status.startsWith(QStringLiteral("स्कैन पुराने फ़ॉर्म का था, इस्तेमाल नहीं हुआ: scan_")),
                  qPrintable(status));
         if (chosen.isEmpty()) {
@@ -548,7 +548,7 @@ private slots:
             // The page was a temporary file, gone by now: its path is not told.
             QCOMPARE(dialogs_.shown[0].text,
                      QStringLiteral("स्कैनर ठीक काम कर रहा है। स्कैन किया गया पेज अलग विंडो में दिख रहा है।"));
-            QCOMPARE(app_->form().activity().status(), QStringLiteral("टेस्ट स्कैन सफल (Test scan)"));
+            QCOMPARE(app_->activity().status(), QStringLiteral("टेस्ट स्कैन सफल (Test scan)"));
             QCOMPARE(named<QLabel>("main_sign_name_label")->text(), QString());
             QWidget* shown_page = nullptr;
             for (QWidget* w : window->findChildren<QWidget*>())

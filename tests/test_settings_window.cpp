@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(QString::fromStdString(s.at("scanner_exe").get<std::string>()),
                  QStringLiteral("/opt/naps2/NAPS2.Console"));
         QVERIFY(s.at("first_setup_complete").get<bool>());
-        QCOMPARE(app_->form().activity().status(), QStringLiteral("सेटिंग्स सेव हो गईं"));
+        QCOMPARE(app_->activity().status(), QStringLiteral("सेटिंग्स सेव हो गईं"));
         QTRY_VERIFY(!window->isVisible() || QApplication::topLevelWidgets().indexOf(window) < 0);
     }
 

@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(dialogs_.shown[0].title, QStringLiteral("हस्ताक्षर इमेज चुनें"));
         QCOMPARE(dialogs_.shown[0].text, paths_.sign_dir);
         QCOMPARE(tulvex::testing::read_bytes(sign(name)), tulvex::testing::read_bytes(picked));
-        QCOMPARE(app_->form().activity().status(), QStringLiteral("हस्ताक्षर चुना गया: ") + name);
+        QCOMPARE(app_->activity().status(), QStringLiteral("हस्ताक्षर चुना गया: ") + name);
         QCOMPARE(named<QLabel>("main_sign_name_label")->text(), name);
         QCOMPARE(thumbnail_size(), QSize(260, 65));
         QVERIFY(QFileInfo(sign(name)).lastModified().secsTo(QDateTime::currentDateTime()) < 60);
@@ -288,7 +288,7 @@ private slots:
         start();
         app_->card().choose_file();
         QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files).size(), 0);
-        QCOMPARE(app_->form().activity().status(), QStringLiteral("तैयार (Ready)"));
+        QCOMPARE(app_->activity().status(), QStringLiteral("तैयार (Ready)"));
         QVERIFY(named<QLabel>("main_sign_thumb_label")->pixmap().isNull());
     }
 
@@ -336,7 +336,7 @@ private slots:
         QCOMPARE(dialogs_.shown[1].title, QStringLiteral("हस्ताक्षर फ़ाइल ख़राब है (Damaged file)"));
         QVERIFY2(dialogs_.shown[1].text.contains(QDir::toNativeSeparators(picked)),
                  qPrintable(dialogs_.shown[1].text));
-        QCOMPARE(app_->form().activity().status(), QStringLiteral("हस्ताक्षर फ़ाइल ख़राब है"));
+        QCOMPARE(app_->activity().status(), QStringLiteral("हस्ताक्षर फ़ाइल ख़राब है"));
         QCOMPARE(QDir(paths_.sign_dir).entryList(QDir::Files), QStringList{QFileInfo(before).fileName()});
         QCOMPARE(app_->card().shown()->path, before);
     }
@@ -350,7 +350,7 @@ private slots:
         QCOMPARE(dialogs_.shown.back().kind, QStringLiteral("error"));
         QCOMPARE(dialogs_.shown.back().title, QStringLiteral("कॉपी विफल"));
         QVERIFY(dialogs_.shown.back().text.startsWith(QStringLiteral("हस्ताक्षर फ़ाइल कॉपी नहीं हो पाई:\n")));
-        QCOMPARE(app_->form().activity().status(), QStringLiteral("हस्ताक्षर फ़ाइल कॉपी नहीं हुई"));
+        QCOMPARE(app_->activity().status(), QStringLiteral("हस्ताक्षर फ़ाइल कॉपी नहीं हुई"));
     }
 
     void preview_sizes_data()

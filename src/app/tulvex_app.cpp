@@ -17,6 +17,7 @@
 #include "control/scanning.h"
 #include "control/signature_card.h"
 #include "gui/about_window.h"
+#include "gui/activity.h"
 #include "gui/history_window.h"
 #include "gui/look.h"
 #include "gui/main_page.h"
@@ -27,6 +28,7 @@
 #include "platform/conventions.h"
 #include "platform/temp_space.h"
 #include "store/settings.h"
+#include "words/words.h"
 
 namespace tulvex {
 
@@ -36,8 +38,9 @@ TulvexApp::TulvexApp(QWidget* master, AppServices services) : services_(std::mov
     const AppPaths& paths = services_.paths;
     temp_ = std::make_unique<platform::TempSpace>(services_.temp_base);
     background_ = std::make_unique<platform::Background>();
+    activity_ = std::make_unique<gui::Activity>(words::ready());
     form_ = std::make_unique<FormState>();
-    settings_ = std::make_unique<AppSettings>(services_, *form_, master_);
+    settings_ = std::make_unique<AppSettings>(services_, *form_, *activity_, master_);
 
     gui::apply_look();
     master_->setWindowTitle(APP_VERSION);
@@ -56,13 +59,14 @@ TulvexApp::TulvexApp(QWidget* master, AppServices services) : services_(std::mov
     platform::set_exception_log(
         QDir(QFileInfo(paths.settings_file).absolutePath()).filePath(QStringLiteral("errors.log")));
 
-    card_ = std::make_unique<SignatureCard>(services_, *settings_, *form_, *background_, master_);
-    scans_ = std::make_unique<ScanControl>(services_, *settings_, *form_, *card_, *background_, *temp_);
+    card_ = std::make_unique<SignatureCard>(services_, *settings_, *form_, *activity_, *background_, master_);
+    scans_ = std::make_unique<ScanControl>(services_, *settings_, *form_, *activity_, *card_, *background_,
+                                           *temp_);
     maker_ = std::make_unique<LetterMaker>(services_, *settings_, *background_, *temp_);
-    generation_ = std::make_unique<GenerationControl>(services_, *settings_, *form_, *letters_, *card_,
-                                                      *maker_, *background_, *temp_, master_);
-    live_ =
-        std::make_unique<LiveLetter>(services_, *settings_, *form_, *letters_, *card_, *maker_, *background_);
+    generation_ = std::make_unique<GenerationControl>(services_, *settings_, *form_, *activity_, *letters_,
+                                                      *card_, *maker_, *background_, *temp_, master_);
+    live_ = std::make_unique<LiveLetter>(services_, *settings_, *form_, *activity_, *letters_, *card_,
+                                         *maker_, *background_);
 
     create_widgets();
     if (!settings_->set_aside_as().isEmpty()) {
@@ -120,7 +124,7 @@ void TulvexApp::create_widgets()
     letters_->attach(window);
     live_->attach(page_->letter_view());
     page_->fit();
-    window->follow(form_->activity());
+    window->follow(*activity_);
     settings_->attach(window);
     // The date style or the folders may make the letter another, or none; turned on or off, the
     // window is as wide as what it shows.
@@ -173,6 +177,7 @@ void TulvexApp::clear_form()
     if (generation_->generating())
         return;
     form_->clear_for_next(settings_->today_text());
+    activity_->tell(words::form_cleared());
     // The next customer signs for themselves.
     card_->clear();
     if (gui::MainWindow* window = main_window())

@@ -16,6 +16,7 @@ class TempSpace;
 }  // namespace tulvex::platform
 
 namespace tulvex::gui {
+class Activity;
 class DocumentsWindow;
 class MainPage;
 class MainWindow;
@@ -46,6 +47,8 @@ public:
     TulvexApp& operator=(const TulvexApp&) = delete;
 
     FormState& form() { return *form_; }
+    // What the main window is busy with (gui::MainTask) and its status line.
+    gui::Activity& activity() { return *activity_; }
     AppSettings& settings() { return *settings_; }
     SignatureCard& card() { return *card_; }
     ScanControl& scans() { return *scans_; }
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<platform::TempSpace> temp_;
     // Declared before the parts: their work is stopped and waited for before they go.
     std::unique_ptr<platform::Background> background_;
+    std::unique_ptr<gui::Activity> activity_;
     std::unique_ptr<FormState> form_;
     std::unique_ptr<AppSettings> settings_;
     std::unique_ptr<LetterChoice> letters_;

@@ -38,8 +38,9 @@ std::optional<QString> make_folder(const QString& folder)
 
 }  // namespace
 
-AppSettings::AppSettings(const AppServices& services, FormState& form, QWidget* owner)
-    : services_(services), form_(form), owner_(owner)
+AppSettings::AppSettings(const AppServices& services, FormState& form, gui::Activity& activity,
+                         QWidget* owner)
+    : services_(services), form_(form), activity_(activity), owner_(owner)
 {
     const AppPaths& paths = services_.paths;
     // Decided before loading, which creates the file.
@@ -59,7 +60,7 @@ bool AppSettings::ensure_folders()
     const QString folders[] = {settings_.get(store::keys::output_dir), signature_dir()};
     for (const QString& folder : folders) {
         if (const auto error = make_folder(folder)) {
-            form_.activity().tell(words::folder_permission());
+            activity_.tell(words::folder_permission());
             services_.dialogs->show_error(owner_, words::folder_not_made_title(),
                                           words::folder_not_made(QDir::toNativeSeparators(folder), *error));
             return false;
@@ -70,7 +71,7 @@ bool AppSettings::ensure_folders()
 
 void AppSettings::report_not_saved(QWidget* owner, const platform::WriteStatus& status)
 {
-    form_.activity().tell(words::settings_not_saved_status());
+    activity_.tell(words::settings_not_saved_status());
     services_.dialogs->show_error(owner != nullptr ? owner : owner_, words::settings_not_saved_title(),
                                   words::settings_not_saved() + words::explain(status));
 }
@@ -109,7 +110,7 @@ void AppSettings::apply_edited(const store::Settings& edited)
     const platform::WriteStatus status = settings_.save(services_.paths.settings_file);
     ensure_folders();
     show_in_window();
-    form_.activity().tell(words::settings_saved());
+    activity_.tell(words::settings_saved());
     if (!status)
         report_not_saved(nullptr, status);
     emit changed();
@@ -126,7 +127,7 @@ bool AppSettings::reset(QWidget* owner)
                       settings_.get(store::keys::save_to_default),
                       settings_.get(store::keys::auto_copy_residence));
     show_in_window();
-    form_.activity().tell(words::settings_were_reset());
+    activity_.tell(words::settings_were_reset());
     emit changed();
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <concepts>
 
+#include "gui/activity.h"
 #include "platform/write_status.h"
 #include "setup/app_services.h"
 #include "store/settings.h"
@@ -28,7 +29,7 @@ class AppSettings : public QObject {
     Q_OBJECT
 public:
     // Loads the settings file, writing the defaults when there is none; `owner` parents the boxes.
-    AppSettings(const AppServices& services, FormState& form, QWidget* owner);
+    AppSettings(const AppServices& services, FormState& form, gui::Activity& activity, QWidget* owner);
 
     // There was no settings file at start.
     bool first_run() const { return first_run_; }
@@ -84,6 +85,7 @@ signals:
 private:
     const AppServices& services_;
     FormState& form_;
+    gui::Activity& activity_;  // the main window's tasks and status line
     QWidget* owner_;
     bool first_run_ = false;
     platform::WriteStatus load_status_;

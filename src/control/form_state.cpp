@@ -4,11 +4,10 @@
 
 #include "form/text.h"
 #include "gui/main_window_model.h"
-#include "words/words.h"
 
 namespace tulvex {
 
-FormState::FormState(QObject* parent) : QObject(parent), activity_(words::ready())
+FormState::FormState(QObject* parent) : QObject(parent)
 {
     for (platform::TextVar& variable : fields_)
         connect(&variable, &platform::TextVar::changed, this, &FormState::edited);
@@ -83,7 +82,6 @@ void FormState::clear_for_next(const QString& today)
     for (auto& [key, variable] : extras_) variable->set(QString());
     for (const form::Field which : kPersonalFields) field(which).set(QString());
     field(form::Field::Date).set(today);
-    activity_.tell(words::form_cleared());
 }
 
 bool FormState::awaits_customer() const

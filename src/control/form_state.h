@@ -9,7 +9,6 @@
 
 #include "form/customer.h"
 #include "form/extra_fields.h"
-#include "gui/activity.h"
 #include "platform/variables.h"
 
 namespace tulvex::gui {
@@ -59,10 +58,6 @@ public:
     void set_options(bool embed_signature, bool save_to_default, bool auto_copy_residence);
     void set_embed_signature(bool on) { embed_signature_.set(on); }
 
-    // What the window is busy with (gui::MainTask) and its status line.
-    gui::Activity& activity() { return activity_; }
-    const gui::Activity& activity() const { return activity_; }
-
     // Changes when the form becomes another customer's (cleared, another signature chosen, a new
     // scan), so a background result started for the one before is not applied to it.
     quint64 identity() const { return identity_; }
@@ -89,7 +84,6 @@ private:
     QString kind_;
     bool kind_chosen_ = false;
     std::map<QString, std::unique_ptr<platform::TextVar>> extras_;
-    gui::Activity activity_;
     quint64 identity_ = 0;
 };
 

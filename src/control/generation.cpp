@@ -54,12 +54,14 @@ QString step_text(generate::Step step, const QString& detail)
 }  // namespace
 
 GenerationControl::GenerationControl(const AppServices& services, AppSettings& settings, FormState& form,
-                                     const LetterChoice& letters, SignatureCard& card, LetterMaker& maker,
+                                     gui::Activity& activity, const LetterChoice& letters,
+                                     SignatureCard& card, LetterMaker& maker,
                                      platform::Background& background, const platform::TempSpace& temp,
                                      QWidget* owner)
     : services_(services),
       settings_(settings),
       form_(form),
+      activity_(activity),
       letters_(letters),
       card_(card),
       maker_(maker),
@@ -68,7 +70,7 @@ GenerationControl::GenerationControl(const AppServices& services, AppSettings& s
       owner_(owner)
 {
     progress_relay_ = new platform::TextRelay(
-        [this](const QString& status) { form_.activity().progress(Task::Generating, status); }, this);
+        [this](const QString& status) { activity_.progress(Task::Generating, status); }, this);
 }
 
 GenerationControl::~GenerationControl() = default;
@@ -80,7 +82,7 @@ void GenerationControl::attach(gui::MainWindow* window)
 
 bool GenerationControl::generating() const
 {
-    return form_.activity().busy(Task::Generating) || form_.activity().busy(Task::ReadingSignature);
+    return activity_.busy(Task::Generating) || activity_.busy(Task::ReadingSignature);
 }
 
 FormSnapshot GenerationControl::snapshot() const
@@ -148,7 +150,7 @@ void GenerationControl::print(const QString& image_path, gui::PreviewWindow* pre
     const QPointer<gui::PreviewWindow> window(preview);
     if (window)
         window->set_printing(true);
-    form_.activity().begin(Task::Printing, words::printing());
+    activity_.begin(Task::Printing, words::printing());
     platform::Shell* shell = services_.shell;
     // The outcome belongs to the main window: it is told even when the preview has closed.
     background_.run(
@@ -160,8 +162,7 @@ void GenerationControl::print(const QString& image_path, gui::PreviewWindow* pre
             platform::run_guarded("print_outcome", [&] {
                 if (window)
                     window->set_printing(false);
-                form_.activity().end(Task::Printing,
-                                     outcome.ok ? words::print_sent() : words::print_not_sent());
+                activity_.end(Task::Printing, outcome.ok ? words::print_sent() : words::print_not_sent());
                 if (!outcome.ok)
                     services_.dialogs->show_error(owner_, words::print_failed(), words::explain(outcome));
             });
@@ -178,7 +179,7 @@ void GenerationControl::start()
 {
     // A second run while one is under way is refused, not queued; a scan under way may be this
     // customer's signature, and a signature being read may be about to replace the card's.
-    const gui::Activity& activity = form_.activity();
+    const gui::Activity& activity = activity_;
     if (activity.busy(Task::Generating) || activity.busy(Task::Scanning) ||
         activity.busy(Task::ReadingSignature))
         return;
@@ -189,25 +190,25 @@ void GenerationControl::start()
         generate();
         return;
     }
-    form_.activity().begin(Task::ReadingSignature, words::reading_signature());
+    activity_.begin(Task::ReadingSignature, words::reading_signature());
     const quint64 form = form_.identity();
     const QString path = taken.signature_file;
     card_.with_pictures(path, [this, form, path](const signature::SignaturePictures& pictures) {
         // Not if the form has become another customer's meanwhile; its status line stays.
         if (form != form_.identity()) {
-            form_.activity().end(Task::ReadingSignature, form_.activity().status());
+            activity_.end(Task::ReadingSignature, activity_.status());
             return;
         }
         // Removed since it was chosen: no version of it will ever be read, so the click ends here,
         // and the card is emptied. (A spoilt one is read, and its failure told, by the generation.)
         if (pictures.thumbnail.isNull() && !QFileInfo::exists(path)) {
-            form_.activity().end(Task::ReadingSignature, words::signature_missing_status());
+            activity_.end(Task::ReadingSignature, words::signature_missing_status());
             card_.refresh();
             services_.dialogs->show_warning(owner_, words::signature_missing_title(),
                                             words::signature_missing());
             return;
         }
-        form_.activity().end(Task::ReadingSignature, words::ready());
+        activity_.end(Task::ReadingSignature, words::ready());
         generate();
     });
 }
@@ -220,7 +221,7 @@ void GenerationControl::generate()
     if (!settings_.ensure_folders())
         return;
 
-    form_.activity().begin(Task::Generating, words::preparing_declaration());
+    activity_.begin(Task::Generating, words::preparing_declaration());
     std::optional<generate::Job> job;
     QString stopped_because;
     try {
@@ -233,7 +234,7 @@ void GenerationControl::generate()
             words::with_details(words::declaration_not_made(), QString::fromUtf8(e.what())));
     }
     if (!job) {
-        form_.activity().end(Task::Generating, stopped_because);
+        activity_.end(Task::Generating, stopped_because);
         return;
     }
     platform::mark_step(services_.step_times, "form to job");
@@ -304,7 +305,7 @@ bool GenerationControl::signature_agreed(const FormSnapshot& taken, QString& sto
 {
     using Signature = FormSnapshot::Signature;
     switch (taken.signature) {
-        case Signature::Off: form_.activity().progress(Task::Generating, words::signature_off()); return true;
+        case Signature::Off: activity_.progress(Task::Generating, words::signature_off()); return true;
         case Signature::Damaged:
             // The card's signature, never whatever is newest in the folder now.
             services_.dialogs->show_warning(
@@ -370,18 +371,18 @@ bool GenerationControl::repeat_agreed(generate::Job& job, QString& stopped_becau
 void GenerationControl::finish(generate::Outcome& outcome, const QString& output_dir)
 {
     if (outcome.stopped()) {
-        form_.activity().end(Task::Generating, words::generation_stopped());
+        activity_.end(Task::Generating, words::generation_stopped());
         return;
     }
     if (const generate::Failure* failure = outcome.failure()) {
-        form_.activity().end(Task::Generating, words::status_of(*failure));
+        activity_.end(Task::Generating, words::status_of(*failure));
         const words::Message message = words::explain(*failure);
         services_.dialogs->show_error(owner_, message.title, message.text);
         return;
     }
     generate::Result& result = *outcome.made();
     last_made_ahead_ = result.made_ahead;
-    form_.activity().end(Task::Generating, words::saved_kb(result.bytes));
+    activity_.end(Task::Generating, words::saved_kb(result.bytes));
     if (!result.history)
         services_.dialogs->show_warning(owner_, words::history_not_saved_title(),
                                         words::history_not_saved() + words::explain(result.history));

@@ -11,6 +11,7 @@
 
 #include "control/form_snapshot.h"
 #include "generate/pipeline.h"
+#include "gui/activity.h"
 #include "setup/app_services.h"
 #include "setup/job_builder.h"
 
@@ -42,8 +43,9 @@ class SignatureCard;
 class GenerationControl : public QObject {
 public:
     GenerationControl(const AppServices& services, AppSettings& settings, FormState& form,
-                      const LetterChoice& letters, SignatureCard& card, LetterMaker& maker,
-                      platform::Background& background, const platform::TempSpace& temp, QWidget* owner);
+                      gui::Activity& activity, const LetterChoice& letters, SignatureCard& card,
+                      LetterMaker& maker, platform::Background& background, const platform::TempSpace& temp,
+                      QWidget* owner);
     ~GenerationControl() override;
 
     void attach(gui::MainWindow* window);
@@ -93,6 +95,7 @@ private:
     const AppServices& services_;
     AppSettings& settings_;
     FormState& form_;
+    gui::Activity& activity_;  // the main window's tasks and status line
     const LetterChoice& letters_;
     SignatureCard& card_;
     LetterMaker& maker_;

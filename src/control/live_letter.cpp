@@ -31,11 +31,12 @@ struct Made {
 }  // namespace
 
 LiveLetter::LiveLetter(const AppServices& services, const AppSettings& settings, FormState& form,
-                       const LetterChoice& letters, SignatureCard& card, LetterMaker& maker,
-                       platform::Background& background)
+                       const gui::Activity& activity, const LetterChoice& letters, SignatureCard& card,
+                       LetterMaker& maker, platform::Background& background)
     : services_(services),
       settings_(settings),
       form_(form),
+      activity_(activity),
       letters_(letters),
       card_(card),
       maker_(maker),
@@ -53,7 +54,7 @@ LiveLetter::LiveLetter(const AppServices& services, const AppSettings& settings,
 
 bool LiveLetter::generating() const
 {
-    const gui::Activity& activity = form_.activity();
+    const gui::Activity& activity = activity_;
     return activity.busy(gui::MainTask::Generating) || activity.busy(gui::MainTask::ReadingSignature);
 }
 

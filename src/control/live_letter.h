@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "gui/activity.h"
 #include "platform/stop_token.h"
 #include "setup/app_services.h"
 
@@ -35,8 +36,8 @@ class SignatureCard;
 class LiveLetter : public QObject {
 public:
     LiveLetter(const AppServices& services, const AppSettings& settings, FormState& form,
-               const LetterChoice& letters, SignatureCard& card, LetterMaker& maker,
-               platform::Background& background);
+               const gui::Activity& activity, const LetterChoice& letters, SignatureCard& card,
+               LetterMaker& maker, platform::Background& background);
 
     bool enabled() const;
     void attach(gui::LetterView* view);
@@ -58,6 +59,7 @@ private:
     const AppServices& services_;
     const AppSettings& settings_;
     FormState& form_;
+    const gui::Activity& activity_;  // the main window's tasks and status line
     const LetterChoice& letters_;
     SignatureCard& card_;
     LetterMaker& maker_;

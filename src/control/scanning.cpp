@@ -57,15 +57,21 @@ QString scan_failure_text(const scanner::ScanOutcome& outcome)
 }  // namespace
 
 ScanControl::ScanControl(const AppServices& services, AppSettings& settings, FormState& form,
-                         SignatureCard& card, platform::Background& background,
+                         gui::Activity& activity, SignatureCard& card, platform::Background& background,
                          const platform::TempSpace& temp)
-    : services_(services), settings_(settings), form_(form), card_(card), background_(background), temp_(temp)
+    : services_(services),
+      settings_(settings),
+      form_(form),
+      activity_(activity),
+      card_(card),
+      background_(background),
+      temp_(temp)
 {
 }
 
 bool ScanControl::scanning() const
 {
-    return form_.activity().busy(Task::Scanning);
+    return activity_.busy(Task::Scanning);
 }
 
 void ScanControl::start()
@@ -89,18 +95,18 @@ void ScanControl::start()
     if (job.scanner_exe.isEmpty() || !QFileInfo::exists(job.scanner_exe)) {
         services_.dialogs->show_error(nullptr, words::no_scanner_found_title(),
                                       words::scanner_program_not_at(job.scanner_exe));
-        form_.activity().tell(words::scanner_path_missing());
+        activity_.tell(words::scanner_path_missing());
         return;
     }
     if (job.device.isEmpty() && job.profile.isEmpty()) {
         services_.dialogs->show_error(nullptr, words::choose_scanner_title(),
                                       words::choose_scanner_in_settings());
-        form_.activity().tell(words::scanner_not_selected());
+        activity_.tell(words::scanner_not_selected());
         return;
     }
     // A new scan is a new signature: a result that comes back is for this form only.
     const quint64 form = form_.new_identity();
-    form_.activity().begin(Task::Scanning, words::scanning_signature());
+    activity_.begin(Task::Scanning, words::scanning_signature());
 
     // The operator's cancel ends this scan only; closing the program ends every task.
     cancel_ = std::make_shared<std::atomic<bool>>(false);
@@ -113,7 +119,7 @@ void ScanControl::start()
         [this, form](const scanner::ScanOutcome& outcome) {
             platform::run_guarded("scan_outcome", [this, &outcome, form] {
                 if (outcome.fault == scanner::ScanOutcome::Fault::Stopped)
-                    form_.activity().end(Task::Scanning, words::scan_cancelled());
+                    activity_.end(Task::Scanning, words::scan_cancelled());
                 else if (outcome.success())
                     succeeded(outcome.path, form);
                 else
@@ -127,11 +133,11 @@ void ScanControl::start()
 
 void ScanControl::cancel()
 {
-    if (!form_.activity().busy(Task::Scanning) || !cancel_)
+    if (!activity_.busy(Task::Scanning) || !cancel_)
         return;
     // The scanner program and whatever it started are ended; the outcome then ends the scan.
     cancel_->store(true);
-    form_.activity().progress(Task::Scanning, words::scan_cancelling());
+    activity_.progress(Task::Scanning, words::scan_cancelling());
 }
 
 void ScanControl::succeeded(const QString& latest_file, quint64 form)
@@ -139,16 +145,16 @@ void ScanControl::succeeded(const QString& latest_file, quint64 form)
     if (form != form_.identity()) {
         // Cleared, or another signature chosen, while the scanner worked: this page belongs to the
         // customer before. It stays in the signature folder, off the card.
-        form_.activity().end(Task::Scanning, words::scan_for_earlier_form(QFileInfo(latest_file).fileName()));
+        activity_.end(Task::Scanning, words::scan_for_earlier_form(QFileInfo(latest_file).fileName()));
         return;
     }
-    form_.activity().end(Task::Scanning, words::signature_ready(QFileInfo(latest_file).fileName()));
+    activity_.end(Task::Scanning, words::signature_ready(QFileInfo(latest_file).fileName()));
     card_.show_file(latest_file);
 }
 
 void ScanControl::failed(const QString& message)
 {
-    form_.activity().end(Task::Scanning, words::scan_failed_status());
+    activity_.end(Task::Scanning, words::scan_failed_status());
     services_.dialogs->show_error(nullptr, words::scan_failed_title(), message);
 }
 
@@ -234,7 +240,7 @@ void ScanControl::show_test_scan_outcome(const scanner::TestScanResult& result, 
         return;
     }
     if (scanner::has_content(output_file)) {
-        form_.activity().tell(words::test_scan_succeeded());
+        activity_.tell(words::test_scan_succeeded());
         // The page is shown in a window of its own, never in the signature card.
         QPointer<gui::SignatureWindow> shown;
         if (!page.isNull()) {

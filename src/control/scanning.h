@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 
+#include "gui/activity.h"
 #include "setup/app_services.h"
 
 class QImage;
@@ -35,8 +36,8 @@ class SignatureCard;
 // was started for.
 class ScanControl : public QObject {
 public:
-    ScanControl(const AppServices& services, AppSettings& settings, FormState& form, SignatureCard& card,
-                platform::Background& background, const platform::TempSpace& temp);
+    ScanControl(const AppServices& services, AppSettings& settings, FormState& form, gui::Activity& activity,
+                SignatureCard& card, platform::Background& background, const platform::TempSpace& temp);
 
     void start();
     // Ends the scan under way (the scan button offers it meanwhile); nothing reaches the card.
@@ -58,6 +59,7 @@ private:
     const AppServices& services_;
     AppSettings& settings_;
     FormState& form_;
+    gui::Activity& activity_;  // the main window's tasks and status line
     SignatureCard& card_;
     platform::Background& background_;
     const platform::TempSpace& temp_;

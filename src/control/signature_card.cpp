@@ -41,8 +41,13 @@ using Task = gui::MainTask;
 }  // namespace
 
 SignatureCard::SignatureCard(const AppServices& services, AppSettings& settings, FormState& form,
-                             platform::Background& background, QWidget* owner)
-    : services_(services), settings_(settings), form_(form), background_(background), owner_(owner)
+                             gui::Activity& activity, platform::Background& background, QWidget* owner)
+    : services_(services),
+      settings_(settings),
+      form_(form),
+      activity_(activity),
+      background_(background),
+      owner_(owner)
 {
     remove_old_generation_files(settings_.signature_dir());
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
@@ -99,16 +104,16 @@ void SignatureCard::choose_file()
         return;
     // Another signature for this form: a scan still under way is for the one before.
     const quint64 form = form_.new_identity();
-    form_.activity().begin(Task::ReadingSignature, words::reading_signature());
+    activity_.begin(Task::ReadingSignature, words::reading_signature());
     // Read before it is copied: a damaged file never becomes the signature.
     with_pictures(picked, [this, picked, form](const signature::SignaturePictures& pictures) {
         if (form != form_.identity()) {
             // Cleared, or chosen again, meanwhile.
-            form_.activity().end(Task::ReadingSignature, form_.activity().status());
+            activity_.end(Task::ReadingSignature, activity_.status());
             return;
         }
         if (pictures.thumbnail.isNull() && QFileInfo::exists(picked)) {
-            form_.activity().end(Task::ReadingSignature, words::signature_damaged());
+            activity_.end(Task::ReadingSignature, words::signature_damaged());
             services_.dialogs->show_error(
                 owner_, words::signature_damaged_title(),
                 words::chosen_file_unreadable(QDir::toNativeSeparators(picked), pictures.error));
@@ -132,14 +137,14 @@ void SignatureCard::adopt_chosen(const QString& picked, const signature::Signatu
         // The copy must be the newest candidate, whatever the original's time.
         fs::last_write_time(to, fs::file_time_type::clock::now());
     } catch (const std::exception& e) {
-        form_.activity().end(Task::ReadingSignature, words::signature_not_copied_status());
+        activity_.end(Task::ReadingSignature, words::signature_not_copied_status());
         services_.dialogs->show_error(owner_, words::copy_failed_title(),
                                       words::signature_not_copied() + QString::fromLocal8Bit(e.what()));
         return;
     }
     // The copy is the same picture: it is not decoded again.
     pictures_.insert(signature::version_of(destination), pictures);
-    form_.activity().end(Task::ReadingSignature, words::signature_chosen(name));
+    activity_.end(Task::ReadingSignature, words::signature_chosen(name));
     show_file(destination);
 }
 

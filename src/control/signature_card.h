@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/activity.h"
 #include "setup/app_services.h"
 #include "signature/thumbnail.h"
 
@@ -41,7 +42,7 @@ public:
     };
 
     SignatureCard(const AppServices& services, AppSettings& settings, FormState& form,
-                  platform::Background& background, QWidget* owner);
+                  gui::Activity& activity, platform::Background& background, QWidget* owner);
 
     void attach(gui::MainWindow* window);
 
@@ -88,6 +89,7 @@ private:
     const AppServices& services_;
     AppSettings& settings_;
     FormState& form_;
+    gui::Activity& activity_;  // the main window's tasks and status line
     platform::Background& background_;
     QWidget* owner_;
     QPointer<gui::MainWindow> window_;
