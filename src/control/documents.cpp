@@ -14,6 +14,7 @@
 #include "control/app_settings.h"
 #include "control/form_state.h"
 #include "control/generation.h"
+#include "control/scanning.h"
 #include "form/customer.h"
 #include "form/names.h"
 #include "gui/documents_window.h"
@@ -214,15 +215,7 @@ void DocumentsControl::scan(gui::DocumentsWindow* window)
     }
     if (!settings_.ensure_folders())
         return;
-    scanner::ScanJob job;
-    job.scanner_exe = settings_.get(store::keys::scanner_exe);
-    job.signature_dir = settings_.signature_dir();
-    job.driver = settings_.get(store::keys::scanner_driver);
-    job.device = settings_.get(store::keys::scanner_device);
-    job.profile = settings_.get(store::keys::scanner_profile);
-    job.scan_settings = {settings_.get(store::keys::scanner_dpi),
-                         settings_.get(store::keys::scanner_bitdepth)};
-    job.scan_timeout_ms = services_.scan_timeout_ms;
+    scanner::ScanJob job = scan_job_of(settings_, services_);
     if (job.scanner_exe.isEmpty() || !QFileInfo::exists(job.scanner_exe)) {
         services_.dialogs->show_error(window, words::no_scanner_found_title(),
                                       words::scanner_program_not_at(job.scanner_exe));

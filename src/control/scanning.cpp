@@ -56,6 +56,19 @@ QString scan_failure_text(const scanner::ScanOutcome& outcome)
 }
 }  // namespace
 
+scanner::ScanJob scan_job_of(const AppSettings& settings, const AppServices& services)
+{
+    scanner::ScanJob job;
+    job.scanner_exe = settings.get(store::keys::scanner_exe);
+    job.signature_dir = settings.signature_dir();
+    job.driver = settings.get(store::keys::scanner_driver);
+    job.device = settings.get(store::keys::scanner_device);
+    job.profile = settings.get(store::keys::scanner_profile);
+    job.scan_settings = {settings.get(store::keys::scanner_dpi), settings.get(store::keys::scanner_bitdepth)};
+    job.scan_timeout_ms = services.scan_timeout_ms;
+    return job;
+}
+
 ScanControl::ScanControl(const AppServices& services, AppSettings& settings, FormState& form,
                          gui::Activity& activity, SignatureCard& card, platform::Background& background,
                          const platform::TempSpace& temp)
@@ -80,15 +93,7 @@ void ScanControl::start()
     if (!settings_.ensure_folders())
         return;
 
-    scanner::ScanJob job;
-    job.scanner_exe = settings_.get(store::keys::scanner_exe);
-    job.signature_dir = settings_.signature_dir();
-    job.driver = settings_.get(store::keys::scanner_driver);
-    job.device = settings_.get(store::keys::scanner_device);
-    job.profile = settings_.get(store::keys::scanner_profile);
-    job.scan_settings = {settings_.get(store::keys::scanner_dpi),
-                         settings_.get(store::keys::scanner_bitdepth)};
-    job.scan_timeout_ms = services_.scan_timeout_ms;
+    scanner::ScanJob job = scan_job_of(settings_, services_);
     job.wait_timeout_ms = services_.scan_wait_ms;
     job.poll_ms = services_.scan_poll_ms;
 

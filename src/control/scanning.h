@@ -17,8 +17,9 @@ class TempSpace;
 }  // namespace tulvex::platform
 
 namespace tulvex::scanner {
+struct ScanJob;
 struct TestScanResult;
-}
+}  // namespace tulvex::scanner
 
 namespace tulvex::gui {
 class SettingsWindow;
@@ -30,6 +31,10 @@ namespace tulvex {
 class AppSettings;
 class FormState;
 class SignatureCard;
+
+// The scanner program, its device and settings as saved, the signature folder and the run's time-out:
+// what every scan of the program starts from.
+scanner::ScanJob scan_job_of(const AppSettings& settings, const AppServices& services);
 
 // Scanning a signature through the scanner console program, and the settings window's test scans
 // and scanner listing. A scan's page goes on the card only if the form is still the one the scan

@@ -62,6 +62,30 @@ std::optional<QString> wait_for_new_signature(const QString& folder,
     return std::nullopt;
 }
 
+namespace {
+
+// Runs the scanner program for `output_file`; what went wrong with the run itself, if anything.
+std::optional<ScanOutcome> scanner_fault(const ScanJob& job, const QString& output_file)
+{
+    const QStringList command = build_scan_command(job.scanner_exe, output_file, job.driver, job.device,
+                                                   job.profile, job.scan_settings);
+    const platform::ProcessResult run =
+        platform::run_process(command.front(), command.mid(1), QProcessEnvironment::systemEnvironment(),
+                              job.scan_timeout_ms, {}, job.should_stop);
+    using Fault = ScanOutcome::Fault;
+    if (job.should_stop && job.should_stop())
+        return ScanOutcome{Fault::Stopped, {}, {}};
+    if (!run.started)
+        return ScanOutcome{Fault::NotStarted, {}, run.error};
+    if (run.timed_out)
+        return ScanOutcome{Fault::TimedOut, {}, {}};
+    if (run.exit_code != 0)
+        return ScanOutcome{Fault::Failed, {}, failure_text(run.standard_error, run.standard_output)};
+    return std::nullopt;
+}
+
+}  // namespace
+
 ScanOutcome run_signature_scan(const ScanJob& job)
 {
     const auto started_at = std::filesystem::file_time_type::clock::now();
@@ -70,20 +94,9 @@ ScanOutcome run_signature_scan(const ScanJob& job)
             .filePath(QStringLiteral("scan_") +
                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
                       QStringLiteral(".jpg")));
-    const QStringList command = build_scan_command(job.scanner_exe, output_file, job.driver, job.device,
-                                                   job.profile, job.scan_settings);
-    const platform::ProcessResult run =
-        platform::run_process(command.front(), command.mid(1), QProcessEnvironment::systemEnvironment(),
-                              job.scan_timeout_ms, {}, job.should_stop);
     using Fault = ScanOutcome::Fault;
-    if (job.should_stop && job.should_stop())
-        return {Fault::Stopped, {}, {}};
-    if (!run.started)
-        return {Fault::NotStarted, {}, run.error};
-    if (run.timed_out)
-        return {Fault::TimedOut, {}, {}};
-    if (run.exit_code != 0)
-        return {Fault::Failed, {}, failure_text(run.standard_error, run.standard_output)};
+    if (auto fault = scanner_fault(job, output_file))
+        return *std::move(fault);
     // An empty or undecodable page is a failed scan, whatever the exit status said: it is
     // removed, so it can never be taken for a signature.
     if (QFileInfo::exists(output_file)) {
@@ -106,20 +119,9 @@ ScanOutcome run_signature_scan(const ScanJob& job)
 
 ScanOutcome run_page_scan(const ScanJob& job, const QString& output_file)
 {
-    const QStringList command = build_scan_command(job.scanner_exe, output_file, job.driver, job.device,
-                                                   job.profile, job.scan_settings);
-    const platform::ProcessResult run =
-        platform::run_process(command.front(), command.mid(1), QProcessEnvironment::systemEnvironment(),
-                              job.scan_timeout_ms, {}, job.should_stop);
     using Fault = ScanOutcome::Fault;
-    if (job.should_stop && job.should_stop())
-        return {Fault::Stopped, {}, {}};
-    if (!run.started)
-        return {Fault::NotStarted, {}, run.error};
-    if (run.timed_out)
-        return {Fault::TimedOut, {}, {}};
-    if (run.exit_code != 0)
-        return {Fault::Failed, {}, failure_text(run.standard_error, run.standard_output)};
+    if (auto fault = scanner_fault(job, output_file))
+        return *std::move(fault);
     if (!has_content(output_file))
         return {Fault::NoNewFile, {}, {}};
     return {Fault::None, output_file, {}};
