@@ -47,14 +47,23 @@ class TestSettingsWindow : public tulvex::testing::AppFixture {
     // give a short one.
     void start(const Json& stored = Json::object(), int listing_timeout_ms = 60000)
     {
+        tulvex::AppServices services = stored_services(stored);
+        services.listing_timeout_ms = listing_timeout_ms;
+        create_app(std::move(services));
+    }
+    // The services of an application started with these settings stored, set up once.
+    tulvex::AppServices stored_services(const Json& stored)
+    {
         Json settings = stored;
         if (!settings.contains("first_setup_complete"))
             settings["first_setup_complete"] = true;
-        QVERIFY(tulvex::testing::write_bytes(paths_.settings_file, tulvex::store::to_file_bytes(settings)));
+        [&] {
+            QVERIFY(
+                tulvex::testing::write_bytes(paths_.settings_file, tulvex::store::to_file_bytes(settings)));
+        }();
         tulvex::AppServices services = base_services();
-        services.listing_timeout_ms = listing_timeout_ms;
         services.now = [] { return QDateTime(QDate(2026, 3, 5), QTime(9, 0)); };
-        create_app(std::move(services));
+        return services;
     }
 
     QLineEdit* field(QWidget* window, const char* name) const
@@ -172,7 +181,8 @@ private slots:
     void the_browser_and_its_sandbox_are_named()
     {
         start();
-        auto* line = app_->open_settings_window()->findChild<QLabel*>(QStringLiteral("browser_line"));
+        auto* line = app_->open_settings_window()->findChild<tulvex::gui::WrappingLabel*>(
+            QStringLiteral("browser_line"));
         QVERIFY(line != nullptr);
         QVERIFY2(line->text().startsWith(QStringLiteral("ब्राउज़र (Browser): ") +
                                          QDir::toNativeSeparators(QStringLiteral(DEVTOOLS_STAND_IN))),
@@ -186,8 +196,59 @@ private slots:
         tulvex::AppServices services = base_services();
         services.browsers = [] { return QStringList(); };
         create_app(std::move(services));
-        line = app_->open_settings_window()->findChild<QLabel*>(QStringLiteral("browser_line"));
+        line = app_->open_settings_window()->findChild<tulvex::gui::WrappingLabel*>(
+            QStringLiteral("browser_line"));
         QVERIFY2(line->text().startsWith(tulvex::words::no_browser_line()), qPrintable(line->text()));
+        QVERIFY(line->toolTip().isEmpty());
+    }
+
+    // However long the browser's path, the whole line is drawn: across the window's columns, as
+    // high as its text is there, above the buttons below it; the path whole in its tool tip.
+    void a_long_browser_path_is_shown_whole_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("short") << QStringLiteral("C:/browser/browser_stand_in.exe") << false;
+        QTest::newRow("with blanks") << QStringLiteral(
+                                            "C:/Program Files (x86)/Microsoft/Edge/Application/msedge.exe")
+                                     << false;
+        QTest::newRow("a folder name longer than the line")
+            << QStringLiteral("C:/") + QString(220, QChar(u'b')) + QStringLiteral("/chrome.exe") << true;
+    }
+    void a_long_browser_path_is_shown_whole()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, wraps);
+        tulvex::AppServices services = stored_services(Json::object());
+        services.browsers = [path] { return QStringList{path}; };
+        create_app(std::move(services));
+        QWidget* window = app_->open_settings_window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* line = window->findChild<tulvex::gui::WrappingLabel*>(QStringLiteral("browser_line"));
+        QVERIFY(line != nullptr);
+        QVERIFY2(line->text().startsWith(tulvex::words::browser_line(QDir::toNativeSeparators(path))),
+                 qPrintable(line->text()));
+        QCOMPARE(line->toolTip(), QDir::toNativeSeparators(path));
+        const auto in_window = [window](const QWidget* widget) {
+            return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        };
+        const QRect drawn = in_window(line);
+        const QRect first_row =
+            in_window(field(window, "scanner_exe_entry"))
+                .united(in_window(window->findChild<QWidget*>(QStringLiteral("browse_scanner_button"))));
+        QVERIFY2(drawn.right() >= first_row.right(),
+                 qPrintable(QStringLiteral("%1 px wide").arg(drawn.width())));
+        QVERIFY2(
+            line->height() >= line->heightForWidth(line->width()),
+            qPrintable(
+                QStringLiteral("%1 px for %2").arg(line->height()).arg(line->heightForWidth(line->width()))));
+        QVERIFY(drawn.bottom() <
+                in_window(window->findChild<QWidget*>(QStringLiteral("open_config_button"))).top());
+        // Each note below the path starts a line of its own; a folder name longer than the line
+        // goes on to the next.
+        const int paragraphs = static_cast<int>(line->text().count(QChar(u'\n'))) + 1;
+        QVERIFY2(line->line_count() >= paragraphs + (wraps ? 1 : 0),
+                 qPrintable(QString::number(line->line_count())));
     }
 
     void empty_values_saved_as_defaults()

@@ -21,6 +21,7 @@
 #include "platform/freed_memory.h"
 #include "platform/shell.h"
 #include "platform/single_copy.h"
+#include "platform/thread_end.h"
 #include "words/words.h"
 
 namespace tulvex {
@@ -28,6 +29,7 @@ namespace tulvex {
 int main(int argc, char** argv)
 {
     platform::keep_freed_memory_for_reuse();
+    platform::avoid_faults_at_thread_end();
     const QStringList arguments = platform::program_arguments(argc, argv);
     if (wants_command_line(arguments)) {
         // No window and no display needed.

@@ -18,6 +18,7 @@
 #include "gui/option_menu.h"
 #include "gui/settings_window_presets.h"
 #include "gui/widget_kit.h"
+#include "gui/wrapping_label.h"
 #include "platform/action_guard.h"
 #include "platform/conventions.h"
 #include "platform/dialogs.h"
@@ -113,17 +114,20 @@ void SettingsWindow::build(bool first_run)
     live_letter_check_->setChecked(initial_.get(keys::live_letter));
     live_letter_check_->setEnabled(possible);
     grid->addWidget(live_letter_check_, 7, 0, 1, 3, Qt::AlignLeft | Qt::AlignTop);
-    // Which browser draws the letters, and whether its renderer is sandboxed: read only.
-    QString browser = context_.browser.isEmpty()
-                          ? words::no_browser_line()
-                          : words::browser_line(QDir::toNativeSeparators(context_.browser));
+    // Which browser draws the letters, and whether its renderer is sandboxed: read only. The line
+    // takes the columns' whole width and the height its text needs there; a long path wraps,
+    // within a folder name where it must, and shows whole in the tool tip too.
+    const QString path = QDir::toNativeSeparators(context_.browser);
+    QString browser = path.isEmpty() ? words::no_browser_line() : words::browser_line(path);
     if (context_.sandbox == platform::SandboxOff::Root)
         browser += QStringLiteral("\n") + words::sandbox_off_root();
     else if (context_.sandbox == platform::SandboxOff::NoUserNamespaces)
         browser += QStringLiteral("\n") + words::sandbox_off_no_namespaces();
-    QLabel* browser_line = make_label(this, browser, arial(9), "browser_line");
-    browser_line->setWordWrap(true);
-    grid->addWidget(browser_line, 8, 0, 1, 3, Qt::AlignLeft | Qt::AlignTop);
+    auto* browser_line = new WrappingLabel(browser, this);
+    browser_line->setObjectName(QStringLiteral("browser_line"));
+    browser_line->setFont(arial(9));
+    browser_line->setToolTip(path);
+    grid->addWidget(browser_line, 8, 0, 1, 3);
 
     if (!initial_.get(keys::scanner_device).isEmpty()) {
         refresh_device_menu({{initial_.get(keys::scanner_driver), initial_.get(keys::scanner_device),

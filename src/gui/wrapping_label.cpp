@@ -17,6 +17,12 @@ QTextOption wrapping(Qt::Alignment alignment)
     return option;
 }
 
+// The text as a layout breaks it: a text layout starts a new line only at a line separator.
+QString with_line_breaks(QString text)
+{
+    return text.replace(QChar(u'\n'), QChar::LineSeparator);
+}
+
 }  // namespace
 
 WrappingLabel::WrappingLabel(const QString& text, QWidget* parent) : QFrame(parent)
@@ -45,7 +51,7 @@ void WrappingLabel::setAlignment(Qt::Alignment alignment)
 
 std::pair<int, int> WrappingLabel::measure(int text_width) const
 {
-    QTextLayout layout(text_, font());
+    QTextLayout layout(with_line_breaks(text_), font());
     layout.setTextOption(wrapping(alignment_));
     layout.beginLayout();
     qreal height = 0;
@@ -90,7 +96,7 @@ void WrappingLabel::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
     const QRect area = contentsRect();
-    QTextLayout layout(text_, font());
+    QTextLayout layout(with_line_breaks(text_), font());
     layout.setTextOption(wrapping(alignment_));
     layout.beginLayout();
     qreal y = 0;

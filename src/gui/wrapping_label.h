@@ -6,7 +6,8 @@
 namespace tulvex::gui {
 
 // A label whose text wraps at its width and, where a line has no blank to break at (a long
-// folder name), anywhere, so a whole path stays visible. Its height follows the text.
+// folder name), anywhere, so a whole path stays visible; a new line in it starts a line. Its
+// height follows the text.
 class WrappingLabel final : public QFrame {
     Q_OBJECT
 public:
