@@ -71,6 +71,9 @@ wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
 wineboot -i >/dev/null 2>&1
 wineserver -w
+# A crash ends the program at once, its backtrace on stderr, instead of a crash dialog waiting on
+# the virtual display until the check is killed.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 
 user=$USER
 profile="$WINEPREFIX/drive_c/users/$user"
