@@ -118,14 +118,27 @@ std::string unbase64(const std::string& text)
     return out;
 }
 
-std::string unescape(std::string text)
+// The page's escaping undone in one pass, so "&amp;lt;" reads "&lt;" as the browser reads it.
+std::string unescape(const std::string& text)
 {
     const std::pair<const char*, const char*> references[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&#45;", "-"}, {"&amp;", "&"}};
-    for (const auto& [from, to] : references)
-        for (std::size_t at; (at = text.find(from)) != std::string::npos;)
-            text.replace(at, std::strlen(from), to);
-    return text;
+        {"&lt;", "<"},   {"&gt;", ">"},  {"&quot;", "\""}, {"&#39;", "'"},
+        {"&apos;", "'"}, {"&#45;", "-"}, {"&amp;", "&"}};
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        bool replaced = false;
+        for (const auto& [from, to] : references)
+            if (text.compare(at, std::strlen(from), from) == 0) {
+                out += to;
+                at += std::strlen(from);
+                replaced = true;
+                break;
+            }
+        if (!replaced)
+            out += text[at++];
+    }
+    return out;
 }
 
 // The page's value elements, each laid out plainly on a line of its own.
