@@ -79,7 +79,7 @@ QString message_line(const words::Message& message)
 // Makes every job, one line each, in order; returns how many failed. A job's page is photographed
 // while the one before it is finished (its picture made smaller and saved), so the browser and the
 // program each work while the other does; the job after it already waits for the browser, so a
-// slow save (the first, which starts the history) leaves the browser no time idle.
+// slow save (the first is the slowest) leaves the browser no time idle.
 int run_jobs(const std::vector<store::Json>& jobs, const QString& output_dir, const store::Settings& settings,
              AppServices services, std::FILE* out)
 {
