@@ -161,6 +161,59 @@ private slots:
         QVERIFY(lowest_ink < picture.height() - 20);
     }
 
+    void waiting_tab_draws_its_next_letters_as_a_fresh_tab_data()
+    {
+        QTest::addColumn<QString>("browser");
+        // The headless shell is started with switches of its own.
+        QTest::newRow("chromium") << kChromium;
+        QTest::newRow("headless shell") << QStringLiteral("/usr/bin/chromium-headless-shell");
+    }
+
+    void waiting_tab_draws_its_next_letters_as_a_fresh_tab()
+    {
+        // A tab is made small while it waits for its next letter: that letter, short or long, is
+        // drawn at the capture's width and height all the same, as a tab of its own draws it.
+        QFETCH(QString, browser);
+        QVERIFY2(QFileInfo(browser).isExecutable(), qPrintable(browser));
+        QString html;
+        const tulvex::render::LetterPage ordinary =
+            write_page(QStringLiteral("waiting-ordinary.html"), customer(), &html);
+        const tulvex::render::LetterPage tall =
+            write_page(QStringLiteral("waiting-long.html"), customer(24), &html);
+        const auto fresh = [&](const tulvex::render::LetterPage& page) -> QByteArray {
+            tulvex::render::BrowserSession own(browser, work_.path(), tulvex::render::browser_environment());
+            QString error;
+            if (!own.start(60000, {}, &error))
+                return {};
+            const auto shot = own.capture(page, 60000, {}, &error);
+            return shot ? shot->png : QByteArray();
+        };
+        const QByteArray ordinary_alone = fresh(ordinary);
+        const QByteArray tall_alone = fresh(tall);
+        QVERIFY(!ordinary_alone.isEmpty() && !tall_alone.isEmpty());
+
+        tulvex::render::BrowserSession session(browser, work_.path(), tulvex::render::browser_environment());
+        QString error;
+        QVERIFY2(session.start(60000, {}, &error), qPrintable(error));
+        const struct {
+            const tulvex::render::LetterPage* page;
+            const QByteArray* alone;
+            int height;
+        } letters[] = {
+            {&ordinary, &ordinary_alone, 1050}, {&tall, &tall_alone, 0}, {&ordinary, &ordinary_alone, 1050}};
+        for (const auto& letter : letters) {
+            const auto shot = session.capture(*letter.page, 60000, {}, &error);
+            QVERIFY2(shot.has_value(), qPrintable(error));
+            if (letter.height != 0)
+                QCOMPARE(shot->height, letter.height);
+            else
+                QVERIFY2(shot->height > 1100, qPrintable(QString::number(shot->height)));
+            QVERIFY(shot->png == *letter.alone);
+            // As the program does once it has dealt with the picture: the tab then waits.
+            QVERIFY2(session.prepare_tab(60000, {}, &error), qPrintable(error));
+        }
+    }
+
     void long_letter_through_the_window_data()
     {
         QTest::addColumn<bool>("keep_ready");

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <deque>
 #include <future>
 #include <map>
 #include <optional>
@@ -77,7 +78,8 @@ QString message_line(const words::Message& message)
 
 // Makes every job, one line each, in order; returns how many failed. A job's page is photographed
 // while the one before it is finished (its picture made smaller and saved), so the browser and the
-// program each work while the other does.
+// program each work while the other does; the job after it already waits for the browser, so a
+// slow save (the first is the slowest) leaves the browser no time idle.
 int run_jobs(const std::vector<store::Json>& jobs, const QString& output_dir, const store::Settings& settings,
              AppServices services, std::FILE* out)
 {
@@ -113,27 +115,30 @@ int run_jobs(const std::vector<store::Json>& jobs, const QString& output_dir, co
     const auto why_not = [](const auto& ended) {
         return ended.failure() ? message_line(words::explain(*ended.failure())) : QStringLiteral("stopped");
     };
-    // The job whose letter is being made, and its file still to be written.
+    // The jobs whose letters are being made, oldest first, their files still to be written.
     struct Making {
         std::size_t n = 0;
         generate::Job job;
         std::future<generate::LetterOutcome> letter;
     };
-    std::optional<Making> making;
-    const auto finish = [&] {
-        if (!making)
-            return;
-        generate::LetterOutcome made = making->letter.get();
+    constexpr std::size_t kLettersAhead = 2;
+    std::deque<Making> making;
+    const auto finish_oldest = [&] {
+        Making& oldest = making.front();
+        generate::LetterOutcome made = oldest.letter.get();
         if (generate::Letter* letter = made.made()) {
-            const generate::Outcome saved = generate::save_letter(making->job, std::move(*letter), context);
+            const generate::Outcome saved = generate::save_letter(oldest.job, std::move(*letter), context);
             if (const generate::Result* result = saved.made())
-                print(making->n, {}, result);
+                print(oldest.n, {}, result);
             else
-                print(making->n, why_not(saved), nullptr);
+                print(oldest.n, why_not(saved), nullptr);
         } else {
-            print(making->n, why_not(made), nullptr);
+            print(oldest.n, why_not(made), nullptr);
         }
-        making.reset();
+        making.pop_front();
+    };
+    const auto finish = [&] {
+        while (!making.empty()) finish_oldest();
     };
 
     for (std::size_t n = 0; n < jobs.size(); ++n) {
@@ -172,9 +177,11 @@ int run_jobs(const std::vector<store::Json>& jobs, const QString& output_dir, co
         next.job = std::get<generate::Job>(std::move(built));
         next.letter = imaging::start_beside(
             [job = next.job, &context] { return generate::make_letter(job, context, {}); });
-        finish();
-        making = std::move(next);
+        making.push_back(std::move(next));
+        if (making.size() > kLettersAhead)
+            finish_oldest();
     }
+    camera.no_more_captures();
     finish();
     return failures;
 }

@@ -142,7 +142,9 @@ PageCamera::Shot PageCamera::capture(const render::LetterPage& page, const QStri
                                      const QString& png_path, bool trusted, const platform::StopToken& stop,
                                      platform::StepTimes* times)
 {
+    ++captures_waiting_;
     const std::lock_guard lock(mutex_);
+    --captures_waiting_;
     last_used_ = QDateTime::currentDateTimeUtc();
     const QStringList browsers = settings_.browsers();
     session_error_.clear();
@@ -190,6 +192,11 @@ PageCamera::Shot PageCamera::capture(const render::LetterPage& page, const QStri
 void PageCamera::prepare_next(const platform::StopToken& stop)
 {
     const std::lock_guard lock(mutex_);
+    // A capture that waits readies its tab itself, straight away: readying one first would only
+    // keep it waiting (in a batch, the next job's page is ready before the last picture is dealt
+    // with). After a batch's last capture, no tab is wanted at all.
+    if (captures_waiting_ > 0 || no_more_captures_)
+        return;
     if (session_ && session_->ready()) {
         QString error;
         if (!session_->prepare_tab(settings_.timeout_ms, stop.as_function(), &error))

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -64,11 +65,16 @@ public:
     Shot capture(const render::LetterPage& page, const QString& html_path, const QString& png_path,
                  bool trusted, const platform::StopToken& stop, platform::StepTimes* times = nullptr);
 
-    // Closes the last capture's tab and opens the next one (blocking).
+    // Closes the last capture's tab and opens the next one (blocking); nothing when a capture is
+    // already waiting, which readies its own tab, or after no_more_captures.
     void prepare_next(const platform::StopToken& stop);
     // The same in the background: called once the last picture has been dealt with, so the
     // browser's work does not compete with the program's for the processor.
     void prepare_next_soon();
+
+    // Every capture still to come has been asked for (a batch's last job): no tab is readied
+    // after them.
+    void no_more_captures() { no_more_captures_ = true; }
 
     // Closes the kept-ready browser when nothing has been captured for `idle_ms`; true if it did.
     bool close_if_idle(qint64 idle_ms);
@@ -95,6 +101,8 @@ private:
     std::unique_ptr<platform::TempSpace> short_temp_;
     QProcessEnvironment environment_;
     std::mutex mutex_;
+    std::atomic<int> captures_waiting_{0};  // asked for and waiting for the mutex
+    std::atomic<bool> no_more_captures_{false};
     // One thread: tabs are opened one after the other.
     platform::Background preparer_{1};
     std::unique_ptr<render::BrowserSession> session_;

@@ -169,6 +169,8 @@ private:
     // Whether the tab's renderer died while it waited (and the event that said so is taken).
     bool died_meanwhile(const Tab& tab);
     bool open_tab(const Deadline& deadline, QString* error);
+    // prepare_tab's work; a tab kept for its next letter is made small when it is to `wait` for it.
+    bool next_tab(const Deadline& deadline, bool wait, QString* error);
     // Whether every typed value is drawn as it was typed; fails the session as ValueHidden if not.
     bool values_shown(const LetterPage& page, const Tab& tab, int height, const Deadline& deadline,
                       QString* error, std::vector<ValueBox>* drawn);

@@ -111,10 +111,7 @@ bool BrowserSession::values_shown(const LetterPage& page, const Tab& tab, int he
 std::optional<SessionShot> BrowserSession::photograph(const LetterPage& page, const Deadline& deadline,
                                                       QString* error, platform::StepTimes* times)
 {
-    const auto remaining = [&deadline] {
-        return static_cast<int>(std::max<qint64>(1, deadline.timer.remainingTime()));
-    };
-    if (!prepare_tab(remaining(), deadline.should_stop, error))
+    if (!next_tab(deadline, false, error))
         return std::nullopt;
     Tab tab = *spare_;
     spare_.reset();

@@ -35,6 +35,12 @@ inline std::string viewport_params(int height)
         {{"width", kCaptureWidth}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}});
 }
 
+// A tab's viewport while it waits for its next letter: as small as a page can be drawn.
+inline std::string resting_viewport_params()
+{
+    return params_text({{"width", 1}, {"height", 1}, {"deviceScaleFactor", 1}, {"mobile", false}});
+}
+
 }  // namespace detail
 
 }  // namespace tulvex::render

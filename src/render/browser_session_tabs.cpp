@@ -15,7 +15,11 @@ using detail::viewport_params;
 
 bool BrowserSession::prepare_tab(int timeout_ms, const std::function<bool()>& should_stop, QString* error)
 {
-    const Deadline deadline{QDeadlineTimer(timeout_ms), should_stop};
+    return next_tab(Deadline{QDeadlineTimer(timeout_ms), should_stop}, true, error);
+}
+
+bool BrowserSession::next_tab(const Deadline& deadline, bool wait, QString* error)
+{
     // The last capture's tab draws the next letter too until it has drawn its share; then it is
     // closed here rather than right after its picture, so its renderer does not wind down while
     // the program works on that picture.
@@ -23,6 +27,12 @@ bool BrowserSession::prepare_tab(int timeout_ms, const std::function<bool()>& sh
         Tab tab = *used_;
         used_.reset();
         if (tab.letters < kLettersPerTab && !died_meanwhile(tab) && !spare_) {
+            // While it waits, the tab is one pixel large: the tiles of its last letter and the
+            // compositor's frame of them (some 6 MB) are let go. Its next letter sets the
+            // viewport back before its page is put in.
+            if (wait && !call("Emulation.setDeviceMetricsOverride", detail::resting_viewport_params(),
+                              tab.session, deadline, error))
+                return false;
             spare_ = tab;
         } else if (!call("Target.closeTarget", params_text({{"targetId", tab.target}}), {}, deadline,
                          error)) {
