@@ -43,13 +43,9 @@ QStringList session_arguments(const QString& browser, const QString& profile_dir
                      "WebUIOmniboxFullPopup,WebUIOmniboxPopup,SpareRendererForSitePerProcess")
               << QStringLiteral("--enable-features=NetworkServiceInProcess2")
               << QStringLiteral("--disable-software-rasterizer");
-    // The headless shell (where these were measured) composites in its own process, with no GPU
-    // process beside it, and starts no zygote for unsandboxed helpers, which without a GPU process
-    // has nothing left to start: two processes fewer, some 9 MB. The renderer still comes from
-    // the sandboxed zygote; a helper the browser might still start is launched on its own, its
-    // sandbox applied as before.
-    if (is_headless_shell(browser))
-        arguments << QStringLiteral("--in-process-gpu") << QStringLiteral("--no-unsandboxed-zygote");
+    // Not --in-process-gpu, though with --no-unsandboxed-zygote it saves some 9 MB: the compositor
+    // would leave the sandboxed GPU process for the unsandboxed browser, one layer fewer between a
+    // renderer fed an outside kind and the user's files.
     return arguments;
 }
 
