@@ -14,6 +14,7 @@ namespace tulvex::generate {
 PageCamera::PageCamera(Settings settings)
     : settings_(std::move(settings)), environment_(render::browser_environment())
 {
+    idle_.start();
     QString browser_temp = settings_.profile_parent;
     const qsizetype longest = platform::longest_browser_temp_folder();
     if (!browser_temp.isEmpty() && longest >= 0 && QFile::encodeName(browser_temp).size() > longest) {
@@ -102,7 +103,7 @@ void PageCamera::warm_up(const platform::StopToken& stop)
     if (!browsers.isEmpty() && session_for(browsers.front(), stop) != nullptr) {
         // Idle time counts from when the browser is ready: a slow start (seconds on a busy
         // machine) must not make it look unused the moment it is up.
-        last_used_ = QDateTime::currentDateTimeUtc();
+        idle_.start();
     }
 }
 
@@ -145,7 +146,7 @@ PageCamera::Shot PageCamera::capture(const render::LetterPage& page, const QStri
     ++captures_waiting_;
     const std::lock_guard lock(mutex_);
     --captures_waiting_;
-    last_used_ = QDateTime::currentDateTimeUtc();
+    idle_.start();
     const QStringList browsers = settings_.browsers();
     session_error_.clear();
     if (browsers.isEmpty())
@@ -207,7 +208,7 @@ void PageCamera::prepare_next(const platform::StopToken& stop)
 bool PageCamera::close_if_idle(qint64 idle_ms)
 {
     const std::lock_guard lock(mutex_);
-    if (!session_ || last_used_.msecsTo(QDateTime::currentDateTimeUtc()) < idle_ms)
+    if (!session_ || idle_.elapsed() < idle_ms)
         return false;
     session_.reset();
     return true;

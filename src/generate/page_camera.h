@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDateTime>
+#include <QElapsedTimer>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -108,7 +108,9 @@ private:
     std::unique_ptr<render::BrowserSession> session_;
     QStringList refused_;  // browsers that could not be driven over DevTools: command lines only from then on
     QString session_error_;  // the last session failure, for the shot that fell back
-    QDateTime last_used_ = QDateTime::currentDateTimeUtc();
+    // Since the browser was last used: a steady clock, so a change of the date or time on the PC
+    // neither closes a browser in use nor keeps an idle one.
+    QElapsedTimer idle_;
 };
 
 }  // namespace tulvex::generate
