@@ -253,7 +253,7 @@ void HistoryWindow::delete_selected_entry()
         return;
     // A fresh reading under the history's lock, so records made since the window opened (by this
     // program or another copy of it) survive.
-    const QDate today = context_.now ? context_.now().date() : QDate::currentDate();
+    const QDate today = context_.now().date();
     const platform::WriteStatus status = store::remove_history_row(*record, context_.history_file, today);
     if (!status) {
         context_.dialogs->show_error(this, words::record_not_removed_title(),

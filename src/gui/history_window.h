@@ -28,7 +28,7 @@ struct HistoryWindowContext {
     platform::Shell* shell = nullptr;
     QString history_file;
     QString fallback_folder;         // the output folder, for records without a path
-    std::function<QDateTime()> now;  // dates the archive of records pushed out by a deletion
+    std::function<QDateTime()> now;  // required: dates the archive of records pushed out by a deletion
     // Each letter kind's title by the id a record names; a record without a kind is listed under
     // the empty id.
     QMap<QString, QString> kind_titles;

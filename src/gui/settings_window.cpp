@@ -450,7 +450,7 @@ void SettingsWindow::save_and_close()
         context_.dialogs->show_error(this, words::upload_limits(), *problem);
         return;
     }
-    const QDate today = context_.now ? context_.now().date() : QDate::currentDate();
+    const QDate today = context_.now().date();
     if (const auto problem = form::date_style_problem(v.get(keys::date_format), today)) {
         context_.dialogs->show_error(this, words::date_style_invalid_title(),
                                      words::date_style_invalid() + words::explain(*problem));

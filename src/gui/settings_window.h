@@ -44,7 +44,7 @@ struct SettingsWindowContext {
     platform::Dialogs* dialogs = nullptr;
     // What an emptied field stands for when saved (the folders and the settings' defaults).
     store::Settings defaults{QString(), QString()};
-    std::function<QDateTime()> now;
+    std::function<QDateTime()> now;  // required: today's date for the date style's example
     // The browser the letters are drawn by (empty: none found), and whether it has its sandbox.
     QString browser;
     platform::SandboxOff sandbox = platform::SandboxOff::None;
