@@ -2,6 +2,7 @@
 // read back as a record of every key (but those written only once set),
 // and the history stays a list that takes a new record.
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tulvex::store::append_history_entry(
         tulvex::store::make_history_entry(QStringLiteral("t"), QStringLiteral("n"), QStringLiteral("d"),
                                           QStringLiteral("p"), 1),
-        history_file);
+        history_file, QDate(2026, 3, 5));
     if (tulvex::store::load_history(history_file).empty())
         std::abort();
     // Set-aside copies and the archive accumulate otherwise.

@@ -3,6 +3,7 @@
 // for byte, leave no temporary file, and be told to the operator as a full disk.
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +37,8 @@ using tulvex::testing::write_bytes;
 namespace {
 
 constexpr qint64 kPage = 4096;
+// The day the history's archive is named for.
+const QDate kToday(2026, 3, 5);
 
 // A settings record of about `bytes` bytes once written (long last values).
 tulvex::store::Settings big_settings(const QString& cert, int bytes, const char* mark)
@@ -165,7 +168,7 @@ private slots:
         QFETCH(qint64, room);
         QFETCH(int, existing);
         QFETCH(int, name_length);
-        QVERIFY(tulvex::store::save_history(records(existing, "a"), paths_.history_file));
+        QVERIFY(tulvex::store::save_history(records(existing, "a"), paths_.history_file, kToday));
         const QByteArray old_bytes = read_bytes(paths_.history_file);
         QVERIFY(old_bytes.size() < 16 * 1024);
         QVERIFY(fill_leaving(room));
@@ -173,7 +176,7 @@ private slots:
         Json entry = records(1, "b")[0];
         entry["name"] = std::string(static_cast<std::size_t>(name_length), 'n');
         const tulvex::platform::WriteStatus status =
-            tulvex::store::append_history_entry(entry, paths_.history_file);
+            tulvex::store::append_history_entry(entry, paths_.history_file, kToday);
         QVERIFY(!status.ok);
         QVERIFY(status.disk_full());
         QCOMPARE(read_bytes(paths_.history_file), old_bytes);
@@ -212,7 +215,7 @@ private slots:
                                          .toUtf8()));
         QVERIFY(QFile::setPermissions(browser, QFile::permissions(browser) | QFile::ExeOwner));
 
-        QVERIFY(tulvex::store::save_history(records(3, "a"), paths_.history_file));
+        QVERIFY(tulvex::store::save_history(records(3, "a"), paths_.history_file, kToday));
         const QByteArray old_history = read_bytes(paths_.history_file);
         QVERIFY(QDir().mkpath(paths_.sign_dir));
         tulvex::AppServices services = base_services();

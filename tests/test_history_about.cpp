@@ -64,7 +64,10 @@ class TestHistoryAbout : public tulvex::testing::AppFixture {
         create_app(std::move(services));
     }
 
-    void write_history(const Json& list) { QVERIFY(tulvex::store::save_history(list, paths_.history_file)); }
+    void write_history(const Json& list)
+    {
+        QVERIFY(tulvex::store::save_history(list, paths_.history_file, QDate(2026, 3, 5)));
+    }
 
     QWidget* open_history()
     {

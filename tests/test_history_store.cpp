@@ -27,6 +27,9 @@ using tulvex::testing::history_records;
 using tulvex::testing::read_bytes;
 using tulvex::testing::write_bytes;
 
+// The day a change's archive is named for, where the test does not look at the archive.
+const QDate kDay(2026, 3, 5);
+
 class TestHistoryStore : public QObject {
     Q_OBJECT
 
@@ -71,7 +74,7 @@ private slots:
         const Json e = tulvex::store::make_history_entry(
             QStringLiteral("05-03-2026 14:07"), QStringLiteral("सीता देवी"), QStringLiteral("05-03-2026"),
             QStringLiteral("C:\\out\\a.jpeg"), 97279);
-        QVERIFY(tulvex::store::append_history_entry(e, history_file_));
+        QVERIFY(tulvex::store::append_history_entry(e, history_file_, kDay));
         QCOMPARE(read_bytes(history_file_), QByteArray("[\n"
                                                        "  {\n"
                                                        "    \"created_at\": \"05-03-2026 14:07\",\n"
@@ -85,7 +88,7 @@ private slots:
 
     void empty_history_written_as_brackets()
     {
-        QVERIFY(tulvex::store::save_history(Json::array(), history_file_));
+        QVERIFY(tulvex::store::save_history(Json::array(), history_file_, kDay));
         QCOMPARE(read_bytes(history_file_), QByteArray("[]"));
     }
 
@@ -182,7 +185,7 @@ private slots:
     void save_does_not_shorten_the_callers_list()
     {
         const Json list = history_records(120);
-        QVERIFY(tulvex::store::save_history(list, history_file_));
+        QVERIFY(tulvex::store::save_history(list, history_file_, kDay));
         QCOMPARE(static_cast<int>(list.size()), 120);
         QCOMPARE(static_cast<int>(tulvex::store::load_history(history_file_).size()), 100);
     }
@@ -205,9 +208,10 @@ private slots:
         QVERIFY(write_bytes(broken(history_file_), "older"));
         QVERIFY(write_bytes(history_file_, file));
         if (deleting)
-            QVERIFY(tulvex::store::remove_history_entries(Json("/out/1.jpeg"), Json("x"), history_file_));
+            QVERIFY(
+                tulvex::store::remove_history_entries(Json("/out/1.jpeg"), Json("x"), history_file_, kDay));
         else
-            QVERIFY(tulvex::store::append_history_entry(history_record(1), history_file_));
+            QVERIFY(tulvex::store::append_history_entry(history_record(1), history_file_, kDay));
         QCOMPARE(read_bytes(broken(history_file_)), QByteArray("older"));
         QCOMPARE(read_bytes(history_file_ + QStringLiteral(".broken-2")), file);
         TULVEX_COMPARE_JSON(tulvex::store::load_history(history_file_),
@@ -220,13 +224,13 @@ private slots:
         Json list = history_records(3);
         list.push_back(Json::array());      // not a record: kept
         list.push_back(history_record(1));  // same path and time as element 1: removed too
-        QVERIFY(tulvex::store::save_history(list, history_file_));
+        QVERIFY(tulvex::store::save_history(list, history_file_, kDay));
         QVERIFY(tulvex::store::remove_history_entries(Json("/out/1.jpeg"), Json("01-01-2026 10:00"),
-                                                      history_file_));
+                                                      history_file_, kDay));
         TULVEX_COMPARE_JSON(tulvex::store::load_history(history_file_),
                             Json::array({history_record(0), history_record(2), Json::array()}));
         // Absent members match null.
-        QVERIFY(tulvex::store::remove_history_entries(Json(nullptr), Json(nullptr), history_file_));
+        QVERIFY(tulvex::store::remove_history_entries(Json(nullptr), Json(nullptr), history_file_, kDay));
         TULVEX_COMPARE_JSON(tulvex::store::load_history(history_file_),
                             Json::array({history_record(0), history_record(2)}));
     }
@@ -351,7 +355,7 @@ private slots:
         const auto entry = tulvex::store::make_history_entry(
             QStringLiteral("01-01-2026 10:00"), QStringLiteral("राम"), {}, QStringLiteral("/out/a"), 1024);
         const tulvex::platform::WriteStatus written =
-            tulvex::store::append_history_entry(entry, history_file_);
+            tulvex::store::append_history_entry(entry, history_file_, kDay);
         QCOMPARE(read_bytes(elsewhere), QByteArray("keep me"));
         if (kept) {
             QVERIFY2(written, qPrintable(written.detail));

@@ -317,7 +317,8 @@ private slots:
         TULVEX_COMPARE_JSON(settings, defaults_);
         QVERIFY(QFileInfo(settings_file_).isFile());
         TULVEX_COMPARE_JSON(tulvex::store::load_history(history_file_), Json::array());
-        QVERIFY(tulvex::store::append_history_entry(tulvex::testing::history_record(1), history_file_));
+        QVERIFY(tulvex::store::append_history_entry(tulvex::testing::history_record(1), history_file_,
+                                                    QDate(2026, 3, 5)));
         TULVEX_COMPARE_JSON(tulvex::store::load_history(history_file_),
                             Json::array({tulvex::testing::history_record(1)}));
         QVERIFY(QFileInfo::exists(broken(history_file_)));

@@ -28,8 +28,7 @@ QString history_archive_file(const QString& history_file, const QDate& today);
 // those are first appended to the month's archive, so no record is dropped (an archive that cannot
 // be written leaves the history file untouched). Takes no lock: callers that read, change and
 // write hold one (the functions below do).
-platform::WriteStatus save_history(const Json& history, const QString& history_file,
-                                   const QDate& today = QDate::currentDate());
+platform::WriteStatus save_history(const Json& history, const QString& history_file, const QDate& today);
 
 // One record of a saved declaration, members in their stored order; "kind" only for a letter kind
 // other than the general declaration, so its records keep the form they always had.
@@ -63,7 +62,7 @@ std::vector<HistoryRow> load_history_rows(const QString& history_file);
 
 // Removes the elements `row` matches (see remove_history_entries).
 platform::WriteStatus remove_history_row(const HistoryRow& row, const QString& history_file,
-                                         const QDate& today = QDate::currentDate());
+                                         const QDate& today);
 
 // How the history's lock file is waited for. A record is written under the lock in well under a
 // second, even on a loaded machine: a lock older than `stale_ms` is left over (a power cut, a
@@ -78,15 +77,13 @@ struct LockTimes {
 // never lose each other's records. A file that is damaged or holds something other than a list is
 // first set aside (an earlier set-aside copy is kept), so an operator's records are never
 // silently replaced.
-platform::WriteStatus append_history_entry(const Json& entry, const QString& history_file,
-                                           const QDate& today = QDate::currentDate(),
+platform::WriteStatus append_history_entry(const Json& entry, const QString& history_file, const QDate& today,
                                            const LockTimes& lock = {});
 
 // Removes every element whose "path" and "created_at" equal the given ones (an absent member
 // counts as null), from a fresh reading and under the lock, with the same care for damaged files.
 platform::WriteStatus remove_history_entries(const Json& path, const Json& created_at,
-                                             const QString& history_file,
-                                             const QDate& today = QDate::currentDate(),
+                                             const QString& history_file, const QDate& today,
                                              const LockTimes& lock = {});
 
 }  // namespace tulvex::store

@@ -95,7 +95,7 @@ int main(int argc, char** argv)
                     .filePath(QStringLiteral("%1_4%2_05-03-2026_31%3.jpeg").arg(name).arg(i).arg(i)),
                 52000 + 3000 * i, QString::fromLatin1(kinds[i])));
         }
-        tulvex::store::save_history(list, services.paths.history_file);
+        tulvex::store::save_history(list, services.paths.history_file, services.now().date());
     }
 
     QWidget root;

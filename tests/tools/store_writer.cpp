@@ -50,6 +50,6 @@ int main(int argc, char** argv)
     for (unsigned round = 0;; ++round) {
         const bool first = round % 2 == 0;
         tulvex::store::write_json_file(settings_file, tulvex::testing::settings_content(first));
-        tulvex::store::save_history(tulvex::testing::history_content(first), history_file);
+        tulvex::store::save_history(tulvex::testing::history_content(first), history_file, QDate(2026, 1, 1));
     }
 }
